@@ -1,0 +1,117 @@
+// Event dispatch through the state hierarchy, and the delivery rule for queued events.
+#include "internal.h"
+
+using namespace kelvane;
+
+namespace {
+
+// A path of states from an innermost state outward, stopping before the root.
+struct StatePath {
+    SME_STATE_T states[SME_MAX_STATE_TREE_DEPTH];
+    int count = 0;
+};
+
+// Collects the chain from state up to (not including) the root. False when it is too deep.
+inline bool BuildPath(const SME_STATE_TREE_ENTRY_T *tree, SME_STATE_T state, StatePath &path) {
+    while (state != 0) {
+        if (path.count == SME_MAX_STATE_TREE_DEPTH) return false;
+        path.states[path.count++] = state;
+        state = tree[state].parent;
+    }
+    return true;
+}
+
+// The first handler for eventId in state or its nearest ancestor that has one.
+inline const SME_HANDLER_ENTRY_T *FindHandler(const SME_STATE_TREE_ENTRY_T *tree, SME_STATE_T state,
+                                              SME_EVENT_ID_T eventId) {
+    for (;;) {
+        for (const SME_HANDLER_ENTRY_T *h = tree[state].handlers + 2; h->eventId != SME_EVENT_INVALID; ++h)
+            if (h->eventId == eventId) return h;
+        if (state == 0) return nullptr;
+        state = tree[state].parent;
+    }
+}
+
+inline void Call(SME_ACTION_FN fn, SME_APP_T *pApp, SME_EVENT_T *pEvent) {
+    if (fn) fn(pApp, pEvent);
+}
+
+enum { kEntryRow = 0, kExitRow = 1 };
+
+// Exits, runs the action, enters the target and descends into its default children. Returns
+// false (with nothing called) when either path is deeper than the engine allows.
+bool Transition(SME_APP_T *pApp, SME_EVENT_T *pEvent, SME_ACTION_FN action, SME_STATE_T target) {
+    const SME_STATE_TREE_ENTRY_T *tree = pApp->stateTable;
+    StatePath exitPath, entryPath;
+    if (!BuildPath(tree, pApp->currentState, exitPath) || !BuildPath(tree, target, entryPath))
+        return false;
+
+    // Drop the common outer part, but keep at least one state on each side: a transition along
+    // an ancestor chain leaves and re-enters the outer state (external transition).
+    while (exitPath.count > 1 && entryPath.count > 1 &&
+           exitPath.states[exitPath.count - 1] == entryPath.states[entryPath.count - 1]) {
+        --exitPath.count;
+        --entryPath.count;
+    }
+
+    for (int i = 0; i < exitPath.count; ++i) {
+        SME_STATE_T state = exitPath.states[i];
+        pApp->currentState = state;
+        Call(tree[state].handlers[kExitRow].action, pApp, pEvent);
+    }
+    Call(action, pApp, pEvent);
+    for (int i = entryPath.count - 1; i >= 0; --i) {
+        SME_STATE_T state = entryPath.states[i];
+        pApp->currentState = state;
+        Call(tree[state].handlers[kEntryRow].action, pApp, pEvent);
+    }
+    SME_STATE_T state = target;
+    while (tree[state].defaultChild != SME_INVALID_STATE) {
+        state = tree[state].defaultChild;
+        pApp->currentState = state;
+        Call(tree[state].handlers[kEntryRow].action, pApp, pEvent);
+    }
+    pApp->currentState = state;
+    return true;
+}
+
+} // namespace
+
+namespace kelvane {
+
+int Deliver(SME_ENGINE_CONTEXT_T *pContext, SME_EVENT_T *pEvent) {
+    if (pContext == nullptr || pEvent == nullptr) return 0;
+    if (pEvent->destApp) {
+        if (pEvent->destApp->currentState != SME_INVALID_STATE) SmeDispatchEvent(pEvent, pEvent->destApp);
+    } else if (pEvent->broadcast == 0) {
+        if (pContext->focusApp) SmeDispatchEvent(pEvent, pContext->focusApp);
+    } else {
+        for (SME_APP_T *pApp = pContext->activeApps; pApp; pApp = pApp->nextActive) {
+            SmeDispatchEvent(pEvent, pApp);
+            if (pEvent->consumed) break;
+        }
+    }
+    return 1;
+}
+
+} // namespace kelvane
+
+extern "C" SME_API int SmeDispatchEvent(SME_EVENT_T *pEvent, SME_APP_T *pApp) {
+    SME_ENGINE_CONTEXT_T *pContext = CurrentContext();
+    if (pContext == nullptr || pEvent == nullptr || pApp == nullptr) return 0;
+    const SME_STATE_T old = pApp->currentState;
+    if (old == SME_INVALID_STATE) return 0;
+
+    const SME_HANDLER_ENTRY_T *handler = FindHandler(pApp->stateTable, old, pEvent->eventId);
+    if (handler == nullptr) return 0;
+
+    if (handler->nextState == SME_INTERNAL_TRAN)
+        Call(handler->action, pApp, pEvent);
+    else if (!Transition(pApp, pEvent, handler->action, handler->nextState))
+        return 0;
+
+    if (pContext->onEventHandle)
+        pContext->onEventHandle(pEvent->origin, pEvent, pApp, pApp->currentState);
+    if (pApp->currentState != old) ReportStateChange(pEvent, pApp, pApp->currentState);
+    return 1;
+}

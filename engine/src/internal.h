@@ -1,0 +1,31 @@
+// Engine-internal operations shared by the engine's source files. Nothing here is exported.
+#pragma once
+
+#include "sme.h"
+
+namespace kelvane {
+
+// The engine context bound to the calling thread, or nullptr.
+SME_ENGINE_CONTEXT_T *CurrentContext();
+
+// Binds pContext to the calling thread and installs the thread defaults: the steps shared by
+// SmeInitEngine and the thread start functions.
+void InitThread(SME_ENGINE_CONTEXT_T *pContext);
+
+// Removes and returns the first event of the calling thread's internal queue.
+SME_EVENT_T *TakeEvent(SME_ENGINE_CONTEXT_T *pContext);
+
+// Delivers every queued event of the context, including those posted meanwhile. 0 for nullptr.
+int DrainQueue(SME_ENGINE_CONTEXT_T *pContext);
+
+// Applies the delivery rule (destination, focus, or broadcast) to one event. 0 for nullptr.
+int Deliver(SME_ENGINE_CONTEXT_T *pContext, SME_EVENT_T *pEvent);
+
+// Fills a free pool slot of the context; nullptr when the pool is exhausted.
+SME_EVENT_T *AllocPoolEvent(SME_ENGINE_CONTEXT_T *pContext);
+
+// The state-change report: every change of an application's state (and a thread's end, with a
+// null application) passes through here. Returns nonzero when the report was handed on.
+int ReportStateChange(SME_EVENT_T *pEvent, SME_APP_T *pApp, SME_STATE_T newState);
+
+} // namespace kelvane

@@ -1,0 +1,6 @@
+#include "call_trace.h"
+
+CallTrace &TheTrace() {
+    static CallTrace trace;
+    return trace;
+}
