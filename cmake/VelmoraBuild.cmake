@@ -17,12 +17,8 @@ endfunction()
 
 # GoogleTest: the host's packaged library, or built from the packaged sources when cross-building.
 if(CMAKE_CROSSCOMPILING)
-  if(NOT TARGET GTest::gtest_main)
-    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-    add_library(GTest::gtest ALIAS gtest)
-    add_library(GTest::gtest_main ALIAS gtest_main)
-    add_library(GTest::gmock ALIAS gmock)
-  endif()
+  # The packaged sources define the GTest:: targets themselves.
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 else()
   find_package(GTest REQUIRED)
 endif()
