@@ -185,6 +185,70 @@ SME_API SME_ON_EVENT_HANDLE_HOOK_T SmeSetOnEventHandleHook(SME_ON_EVENT_HANDLE_H
 SME_API int SmePostExtThreadEvent(int eventId, void *data, int dataSize, int tag,
                                   SME_ENGINE_CONTEXT_T *pDestContext);
 
+/* ---- Memory ------------------------------------------------------------------------------
+ * The release functions call two replaceable procedures (thread initialisation installs the C
+ * library's). The debug functions add a guard word after each block, a fill pattern, a list of
+ * live blocks with the file and line of their allocation, counters and an observer hook. All of
+ * this is process-wide and unguarded: programs that allocate from several threads serialise. */
+
+typedef void *(*SME_MEM_ALLOC_PROC_T)(int size);
+typedef int (*SME_MEM_FREE_PROC_T)(void *block);
+/* Observer of the debug functions; see the SME_MEM_OP_ values. Only the result for
+ * SME_MEM_OP_BEFORE_ALLOC is used: 0 refuses the allocation. */
+typedef int (*SME_MEM_OPR_HOOK_T)(int op, void *block, int size, const char *file, int line);
+/* Called for each live debug block, newest first; returning 0 stops the walk. */
+typedef int (*SME_MEM_ENUM_PROC_T)(void *block, int size, const char *file, int line);
+
+#define SME_MEM_OP_BEFORE_ALLOC 0 /* block NULL, the requested size, the caller's file and line */
+#define SME_MEM_OP_ALLOCATED 1    /* the new block, its rounded size, the caller's file and line */
+#define SME_MEM_OP_FREE_FOUND 2   /* the block, its rounded size, its allocation's file and line */
+#define SME_MEM_OP_FREE_CHECKED 3 /* as above, after the guard word was found intact */
+
+#define SME_MEM_GUARD_WORD 0xFDFDFDFDu
+#define SME_MEM_FILL_BYTE 0xCD
+
+SME_API void SmeSetMemOprProc(SME_MEM_ALLOC_PROC_T allocProc, SME_MEM_FREE_PROC_T freeProc);
+SME_API void *SmeMAllocRelease(int size);
+SME_API int SmeMFreeRelease(void *block);
+SME_API void *SmeMAllocDebug(int size, const char *file, int line);
+SME_API int SmeMFreeDebug(void *block, const char *file, int line);
+SME_API int SmeDbgInit(void);
+SME_API int SmeEnumMem(SME_MEM_ENUM_PROC_T fn);
+SME_API int SmeAllocMemSize(void);
+SME_API SME_MEM_OPR_HOOK_T SmeSetMemOprHook(SME_MEM_OPR_HOOK_T hook);
+
+/* ---- Trace output --------------------------------------------------------------------------
+ * printf-style text filtered by module: modules 0 to 127 are switched on and off at run time
+ * (all on at load), SME_TRACE_ALWAYS always passes, any other number never does. Text goes to
+ * the installed output procedure, else to the default output (the desktop's trace receiver
+ * window on host builds when one is published; otherwise nowhere, returning 0). Text is cut to
+ * SME_TRACE_MAX_CHARS characters. */
+
+#define SME_TRACE_ALWAYS (-1)
+#define SME_TRACE_MODULE_COUNT 128
+#define SME_TRACE_MAX_CHARS 512
+
+#if defined(__GNUC__)
+#define SME_PRINTF_FORMAT(formatArg, firstArg) __attribute__((format(printf, formatArg, firstArg)))
+#else
+#define SME_PRINTF_FORMAT(formatArg, firstArg)
+#endif
+
+typedef int (*SME_OUTPUT_DEBUG_ASCII_STR_PROC_T)(const char *text);
+typedef int (*SME_OUTPUT_DEBUG_UNICODE_STR_PROC_T)(const wchar_t *text);
+
+SME_API void SmeTurnOnModuleTracer(int module);
+SME_API void SmeTurnOffModuleTracer(int module);
+SME_API void SmeTurnOnAllModuleTracers(void);
+SME_API void SmeTurnOffAllModuleTracers(void);
+SME_API int SmeAsciiTrace(int module, const char *format, ...) SME_PRINTF_FORMAT(2, 3);
+SME_API int SmeUnicodeTrace(int module, const wchar_t *format, ...);
+SME_API int SmeUnicodeTraceAscFmt(int module, const char *format, ...) SME_PRINTF_FORMAT(2, 3);
+SME_API SME_OUTPUT_DEBUG_ASCII_STR_PROC_T
+SmeSetOutputDebugAsciiStrProc(SME_OUTPUT_DEBUG_ASCII_STR_PROC_T proc);
+SME_API SME_OUTPUT_DEBUG_UNICODE_STR_PROC_T
+SmeSetOutputDebugUnicodeStrProc(SME_OUTPUT_DEBUG_UNICODE_STR_PROC_T proc);
+
 #ifdef __cplusplus
 }
 #endif

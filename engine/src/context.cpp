@@ -1,4 +1,5 @@
 // Thread binding of the engine context and engine initialisation.
+#include "engine_memory.h"
 #include "internal.h"
 
 namespace kelvane {
@@ -36,6 +37,7 @@ void InitThread(SME_ENGINE_CONTEXT_T *pContext) {
     g_getContext = GetSlot;
     g_setContext = SetSlot;
     g_setContext(pContext);
+    InstallDefaultMemoryProcs();
 }
 
 } // namespace kelvane
@@ -46,5 +48,6 @@ extern "C" SME_API int SmeInitEngine(SME_ENGINE_CONTEXT_T *pContext) {
     if (pContext == nullptr) return 0;
     InitThread(pContext);
     ResetContext(pContext);
+    SmeDbgInit(); // releases every block the debug allocator still tracks, process-wide
     return 1;
 }
