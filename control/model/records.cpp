@@ -1,0 +1,39 @@
+#include "records.h"
+
+#include "node_labels.h"
+
+namespace ramulo {
+
+void ModelRecords::FreeRecords() {
+  projects.clear();
+  apps.clear();
+}
+
+int ModelRecords::ProjectIndex(std::string_view projectName) const {
+  for (std::size_t i = 0; i < projects.size(); ++i)
+    if (EqualsNoCase(projects[i].name, projectName)) return static_cast<int>(i);
+  return -1;
+}
+
+AppRecord* ModelRecords::FindApp(int projectIndex, std::string_view appName) {
+  if (projectIndex < 0 || static_cast<std::size_t>(projectIndex) >= apps.size()) return nullptr;
+  for (AppRecord& app : apps[projectIndex])
+    if (EqualsNoCase(app.name, appName)) return &app;
+  return nullptr;
+}
+
+AppRecord& ModelRecords::AppFor(int projectIndex, std::string_view appName) {
+  if (AppRecord* app = FindApp(projectIndex, appName)) return *app;
+  if (apps.size() <= static_cast<std::size_t>(projectIndex)) apps.resize(projectIndex + 1);
+  apps[projectIndex].push_front(AppRecord{std::string(appName), {}, {}});
+  return apps[projectIndex].front();
+}
+
+SourceFileRecord* ModelRecords::FindFile(int projectIndex, std::string_view path) {
+  if (projectIndex < 0 || static_cast<std::size_t>(projectIndex) >= projects.size()) return nullptr;
+  for (SourceFileRecord& file : projects[projectIndex].files)
+    if (EqualsNoCase(file.path, path)) return &file;
+  return nullptr;
+}
+
+}  // namespace ramulo
