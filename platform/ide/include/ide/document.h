@@ -1,0 +1,87 @@
+#pragma once
+// A text document open in the IDE: the text of one file in an editor buffer with undo and redo,
+// its text selection, and its saved state. A document is opened through the item operations
+// (ItemOperations::openFile) and listed in the IDE's Documents.
+
+#include <QTextDocument>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ide/text_file.h"
+#include "ide/text_selection.h"
+
+namespace velmora::ide {
+
+class Ide;
+
+class Document {
+ public:
+  // Use ItemOperations::openFile: a document belongs to the IDE's list of documents.
+  Document(Ide& ide, std::string fullName, TextFile content);
+  ~Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  const std::string& fullName() const { return fullName_; }  // the file's path, "/" separated
+  std::string name() const;                                   // the file name without folder
+  std::string_view kind() const { return "Text"; }
+  bool isOpen() const { return open_; }
+
+  // True while the buffer matches the file it was last read from or saved to.
+  bool saved() const;
+
+  // Writes the buffer to path (its own file when empty) without ever leaving a half-written file:
+  // on failure the file on disk is as it was, the document stays unsaved and false comes back.
+  // Saving under another path makes that the document's file. Raises DocumentSaved on success.
+  bool save(std::string_view path = {});
+
+  // Makes this the IDE's active document.
+  void activate();
+
+  TextSelection& selection() { return selection_; }
+
+  bool undo();
+  bool redo();
+
+  // The whole text with "\n" line breaks, and the number of lines (a text that ends with a line
+  // break has an empty last line).
+  std::string text() const;
+  int lineCount() const;
+  LineEnd lineEnd() const { return format_.lineEnd; }
+
+  // The indentation unit that TextSelection::indent inserts.
+  const std::string& indentUnit() const { return indentUnit_; }
+  void setIndentUnit(std::string unit) { indentUnit_ = std::move(unit); }
+
+  // The editor buffer, for views that show this document.
+  QTextDocument& textDocument() { return *buffer_; }
+
+  // Closes the document without saving (a host asks the user first). The object stays valid,
+  // but every operation on it and its selection fails from then on.
+  void close();
+
+  Ide& ide() const { return ide_; }
+
+ private:
+  friend class TextSelection;
+  friend class UndoContext;
+  // Every edit runs between beginEdit and endEdit, which join the open undo context.
+  void beginEdit();
+  void endEdit();
+  void beginUndoGroup();
+  void endUndoGroup();
+  QString plainText() const;  // "\n" line breaks; positions match the buffer's
+
+  Ide& ide_;
+  std::string fullName_;
+  TextFileFormat format_;
+  std::unique_ptr<QTextDocument> buffer_;
+  TextSelection selection_;
+  std::string indentUnit_ = "\t";
+  bool open_ = true;
+  bool inUndoGroup_ = false;
+  QTextCursor undoGroupCursor_;
+};
+
+}  // namespace velmora::ide

@@ -1,0 +1,89 @@
+#pragma once
+// The text selection of a text document: the caret (the active point) and an anchor. Every
+// source edit of the add-in goes through these operations, so their meaning is fixed:
+//
+// - Lines and columns count from 1. A column counts characters; a tab is one column. The
+//   line break is not part of a line; column (length + 1) is the end of the line.
+// - Text read or written here uses "\n" for a line break, whatever the file on disk uses
+//   ("\r\n" in inserted text counts as one line break).
+// - A search is exact and case-sensitive. A found occurrence becomes the selection with the
+//   anchor at its start and the caret at its end.
+// - Operations that can fail return false and then change nothing; an operation on the
+//   selection of a closed document fails.
+
+#include <QTextCursor>
+#include <string>
+#include <string_view>
+
+namespace velmora::ide {
+
+class Document;
+
+enum class LineStart {
+  FirstText,    // the first character that is not a blank or a tab (the end of an all-blank line)
+  FirstColumn,  // column 1
+};
+
+class TextSelection {
+ public:
+  explicit TextSelection(Document& document);
+  TextSelection(const TextSelection&) = delete;
+  TextSelection& operator=(const TextSelection&) = delete;
+
+  Document& document() const { return document_; }
+
+  // Searches. findFromStart searches the whole document from its start; findForward searches
+  // from the end of the selection (the caret when there is none) towards the end of the document;
+  // findBackward searches the text before the start of the selection for its last occurrence.
+  bool findFromStart(std::string_view text);
+  bool findForward(std::string_view text);
+  bool findBackward(std::string_view text);
+
+  // The caret's position.
+  int currentLine() const;
+  int currentColumn() const;
+  int anchorLine() const;
+  int anchorColumn() const;
+  bool isEmpty() const;
+
+  // Caret movement. Without extend the selection collapses at the new caret; with extend the
+  // anchor stays and the selection runs from the anchor to the new caret.
+  bool moveTo(int line, int column, bool extend = false);  // fails outside the document
+  bool endOfLine(bool extend = false);                       // end of the caret's line
+  bool startOfLine(LineStart where = LineStart::FirstText, bool extend = false);
+  bool endOfDocument(bool extend = false);                   // end of the last line
+  bool collapse();                                           // drop the anchor at the caret
+  // Caret to column 1 of the line; with select, the whole line is selected (as selectWholeLine).
+  bool gotoLine(int line, bool select = false);
+
+  // Line selections: selectLineText selects the line from its first non-blank character to its
+  // end (no indentation, no line break); selectWholeLine from column 1 to its end.
+  bool selectLineText(int line);
+  bool selectWholeLine(int line);
+
+  // The selected text ("\n" for line breaks).
+  std::string text() const;
+
+  // Edits. Each is one step of the document's undo history (or part of the open undo context).
+  bool replace(std::string_view text);  // replaces the selection; the caret ends after the text
+  bool newLine();                       // a line break at the caret (replacing the selection)
+  bool indent();                        // one indentation unit at the caret
+  bool deleteSelection();               // removes the selected text; nothing when it is empty
+  bool deleteLine();                    // the selected text and the line break right after it
+  bool backspace();                     // the selection, else the character before the caret
+  bool cut();                           // the selection to the clipboard; fails when empty
+  bool paste();                         // the clipboard's text at the caret; fails without text
+
+ private:
+  friend class Document;
+  bool usable() const;
+  int positionOf(int line, int column) const;  // -1 outside the document
+  bool select(int anchor, int position);
+  bool insert(const QString& text);
+  bool removeRange(int from, int to);
+
+  Document& document_;
+  QTextCursor cursor_;
+};
+
+}  // namespace velmora::ide

@@ -1,0 +1,106 @@
+#include "ide/document.h"
+
+#include <QTextBlock>
+
+#include "ide/ide.h"
+#include "paths.h"
+
+namespace velmora::ide {
+namespace {
+
+std::unique_ptr<QTextDocument> bufferWith(const QString& text) {
+  auto buffer = std::make_unique<QTextDocument>();
+  buffer->setUndoRedoEnabled(false);  // loading the file is not an edit
+  buffer->setPlainText(text);
+  buffer->setUndoRedoEnabled(true);
+  buffer->setModified(false);
+  return buffer;
+}
+
+}  // namespace
+
+Document::Document(Ide& ide, std::string fullName, TextFile content)
+    : ide_(ide),
+      fullName_(std::move(fullName)),
+      format_(content.format),
+      buffer_(bufferWith(content.text)),
+      selection_(*this),
+      undoGroupCursor_(buffer_.get()) {}
+
+Document::~Document() {
+  if (inUndoGroup_) endUndoGroup();
+}
+
+std::string Document::name() const { return fileNameOf(fullName_); }
+
+bool Document::saved() const { return !buffer_->isModified(); }
+
+QString Document::plainText() const {
+  QString text;
+  for (QTextBlock block = buffer_->begin(); block.isValid(); block = block.next()) {
+    if (block != buffer_->begin()) text += QLatin1Char('\n');
+    text += block.text();
+  }
+  return text;
+}
+
+std::string Document::text() const { return plainText().toStdString(); }
+
+int Document::lineCount() const { return buffer_->blockCount(); }
+
+bool Document::save(std::string_view path) {
+  if (!open_) return false;
+  const std::string target = path.empty() ? fullName_ : absolutePath(path);
+  if (!writeFileSafely(target, encodeText(plainText(), format_))) return false;
+  fullName_ = target;
+  buffer_->setModified(false);
+  ide_.events().documentEvents().raise([this](DocumentEventsSink& sink) { sink.documentSaved(*this); });
+  return true;
+}
+
+void Document::activate() {
+  if (open_) ide_.documents().setActive(*this);
+}
+
+bool Document::undo() {
+  if (!open_ || !buffer_->isUndoAvailable()) return false;
+  buffer_->undo(&selection_.cursor_);
+  return true;
+}
+
+bool Document::redo() {
+  if (!open_ || !buffer_->isRedoAvailable()) return false;
+  buffer_->redo(&selection_.cursor_);
+  return true;
+}
+
+void Document::close() {
+  if (!open_) return;
+  if (inUndoGroup_) {
+    endUndoGroup();
+    ide_.undoContext().leave(*this);
+  }
+  open_ = false;
+  ide_.documents().detach(*this);
+}
+
+void Document::beginEdit() {
+  if (ide_.undoContext().isOpen() && !inUndoGroup_) {
+    beginUndoGroup();
+    ide_.undoContext().join(*this);
+  }
+}
+
+void Document::endEdit() {}
+
+void Document::beginUndoGroup() {
+  undoGroupCursor_.beginEditBlock();
+  inUndoGroup_ = true;
+}
+
+void Document::endUndoGroup() {
+  undoGroupCursor_.endEditBlock();
+  inUndoGroup_ = false;
+}
+
+}  // namespace velmora::ide

@@ -1,0 +1,20 @@
+#pragma once
+// Path and name helpers of the IDE layer. Paths use "/"; a path is made absolute and cleaned
+// ("a/./b/../c" is "a/c") lexically, without resolving links, so it stays the path the user gave.
+
+#include <string>
+#include <string_view>
+
+namespace velmora::ide {
+
+std::string absolutePath(std::string_view path);
+std::string absolutePath(std::string_view path, std::string_view baseFolder);
+std::string folderOf(std::string_view path);    // "" when the path has no "/"
+std::string fileNameOf(std::string_view path);  // the text after the last "/"
+// The path of target relative to folder ("../x/a.h" when it lies outside).
+std::string relativePath(std::string_view target, std::string_view folder);
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+std::string toLower(std::string_view text);
+
+}  // namespace velmora::ide

@@ -1,0 +1,214 @@
+#include "ide/text_selection.h"
+
+#include <QTextBlock>
+
+#include "ide/document.h"
+#include "ide/ide.h"
+
+namespace velmora::ide {
+namespace {
+
+QString editorText(std::string_view text) {
+  QString converted = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  converted.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  return converted;
+}
+
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+int leadingBlanks(const QString& line) {
+  int count = 0;
+  while (count < line.size() && isBlank(line[count])) ++count;
+  return count;
+}
+
+int endOf(const QTextBlock& block) { return block.position() + block.length() - 1; }
+
+}  // namespace
+
+TextSelection::TextSelection(Document& document)
+    : document_(document), cursor_(&document.textDocument()) {}
+
+bool TextSelection::usable() const { return document_.isOpen(); }
+
+int TextSelection::positionOf(int line, int column) const {
+  QTextDocument& buffer = document_.textDocument();
+  if (line < 1 || line > buffer.blockCount() || column < 1) return -1;
+  const QTextBlock block = buffer.findBlockByNumber(line - 1);
+  if (column > block.length()) return -1;
+  return block.position() + column - 1;
+}
+
+bool TextSelection::select(int anchor, int position) {
+  cursor_.setPosition(anchor);
+  cursor_.setPosition(position, QTextCursor::KeepAnchor);
+  return true;
+}
+
+bool TextSelection::findFromStart(std::string_view text) {
+  if (!usable() || text.empty()) return false;
+  const QString wanted = editorText(text);
+  const qsizetype at = document_.plainText().indexOf(wanted, 0);
+  return at >= 0 && select(static_cast<int>(at), static_cast<int>(at + wanted.size()));
+}
+
+bool TextSelection::findForward(std::string_view text) {
+  if (!usable() || text.empty()) return false;
+  const QString wanted = editorText(text);
+  const qsizetype at = document_.plainText().indexOf(wanted, cursor_.selectionEnd());
+  return at >= 0 && select(static_cast<int>(at), static_cast<int>(at + wanted.size()));
+}
+
+bool TextSelection::findBackward(std::string_view text) {
+  if (!usable() || text.empty()) return false;
+  const QString wanted = editorText(text);
+  const qsizetype lastStart = cursor_.selectionStart() - wanted.size();
+  if (lastStart < 0) return false;
+  const qsizetype at = document_.plainText().lastIndexOf(wanted, lastStart);
+  return at >= 0 && select(static_cast<int>(at), static_cast<int>(at + wanted.size()));
+}
+
+int TextSelection::currentLine() const { return cursor_.blockNumber() + 1; }
+
+int TextSelection::currentColumn() const { return cursor_.positionInBlock() + 1; }
+
+int TextSelection::anchorLine() const {
+  return document_.textDocument().findBlock(cursor_.anchor()).blockNumber() + 1;
+}
+
+int TextSelection::anchorColumn() const {
+  return cursor_.anchor() - document_.textDocument().findBlock(cursor_.anchor()).position() + 1;
+}
+
+bool TextSelection::isEmpty() const { return !cursor_.hasSelection(); }
+
+bool TextSelection::moveTo(int line, int column, bool extend) {
+  if (!usable()) return false;
+  const int position = positionOf(line, column);
+  if (position < 0) return false;
+  cursor_.setPosition(position, extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+  return true;
+}
+
+bool TextSelection::endOfLine(bool extend) {
+  if (!usable()) return false;
+  cursor_.setPosition(endOf(cursor_.block()), extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+  return true;
+}
+
+bool TextSelection::startOfLine(LineStart where, bool extend) {
+  if (!usable()) return false;
+  const QTextBlock block = cursor_.block();
+  const int offset = where == LineStart::FirstText ? leadingBlanks(block.text()) : 0;
+  cursor_.setPosition(block.position() + offset, extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+  return true;
+}
+
+bool TextSelection::endOfDocument(bool extend) {
+  if (!usable()) return false;
+  cursor_.setPosition(endOf(document_.textDocument().lastBlock()),
+                      extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+  return true;
+}
+
+bool TextSelection::collapse() {
+  if (!usable()) return false;
+  cursor_.clearSelection();
+  return true;
+}
+
+bool TextSelection::gotoLine(int line, bool selectLine) {
+  return selectLine ? selectWholeLine(line) : moveTo(line, 1);
+}
+
+bool TextSelection::selectLineText(int line) {
+  if (!usable() || positionOf(line, 1) < 0) return false;
+  const QTextBlock block = document_.textDocument().findBlockByNumber(line - 1);
+  return select(block.position() + leadingBlanks(block.text()), endOf(block));
+}
+
+bool TextSelection::selectWholeLine(int line) {
+  if (!usable() || positionOf(line, 1) < 0) return false;
+  const QTextBlock block = document_.textDocument().findBlockByNumber(line - 1);
+  return select(block.position(), endOf(block));
+}
+
+std::string TextSelection::text() const {
+  QString selected = cursor_.selectedText();
+  selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  return selected.toStdString();
+}
+
+bool TextSelection::insert(const QString& text) {
+  if (!usable()) return false;
+  document_.beginEdit();
+  cursor_.beginEditBlock();
+  cursor_.insertText(text);
+  cursor_.endEditBlock();
+  document_.endEdit();
+  return true;
+}
+
+bool TextSelection::removeRange(int from, int to) {
+  if (!usable()) return false;
+  if (from == to) return true;
+  document_.beginEdit();
+  cursor_.beginEditBlock();
+  cursor_.setPosition(from);
+  cursor_.setPosition(to, QTextCursor::KeepAnchor);
+  cursor_.removeSelectedText();
+  cursor_.endEditBlock();
+  document_.endEdit();
+  return true;
+}
+
+bool TextSelection::replace(std::string_view text) { return insert(editorText(text)); }
+
+bool TextSelection::newLine() { return insert(QStringLiteral("\n")); }
+
+bool TextSelection::indent() {
+  if (!usable()) return false;
+  cursor_.clearSelection();
+  return insert(editorText(document_.indentUnit()));
+}
+
+bool TextSelection::deleteSelection() {
+  if (!usable()) return false;
+  return removeRange(cursor_.selectionStart(), cursor_.selectionEnd());
+}
+
+bool TextSelection::deleteLine() {
+  if (!usable()) return false;
+  const int from = cursor_.selectionStart();
+  int to = cursor_.selectionEnd();
+  const QTextBlock lastLine = document_.textDocument().findBlock(to);
+  const bool lineBreakFollows = to == endOf(lastLine) && lastLine.next().isValid();
+  if (lineBreakFollows) ++to;
+  return removeRange(from, to);
+}
+
+bool TextSelection::backspace() {
+  if (!usable()) return false;
+  if (cursor_.hasSelection()) return deleteSelection();
+  const int caret = cursor_.position();
+  if (caret == 0) return false;
+  // A surrogate pair is one character.
+  const QString before = document_.plainText().mid(caret - 2, 2);
+  const int width = before.size() == 2 && before[1].isLowSurrogate() && before[0].isHighSurrogate() ? 2 : 1;
+  return removeRange(caret - width, caret);
+}
+
+bool TextSelection::cut() {
+  if (!usable() || !cursor_.hasSelection()) return false;
+  document_.ide().clipboard().setText(text());
+  return deleteSelection();
+}
+
+bool TextSelection::paste() {
+  if (!usable()) return false;
+  const std::optional<std::string> clip = document_.ide().clipboard().text();
+  if (!clip) return false;
+  return insert(editorText(*clip));
+}
+
+}  // namespace velmora::ide
