@@ -1,0 +1,113 @@
+// The engine benchmark: the same event arrays through Kelvane, a hand-written hierarchical floor,
+// Boost.MSM and Boost.Statechart, pinned to one CPU, checked call by call before anything is
+// timed, then timed in interleaved passes.
+//
+//   engine_bench [--cpu=N] [--passes=N] [--events=N] [--min-time=SECONDS] [benchmark flags]
+//
+// --cpu: the CPU to pin to (default: the last one this process may run on); --passes: timing
+// rounds (default 9); --events: length of each case's array (default 1024); --min-time: the
+// least time each run takes (default 0.1 s).
+#include <sched.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "suite.h"
+
+using namespace bench;
+
+namespace {
+
+struct Options {
+    int cpu = -1;
+    int passes = 9;
+    size_t events = 1024;
+    double minSeconds = 0.1;
+};
+
+[[noreturn]] void Usage(const char *problem) {
+    std::fprintf(stderr,
+                 "engine_bench: %s\nusage: engine_bench [--cpu=N] [--passes=N] [--events=N] "
+                 "[--min-time=SECONDS] [benchmark flags]\n",
+                 problem);
+    std::exit(2);
+}
+
+// A whole number (0 or more), or a usage error naming the option.
+long WholeNumber(const char *text, const char *option) {
+    char *end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0) Usage((std::string("bad value for ") + option).c_str());
+    return value;
+}
+
+// Takes this program's own options out of argv, leaving Google Benchmark's.
+Options TakeOptions(int &argc, char **argv) {
+    Options options;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const char *arg = argv[i];
+        auto value = [arg](const char *prefix) -> const char * {
+            return std::strncmp(arg, prefix, std::strlen(prefix)) == 0 ? arg + std::strlen(prefix) : nullptr;
+        };
+        if (const char *v = value("--cpu="))
+            options.cpu = static_cast<int>(WholeNumber(v, "--cpu"));
+        else if (const char *v = value("--passes="))
+            options.passes = static_cast<int>(WholeNumber(v, "--passes"));
+        else if (const char *v = value("--events="))
+            options.events = static_cast<size_t>(WholeNumber(v, "--events"));
+        else if (const char *v = value("--min-time="))
+            options.minSeconds = std::atof(v);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    if (options.passes < 1 || options.events < 1 || !(options.minSeconds > 0)) Usage("values must be positive");
+    return options;
+}
+
+// Pins the process to one CPU; returns it.
+int PinToCpu(int wanted) {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) Usage("cannot read the CPU affinity");
+    int cpu = wanted;
+    if (cpu < 0)
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &allowed)) cpu = c;
+    if (cpu < 0 || cpu >= CPU_SETSIZE || !CPU_ISSET(cpu, &allowed)) Usage("that CPU is not available");
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0) Usage("cannot pin to that CPU");
+    return cpu;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const Options options = TakeOptions(argc, argv);
+    const int cpu = PinToCpu(options.cpu);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+
+    Suite suite;
+    suite.machines.push_back(MakeEngineMachine());
+    suite.machines.push_back(MakeFloorMachine());
+    suite.machines.push_back(MakeMsmMachine());
+    suite.machines.push_back(MakeStatechartMachine());
+    for (const BenchCase &benchCase : Cases()) suite.events.push_back(MakeEvents(benchCase, options.events));
+    for (auto &machine : suite.machines) machine->Start();
+
+    CheckSameCalls(suite);
+    std::fprintf(stderr, "every implementation made the same calls in every case\n");
+
+    Figures figures;
+    figures.allocationsPerEvent = CountAllocations(suite);
+    figures.nsPerEvent = TimeAll(suite, options.passes, options.minSeconds);
+    PrintReport(suite, figures, cpu, options.passes);
+    return 0;
+}
