@@ -1,0 +1,173 @@
+#include "ini_file.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace velmora::lumbrix {
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r\n";
+
+std::string_view trim(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// "[Name]" gives Name; any other line nothing.
+std::optional<std::string_view> sectionName(std::string_view line) {
+    line = trim(line);
+    if (line.size() < 2 || line.front() != '[') return std::nullopt;
+    const std::size_t close = line.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return trim(line.substr(1, close - 1));
+}
+
+struct KeyLine {
+    std::string_view key;
+    std::string_view value;
+};
+
+std::optional<KeyLine> keyLine(std::string_view line) {
+    const std::string_view trimmed = trim(line);
+    if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#') return std::nullopt;
+    const std::size_t equals = trimmed.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    std::string_view value = trim(trimmed.substr(equals + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    return KeyLine{trim(trimmed.substr(0, equals)), value};
+}
+
+std::optional<std::vector<std::string>> readLines(const std::string &path, std::string *error) {
+    std::vector<std::string> lines;
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored)) return lines;  // no file yet: an empty one
+    if (!std::filesystem::is_regular_file(path, ignored)) {
+        if (error) *error = path + " is not a file";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// Writes beside the file and renames over it, so that readers see the old or the new file.
+std::string replaceFile(const std::string &path, const std::vector<std::string> &lines) {
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return "cannot write " + temporary + ": " + std::strerror(errno);
+        for (const std::string &line : lines) out << line << '\n';
+        out.flush();
+        if (!out) {
+            std::remove(temporary.c_str());
+            return "cannot write " + temporary;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string reason = std::strerror(errno);
+        std::remove(temporary.c_str());
+        return "cannot replace " + path + ": " + reason;
+    }
+    return {};
+}
+
+}  // namespace
+
+int leadingInteger(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) value = INT_MAX;
+    return static_cast<int>(value);
+}
+
+std::optional<std::string> IniFile::readString(std::string_view section, std::string_view key,
+                                               std::size_t maxLength) const {
+    const auto lines = readLines(path_, nullptr);
+    if (!lines) return std::nullopt;
+    bool inSection = false;
+    for (const std::string &line : *lines) {
+        if (const auto name = sectionName(line)) {
+            inSection = sameName(*name, section);
+        } else if (inSection) {
+            const auto entry = keyLine(line);
+            if (entry && sameName(entry->key, key)) return std::string(entry->value.substr(0, maxLength));
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> IniFile::readInteger(std::string_view section, std::string_view key) const {
+    const auto text = readString(section, key);
+    if (!text || text->empty()) return std::nullopt;
+    return leadingInteger(*text);
+}
+
+std::string IniFile::write(std::string_view section, const std::vector<Entry> &entries) const {
+    std::string error;
+    auto lines = readLines(path_, &error);
+    if (!lines) return error;
+
+    std::vector<bool> written(entries.size(), false);
+    std::optional<std::size_t> sectionEnd;  // where keys of the section that are missing go
+    bool inSection = false;
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+        if (const auto name = sectionName((*lines)[i])) {
+            inSection = sameName(*name, section);
+            if (inSection) sectionEnd = i + 1;
+            continue;
+        }
+        if (!inSection) continue;
+        const auto entry = keyLine((*lines)[i]);
+        if (!entry) continue;
+        sectionEnd = i + 1;
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            if (!written[e] && sameName(entry->key, entries[e].key)) {
+                (*lines)[i] = entries[e].key + "=" + entries[e].value;
+                written[e] = true;
+                break;
+            }
+        }
+    }
+    std::vector<std::string> missing;
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        if (!written[e]) missing.push_back(entries[e].key + "=" + entries[e].value);
+    }
+    if (!sectionEnd) {
+        lines->push_back("[" + std::string(section) + "]");
+        sectionEnd = lines->size();
+    }
+    lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(*sectionEnd), missing.begin(), missing.end());
+    return replaceFile(path_, *lines);
+}
+
+}  // namespace velmora::lumbrix

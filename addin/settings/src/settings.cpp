@@ -1,0 +1,40 @@
+#include "settings.h"
+
+#include "user_folder.h"
+
+namespace velmora::lumbrix {
+
+SettingsValues readSettings(const IniFile &file) {
+    SettingsValues values;
+    values.maxLevel = file.readInteger(kSettingsSection, kMaxLevelKey).value_or(kDefaultMaxLevel);
+    values.fileType = file.readInteger(kSettingsSection, kFileTypeKey).value_or(kFileTypeCpp);
+    return values;
+}
+
+std::string writeSettings(const IniFile &file, const SettingsValues &values) {
+    return file.write(kSettingsSection, {{std::string(kMaxLevelKey), std::to_string(values.maxLevel)},
+                                         {std::string(kFileTypeKey), std::to_string(values.fileType)}});
+}
+
+const std::string &settingsFilePath() {
+    static const std::string path = [] {
+        const std::string folder = userFolder();
+        return folder.empty() ? std::string() : folder + "/" + std::string(kSettingsFileName);
+    }();
+    return path;
+}
+
+ProcessSettings &ProcessSettings::instance() {
+    static ProcessSettings settings{IniFile(settingsFilePath())};
+    return settings;
+}
+
+std::string ProcessSettings::update(const SettingsValues &values) {
+    if (file_.path().empty()) return "there is no per-user folder for " + std::string(kSettingsFileName) +
+                                     " (set VELMORA_HOME, XDG_CONFIG_HOME or HOME)";
+    const std::string error = writeSettings(file_, values);
+    if (error.empty()) values_ = values;
+    return error;
+}
+
+}  // namespace velmora::lumbrix

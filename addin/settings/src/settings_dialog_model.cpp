@@ -1,0 +1,57 @@
+#include "settings_dialog_model.h"
+
+#include <charconv>
+
+namespace velmora::lumbrix {
+namespace {
+
+// The whole text, blanks around it aside, must be one decimal integer.
+std::optional<int> parseInteger(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+SettingsDialogModel::SettingsDialogModel(ProcessSettings &settings, ShowMessage showMessage)
+    : settings_(settings), showMessage_(std::move(showMessage)),
+      levelText_(std::to_string(settings.maxLevel())),
+      fileType_(settings.fileType() == kFileTypeCpp ? kFileTypeCpp : kFileTypeC) {}
+
+std::optional<int> SettingsDialogModel::validatedLevel() {
+    const auto level = parseInteger(levelText_);
+    if (!level) {
+        showMessage_(MessageKind::Validation, "Please enter an integer.");
+        return std::nullopt;
+    }
+    if (*level < kLowestLevel || *level > kHighestLevel) {
+        showMessage_(MessageKind::Validation, "Please enter an integer between " + std::to_string(kLowestLevel) +
+                                                  " and " + std::to_string(kHighestLevel) + ".");
+        return std::nullopt;
+    }
+    return level;
+}
+
+void SettingsDialogModel::leaveLevelBox() {
+    if (!validatedLevel()) levelText_ = std::to_string(kResetLevel);
+}
+
+bool SettingsDialogModel::pressOk() {
+    const auto level = validatedLevel();
+    if (!level) return false;
+    const std::string error = settings_.update({*level, fileType_});
+    if (!error.empty()) {
+        showMessage_(MessageKind::Error, "The settings could not be saved: " + error);
+        return false;
+    }
+    outcome_ = Outcome::Accepted;
+    return true;
+}
+
+}  // namespace velmora::lumbrix
