@@ -1,0 +1,61 @@
+// What the generator needs of the IDE's text editor: a document opened by path and its text
+// selection. The IDE layer's documents implement this; MemoryTextDocument is the in-process
+// implementation used by the tests and benchmarks.
+//
+// Lines and columns count from 1; a column counts characters (a tab is one column). Every
+// change goes into the document's buffer and its undo history; nothing is saved to disk here.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::generator {
+
+class TextDocument {
+public:
+    virtual ~TextDocument() = default;
+
+    // Finds the exact text; on success the occurrence becomes the selection (caret at its end).
+    virtual bool findFromStart(std::string_view text) = 0;
+    virtual bool findForward(std::string_view text) = 0;   // from the caret towards the end
+    virtual bool findBackward(std::string_view text) = 0;  // from the caret towards the start
+
+    virtual int currentLine() const = 0;
+    virtual int currentColumn() const = 0;
+    virtual int lineCount() const = 0;
+
+    // Collapses the selection and puts the caret at the end of the caret's line.
+    virtual void endOfLine() = 0;
+    // Puts the caret at the current line's first non-blank character, or at column 1.
+    virtual void startOfLine() = 0;
+    virtual void endOfDocument() = 0;
+    // With extend, the selection runs from its anchor to the new caret. Fails outside the text.
+    virtual bool moveTo(int line, int column, bool extend = false) = 0;
+    // The line without its indentation and line break / the line with its indentation.
+    virtual bool selectLineText(int line) = 0;
+    virtual bool selectWholeLine(int line) = 0;
+
+    virtual std::string selectedText() const = 0;
+    // Replaces the selection (inserts at the caret when it is empty); the caret ends after it.
+    virtual bool replaceSelection(std::string_view text) = 0;
+    virtual bool newLine() = 0;
+    virtual bool indent() = 0;  // one indentation level: a tab
+    virtual bool deleteSelection() = 0;
+    // Deletes the selection, or the character before the caret; at column 1 this joins the
+    // line to the one above.
+    virtual bool backspace() = 0;
+};
+
+// The IDE's documents as the generator reaches them.
+class TextDocuments {
+public:
+    virtual ~TextDocuments() = default;
+    // Opens the file as a text document (or takes the document already open); null on failure.
+    virtual TextDocument *open(const std::string &path) = 0;
+    // The full paths of the open documents; nothing when the IDE cannot list them.
+    virtual std::optional<std::vector<std::string>> openDocumentPaths() = 0;
+};
+
+}  // namespace velmora::generator

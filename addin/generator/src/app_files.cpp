@@ -1,0 +1,97 @@
+// CheckAddAppAtomic and CreateAppFiles: reserving and writing a new application's two files.
+// Both work on the disk files directly; nothing goes through the editor.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "velmora/generator/compacted_text.h"
+#include "velmora/generator/requests.h"
+#include "velmora/generator/source_format.h"
+
+namespace velmora::generator {
+
+namespace {
+
+std::string joinPath(const std::string &directory, const std::string &name) {
+    if (directory.empty() || directory.back() == '/') return directory + name;
+    return directory + "/" + name;
+}
+
+bool sameFile(const std::string &a, const std::string &b) {
+    namespace fs = std::filesystem;
+    return equalsIgnoringCase(fs::path(a).lexically_normal().string(), fs::path(b).lexically_normal().string());
+}
+
+bool existsOnDisk(const std::string &path) { return std::ifstream(path).is_open(); }
+
+bool writeFile(const std::string &path, const std::string &text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    return static_cast<bool>(file.flush());
+}
+
+void errorBox(MessageSink &sink, const std::string &text) { sink.errorBox(text, BoxTitle::Application); }
+
+}  // namespace
+
+std::string headerPath(const std::string &projectDirectory, const std::string &app) {
+    return joinPath(projectDirectory, app + ".h");
+}
+
+std::string sourcePath(const std::string &projectDirectory, const std::string &app, std::optional<long> fileType) {
+    return joinPath(projectDirectory, app + std::string(sourceExtension(fileType)));
+}
+
+bool checkAddAppAtomic(ProjectAccess &ide, MessageSink &sink, const AppFilesRequest &request) {
+    const std::optional<std::string> directory = ide.projectDirectory(request.project);
+    if (!directory) return false;
+    const std::string header = headerPath(*directory, request.app);
+    const std::string source = sourcePath(*directory, request.app, request.fileType);
+
+    for (const std::string &file : ide.projectFiles(request.project)) {
+        if (sameFile(file, header) || sameFile(file, source)) {
+            errorBox(sink, "A file with the name you specified already exists.");
+            return false;
+        }
+    }
+    for (const std::string &path : {header, source}) {
+        if (existsOnDisk(path)) {
+            errorBox(sink, "The file: " + path + " already exists.");
+            return false;
+        }
+    }
+
+    if (!writeFile(header, "")) {
+        errorBox(sink, message::openFailure(request.app, FileRole::Header));
+        return false;
+    }
+    if (!writeFile(source, "")) {
+        std::remove(header.c_str());
+        errorBox(sink, message::openFailure(request.app, FileRole::Source));
+        return false;
+    }
+
+    const std::string extension(sourceExtension(request.fileType));
+    if (ide.addFilesToProject(request.project, "./" + request.app + extension, "./" + request.app + ".h", ""))
+        return true;
+    std::remove(header.c_str());
+    std::remove(source.c_str());
+    return false;
+}
+
+bool createAppFiles(ProjectAccess &ide, MessageSink &sink, const AppFilesRequest &request) {
+    const std::optional<std::string> directory = ide.projectDirectory(request.project);
+    if (!directory) return false;
+    if (!writeFile(headerPath(*directory, request.app), headerFileText(request.app, request.entry, request.exit))) {
+        errorBox(sink, message::openFailure(request.app, FileRole::Header));
+        return false;
+    }
+    if (!writeFile(sourcePath(*directory, request.app, request.fileType),
+                   sourceFileText(request.app, request.entry, request.exit))) {
+        errorBox(sink, message::openFailure(request.app, FileRole::Source));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace velmora::generator

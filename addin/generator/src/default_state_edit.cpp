@@ -1,0 +1,37 @@
+// ChangeDefaultState: rewrites the default child field, the last argument of a state's row in
+// the state tree table.
+#include <algorithm>
+
+#include "check_report.h"
+#include "velmora/generator/compacted_text.h"
+#include "velmora/generator/editing_primitives.h"
+#include "velmora/generator/requests.h"
+#include "velmora/generator/source_format.h"
+
+namespace velmora::generator {
+
+bool changeDefaultState(TextDocuments &ide, MessageSink &sink, const ChangeDefaultRequest &r) {
+    CheckReport report(sink);
+    TextDocument *source = ide.open(r.source);
+    if (!source) return false;
+    const std::string treeOpen = marker::treeOpen(r.app);
+    const std::optional<int> t1 = findLineFromStart(*source, treeOpen);
+    if (!t1) return report.paneSpaced(r.source, treeOpen);
+    const std::optional<int> t2 = findLineForward(*source, marker::kTreeClose);
+    if (!t2) return report.paneSpaced(r.source, marker::kTreeClose);
+
+    const Region tree{*t1, *t2};
+    const std::string prefix = treeRowPrefix(r.app, r.parent);
+    const std::vector<std::string> rows = compactedInnerLines(*source, tree);
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const std::string &text) {
+        const std::optional<std::string_view> rest = rowRestAtStart(text, prefix);
+        return rest && closesAtEnd(*rest) && rest->find(',') != std::string_view::npos;
+    });
+    if (row == rows.end()) return report.boxSpaced(r.source, prefix + ",");
+
+    const int line = tree.open + 1 + static_cast<int>(row - rows.begin());
+    const std::string whole = wholeLineText(*source, line);
+    return replaceWholeLine(*source, line, whole.substr(0, whole.rfind(',')) + "," + r.newDefault + ")");
+}
+
+}  // namespace velmora::generator

@@ -1,0 +1,74 @@
+// CreateServiceFile and GetEventIdList: the event identifier list file.
+#include <algorithm>
+#include <fstream>
+
+#include "velmora/generator/compacted_text.h"
+#include "velmora/generator/editing_primitives.h"
+#include "velmora/generator/event_id_list.h"
+#include "velmora/generator/requests.h"
+#include "velmora/generator/source_format.h"
+
+namespace velmora::generator {
+
+namespace {
+
+// The text after the last "/" or "\".
+std::string fileNameOf(const std::string &path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The document open in the editor, possibly with unsaved changes. The caret goes back where it was.
+std::optional<std::vector<std::string>> eventIdsOfDocument(TextDocument &doc, MessageSink &sink,
+                                                           const std::string &path) {
+    const int caretLine = doc.currentLine(), caretColumn = doc.currentColumn();
+    std::optional<std::vector<std::string>> ids;
+    const std::optional<int> open = findLineFromStart(doc, marker::kEventIdOpen);
+    const std::optional<int> close = open ? findLineForward(doc, marker::kEventIdClose) : std::nullopt;
+    if (!open) {
+        sink.errorBox(message::expectedShort(path, marker::kEventIdOpen), BoxTitle::System);
+    } else if (!close) {
+        sink.errorBox(message::expectedShort(path, marker::kEventIdClose), BoxTitle::System);
+    } else {
+        EventIdTextGatherer gatherer;
+        for (const std::string &line : compactedInnerLines(doc, {*open, *close}))
+            if (!line.empty()) gatherer.addLine(line);
+        ids = eventIdsOfGatheredText(gatherer.text());
+    }
+    doc.moveTo(caretLine, caretColumn);
+    return ids;
+}
+
+std::optional<std::vector<std::string>> eventIdsOnDisk(MessageSink &sink, const std::string &path) {
+    std::ifstream file(path);
+    if (!file) {
+        sink.paneLine(message::eventIdFileOpenFailure(path));
+        return std::nullopt;
+    }
+    return eventIdsOfFile(file);
+}
+
+}  // namespace
+
+void createServiceFile(MessageSink &sink, const std::string &path) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << eventIdFileText(fileNameOf(path));
+    if (!file.flush()) sink.errorBox("The file: " + path + " could not be created.", BoxTitle::Application);
+}
+
+EventIdListAnswer getEventIdList(TextDocuments &ide, MessageSink &sink, const std::string &path,
+                                 const std::vector<std::string> &currentList) {
+    const std::optional<std::vector<std::string>> openPaths = ide.openDocumentPaths();
+    if (!openPaths) return {};
+    std::optional<std::vector<std::string>> ids;
+    const auto open = std::find_if(openPaths->begin(), openPaths->end(),
+                                   [&](const std::string &p) { return equalsIgnoringCase(p, path); });
+    if (open == openPaths->end()) {
+        ids = eventIdsOnDisk(sink, path);
+    } else if (TextDocument *doc = ide.open(*open)) {
+        ids = eventIdsOfDocument(*doc, sink, path);
+    }
+    return {true, ids ? *ids : currentList};
+}
+
+}  // namespace velmora::generator

@@ -1,0 +1,148 @@
+// Creating an application's files and the event identifier list file.
+#include <gtest/gtest.h>
+
+#include "fake_project.h"
+#include "golden.h"
+#include "recording_sink.h"
+#include "velmora/generator/requests.h"
+#include "velmora/generator/source_format.h"
+
+namespace velmora::generator::testing {
+namespace {
+
+class AppFiles : public ::testing::Test {
+protected:
+    bool check(const std::string &app, std::optional<long> fileType = std::nullopt) {
+        return checkAddAppAtomic(project, sink, {project.name, app, "NULL", "NULL", fileType});
+    }
+    bool create(const std::string &app, const std::string &entry, const std::string &exit,
+                std::optional<long> fileType = std::nullopt) {
+        return createAppFiles(project, sink, {project.name, app, entry, exit, fileType});
+    }
+    FakeProject project;
+    RecordingSink sink;
+};
+
+TEST_F(AppFiles, CreatedFilesMatchTheGoldenFiles) {
+    ASSERT_TRUE(create("Player", "PlayerEntry", "PlayerExit", 0));
+    ASSERT_TRUE(create("Door", "NULL", "NULL", 1));
+    EXPECT_EQ(differenceFromGolden("Player.h", project.read("Player.h")), "");
+    EXPECT_EQ(differenceFromGolden("Player.cpp", project.read("Player.cpp")), "");
+    EXPECT_EQ(differenceFromGolden("Door.h", project.read("Door.h")), "");
+    EXPECT_EQ(differenceFromGolden("Door.c", project.read("Door.c")), "");
+    EXPECT_FALSE(project.exists("Door.cpp"));
+    EXPECT_TRUE(sink.messages.empty());
+
+    createServiceFile(sink, project.path("Events.h"));
+    EXPECT_EQ(differenceFromGolden("Events.h", project.read("Events.h")), "");
+}
+
+TEST_F(AppFiles, NullFunctionsLeaveTheHandlerRegionEmptyAndWriteNoBodies) {
+    ASSERT_TRUE(create("Door", "NULL", "NULL"));
+    const std::string header = project.read("Door.h"), source = project.read("Door.cpp");
+    EXPECT_NE(header.find("/*{{SME_BEGIN_EVENT_HANDLER(Door)*/\n/*}}SME_END_EVENT_HANDLER*/\n"), std::string::npos);
+    EXPECT_NE(source.find("\tSME_STATE_ENTRY_FUNC(NULL)\n\tSME_STATE_EXIT_FUNC(NULL)\n"), std::string::npos);
+    EXPECT_TRUE(source.ends_with("SME_APPLICATION_DEF(Door, \"Door\")\n\n"));
+}
+
+TEST_F(AppFiles, NullInAnotherCaseIsAFunction) {
+    ASSERT_TRUE(create("Door", "null", "Null"));
+    const std::string header = project.read("Door.h"), source = project.read("Door.cpp");
+    EXPECT_NE(header.find("int null(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n"
+                          "int Null(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n"),
+              std::string::npos);
+    EXPECT_NE(source.find("int Null(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent)\n{\n\treturn 0;\n}\n"),
+              std::string::npos);
+}
+
+TEST_F(AppFiles, CreationOverwritesWhatTheFilesHold) {
+    project.write("Door.h", "old text that is much longer than nothing\n");
+    ASSERT_TRUE(create("Door", "NULL", "NULL"));
+    EXPECT_EQ(project.read("Door.h"), headerFileText("Door", "NULL", "NULL"));
+}
+
+TEST_F(AppFiles, EventIdFileGuardIsTheWholeNameInUpperCase) {
+    EXPECT_EQ(eventIdGuard("my.events.h"), "MY_EVENTS_H");
+    createServiceFile(sink, project.path("%s%d.h"));
+    const std::string text = project.read("%s%d.h");
+    EXPECT_NE(text.find("FILE:%s%d.h\n"), std::string::npos);
+    EXPECT_NE(text.find("#ifndef %S%D_H\n"), std::string::npos);
+}
+
+TEST_F(AppFiles, CheckCreatesBothFilesEmptyAndAddsThemToTheProject) {
+    ASSERT_TRUE(check("Player"));
+    EXPECT_EQ(project.read("Player.h"), "");
+    EXPECT_EQ(project.read("Player.cpp"), "");
+    EXPECT_EQ(project.added, (std::vector<std::string>{"./Player.cpp", "./Player.h"}));
+    ASSERT_TRUE(check("Door", 1));
+    EXPECT_TRUE(project.exists("Door.c"));
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(AppFiles, CheckRefusesTakenNamesAndLeavesDiskAndProjectAlone) {
+    struct Case {
+        const char *name;
+        std::function<void(FakeProject &)> arrange;
+        std::optional<long> fileType;
+        std::vector<RecordedMessage> messages;  // with "<dir>" for the project folder
+    };
+    const std::vector<Case> cases = {
+        {"project file in another case", [](FakeProject &p) { p.files = {p.path("PLAYER.H")}; }, {},
+         {appBox("A file with the name you specified already exists.")}},
+        {"project source file", [](FakeProject &p) { p.files = {p.path("sub/../Player.cpp")}; }, {},
+         {appBox("A file with the name you specified already exists.")}},
+        {"header on disk", [](FakeProject &p) { p.write("Player.h", "x"); }, {},
+         {appBox("The file: <dir>/Player.h already exists.")}},
+        {"source on disk", [](FakeProject &p) { p.write("Player.cpp", "x"); }, {},
+         {appBox("The file: <dir>/Player.cpp already exists.")}},
+        {"c source on disk", [](FakeProject &p) { p.write("Player.c", "x"); }, 1,
+         {appBox("The file: <dir>/Player.c already exists.")}},
+    };
+    for (const Case &c : cases) {
+        FakeProject fresh;
+        RecordingSink messages;
+        c.arrange(fresh);
+        const auto before = fresh.files;
+        EXPECT_FALSE(checkAddAppAtomic(fresh, messages, {fresh.name, "Player", "NULL", "NULL", c.fileType})) << c.name;
+        std::vector<RecordedMessage> expected = c.messages;
+        for (RecordedMessage &m : expected)
+            if (const size_t at = m.text.find("<dir>"); at != std::string::npos)
+                m.text.replace(at, 5, fresh.directory.string());
+        EXPECT_EQ(messages.messages, expected) << c.name;
+        EXPECT_TRUE(fresh.added.empty()) << c.name;
+        EXPECT_EQ(fresh.files, before) << c.name;
+    }
+}
+
+TEST_F(AppFiles, CheckLetsThroughNamesThatOnlyLookTaken) {
+    project.files = {"/elsewhere/Player.h"};  // same name, another folder
+    project.write("Player.c", "x");           // not the source file while ".cpp" is selected
+    EXPECT_TRUE(check("Player", 0));
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(AppFiles, CheckWithoutTheProjectAnswersZeroSilently) {
+    EXPECT_FALSE(checkAddAppAtomic(project, sink, {"Other", "Player", "NULL", "NULL", {}}));
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_FALSE(project.exists("Player.h"));
+}
+
+TEST_F(AppFiles, CheckRemovesTheNewFilesWhenTheProjectRefusesThem) {
+    project.addingFails = true;
+    EXPECT_FALSE(check("Player"));
+    EXPECT_FALSE(project.exists("Player.h"));
+    EXPECT_FALSE(project.exists("Player.cpp"));
+}
+
+TEST_F(AppFiles, UnwritableFolderIsReportedAndAnswersZero) {
+    std::filesystem::remove_all(project.directory);
+    EXPECT_FALSE(check("Player"));
+    EXPECT_EQ(sink.messages, (std::vector{appBox("Application Player's header file failed to open.")}));
+    sink.messages.clear();
+    EXPECT_FALSE(create("Player", "NULL", "NULL"));
+    EXPECT_EQ(sink.messages, (std::vector{appBox("Application Player's header file failed to open.")}));
+    std::filesystem::create_directory(project.directory);  // for the fixture's clean-up
+}
+
+}  // namespace
+}  // namespace velmora::generator::testing

@@ -1,0 +1,68 @@
+// An application's header and source open as documents in memory, as the edit requests find
+// them in the editor, with helpers to read and check them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "recording_sink.h"
+#include "velmora/generator/memory_text_document.h"
+#include "velmora/generator/requests.h"
+#include "velmora/generator/source_format.h"
+
+namespace velmora::generator::testing {
+
+struct AppWorkspace {
+    explicit AppWorkspace(std::string app = "Lamp", std::string entry = "LampEntry", std::string exit = "NULL")
+        : app(std::move(app)) {
+        header = this->app + ".h";
+        source = this->app + ".cpp";
+        documents.add(header, headerFileText(this->app, entry, exit));
+        documents.add(source, sourceFileText(this->app, entry, exit));
+    }
+    // Replaces a document's text, as if the user had written it that way.
+    void setHeader(std::string_view text) { documents.add(header, text); }
+    void setSource(std::string_view text) { documents.add(source, text); }
+
+    MemoryTextDocument &headerDoc() { return *documents.find(header); }
+    MemoryTextDocument &sourceDoc() { return *documents.find(source); }
+    std::string headerText() { return headerDoc().text(); }
+    std::string sourceText() { return sourceDoc().text(); }
+
+    bool addState(std::string state, std::string parent, unsigned position, std::string defaultChild = "",
+                  std::string entry = "NULL", std::string exit = "NULL") {
+        return checkAddStateAtomic(documents, sink,
+                                   {source, header, state, parent, app, defaultChild, position, entry, exit});
+    }
+    bool moveState(std::string state, std::string newParent, std::optional<std::string> sibling, unsigned count) {
+        return checkMoveStateAtomic(documents, sink, {source, header, state, newParent, sibling, app, count});
+    }
+    bool deleteStates(std::vector<std::string> states, std::vector<std::string> functions, std::string parent) {
+        return checkDelStateAtomic(documents, sink, {states, functions, header, source, app, parent});
+    }
+    bool addHandler(std::string state, std::string event, std::string action, std::string destination) {
+        return checkAddEventAtomic(documents, sink, {source, header, app, state, destination, event, action});
+    }
+    bool deleteHandler(std::string state, std::string event, std::string action) {
+        return checkDelEventAtomic(documents, sink, {source, header, app, state, event, action});
+    }
+    bool editHandler(std::string state, std::string oldEvent, std::string newEvent, std::string destination,
+                     std::string newAction) {
+        return editEventHdlDec(documents, sink, {source, header, app, state, oldEvent, newEvent, destination, newAction});
+    }
+    bool changeDefault(std::string parent, std::string newDefault) {
+        return changeDefaultState(documents, sink, {source, app, parent, newDefault});
+    }
+
+    std::string app, header, source;
+    MemoryTextDocuments documents;
+    RecordingSink sink;
+};
+
+// The lines of a text that hold the given piece, in order, without their line ends.
+std::vector<std::string> linesHolding(const std::string &text, std::string_view piece);
+// The text of the lines between the line holding `from` and the next line holding `to`.
+std::string between(const std::string &text, std::string_view from, std::string_view to);
+
+}  // namespace velmora::generator::testing

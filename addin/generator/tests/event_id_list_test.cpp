@@ -1,0 +1,128 @@
+// Reading the event identifiers of a list file, from its open document and from the disk.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "fake_project.h"
+#include "recording_sink.h"
+#include "velmora/generator/event_id_list.h"
+#include "velmora/generator/memory_text_document.h"
+#include "velmora/generator/requests.h"
+#include "velmora/generator/source_format.h"
+
+namespace velmora::generator::testing {
+namespace {
+
+using Ids = std::vector<std::string>;
+
+std::string listFile(const std::string &region) {
+    std::string text = eventIdFileText("Events.h");
+    const std::string close = "\t" + std::string(marker::kEventIdClose);
+    return text.insert(text.find(close), region);
+}
+
+struct ParseCase {
+    const char *name;
+    const char *region;
+    Ids inEditor;
+    Ids onDisk;
+};
+
+const ParseCase kParseCases[] = {
+    {"initializer and three lines", "\tEV_A = 1,\n\tEV_B,\n\tEV_C\n", {"EV_A", "EV_B", "EV_C"}, {"EV_A", "EV_B", "EV_C"}},
+    {"trailing comma", "\tEV_A,\n\tEV_B,\n", {"EV_A", "EV_B"}, {"EV_A", "EV_B"}},
+    {"line comment", "\tEV_A, // the first\n\tEV_B\n", {"EV_A", "EV_B"}, {"EV_A", "EV_B"}},
+    {"continued line comment", "\tEV_A, // drops \\\n\tEV_GONE,\n\tEV_B\n", {"EV_A", "EV_B"}, {"EV_A", "EV_B"}},
+    {"continued enumerator", "\tEV_LO\\\nNG,\n\tEV_B\n", {"EV_LONG", "EV_B"}, {"EV_LONG", "EV_B"}},
+    {"block comments", "\t/* EV_X, */ EV_A, /* two\n lines, */ EV_B\n", {"EV_A", "EV_B"}, {"EV_A", "EV_B"}},
+    {"blanks inside a piece", "\tEV A,\n\tEV_B = 0x10 ,\n", {"EVA", "EV_B"}, {"EV A", "EV_B"}},
+    {"unclosed block comment", "\tEV_A, /* never closed\n\tEV_B,\n", {"EV_A"}, {"EV_A"}},
+    {"empty", "", {}, {}},
+};
+
+TEST(EventIdList, ParsesTheRegionInTheEditorAndOnDisk) {
+    for (const ParseCase &c : kParseCases) {
+        const std::string text = listFile(c.region);
+        MemoryTextDocuments documents;
+        documents.add("/p/Events.h", text);
+        RecordingSink sink;
+        const EventIdListAnswer inEditor = getEventIdList(documents, sink, "/p/EVENTS.H", {"old"});
+        EXPECT_TRUE(inEditor.ok) << c.name;
+        EXPECT_EQ(inEditor.ids, c.inEditor) << c.name;
+
+        std::istringstream file(text);
+        EXPECT_EQ(eventIdsOfFile(file).value_or(Ids{"failed"}), c.onDisk) << c.name;
+        EXPECT_TRUE(sink.messages.empty()) << c.name;
+    }
+}
+
+TEST(EventIdList, EditorFindsMarkersInsideLongerLinesTheDiskDoesNot) {
+    const std::string text = "enum { /*{{SME_EVENT_ID_LIST_DECLARE*/\nEV_A,\n/*}}SME_EVENT_ID_LIST_DECLARE*/ };\n";
+    MemoryTextDocuments documents;
+    documents.add("/p/Events.h", text);
+    RecordingSink sink;
+    EXPECT_EQ(getEventIdList(documents, sink, "/p/Events.h", {}).ids, Ids{"EV_A"});
+    std::istringstream file(text);
+    EXPECT_FALSE(eventIdsOfFile(file));
+}
+
+TEST(EventIdList, OpenDocumentWithoutMarkersIsReportedAndAnswersTheCurrentList) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"enum {\nEV_A\n};\n", "/p/Events.h  error:/*{{SME_EVENT_ID_LIST_DECLARE*/ expected."},
+        {"/*{{SME_EVENT_ID_LIST_DECLARE*/\nEV_A\n", "/p/Events.h  error:/*}}SME_EVENT_ID_LIST_DECLARE*/ expected."},
+    };
+    for (const Case &c : cases) {
+        MemoryTextDocuments documents;
+        MemoryTextDocument &doc = documents.add("/p/Events.h", c.text);
+        ASSERT_TRUE(doc.moveTo(2, 2));
+        RecordingSink sink;
+        const EventIdListAnswer answer = getEventIdList(documents, sink, "/p/Events.h", {"EV_OLD"});
+        EXPECT_TRUE(answer.ok);
+        EXPECT_EQ(answer.ids, Ids{"EV_OLD"});
+        EXPECT_EQ(sink.messages, std::vector{box(c.message)});
+        EXPECT_EQ(doc.currentLine(), 2);  // the caret is back where it was
+        EXPECT_EQ(doc.currentColumn(), 2);
+    }
+}
+
+TEST(EventIdList, FileOnDiskIsReadWhenNotOpen) {
+    FakeProject project;
+    project.write("Events.h", listFile("\tEV_A = 1,\r\n\tEV_B\r\n"));
+    MemoryTextDocuments documents;
+    RecordingSink sink;
+    EXPECT_EQ(getEventIdList(documents, sink, project.path("Events.h"), {}).ids, (Ids{"EV_A", "EV_B"}));
+    EXPECT_TRUE(sink.messages.empty());
+
+    project.write("Broken.h", "/*}}SME_EVENT_ID_LIST_DECLARE*/\n/*{{SME_EVENT_ID_LIST_DECLARE*/\nEV_A\n");
+    EXPECT_EQ(getEventIdList(documents, sink, project.path("Broken.h"), {"EV_OLD"}).ids, Ids{"EV_OLD"});
+    EXPECT_TRUE(sink.messages.empty());  // a broken file on disk is not reported
+
+    const std::string missing = project.path("Missing.h");
+    const EventIdListAnswer answer = getEventIdList(documents, sink, missing, {"EV_OLD"});
+    EXPECT_TRUE(answer.ok);
+    EXPECT_EQ(answer.ids, Ids{"EV_OLD"});
+    EXPECT_EQ(sink.messages, std::vector{pane(missing + "\t\terror: unexpected failure to open this file. \n")});
+}
+
+TEST(EventIdList, NoDocumentListMeansNoAnswer) {
+    MemoryTextDocuments documents;
+    documents.setListingFails(true);
+    RecordingSink sink;
+    EXPECT_FALSE(getEventIdList(documents, sink, "/p/Events.h", {"EV_OLD"}).ok);
+}
+
+TEST(EventIdList, CreatedFileReadsBackEmpty) {
+    FakeProject project;
+    RecordingSink sink;
+    createServiceFile(sink, project.path("Events.h"));
+    MemoryTextDocuments documents;
+    const EventIdListAnswer answer = getEventIdList(documents, sink, project.path("Events.h"), {"EV_OLD"});
+    EXPECT_TRUE(answer.ids.empty());
+}
+
+}  // namespace
+}  // namespace velmora::generator::testing

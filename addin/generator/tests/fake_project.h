@@ -1,0 +1,34 @@
+// A project in a temporary folder, as the IDE services show it to file creation.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "velmora/generator/requests.h"
+
+namespace velmora::generator::testing {
+
+class FakeProject : public ProjectAccess {
+public:
+    FakeProject();
+    ~FakeProject() override;
+
+    std::optional<std::string> projectDirectory(const std::string &project) override;
+    std::vector<std::string> projectFiles(const std::string &project) override;
+    bool addFilesToProject(const std::string &project, const std::string &source, const std::string &header,
+                           const std::string &eventIdFile) override;
+
+    std::string path(const std::string &name) const { return (directory / name).string(); }
+    std::string read(const std::string &name) const;
+    void write(const std::string &name, const std::string &text) const;
+    bool exists(const std::string &name) const { return std::filesystem::exists(directory / name); }
+
+    const std::string name = "Device";
+    std::filesystem::path directory;
+    std::vector<std::string> files;  // full paths
+    std::vector<std::string> added;  // relative names as added
+    bool addingFails = false;
+};
+
+}  // namespace velmora::generator::testing

@@ -1,0 +1,12 @@
+// Comparison with the golden files in tests/golden. With VELMORA_UPDATE_GOLDEN=1 in the
+// environment the golden file is written instead (then review the difference before committing).
+#pragma once
+
+#include <string>
+
+namespace velmora::generator::testing {
+
+// Empty when the text equals the golden file, else a description of the first difference.
+std::string differenceFromGolden(const std::string &goldenName, const std::string &text);
+
+}  // namespace velmora::generator::testing

@@ -1,0 +1,37 @@
+// A message sink that records what the user would have seen, in order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "velmora/generator/messages.h"
+
+namespace velmora::generator::testing {
+
+struct RecordedMessage {
+    enum class Kind { Box, AppTitledBox, Pane } kind;
+    std::string text;
+    bool operator==(const RecordedMessage &) const = default;
+};
+
+inline RecordedMessage box(std::string text) { return {RecordedMessage::Kind::Box, std::move(text)}; }
+inline RecordedMessage appBox(std::string text) { return {RecordedMessage::Kind::AppTitledBox, std::move(text)}; }
+inline RecordedMessage pane(std::string text) { return {RecordedMessage::Kind::Pane, std::move(text)}; }
+
+inline std::ostream &operator<<(std::ostream &out, const RecordedMessage &m) {
+    const char *kind = m.kind == RecordedMessage::Kind::Pane ? "pane" : m.kind == RecordedMessage::Kind::Box ? "box" : "app box";
+    return out << kind << " \"" << m.text << "\"";
+}
+
+class RecordingSink : public MessageSink {
+public:
+    void errorBox(std::string_view text, BoxTitle title) override {
+        messages.push_back({title == BoxTitle::System ? RecordedMessage::Kind::Box : RecordedMessage::Kind::AppTitledBox,
+                            std::string(text)});
+    }
+    void paneLine(std::string_view text) override { messages.push_back(pane(std::string(text))); }
+
+    std::vector<RecordedMessage> messages;
+};
+
+}  // namespace velmora::generator::testing
