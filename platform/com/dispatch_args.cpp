@@ -171,4 +171,11 @@ HRESULT DispatchArgReader::UIntPointer(std::uint32_t index, std::uint32_t *&out)
     return S_OK;
 }
 
+HRESULT DispatchArgReader::Variant(std::uint32_t index, VARIANT &out) const {
+    out = At(index); // a shallow view: the caller owns the argument
+    return S_OK;
+}
+
+DispatchArgSequence &DispatchArgSequence::Variant(VARIANT &out) { return Next(&DispatchArgReader::Variant, out); }
+
 } // namespace velmora::com

@@ -57,6 +57,7 @@ public:
     HRESULT Address(std::uint32_t index, void *&out) const;
     HRESULT BstrArray(std::uint32_t index, BSTR *&out) const;
     HRESULT UIntPointer(std::uint32_t index, std::uint32_t *&out) const;
+    HRESULT Variant(std::uint32_t index, VARIANT &out) const;
 
 private:
     const VARIANT &At(std::uint32_t index) const;
@@ -65,6 +66,45 @@ private:
 
     const DISPPARAMS *params_;
     std::uint32_t *argError_;
+};
+
+// Reads a method call's arguments one after the other, in declaration order, and stops at the
+// first that does not fit:
+//     BSTR name; std::uint32_t line;
+//     DispatchArgSequence args(params, flags, 2, argError);
+//     args.String(name).UInt32(line);
+//     if (Failed(args.Result())) return args.Result();
+class DispatchArgSequence {
+public:
+    DispatchArgSequence(const DISPPARAMS *params, std::uint16_t flags, std::uint32_t count,
+                        std::uint32_t *argError)
+        : reader_(params, argError), result_(reader_.CheckMethodCall(flags, count)) {}
+
+    DispatchArgSequence &String(BSTR &out) { return Next(&DispatchArgReader::String, out); }
+    DispatchArgSequence &Int16(std::int16_t &out) { return Next(&DispatchArgReader::Int16, out); }
+    DispatchArgSequence &Int32(std::int32_t &out) { return Next(&DispatchArgReader::Int32, out); }
+    DispatchArgSequence &UInt16(std::uint16_t &out) { return Next(&DispatchArgReader::UInt16, out); }
+    DispatchArgSequence &UInt32(std::uint32_t &out) { return Next(&DispatchArgReader::UInt32, out); }
+    DispatchArgSequence &Bool(bool &out) { return Next(&DispatchArgReader::Bool, out); }
+    DispatchArgSequence &Address(void *&out) { return Next(&DispatchArgReader::Address, out); }
+    DispatchArgSequence &BstrArray(BSTR *&out) { return Next(&DispatchArgReader::BstrArray, out); }
+    DispatchArgSequence &UIntPointer(std::uint32_t *&out) { return Next(&DispatchArgReader::UIntPointer, out); }
+    // The argument as it came, for parameters typed VARIANT.
+    DispatchArgSequence &Variant(VARIANT &out);
+
+    HRESULT Result() const { return result_; }
+
+private:
+    template <class T>
+    DispatchArgSequence &Next(HRESULT (DispatchArgReader::*read)(std::uint32_t, T &) const, T &out) {
+        if (Succeeded(result_)) result_ = (reader_.*read)(next_, out);
+        ++next_;
+        return *this;
+    }
+
+    DispatchArgReader reader_;
+    HRESULT result_;
+    std::uint32_t next_ = 0;
 };
 
 } // namespace velmora::com
