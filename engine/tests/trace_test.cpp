@@ -150,4 +150,16 @@ TEST_F(Trace, WithoutAProcedureOrAReceiverTheTextGoesNowhere) {
     EXPECT_EQ(SmeUnicodeTraceAscFmt(SME_TRACE_ALWAYS, "lost"), 0);
 }
 
+#if defined(__arm__)
+// Device builds have no means to learn a receiver: a published one is not used.
+TEST_F(Trace, DeviceBuildsIgnoreAPublishedReceiver) {
+    setenv("qor_vcdev_info_var", "1a2b", 1);
+    SmeSetOutputDebugAsciiStrProc(nullptr);
+    SmeSetOutputDebugUnicodeStrProc(nullptr);
+    EXPECT_EQ(SmeAsciiTrace(SME_TRACE_ALWAYS, "lost"), 0);
+    EXPECT_EQ(SmeUnicodeTrace(SME_TRACE_ALWAYS, L"lost"), 0);
+    unsetenv("qor_vcdev_info_var");
+}
+#endif
+
 } // namespace
