@@ -44,10 +44,11 @@ std::string missingHandlerMarker(TextDocument &header, const std::string &app) {
     return header.findForward(open) ? std::string(marker::kHandlerClose) : open;
 }
 
-const Declaration *declarationNamed(const std::vector<Declaration> &declarations, std::string_view name) {
+std::optional<Declaration> declarationNamed(const std::vector<Declaration> &declarations, std::string_view name) {
     const auto it = std::find_if(declarations.begin(), declarations.end(),
                                  [&](const Declaration &d) { return d.name == name; });
-    return it == declarations.end() ? nullptr : &*it;
+    if (it == declarations.end()) return std::nullopt;
+    return *it;
 }
 
 std::string destinationOf(std::string_view destination) {
@@ -114,7 +115,7 @@ bool checkDelEventAtomic(TextDocuments &ide, MessageSink &sink, const DeleteHand
 
     // Changes.
     if (hasAction) {
-        if (const Declaration *declaration = declarationNamed(parseDeclarations(*header, *handlers), r.action)) {
+        if (const std::optional<Declaration> declaration = declarationNamed(parseDeclarations(*header, *handlers), r.action)) {
             if (!deleteRange(*header, declaration->start, declaration->end)) return false;
         } else {
             report.warnPane(message::missingDeclarationWarning(r.header, r.action));
@@ -156,7 +157,8 @@ bool editEventHdlDec(TextDocuments &ide, MessageSink &sink, const EditHandlerReq
     // Changes: the header's declarations first, then the body and the handler line.
     if (headerChanges) {
         const std::vector<Declaration> declarations = parseDeclarations(*header, *handlers);
-        const Declaration *old = isFunction(oldAction) ? declarationNamed(declarations, oldAction) : nullptr;
+        const std::optional<Declaration> old =
+            isFunction(oldAction) ? declarationNamed(declarations, oldAction) : std::nullopt;
         if (isFunction(oldAction) && !old) {
             const std::string text = message::missingDeclarationError(r.header, oldAction);
             report.warnBoxAndPane(text, text);

@@ -1,0 +1,175 @@
+// Adding, deleting and moving states in an application's two open documents.
+#include <gtest/gtest.h>
+
+#include "app_workspace.h"
+
+namespace velmora::generator::testing {
+namespace {
+
+const std::string kDeclOpen = "/*{{SME_STATE_DECLARE(Lamp)*/", kDeclClose = "/*}}SME_STATE_DECLARE*/";
+const std::string kTreeOpen = "/*{{SME_STATE_TREE_DEF(Lamp)*/", kTreeClose = "/*}}SME_STATE_TREE_DEF*/";
+
+std::string declarations(AppWorkspace &w) { return between(w.headerText(), kDeclOpen, kDeclClose); }
+std::string rows(AppWorkspace &w) { return between(w.sourceText(), kTreeOpen, kTreeClose); }
+
+TEST(AddState, WritesDeclarationRowBlockAndBodies) {
+    AppWorkspace w;
+    ASSERT_TRUE(w.addState("Off", "Lamp", 1, "Off", "OffEntry", "OffExit"));
+    EXPECT_TRUE(w.sink.messages.empty());
+    EXPECT_EQ(declarations(w), "\tSME_STATE_DECLARE(Lamp)\n\tSME_STATE_DECLARE(Off)\n\tSME_MAX_STATE(Lamp)\n");
+    EXPECT_EQ(rows(w), "\tSME_STATE(Lamp,Lamp,SME_INVALID_STATE,Off)\n\tSME_STATE(Lamp,Off,0,-1)\n");
+    EXPECT_EQ(between(w.headerText(), "/*{{SME_BEGIN_EVENT_HANDLER(Lamp)*/", "/*}}SME_END_EVENT_HANDLER*/"),
+              "int LampEntry(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n"
+              "int OffEntry(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n"
+              "int OffExit(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n");
+    EXPECT_NE(w.sourceText().find("SME_END_STATE_DEF\n\n"
+                                  "SME_BEGIN_STATE_DEF(Lamp,Off)\n\t/*{{SME_STATE_DEF(Lamp,Off)*/\n"
+                                  "SME_STATE_ENTRY_FUNC(OffEntry)\nSME_STATE_EXIT_FUNC(OffExit)\n"
+                                  "/*}}SME_STATE_DEF*/\nSME_END_STATE_DEF\n\n/*{{SME_STATE_RAMULO_SEPARATOR}}*/"),
+              std::string::npos);
+    EXPECT_TRUE(w.sourceText().ends_with(
+        "\nint OffEntry(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent)\n{\nreturn 0;\n}\n\n"
+        "\nint OffExit(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent)\n{\nreturn 0;\n}\n\n"));
+}
+
+// A state without entry and exit appends no body, so there is no body to put the caret in; the
+// request has made its changes and answers 1.
+TEST(AddState, WithoutFunctionsAnswersOneAndAppendsNothing) {
+    AppWorkspace w("Lamp", "NULL", "NULL");
+    const std::string before = w.sourceText();
+    ASSERT_TRUE(w.addState("Off", "Lamp", 1));
+    EXPECT_TRUE(w.sourceText().ends_with("SME_APPLICATION_DEF(Lamp, \"Lamp\")\n\n"));
+    EXPECT_NE(w.sourceText(), before);
+    EXPECT_TRUE(w.sink.messages.empty());
+}
+
+TEST(AddState, CountsOnlyNonBlankLinesFromTheApplicationsOwnLine) {
+    AppWorkspace w;
+    ASSERT_TRUE(w.addState("A", "Lamp", 1));
+    std::string header = w.headerText(), source = w.sourceText();
+    header.insert(header.find("\tSME_STATE_DECLARE(A)"), "\n  \n");
+    source.insert(source.find("\tSME_STATE(Lamp,A,"), "\n\n");
+    w.setHeader(header);
+    w.setSource(source);
+    ASSERT_TRUE(w.addState("B", "Lamp", 1));
+    EXPECT_EQ(declarations(w), "\tSME_STATE_DECLARE(Lamp)\n\tSME_STATE_DECLARE(B)\n\n  \n"
+                               "\tSME_STATE_DECLARE(A)\n\tSME_MAX_STATE(Lamp)\n");
+    EXPECT_EQ(rows(w), "\tSME_STATE(Lamp,Lamp,SME_INVALID_STATE,-1)\n\tSME_STATE(Lamp,B,0,-1)\n\n\n"
+                       "\tSME_STATE(Lamp,A,0,-1)\n");
+}
+
+TEST(AddState, ParentsDefaultAndParentField) {
+    AppWorkspace w;
+    ASSERT_TRUE(w.addState("On", "Lamp", 1, "On"));
+    ASSERT_TRUE(w.addState("Dim", "On", 2, "Dim"));
+    ASSERT_TRUE(w.addState("Bright", "On", 3, "Dim"));  // On names a default already: that field stays
+    ASSERT_TRUE(w.addState("Low", "lamp", 4));           // the add compares the parent case-sensitively
+    EXPECT_EQ(rows(w), "\tSME_STATE(Lamp,Lamp,SME_INVALID_STATE,On)\n\tSME_STATE(Lamp,On,0,Dim)\n"
+                       "\tSME_STATE(Lamp,Dim,On,-1)\n\tSME_STATE(Lamp,Bright,On,-1)\n\tSME_STATE(Lamp,Low,lamp,-1)\n");
+}
+
+TEST(AddState, ParentRowWithBlanksIsFoundAndRewrittenWithoutThem) {
+    AppWorkspace w;
+    ASSERT_TRUE(w.addState("On", "Lamp", 1));
+    std::string source = w.sourceText();
+    source.replace(source.find("SME_STATE(Lamp,On,0,-1)"), 23, "SME_STATE( Lamp, On, 0, -1 )");
+    w.setSource(source);
+    ASSERT_TRUE(w.addState("Dim", "On", 2, "Dim"));
+    EXPECT_EQ(rows(w), "\tSME_STATE(Lamp,Lamp,SME_INVALID_STATE,-1)\n\tSME_STATE(Lamp,On,0,Dim)\n"
+                       "\tSME_STATE(Lamp,Dim,On,-1)\n");
+}
+
+// Lamp
+//   A        B's subtree is B, B1 and B1a
+//   B
+//     B1
+//       B1a
+//   C
+AppWorkspace treeOfFive() {
+    AppWorkspace w;
+    EXPECT_TRUE(w.addState("A", "Lamp", 1, "A"));
+    EXPECT_TRUE(w.addState("B", "Lamp", 2));
+    EXPECT_TRUE(w.addState("B1", "B", 3, "B1", "B1Entry"));
+    EXPECT_TRUE(w.addState("B1a", "B1", 4, "", "NULL", "B1aExit"));
+    EXPECT_TRUE(w.addState("C", "Lamp", 5));
+    return w;
+}
+
+TEST(DeleteStates, RemovesRowsBlocksDeclarationsAndFunctionsOfTheList) {
+    AppWorkspace w = treeOfFive();
+    w.sink.messages.clear();
+    ASSERT_TRUE(w.deleteStates({"B1a", "B", "B1"}, {"B1Entry", "B1aExit"}, "Lamp"));
+    EXPECT_TRUE(w.sink.messages.empty());
+    EXPECT_EQ(declarations(w), "\tSME_STATE_DECLARE(Lamp)\n\tSME_STATE_DECLARE(A)\n\tSME_STATE_DECLARE(C)\n"
+                               "\tSME_MAX_STATE(Lamp)\n");
+    EXPECT_EQ(rows(w), "\tSME_STATE(Lamp,Lamp,SME_INVALID_STATE,A)\n\tSME_STATE(Lamp,A,0,-1)\n"
+                       "\tSME_STATE(Lamp,C,0,-1)\n");
+    EXPECT_EQ(linesHolding(w.sourceText(), "SME_BEGIN_STATE_DEF"),
+              (std::vector<std::string>{"SME_BEGIN_STATE_DEF(Lamp,Lamp)", "SME_BEGIN_STATE_DEF(Lamp,A)",
+                                        "SME_BEGIN_STATE_DEF(Lamp,C)"}));
+    EXPECT_EQ(between(w.headerText(), "/*{{SME_BEGIN_EVENT_HANDLER(Lamp)*/", "/*}}SME_END_EVENT_HANDLER*/"),
+              "int LampEntry(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n");
+    // Blocks go with the blank line before them: one blank line still parts the blocks.
+    EXPECT_NE(w.sourceText().find("SME_END_STATE_DEF\n\nSME_BEGIN_STATE_DEF(Lamp,C)"), std::string::npos);
+    EXPECT_NE(w.sourceText().find("SME_END_STATE_DEF\n\n/*{{SME_STATE_RAMULO_SEPARATOR}}*/"), std::string::npos);
+    // Bodies stay.
+    EXPECT_EQ(linesHolding(w.sourceText(), "int B1Entry").size(), 1u);
+}
+
+TEST(DeleteStates, StateWithoutBlockIsWarnedAboutAndTheRestGoes) {
+    AppWorkspace w = treeOfFive();
+    std::string source = w.sourceText();
+    source.replace(source.find("/*{{SME_STATE_DEF(Lamp,C)*/"), 27, "/* C's block lost its marker */");
+    w.setSource(source);
+    w.sink.messages.clear();
+    ASSERT_TRUE(w.deleteStates({"C", "A"}, {}, "Lamp"));
+    EXPECT_EQ(w.sink.messages, std::vector{pane("Lamp.cpp\t\tWarning: macro expansion /*{{SME_STATE_DEF(Lamp,C) not found")});
+    EXPECT_TRUE(linesHolding(rows(w), "Lamp,C,").empty());
+    EXPECT_TRUE(linesHolding(w.sourceText(), "SME_BEGIN_STATE_DEF(Lamp,A)").empty());
+    EXPECT_EQ(linesHolding(w.sourceText(), "SME_BEGIN_STATE_DEF(Lamp,C)").size(), 1u);
+}
+
+TEST(MoveState, RunGoesInFrontOfTheSiblingWithItsNewParent) {
+    AppWorkspace w = treeOfFive();
+    ASSERT_TRUE(w.moveState("B", "A", std::string("C"), 3));  // B, B1, B1a under A, before C
+    EXPECT_EQ(declarations(w), "\tSME_STATE_DECLARE(Lamp)\n\tSME_STATE_DECLARE(A)\n\tSME_STATE_DECLARE(B)\n"
+                               "\tSME_STATE_DECLARE(B1)\n\tSME_STATE_DECLARE(B1a)\n\tSME_STATE_DECLARE(C)\n"
+                               "\tSME_MAX_STATE(Lamp)\n");
+    EXPECT_EQ(rows(w), "\tSME_STATE(Lamp,Lamp,SME_INVALID_STATE,A)\n\tSME_STATE(Lamp,A,0,-1)\n"
+                       "\tSME_STATE(Lamp,B,A,B1)\n\tSME_STATE(Lamp,B1,B,-1)\n\tSME_STATE(Lamp,B1a,B1,-1)\n"
+                       "\tSME_STATE(Lamp,C,0,-1)\n");
+
+    ASSERT_TRUE(w.moveState("C", "A", std::string("B"), 1));  // upwards
+    EXPECT_EQ(rows(w), "\tSME_STATE(Lamp,Lamp,SME_INVALID_STATE,A)\n\tSME_STATE(Lamp,A,0,-1)\n"
+                       "\tSME_STATE(Lamp,C,A,-1)\n\tSME_STATE(Lamp,B,A,B1)\n\tSME_STATE(Lamp,B1,B,-1)\n"
+                       "\tSME_STATE(Lamp,B1a,B1,-1)\n");
+    EXPECT_TRUE(w.sink.messages.empty());
+}
+
+TEST(MoveState, WithoutSiblingGoesToTheEndAndLeavesNoBlankLine) {
+    AppWorkspace w = treeOfFive();
+    std::string header = w.headerText(), source = w.sourceText();
+    header.insert(header.find("\tSME_STATE_DECLARE(C)"), "\n \n");
+    source.insert(source.find("\tSME_STATE(Lamp,C,"), "\t\n");
+    w.setHeader(header);
+    w.setSource(source);
+    ASSERT_TRUE(w.moveState("A", "Lamp", std::nullopt, 1));
+    EXPECT_EQ(declarations(w), "\tSME_STATE_DECLARE(Lamp)\n\tSME_STATE_DECLARE(B)\n\tSME_STATE_DECLARE(B1)\n"
+                               "\tSME_STATE_DECLARE(B1a)\n\tSME_STATE_DECLARE(C)\n\tSME_STATE_DECLARE(A)\n"
+                               "\tSME_MAX_STATE(Lamp)\n");
+    EXPECT_EQ(rows(w), "\tSME_STATE(Lamp,Lamp,SME_INVALID_STATE,A)\n\tSME_STATE(Lamp,B,0,B1)\n"
+                       "\tSME_STATE(Lamp,B1,B,-1)\n\tSME_STATE(Lamp,B1a,B1,-1)\n\tSME_STATE(Lamp,C,0,-1)\n"
+                       "\tSME_STATE(Lamp,A,0,-1)\n");
+}
+
+TEST(MoveState, ParentFieldKeepsTheRowsBlanks) {
+    AppWorkspace w = treeOfFive();
+    std::string source = w.sourceText();
+    source.replace(source.find("SME_STATE(Lamp,C,0,-1)"), 22, "SME_STATE(Lamp, C, 0, -1)");
+    w.setSource(source);
+    ASSERT_TRUE(w.moveState("C", "B", std::nullopt, 1));
+    EXPECT_EQ(linesHolding(rows(w), "C,"), std::vector<std::string>{"\tSME_STATE(Lamp, C,B, -1)"});
+}
+
+}  // namespace
+}  // namespace velmora::generator::testing
