@@ -16,17 +16,17 @@ namespace velmora::generator::testing {
 struct AppWorkspace {
     explicit AppWorkspace(std::string app = "Lamp", std::string entry = "LampEntry", std::string exit = "NULL")
         : app(std::move(app)) {
-        header = this->app + ".h";
-        source = this->app + ".cpp";
-        documents.add(header, headerFileText(this->app, entry, exit));
-        documents.add(source, sourceFileText(this->app, entry, exit));
+        header = headerFile = this->app + ".h";
+        source = sourceFile = this->app + ".cpp";
+        documents.add(headerFile, headerFileText(this->app, entry, exit));
+        documents.add(sourceFile, sourceFileText(this->app, entry, exit));
     }
     // Replaces a document's text, as if the user had written it that way.
-    void setHeader(std::string_view text) { documents.add(header, text); }
-    void setSource(std::string_view text) { documents.add(source, text); }
+    void setHeader(std::string_view text) { documents.add(headerFile, text); }
+    void setSource(std::string_view text) { documents.add(sourceFile, text); }
 
-    MemoryTextDocument &headerDoc() { return *documents.find(header); }
-    MemoryTextDocument &sourceDoc() { return *documents.find(source); }
+    MemoryTextDocument &headerDoc() { return *documents.find(headerFile); }
+    MemoryTextDocument &sourceDoc() { return *documents.find(sourceFile); }
     std::string headerText() { return headerDoc().text(); }
     std::string sourceText() { return sourceDoc().text(); }
 
@@ -55,7 +55,9 @@ struct AppWorkspace {
         return changeDefaultState(documents, sink, {source, app, parent, newDefault});
     }
 
-    std::string app, header, source;
+    std::string app;
+    std::string header, source;          // the paths the requests name
+    std::string headerFile, sourceFile;  // the documents' paths
     MemoryTextDocuments documents;
     RecordingSink sink;
 };
