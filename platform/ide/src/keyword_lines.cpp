@@ -1,0 +1,23 @@
+#include "keyword_lines.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace velmora::ide {
+
+std::vector<KeywordLine> keywordLines(const QString& text) {
+  std::vector<KeywordLine> lines;
+  const QStringList rows = text.split(QLatin1Char('\n'));
+  for (int i = 0; i < rows.size(); ++i) {
+    const QString row = rows[i].trimmed();
+    if (row.isEmpty() || row.startsWith(QLatin1Char('#'))) continue;
+    const qsizetype blank = row.indexOf(QRegularExpression(QStringLiteral("\\s")));
+    KeywordLine line{i + 1, {}, {}};
+    line.keyword = (blank < 0 ? row : row.left(blank)).toStdString();
+    if (blank >= 0) line.value = row.mid(blank).trimmed().toStdString();
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+}  // namespace velmora::ide

@@ -1,0 +1,20 @@
+#pragma once
+// The line structure that solution and project files share: one entry per line, a keyword and
+// its value ("file src/main.c"); blank lines and lines starting with "#" are skipped; leading
+// blanks (the indentation of folders) carry no meaning.
+
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace velmora::ide {
+
+struct KeywordLine {
+  int number;           // from 1
+  std::string keyword;  // the first word
+  std::string value;    // the rest, without surrounding blanks
+};
+
+std::vector<KeywordLine> keywordLines(const QString& text);
+
+}  // namespace velmora::ide
