@@ -26,15 +26,15 @@ protected:
 TEST_F(AppFiles, CreatedFilesMatchTheGoldenFiles) {
     ASSERT_TRUE(create("Player", "PlayerEntry", "PlayerExit", 0));
     ASSERT_TRUE(create("Door", "NULL", "NULL", 1));
-    EXPECT_EQ(differenceFromGolden("Player.h", project.read("Player.h")), "");
-    EXPECT_EQ(differenceFromGolden("Player.cpp", project.read("Player.cpp")), "");
-    EXPECT_EQ(differenceFromGolden("Door.h", project.read("Door.h")), "");
-    EXPECT_EQ(differenceFromGolden("Door.c", project.read("Door.c")), "");
+    EXPECT_EQ(differenceFromGolden("created/Player.h", project.read("Player.h")), "");
+    EXPECT_EQ(differenceFromGolden("created/Player.cpp", project.read("Player.cpp")), "");
+    EXPECT_EQ(differenceFromGolden("created/Door.h", project.read("Door.h")), "");
+    EXPECT_EQ(differenceFromGolden("created/Door.c", project.read("Door.c")), "");
     EXPECT_FALSE(project.exists("Door.cpp"));
     EXPECT_TRUE(sink.messages.empty());
 
     createServiceFile(sink, project.path("Events.h"));
-    EXPECT_EQ(differenceFromGolden("Events.h", project.read("Events.h")), "");
+    EXPECT_EQ(differenceFromGolden("created/Events.h", project.read("Events.h")), "");
 }
 
 TEST_F(AppFiles, NullFunctionsLeaveTheHandlerRegionEmptyAndWriteNoBodies) {
