@@ -3,19 +3,24 @@
 #include "internal.h"
 
 namespace kelvane {
-namespace {
 
 // The per-thread slot. It lives as long as the library is loaded, as the engine requires.
-thread_local SME_ENGINE_CONTEXT_T *t_context = nullptr;
+// Every engine call reads it, so it uses the initial-exec model: a plain thread-pointer access
+// instead of a resolver call. One pointer fits the static TLS space that the loader keeps for
+// libraries opened after start-up as well.
+constinit thread_local SME_ENGINE_CONTEXT_T *t_context __attribute__((tls_model("initial-exec"))) = nullptr;
 
-SME_ENGINE_CONTEXT_T *GetSlot() { return t_context; }
-void SetSlot(SME_ENGINE_CONTEXT_T *pContext) { t_context = pContext; }
+SME_ENGINE_CONTEXT_T *ReadSlot() { return t_context; }
 
 // The process-wide getter and setter. Until the first thread initialisation installs them, every
 // engine call behaves as on a thread without a context.
-using ContextGetter = SME_ENGINE_CONTEXT_T *(*)();
-using ContextSetter = void (*)(SME_ENGINE_CONTEXT_T *);
 ContextGetter g_getContext = nullptr;
+
+namespace {
+
+void WriteSlot(SME_ENGINE_CONTEXT_T *pContext) { t_context = pContext; }
+
+using ContextSetter = void (*)(SME_ENGINE_CONTEXT_T *);
 ContextSetter g_setContext = nullptr;
 
 void ResetContext(SME_ENGINE_CONTEXT_T *pContext) {
@@ -31,11 +36,9 @@ void ResetContext(SME_ENGINE_CONTEXT_T *pContext) {
 
 } // namespace
 
-SME_ENGINE_CONTEXT_T *CurrentContext() { return g_getContext ? g_getContext() : nullptr; }
-
 void InitThread(SME_ENGINE_CONTEXT_T *pContext) {
-    g_getContext = GetSlot;
-    g_setContext = SetSlot;
+    g_getContext = ReadSlot;
+    g_setContext = WriteSlot;
     g_setContext(pContext);
     InstallDefaultMemoryProcs();
 }

@@ -24,11 +24,16 @@ inline bool BuildPath(const SME_STATE_TREE_ENTRY_T *tree, SME_STATE_T state, Sta
 // The first handler for eventId in state or its nearest ancestor that has one.
 inline const SME_HANDLER_ENTRY_T *FindHandler(const SME_STATE_TREE_ENTRY_T *tree, SME_STATE_T state,
                                               SME_EVENT_ID_T eventId) {
+    // The terminator's identifier is never a handler's, so no table has one for it.
+    if (eventId == SME_EVENT_INVALID) return nullptr;
     for (;;) {
-        for (const SME_HANDLER_ENTRY_T *h = tree[state].handlers + 2; h->eventId != SME_EVENT_INVALID; ++h)
+        const SME_STATE_TREE_ENTRY_T &entry = tree[state];
+        for (const SME_HANDLER_ENTRY_T *h = entry.handlers + 2;; ++h) {
             if (h->eventId == eventId) return h;
+            if (h->eventId == SME_EVENT_INVALID) break;
+        }
         if (state == 0) return nullptr;
-        state = tree[state].parent;
+        state = entry.parent;
     }
 }
 
@@ -39,12 +44,12 @@ inline void Call(SME_ACTION_FN fn, SME_APP_T *pApp, SME_EVENT_T *pEvent) {
 enum { kEntryRow = 0, kExitRow = 1 };
 
 // Exits, runs the action, enters the target and descends into its default children. Returns
-// false (with nothing called) when either path is deeper than the engine allows.
-bool Transition(SME_APP_T *pApp, SME_EVENT_T *pEvent, SME_ACTION_FN action, SME_STATE_T target) {
+// false (with nothing called) when either path is deeper than the engine allows. Kept out of
+// line so that internal transitions do not pay for the two paths' stack frame.
+[[gnu::noinline]] bool Transition(SME_APP_T *pApp, SME_EVENT_T *pEvent, SME_ACTION_FN action, SME_STATE_T target) {
     const SME_STATE_TREE_ENTRY_T *tree = pApp->stateTable;
     StatePath exitPath, entryPath;
-    if (!BuildPath(tree, pApp->currentState, exitPath) || !BuildPath(tree, target, entryPath))
-        return false;
+    if (!BuildPath(tree, pApp->currentState, exitPath) || !BuildPath(tree, target, entryPath)) return false;
 
     // Drop the common outer part, but keep at least one state on each side: a transition along
     // an ancestor chain leaves and re-enters the outer state (external transition).
@@ -75,28 +80,9 @@ bool Transition(SME_APP_T *pApp, SME_EVENT_T *pEvent, SME_ACTION_FN action, SME_
     return true;
 }
 
-} // namespace
-
-namespace kelvane {
-
-int Deliver(SME_ENGINE_CONTEXT_T *pContext, SME_EVENT_T *pEvent) {
-    if (pContext == nullptr || pEvent == nullptr) return 0;
-    if (pEvent->destApp) {
-        if (pEvent->destApp->currentState != SME_INVALID_STATE) SmeDispatchEvent(pEvent, pEvent->destApp);
-    } else if (pEvent->broadcast == 0) {
-        if (pContext->focusApp) SmeDispatchEvent(pEvent, pContext->focusApp);
-    } else {
-        for (SME_APP_T *pApp = pContext->activeApps; pApp; pApp = pApp->nextActive) {
-            SmeDispatchEvent(pEvent, pApp);
-            if (pEvent->consumed) break;
-        }
-    }
-    return 1;
-}
-
-} // namespace kelvane
-
-extern "C" SME_API int SmeDispatchEvent(SME_EVENT_T *pEvent, SME_APP_T *pApp) {
+// SmeDispatchEvent's work. The delivery rule calls it directly: a call to the exported name
+// from inside the library would go through the dynamic linker's indirection.
+int DispatchEvent(SME_EVENT_T *pEvent, SME_APP_T *pApp) {
     SME_ENGINE_CONTEXT_T *pContext = CurrentContext();
     if (pContext == nullptr || pEvent == nullptr || pApp == nullptr) return 0;
     const SME_STATE_T old = pApp->currentState;
@@ -115,3 +101,26 @@ extern "C" SME_API int SmeDispatchEvent(SME_EVENT_T *pEvent, SME_APP_T *pApp) {
     if (pApp->currentState != old) ReportStateChange(pEvent, pApp, pApp->currentState);
     return 1;
 }
+
+} // namespace
+
+namespace kelvane {
+
+int Deliver(SME_ENGINE_CONTEXT_T *pContext, SME_EVENT_T *pEvent) {
+    if (pContext == nullptr || pEvent == nullptr) return 0;
+    if (pEvent->destApp) {
+        if (pEvent->destApp->currentState != SME_INVALID_STATE) DispatchEvent(pEvent, pEvent->destApp);
+    } else if (pEvent->broadcast == 0) {
+        if (pContext->focusApp) DispatchEvent(pEvent, pContext->focusApp);
+    } else {
+        for (SME_APP_T *pApp = pContext->activeApps; pApp; pApp = pApp->nextActive) {
+            DispatchEvent(pEvent, pApp);
+            if (pEvent->consumed) break;
+        }
+    }
+    return 1;
+}
+
+} // namespace kelvane
+
+extern "C" SME_API int SmeDispatchEvent(SME_EVENT_T *pEvent, SME_APP_T *pApp) { return DispatchEvent(pEvent, pApp); }

@@ -3,11 +3,19 @@
 
 namespace kelvane {
 
+namespace {
+
+// Returns the event's slot to the pool (SmeDeleteEvent's work, called directly from inside the
+// library rather than through the exported name's indirection).
+inline void ReleaseEvent(SME_EVENT_T *pEvent) { pEvent->eventId = SME_EVENT_INVALID; }
+
+} // namespace
+
 SME_EVENT_T *AllocPoolEvent(SME_ENGINE_CONTEXT_T *pContext) {
     int slot = pContext->nextPoolSlot;
     for (int tried = 0; tried < SME_EVENT_POOL_SIZE; ++tried) {
         SME_EVENT_T *pEvent = &pContext->eventPool[slot];
-        slot = (slot + 1) % SME_EVENT_POOL_SIZE;
+        slot = slot + 1 == SME_EVENT_POOL_SIZE ? 0 : slot + 1;
         if (pEvent->eventId == SME_EVENT_INVALID) {
             pContext->nextPoolSlot = slot;
             return pEvent;
@@ -30,7 +38,7 @@ int DrainQueue(SME_ENGINE_CONTEXT_T *pContext) {
         pEvent->origin = SME_EVENT_ORIGIN_INTERNAL;
         if (pContext->onEventCome) pContext->onEventCome(SME_EVENT_ORIGIN_INTERNAL, pEvent);
         Deliver(pContext, pEvent);
-        SmeDeleteEvent(pEvent);
+        ReleaseEvent(pEvent);
     }
     return 1;
 }
@@ -79,7 +87,7 @@ SME_API SME_EVENT_T *SmeCreatePtrEvent(int eventId, void *data, unsigned long da
 
 SME_API int SmeDeleteEvent(SME_EVENT_T *pEvent) {
     if (pEvent == nullptr) return 0;
-    pEvent->eventId = SME_EVENT_INVALID;
+    ReleaseEvent(pEvent);
     return 1;
 }
 

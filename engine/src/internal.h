@@ -5,8 +5,19 @@
 
 namespace kelvane {
 
-// The engine context bound to the calling thread, or nullptr.
-SME_ENGINE_CONTEXT_T *CurrentContext();
+// The thread-local slot, the slot reader and the process-wide getter (context.cpp); read them
+// through CurrentContext.
+using ContextGetter = SME_ENGINE_CONTEXT_T *(*)();
+extern constinit thread_local SME_ENGINE_CONTEXT_T *t_context __attribute__((tls_model("initial-exec")));
+extern ContextGetter g_getContext;
+SME_ENGINE_CONTEXT_T *ReadSlot();
+
+// The engine context bound to the calling thread, or nullptr. Inline, because every engine call
+// asks for it: with the slot reader installed, the slot is read without the indirect call.
+inline SME_ENGINE_CONTEXT_T *CurrentContext() {
+    if (g_getContext == ReadSlot) return t_context;
+    return g_getContext ? g_getContext() : nullptr;
+}
 
 // Binds pContext to the calling thread and installs the thread defaults: the steps shared by
 // SmeInitEngine and the thread start functions.
