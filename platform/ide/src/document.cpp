@@ -51,6 +51,9 @@ int Document::lineCount() const { return buffer_->blockCount(); }
 bool Document::save(std::string_view path) {
   if (!open_) return false;
   const std::string target = path.empty() ? fullName_ : absolutePath(path);
+  // Two documents of one file would overwrite each other's text.
+  const Document* holder = ide_.documents().find(target);
+  if (holder && holder != this) return false;
   if (!writeFileSafely(target, encodeText(plainText(), format_))) return false;
   fullName_ = target;
   buffer_->setModified(false);

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora::ide {
@@ -16,5 +17,9 @@ struct KeywordLine {
 };
 
 std::vector<KeywordLine> keywordLines(const QString& text);
+
+// Whether a name or path can be written as a value and read back the same: not empty, no line
+// break, no blank at either end. Anything else would change the file's lines.
+bool isStorableValue(std::string_view value);
 
 }  // namespace velmora::ide

@@ -6,6 +6,7 @@
 #include "ide/file_error.h"
 #include "ide/ide.h"
 #include "ide/solution.h"
+#include "keyword_lines.h"
 #include "paths.h"
 #include "project_file.h"
 #include "project_loader.h"
@@ -100,7 +101,7 @@ std::string Project::uniqueName() const {
 }
 
 bool Project::setName(std::string_view name) {
-  if (name.empty()) return false;
+  if (!isStorableValue(name)) return false;
   std::string oldName = std::exchange(name_, std::string(name));
   const bool written = isSolutionFolder() ? solution_.saveFile() : save();
   if (!written) {
@@ -137,6 +138,7 @@ bool Project::save(std::string* error) const {
 VcFile* Project::addFile(ProjectItem* folder, std::string_view path) {
   if (path.empty() || isSolutionFolder()) return nullptr;
   const std::string fullPath = absolutePath(path, folderOf(fullName_));
+  if (!isStorableValue(relativePath(fullPath, folderOf(fullName_)))) return nullptr;
   if (QFileInfo(QString::fromStdString(fullPath)).isDir() || findFile(fullPath)) return nullptr;
   auto& items = itemsOf(folder).items_;
   items.push_back(std::make_unique<ProjectItem>(*this, folder, ProjectItem::Kind::File, fullPath));
@@ -154,7 +156,7 @@ VcFile* Project::addFile(ProjectItem* folder, std::string_view path) {
 }
 
 VcFilter* Project::addFilter(ProjectItem* folder, std::string_view name) {
-  if (name.empty() || isSolutionFolder()) return nullptr;
+  if (!isStorableValue(name) || isSolutionFolder()) return nullptr;
   auto& items = itemsOf(folder).items_;
   const bool taken = std::any_of(items.begin(), items.end(), [&](const auto& item) {
     return item->kind() == ProjectItem::Kind::Folder && item->name() == name;

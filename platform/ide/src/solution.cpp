@@ -7,6 +7,7 @@
 
 #include "ide/file_error.h"
 #include "ide/ide.h"
+#include "keyword_lines.h"
 #include "paths.h"
 #include "project_file.h"
 #include "project_loader.h"
@@ -153,6 +154,9 @@ void Solution::close() {
 bool Solution::saveAs(std::string_view path) {
   if (!isOpen()) return false;
   const std::string newName = absolutePath(path);
+  for (const auto& project : projects_.projects_) {
+    if (!project->isSolutionFolder() && !isStorableValue(relativePath(project->fullName(), folderOf(newName)))) return false;
+  }
   if (!writeFileSafely(newName, encodeText(QString::fromStdString(fileText(folderOf(newName))), format_))) return false;
   const std::string oldName = std::exchange(fullName_, newName);
   if (oldName != newName) {
@@ -187,6 +191,9 @@ void Solution::throwIfListed(const std::string& projectFile) const {
 Project& Solution::addFromFile(std::string_view path) {
   const std::string projectFile = absolutePath(path);
   if (!isOpen()) throw FileError(projectFile, 0, "cannot be added: no solution is open");
+  if (!isStorableValue(relativePath(projectFile, directory()))) {
+    throw FileError(projectFile, 0, "cannot be listed: a path with a line break or a blank at either end");
+  }
   throwIfListed(projectFile);
   projects_.projects_.push_back(loadProject(projectFile));
   Project& added = *projects_.projects_.back();
@@ -202,7 +209,9 @@ Project& Solution::addFromFile(std::string_view path) {
 
 Project& Solution::addNewProject(std::string_view name, std::string_view path) {
   const std::string projectFile = absolutePath(path);
-  if (name.empty()) throw FileError(projectFile, 0, "a project needs a name");
+  if (!isStorableValue(name)) {
+    throw FileError(projectFile, 0, "a project needs a name without line breaks or blanks at either end");
+  }
   if (!isOpen()) throw FileError(projectFile, 0, "cannot be added: no solution is open");
   if (exists(projectFile)) throw FileError(projectFile, 0, "exists already");
   // A new project usually gets a folder of its own; one made here goes again if adding fails.
@@ -230,7 +239,7 @@ Project& Solution::addNewProject(std::string_view name, std::string_view path) {
 }
 
 Project* Solution::addSolutionFolder(std::string_view name) {
-  if (name.empty() || !isOpen()) return nullptr;
+  if (!isStorableValue(name) || !isOpen()) return nullptr;
   projects_.projects_.push_back(std::make_unique<Project>(*this, std::string(name), std::string()));
   Project& added = *projects_.projects_.back();
   if (!saveFile()) {

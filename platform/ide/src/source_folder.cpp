@@ -6,6 +6,7 @@
 
 #include "ide/file_error.h"
 #include "ide/solution.h"
+#include "keyword_lines.h"
 #include "paths.h"
 #include "project_file.h"
 #include "solution_file.h"
@@ -29,10 +30,11 @@ bool isSkippedFolder(const QFileInfo& folder) {
 std::vector<ProjectNode> sourcesIn(const QDir& folder, const QDir& top) {
   std::vector<ProjectNode> nodes;
   for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
-    if (isSourceFile(file)) nodes.push_back({false, top.relativeFilePath(file.filePath()).toStdString(), 0, {}});
+    const std::string relative = top.relativeFilePath(file.filePath()).toStdString();
+    if (isSourceFile(file) && isStorableValue(relative)) nodes.push_back({false, relative, 0, {}});
   }
   for (const QFileInfo& sub : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-    if (isSkippedFolder(sub)) continue;
+    if (isSkippedFolder(sub) || !isStorableValue(sub.fileName().toStdString())) continue;
     std::vector<ProjectNode> inside = sourcesIn(QDir(sub.filePath()), top);
     if (!inside.empty()) nodes.push_back({true, sub.fileName().toStdString(), 0, std::move(inside)});
   }
@@ -44,8 +46,8 @@ std::vector<ProjectNode> sourcesIn(const QDir& folder, const QDir& top) {
 void Solution::createFromSourceFolder(std::string_view folderPath, std::string_view name) {
   const std::string folder = absolutePath(folderPath);
   if (!QFileInfo(QString::fromStdString(folder)).isDir()) throw FileError(folder, 0, "is not a folder");
-  if (name.empty() || name.find('/') != std::string_view::npos) {
-    throw FileError(folder, 0, "a solution needs a name without \"/\"");
+  if (!isStorableValue(name) || name.find('/') != std::string_view::npos) {
+    throw FileError(folder, 0, "a solution needs a name without \"/\", line breaks or blanks at either end");
   }
   const std::string solutionFile = folder + "/" + std::string(name) + ".vmsln";
   const std::string projectFile = folder + "/" + std::string(name) + ".vmproj";

@@ -16,10 +16,11 @@ QString editorText(std::string_view text) {
 
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
-int leadingBlanks(const QString& line) {
+// The offset of the line's first non-blank character; 0 for a line of blanks only.
+int firstTextOffset(const QString& line) {
   int count = 0;
   while (count < line.size() && isBlank(line[count])) ++count;
-  return count;
+  return count == line.size() ? 0 : count;
 }
 
 int endOf(const QTextBlock& block) { return block.position() + block.length() - 1; }
@@ -55,7 +56,7 @@ bool TextSelection::findFromStart(std::string_view text) {
 bool TextSelection::findForward(std::string_view text) {
   if (!usable() || text.empty()) return false;
   const QString wanted = editorText(text);
-  const qsizetype at = document_.plainText().indexOf(wanted, cursor_.selectionEnd());
+  const qsizetype at = document_.plainText().indexOf(wanted, cursor_.position());
   return at >= 0 && select(static_cast<int>(at), static_cast<int>(at + wanted.size()));
 }
 
@@ -99,7 +100,7 @@ bool TextSelection::endOfLine(bool extend) {
 bool TextSelection::startOfLine(LineStart where, bool extend) {
   if (!usable()) return false;
   const QTextBlock block = cursor_.block();
-  const int offset = where == LineStart::FirstText ? leadingBlanks(block.text()) : 0;
+  const int offset = where == LineStart::FirstText ? firstTextOffset(block.text()) : 0;
   cursor_.setPosition(block.position() + offset, extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
   return true;
 }
@@ -124,7 +125,7 @@ bool TextSelection::gotoLine(int line, bool selectLine) {
 bool TextSelection::selectLineText(int line) {
   if (!usable() || positionOf(line, 1) < 0) return false;
   const QTextBlock block = document_.textDocument().findBlockByNumber(line - 1);
-  return select(block.position() + leadingBlanks(block.text()), endOf(block));
+  return select(block.position() + firstTextOffset(block.text()), endOf(block));
 }
 
 bool TextSelection::selectWholeLine(int line) {
@@ -192,10 +193,11 @@ bool TextSelection::backspace() {
   if (cursor_.hasSelection()) return deleteSelection();
   const int caret = cursor_.position();
   if (caret == 0) return false;
-  // A surrogate pair is one character.
-  const QString before = document_.plainText().mid(caret - 2, 2);
-  const int width = before.size() == 2 && before[1].isLowSurrogate() && before[0].isHighSurrogate() ? 2 : 1;
-  return removeRange(caret - width, caret);
+  // At column 1 the character before is the line break; a surrogate pair is one character.
+  const QString line = cursor_.block().text();
+  const int column = cursor_.positionInBlock();
+  const bool pair = column >= 2 && line[column - 1].isLowSurrogate() && line[column - 2].isHighSurrogate();
+  return removeRange(caret - (pair ? 2 : 1), caret);
 }
 
 bool TextSelection::cut() {

@@ -177,6 +177,11 @@ TEST_F(DocumentTest, SavingUnderAnotherNameMovesTheDocumentThere) {
   EXPECT_EQ(readFile(path("file.c")), "a\n");
   EXPECT_TRUE(ide_.itemOperations().isFileOpen(other));
   EXPECT_FALSE(ide_.itemOperations().isFileOpen(path("file.c")));
+
+  Document& third = open("third\n", "third.c");
+  EXPECT_FALSE(d.save(third.fullName()));  // that file is open in another document
+  EXPECT_EQ(readFile(third.fullName()), "third\n");
+  EXPECT_EQ(d.fullName(), other);
 }
 
 TEST_F(DocumentTest, DocumentSavedIsRaisedAfterTheFileIsWritten) {

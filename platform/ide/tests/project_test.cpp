@@ -43,6 +43,27 @@ TEST_F(ProjectTest, BadAdditionsAreRefused) {
   EXPECT_EQ(readFile(project(1).fullName()), before);
 }
 
+// A line break in a name would add lines of its own to the file; blanks at either end would be
+// lost on reading.
+TEST_F(ProjectTest, NamesThatWouldChangeTheFilesLinesAreRefused) {
+  openDemo();
+  Project& crossing = project(1);
+  const QByteArray projectBefore = readFile(crossing.fullName());
+  const QByteArray solutionBefore = readFile(path("demo.vmsln"));
+  for (const char* bad : {"A\nfile evil.c", "B\r", " C", "D\t", ""}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(crossing.setName(bad));
+    EXPECT_EQ(crossing.object()->addFilter(bad), nullptr);
+    EXPECT_EQ(crossing.object()->addFile(bad), nullptr);
+    EXPECT_EQ(ide_.solution().addSolutionFolder(bad), nullptr);
+    EXPECT_THROW(ide_.solution().addNewProject(bad, path("new/new.vmproj")), FileError);
+  }
+  EXPECT_EQ(crossing.name(), "Crossing");
+  EXPECT_EQ(readFile(crossing.fullName()), projectBefore);
+  EXPECT_EQ(readFile(path("demo.vmsln")), solutionBefore);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("new"))));
+}
+
 TEST_F(ProjectTest, AChangeThatCannotBeWrittenIsNotMade) {
   openDemo();
   Project& crossing = project(1);

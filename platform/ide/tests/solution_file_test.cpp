@@ -152,7 +152,7 @@ TEST_F(SolutionFileTest, ASolutionIsMadeFromAFolderOfSources) {
   QDir top(folder_.path());
   for (const char* dir : {"src/deep", "empty", ".git", "build", "docs"}) top.mkpath(dir);
   for (const char* file : {"main.c", "Player.H", "readme.txt", "src/b.cpp", "src/a.hpp", "src/deep/x.cc", ".git/hook.c",
-                           "build/CMakeCache.txt", "build/CompilerId.c", "docs/guide.md"}) {
+                           "build/CMakeCache.txt", "build/CompilerId.c", "docs/guide.md", "src/evil\nfile x.c"}) {
     writeFile(file, "x\n");
   }
   ide_.solution().createFromSourceFolder(folder_.path().toStdString(), "demo");

@@ -95,6 +95,14 @@ TEST_F(TextSelectionTest, FindBackwardFromACaretInsideAWordSkipsThatWord) {
   EXPECT_EQ(anchorOf(s), (Caret{1, 1}));
 }
 
+TEST_F(TextSelectionTest, FindForwardStartsAtTheCaretWhereverTheAnchorIs) {
+  TextSelection& s = open("ab ab").selection();
+  ASSERT_TRUE(s.moveTo(1, 6));
+  ASSERT_TRUE(s.moveTo(1, 1, true));  // the caret before the anchor
+  ASSERT_TRUE(s.findForward("ab"));
+  EXPECT_EQ(anchorOf(s), (Caret{1, 1}));
+}
+
 TEST_F(TextSelectionTest, FindSpansLineBreaks) {
   TextSelection& s = open("one\r\ntwo\r\n", "crlf.c").selection();
   ASSERT_TRUE(s.findFromStart("one\r\ntwo"));
@@ -110,7 +118,7 @@ TEST_F(TextSelectionTest, StartOfLineGoesToTheFirstTextOrColumnOne) {
     int column;
   } cases[] = {
       {2, LineStart::FirstText, 4}, {2, LineStart::FirstColumn, 1}, {1, LineStart::FirstText, 1},
-      {3, LineStart::FirstText, 1}, {4, LineStart::FirstText, 5},   {4, LineStart::FirstColumn, 1},
+      {3, LineStart::FirstText, 1}, {4, LineStart::FirstText, 1},   {4, LineStart::FirstColumn, 1},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(s.moveTo(c.line, 1));
@@ -139,7 +147,7 @@ TEST_F(TextSelectionTest, SelectLineTextLeavesOutTheIndentationAndSelectWholeLin
     const char* lineText;
     const char* wholeLine;
   } cases[] = {
-      {1, "first", "first"}, {2, "indented\tx", "\t  indented\tx"}, {3, "", ""}, {4, "", "  \t "}, {5, "last", "last"},
+      {1, "first", "first"}, {2, "indented\tx", "\t  indented\tx"}, {3, "", ""}, {4, "  \t ", "  \t "}, {5, "last", "last"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(s.selectLineText(c.line));

@@ -33,7 +33,8 @@ class Document {
 
   // Writes the buffer to path (its own file when empty) without ever leaving a half-written file:
   // on failure the file on disk is as it was, the document stays unsaved and false comes back.
-  // Saving under another path makes that the document's file. Raises DocumentSaved on success.
+  // Saving under another path makes that the document's file; a path that another open document
+  // has is refused. Raises DocumentSaved on success.
   bool save(std::string_view path = {});
 
   // Makes this the IDE's active document.

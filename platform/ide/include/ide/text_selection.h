@@ -20,7 +20,7 @@ namespace velmora::ide {
 class Document;
 
 enum class LineStart {
-  FirstText,    // the first character that is not a blank or a tab (the end of an all-blank line)
+  FirstText,    // the first character that is not a blank or a tab; column 1 on a line of blanks
   FirstColumn,  // column 1
 };
 
@@ -33,8 +33,8 @@ class TextSelection {
   Document& document() const { return document_; }
 
   // Searches. findFromStart searches the whole document from its start; findForward searches
-  // from the end of the selection (the caret when there is none) towards the end of the document;
-  // findBackward searches the text before the start of the selection for its last occurrence.
+  // from the caret towards the end of the document; findBackward searches the text before the
+  // start of the selection (the caret when there is none) for its last occurrence.
   bool findFromStart(std::string_view text);
   bool findForward(std::string_view text);
   bool findBackward(std::string_view text);
@@ -57,7 +57,8 @@ class TextSelection {
   bool gotoLine(int line, bool select = false);
 
   // Line selections: selectLineText selects the line from its first non-blank character to its
-  // end (no indentation, no line break); selectWholeLine from column 1 to its end.
+  // end (no indentation, no line break; a line of blanks whole); selectWholeLine from column 1
+  // to its end.
   bool selectLineText(int line);
   bool selectWholeLine(int line);
 
