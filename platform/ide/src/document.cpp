@@ -87,14 +87,12 @@ void Document::close() {
   ide_.documents().detach(*this);
 }
 
-void Document::beginEdit() {
+void Document::joinUndoContext() {
   if (ide_.undoContext().isOpen() && !inUndoGroup_) {
     beginUndoGroup();
     ide_.undoContext().join(*this);
   }
 }
-
-void Document::endEdit() {}
 
 void Document::beginUndoGroup() {
   undoGroupCursor_.beginEditBlock();

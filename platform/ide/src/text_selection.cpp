@@ -142,24 +142,22 @@ std::string TextSelection::text() const {
 
 bool TextSelection::insert(const QString& text) {
   if (!usable()) return false;
-  document_.beginEdit();
+  document_.joinUndoContext();
   cursor_.beginEditBlock();
   cursor_.insertText(text);
   cursor_.endEditBlock();
-  document_.endEdit();
   return true;
 }
 
 bool TextSelection::removeRange(int from, int to) {
   if (!usable()) return false;
   if (from == to) return true;
-  document_.beginEdit();
+  document_.joinUndoContext();
   cursor_.beginEditBlock();
   cursor_.setPosition(from);
   cursor_.setPosition(to, QTextCursor::KeepAnchor);
   cursor_.removeSelectedText();
   cursor_.endEditBlock();
-  document_.endEdit();
   return true;
 }
 

@@ -67,9 +67,9 @@ class Document {
  private:
   friend class TextSelection;
   friend class UndoContext;
-  // Every edit runs between beginEdit and endEdit, which join the open undo context.
-  void beginEdit();
-  void endEdit();
+  // Called before every edit: while an undo context is open, the document's edits from its
+  // first one on form one undo step, which the context ends when it closes.
+  void joinUndoContext();
   void beginUndoGroup();
   void endUndoGroup();
   QString plainText() const;  // "\n" line breaks; positions match the buffer's
