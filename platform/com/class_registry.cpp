@@ -231,7 +231,9 @@ std::optional<CLSID> ResolveProgId(const RegistryStore &store, std::string_view 
         if (!current) return fail(REGDB_E_CLASSNOTREG, "\"" + name + "\" names neither a CLSID nor a current version");
         name = *current;
     }
-    return fail(REGDB_E_CLASSNOTREG, "\"" + std::string(progId) + "\": too many CurVer steps");
+    std::string why = "\"";
+    why.append(progId).append("\": too many CurVer steps");
+    return fail(REGDB_E_CLASSNOTREG, why);
 }
 
 } // namespace
