@@ -14,6 +14,11 @@ void trimFrontInPlace(std::string& text) { text = std::string(TrimFront(text)); 
 void dropLeadingSemicolon(std::string& text) {
   if (!text.empty() && text.front() == ';') text.erase(0, 1);
 }
+// A blank, then more text (written out: GCC 12 misreads `text += " " + more` at -O3).
+void appendWithBlank(std::string& text, std::string_view more) {
+  text += ' ';
+  text += more;
+}
 void tabsToBlanks(std::string& text) { std::replace(text.begin(), text.end(), '\t', ' '); }
 
 bool startsWithKeyword(const std::string& line, std::string_view keyword, std::string& rest) {
@@ -78,7 +83,7 @@ void DeclarationParser::ParseDeclarationLine(std::string_view text, std::uint32_
   std::string& u = classHead;
   std::string& r = declaration;
   std::string& q = w.q;
-  auto appendQToR = [&] { r += " " + q; };
+  auto appendQToR = [&] { appendWithBlank(r, q); };
   auto scopeCounter = [&]() -> int& { return scopeBraces.back(); };
   auto pushScope = [&](std::string name) {
     scopes.push_back(std::move(name));
@@ -123,7 +128,7 @@ void DeclarationParser::ParseDeclarationLine(std::string_view text, std::uint32_
             goOn = false;
           } else {
             status = 3;
-            u += " " + line.substr(0, brace);
+            appendWithBlank(u, line.substr(0, brace));
             line.erase(0, brace);
           }
         } else {  // a forward declaration
@@ -136,11 +141,11 @@ void DeclarationParser::ParseDeclarationLine(std::string_view text, std::uint32_
       case 2: {  // class head continued
         std::size_t brace = line.find('{');
         if (brace == npos) {
-          u += " " + line;
+          appendWithBlank(u, line);
           goOn = false;
         } else {
           status = 3;
-          u += " " + line.substr(0, brace);
+          appendWithBlank(u, line.substr(0, brace));
           line.erase(0, brace);
         }
         break;
@@ -157,7 +162,8 @@ void DeclarationParser::ParseDeclarationLine(std::string_view text, std::uint32_
         if (std::size_t blank = name.find(' '); blank != npos) name = std::string(TrimFront(name.substr(blank + 1)));
         if (name.find(' ') != npos) {  // no class definition after all
           status = 6;
-          line = u + " " + line;
+          appendWithBlank(u, line);
+          line = std::move(u);
           u.clear();
           break;
         }
@@ -391,7 +397,7 @@ NormalizedDeclaration NormalizeDeclaration(std::string_view input, std::string_v
     returnPart = head.substr(0, lastBlank);
     name = RemoveAll(head.substr(lastBlank + 1), " ");
     if (std::size_t colon = name.rfind(':'); colon != npos) {
-      returnPart += " " + name.substr(0, colon + 1);
+      appendWithBlank(returnPart, name.substr(0, colon + 1));
       name.erase(0, colon + 1);
     }
   } else {
@@ -424,7 +430,7 @@ NormalizedDeclaration NormalizeDeclaration(std::string_view input, std::string_v
         parameterName = std::string(TrimFront(std::string_view(parameter).substr(blank + 1)));
         if (type == "struct") {
           std::size_t end = parameterName.find(' ');
-          type += " " + parameterName.substr(0, end);
+          appendWithBlank(type, parameterName.substr(0, end));
           parameterName = end == npos ? std::string() : std::string(TrimFront(std::string_view(parameterName).substr(end)));
         }
         while (!parameterName.empty() && (parameterName.front() == '*' || parameterName.front() == '&')) {

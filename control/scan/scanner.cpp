@@ -89,22 +89,31 @@ void Scanner::ScanFileBuild(int projectIndex, Node projectNode, SourceFileRecord
     records_.projects[projectIndex].files.remove_if([&file](const SourceFileRecord& r) { return &r == &file; });
     return;
   }
+  ScanTextBuild(projectIndex, projectNode, file, *text);
+}
+
+void Scanner::ScanTextBuild(int projectIndex, Node projectNode, SourceFileRecord& file, const SourceText& text) {
   tree_.Select(projectNode);
   FileScan scan;
   scan.mode = ScanMode::Build;
   scan.project = projectNode;
   scan.projectIndex = projectIndex;
-  scan.text = &*text;
+  scan.text = &text;
   scan.record = &file;
   ScanLines(scan);
   FinishFile(scan);
 }
 
 bool Scanner::RescanFile(Node item, Node projectNode, std::string_view path) {
-  int projectIndex = records_.ProjectIndex(ProjectNameOf(tree_.Label(projectNode)));
-  if (projectIndex < 0) return false;
   std::optional<SourceText> text = SourceText::Load(std::string(path));
   if (!text) return false;
+  return RescanText(item, projectNode, *text);
+}
+
+bool Scanner::RescanText(Node item, Node projectNode, const SourceText& text) {
+  int projectIndex = records_.ProjectIndex(ProjectNameOf(tree_.Label(projectNode)));
+  if (projectIndex < 0) return false;
+  const std::string& path = text.fullPath();
 
   records_.eventIdMarkerFiles.clear();
   SourceFileRecord* record = records_.FindFile(projectIndex, path);
@@ -127,7 +136,7 @@ bool Scanner::RescanFile(Node item, Node projectNode, std::string_view path) {
   scan.refreshItem = item;
   scan.project = projectNode;
   scan.projectIndex = projectIndex;
-  scan.text = &*text;
+  scan.text = &text;
   scan.record = record;
   ScanLines(scan);
   FinishFile(scan);

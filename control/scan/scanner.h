@@ -39,9 +39,12 @@ class Scanner {
   // Reads file (a record of records.projects[projectIndex]) while the tree is built. A file
   // that cannot be opened is reported and its record removed from the project.
   void ScanFileBuild(int projectIndex, Node projectNode, SourceFileRecord& file);
+  // The same on a file already read (its path must be the record's).
+  void ScanTextBuild(int projectIndex, Node projectNode, SourceFileRecord& file, const SourceText& text);
   // Reads one file again; item is the node that stands for it (its application node or its
   // file node). False when the file cannot be opened or an application file had an error.
   bool RescanFile(Node item, Node projectNode, std::string_view path);
+  bool RescanText(Node item, Node projectNode, const SourceText& text);
   // Picks the event identifier file from the marker files seen and fetches its identifiers.
   void ChooseEventIdFile(bool keepOld);
 

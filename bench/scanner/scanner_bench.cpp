@@ -1,0 +1,117 @@
+// A full load of a generated solution (by default 20 projects, 400 applications of 50 states
+// and 2,000 ordinary C files of 300 lines) beside universal-ctags indexing the same files, both
+// measured in the same run. The load goes the whole way: project and file lists from the host,
+// every line classified by the add-in's line classifier, the tree built in memory.
+//
+//   scanner_bench [benchmark options]
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+#include "fake_host.h"
+#include "fake_timers.h"
+#include "generated_solution.h"
+#include "memory_tree_view.h"
+#include "parse_comment_state.h"
+#include "solution_loader.h"
+
+namespace {
+
+// The host of the load: tables for the lists, the add-in's classifier for every line.
+class ClassifyingHost : public ramulo::testing::FakeHost {
+ public:
+  int ParseCommentState(std::string_view line, std::uint16_t commentState, std::uint32_t* counters,
+                        std::uint32_t* lineCounter) override {
+    return velmora::classifier::answerParseCommentState(line, commentState, counters, lineCounter).isOk;
+  }
+};
+
+const GeneratedSolution& solution() {
+  static const GeneratedSolution generated = [] {
+    auto root = std::filesystem::temp_directory_path() / ("velmora-scanner-bench-" + std::to_string(::getpid()));
+    return GenerateSolution(root, SolutionShape{});
+  }();
+  return generated;
+}
+
+std::string fileListPath() {
+  static const std::string path = [] {
+    std::string list = (solution().root / "files.txt").string();
+    std::ofstream out(list);
+    for (const auto& [project, files] : solution().files)
+      for (const std::string& file : files) out << file << "\n";
+    return list;
+  }();
+  return path;
+}
+
+std::map<std::string, double> secondsPerRun;
+
+void BM_FullLoad(benchmark::State& state) {
+  ClassifyingHost host;
+  host.projects = solution().projects;
+  for (const auto& [project, files] : solution().files) host.projectFiles[project] = files;
+  std::size_t nodes = 0;
+  for (auto _ : state) {
+    velmora::ui::MemoryTreeView view;
+    ramulo::StateTree tree(view);
+    ramulo::ModelRecords records;
+    ramulo::testing::FakeTimers timers;
+    ramulo::RefreshTimers refreshTimers(timers);
+    ramulo::SolutionLoader loader(tree, records, host, host, refreshTimers);
+    loader.BuildTree();
+    nodes = view.size();
+    benchmark::DoNotOptimize(nodes);
+  }
+  if (!host.pane.empty()) state.SkipWithError(("the load reported: " + host.pane.front()).c_str());
+  state.counters["nodes"] = static_cast<double>(nodes);
+  state.counters["lines"] = static_cast<double>(solution().lines);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * solution().bytes));
+}
+
+void BM_Ctags(benchmark::State& state) {
+  std::string tags = (solution().root / "tags").string();
+  std::string command = "ctags --fields=+n -f '" + tags + "' -L '" + fileListPath() + "' 2>/dev/null";
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) state.SkipWithError("ctags failed (is universal-ctags installed?)");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * solution().bytes));
+}
+
+BENCHMARK(BM_FullLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Ctags)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Keeps each benchmark's real time per iteration for the ratio printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+        secondsPerRun[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e3;
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  std::printf("solution: %zu projects, %zu files, %zu lines, %.1f MB\n", solution().projects.size(),
+              [] {
+                std::size_t count = 0;
+                for (const auto& [project, files] : solution().files) count += files.size();
+                return count;
+              }(),
+              solution().lines, solution().bytes / 1e6);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (secondsPerRun.count("BM_FullLoad") && secondsPerRun.count("BM_Ctags"))
+    std::printf("full load / ctags: %.2f (goal: 2.00 or less)\n", secondsPerRun["BM_FullLoad"] / secondsPerRun["BM_Ctags"]);
+  std::filesystem::remove_all(solution().root);
+  benchmark::Shutdown();
+  return 0;
+}
