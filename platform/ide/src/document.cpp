@@ -8,12 +8,17 @@
 namespace velmora::ide {
 namespace {
 
+// Loading a file's text is not an edit: it leaves no undo step and the buffer saved.
+void load(QTextDocument& buffer, const QString& text) {
+  buffer.setUndoRedoEnabled(false);
+  buffer.setPlainText(text);
+  buffer.setUndoRedoEnabled(true);
+  buffer.setModified(false);
+}
+
 std::unique_ptr<QTextDocument> bufferWith(const QString& text) {
   auto buffer = std::make_unique<QTextDocument>();
-  buffer->setUndoRedoEnabled(false);  // loading the file is not an edit
-  buffer->setPlainText(text);
-  buffer->setUndoRedoEnabled(true);
-  buffer->setModified(false);
+  load(*buffer, text);
   return buffer;
 }
 
@@ -23,6 +28,7 @@ Document::Document(Ide& ide, std::string fullName, TextFile content)
     : ide_(ide),
       fullName_(std::move(fullName)),
       format_(content.format),
+      diskDigest_(content.digest),
       buffer_(bufferWith(content.text)),
       selection_(*this),
       undoGroupCursor_(buffer_.get()) {}
@@ -54,10 +60,23 @@ bool Document::save(std::string_view path) {
   // Two documents of one file would overwrite each other's text.
   const Document* holder = ide_.documents().find(target);
   if (holder && holder != this) return false;
-  if (!writeFileSafely(target, encodeText(plainText(), format_))) return false;
+  const QByteArray bytes = encodeText(plainText(), format_);
+  if (!writeFileSafely(target, bytes)) return false;
+  diskDigest_ = digestOf(bytes);
   fullName_ = target;
   buffer_->setModified(false);
   ide_.events().documentEvents().raise([this](DocumentEventsSink& sink) { sink.documentSaved(*this); });
+  return true;
+}
+
+bool Document::reloadIfChangedOnDisk() {
+  if (!open_ || !saved() || inUndoGroup_) return false;
+  std::optional<TextFile> content = readTextFile(fullName_);
+  if (!content || content->digest == diskDigest_) return false;
+  load(*buffer_, content->text);
+  format_ = content->format;
+  diskDigest_ = content->digest;
+  selection_.cursor_ = QTextCursor(buffer_.get());
   return true;
 }
 
@@ -66,13 +85,14 @@ void Document::activate() {
 }
 
 bool Document::undo() {
-  if (!open_ || !buffer_->isUndoAvailable()) return false;
+  // Inside an open undo context the document's step is not finished yet.
+  if (!open_ || inUndoGroup_ || !buffer_->isUndoAvailable()) return false;
   buffer_->undo(&selection_.cursor_);
   return true;
 }
 
 bool Document::redo() {
-  if (!open_ || !buffer_->isRedoAvailable()) return false;
+  if (!open_ || inUndoGroup_ || !buffer_->isRedoAvailable()) return false;
   buffer_->redo(&selection_.cursor_);
   return true;
 }

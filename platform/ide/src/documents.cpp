@@ -55,7 +55,9 @@ bool ItemOperations::isFileOpen(std::string_view path, ViewKind) const {
 Document* ItemOperations::openFile(std::string_view path, ViewKind) {
   Documents& documents = ide_.documents();
   Document* document = documents.find(path);
-  if (!document) {
+  if (document) {
+    document->reloadIfChangedOnDisk();  // a file written behind the editor's back
+  } else {
     const std::string fullName = absolutePath(path);
     std::string error;
     std::optional<TextFile> content = readTextFile(fullName, &error);

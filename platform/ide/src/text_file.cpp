@@ -1,5 +1,6 @@
 #include "ide/text_file.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -17,8 +18,11 @@ LineEnd firstLineEnd(const QByteArray& bytes) {
 
 }  // namespace
 
+QByteArray digestOf(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+
 TextFile decodeText(const QByteArray& bytes) {
   TextFile file;
+  file.digest = digestOf(bytes);
   QByteArray body = bytes;
   if (body.startsWith(kUtf8Bom)) {
     file.format.byteOrderMark = true;

@@ -220,6 +220,35 @@ TEST_F(DocumentTest, OpeningFindsAnOpenDocumentAndActivatesIt) {
   EXPECT_EQ(ide_.documents().activeDocument(), second);
 }
 
+TEST_F(DocumentTest, OpeningAgainTakesAFileChangedOnDiskUnlessTheDocumentHasChanges) {
+  Document& d = open("old\n");
+  d.selection().replace("x");
+  ASSERT_TRUE(d.save());
+  writeFile("file.c", "new\r\n");  // written behind the editor's back
+  EXPECT_EQ(ide_.itemOperations().openFile(d.fullName()), &d);
+  EXPECT_EQ(d.text(), "new\n");
+  EXPECT_TRUE(d.saved());
+  EXPECT_EQ(d.lineEnd(), LineEnd::CrLf);
+  EXPECT_FALSE(d.undo());  // the history starts afresh
+  ASSERT_TRUE(d.selection().endOfDocument());
+  EXPECT_EQ(d.selection().currentLine(), 2);
+
+  d.selection().replace("mine");
+  writeFile("file.c", "theirs\n");
+  ide_.itemOperations().openFile(d.fullName());
+  EXPECT_EQ(d.text(), "new\nmine");  // unsaved changes are never thrown away
+  EXPECT_FALSE(d.reloadIfChangedOnDisk());
+}
+
+TEST_F(DocumentTest, UndoWaitsForTheUndoContextToClose) {
+  Document& d = open("a\n");
+  ASSERT_TRUE(ide_.undoContext().open("request"));
+  d.selection().replace("x");
+  EXPECT_FALSE(d.undo());
+  ASSERT_TRUE(ide_.undoContext().close());
+  EXPECT_TRUE(d.undo());
+}
+
 TEST_F(DocumentTest, AFileThatCannotBeReadDoesNotOpen) {
   ItemOperations& items = ide_.itemOperations();
   EXPECT_EQ(items.openFile(path("missing.c")), nullptr);

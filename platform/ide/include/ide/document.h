@@ -58,6 +58,11 @@ class Document {
   // The editor buffer, for views that show this document.
   QTextDocument& textDocument() { return *buffer_; }
 
+  // Takes the file's text again when the file changed on disk since it was read or saved and
+  // the document has no unsaved changes (and is not in the middle of an undo context's step);
+  // the undo history starts afresh. True when it did.
+  bool reloadIfChangedOnDisk();
+
   // Closes the document without saving (a host asks the user first). The object stays valid,
   // but every operation on it and its selection fails from then on.
   void close();
@@ -77,6 +82,7 @@ class Document {
   Ide& ide_;
   std::string fullName_;
   TextFileFormat format_;
+  QByteArray diskDigest_;
   std::unique_ptr<QTextDocument> buffer_;
   TextSelection selection_;
   std::string indentUnit_ = "\t";

@@ -24,7 +24,10 @@ struct TextFileFormat {
 struct TextFile {
   QString text;  // "\n" line breaks
   TextFileFormat format;
+  QByteArray digest;  // of the file's bytes: tells whether the file changed since it was read
 };
+
+QByteArray digestOf(const QByteArray& bytes);
 
 // The file's line end is that of its first line break ("\n" when it has none).
 TextFile decodeText(const QByteArray& bytes);
