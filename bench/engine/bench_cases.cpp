@@ -10,11 +10,11 @@ namespace {
 
 constexpr BenchCase kCases[] = {
     // a leaf's own handler, no state change: the action alone
-    {"internal", {EV_IntA, EV_IntB}, 1, false, false},
+    {"internal", {EV_IntA, EV_IntB}, 1, false, true},
     // exit the leaf, the action, enter a sibling leaf
     {"sibling", {EV_SibNext, EV_SibPrev}, 3, false, true},
     // the handler sits in the top-level state, three ancestors above the leaf: the action alone
-    {"three up", {EV_UpA, EV_UpB}, 1, false, false},
+    {"three up", {EV_UpA, EV_UpB}, 1, false, true},
     // four exits, the action, entry of another top-level state and default descent to its leaf
     {"across root", {EV_AcrossNext, EV_AcrossPrev}, 9, false, true},
     // no handler in the leaf or any ancestor: nothing is called

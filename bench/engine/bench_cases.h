@@ -13,7 +13,7 @@ struct BenchCase {
     std::array<int, 2> events; // each event of the case's array is one of these
     int callsPerEvent;         // entry, exit and action calls that one event causes
     bool posts;                // its entry functions post an event that must be drained
-    bool transitions;          // it changes state
+    bool runsHandler;          // a handler (internal or not) runs: every case but the unhandled one
 };
 
 std::span<const BenchCase> Cases();

@@ -23,8 +23,14 @@ std::string Describe(const Call &call);
 
 class CallTrace {
 public:
-    void Start() { calls_.clear(), recording_ = true; }
-    std::vector<Call> Stop() { return recording_ = false, std::move(calls_); }
+    void Start() {
+        calls_.clear();
+        recording_ = true;
+    }
+    std::vector<Call> Stop() {
+        recording_ = false;
+        return std::move(calls_);
+    }
 
     void Report(CallKind kind, int subject) {
         if (__builtin_expect(recording_, 0))

@@ -79,14 +79,15 @@ void PrintReport(const Suite &suite, const Figures &figures, int cpu, int passes
             PrintGoal(ns[engine] <= kFloorGoal * ns[floor], benchCase.name,
                       "within 1.25x of the floor: " + Ratio(ns[engine] / ns[floor]));
         // Every case that runs a handler involves a transition, internal ones included.
-        if (msm < machines && benchCase.callsPerEvent > 0)
+        if (msm < machines && benchCase.runsHandler)
             PrintGoal(ns[engine] < ns[msm], benchCase.name, "faster than Boost.MSM: " + Ratio(ns[engine] / ns[msm]));
         if (statechart < machines)
             PrintGoal(ns[engine] < ns[statechart], benchCase.name,
                       "faster than Boost.Statechart: " + Ratio(ns[engine] / ns[statechart]));
-        PrintGoal(figures.allocationsPerEvent[c][engine] == 0, benchCase.name,
-                  "no heap allocation in the engine: " + Ratio(figures.allocationsPerEvent[c][engine]).erase(4) +
-                      " per event");
+        char allocations[64];
+        std::snprintf(allocations, sizeof allocations, "no heap allocation in the engine: %.2f per event",
+                      figures.allocationsPerEvent[c][engine]);
+        PrintGoal(figures.allocationsPerEvent[c][engine] == 0, benchCase.name, allocations);
     }
 }
 
