@@ -1,0 +1,19 @@
+// Small helpers over Unix-domain stream sockets, shared by the WM_COPYDATA sender and receiver.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace vwin::detail {
+
+// Reads exactly n bytes; false at the end of the stream or on an error.
+bool ReadFully(int fd, uint8_t *buffer, size_t n);
+// Writes all n bytes without raising SIGPIPE; false on an error.
+bool WriteFully(int fd, const uint8_t *buffer, size_t n);
+// True when the process at the other end runs as the same user as this one.
+bool PeerIsSameUser(int fd);
+// Fills a socket address for path; false when the path does not fit.
+bool FitsSocketPath(const std::string &path);
+
+} // namespace vwin::detail

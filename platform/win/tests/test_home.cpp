@@ -1,0 +1,31 @@
+#include "test_home.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace vwin::testing {
+namespace {
+
+struct Home {
+    std::string path;
+    Home() {
+        char pattern[] = "/tmp/vwin-test-XXXXXX";
+        const char *made = mkdtemp(pattern);
+        if (made == nullptr) std::abort();
+        path = made;
+        setenv("VELMORA_HOME", path.c_str(), 1);
+    }
+    ~Home() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+// Made before main, so that no test sees the real per-user folder.
+const Home g_home;
+
+} // namespace
+
+const std::string &TestHome() { return g_home.path; }
+
+} // namespace vwin::testing
