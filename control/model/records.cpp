@@ -15,11 +15,15 @@ int ModelRecords::ProjectIndex(std::string_view projectName) const {
   return -1;
 }
 
-AppRecord* ModelRecords::FindApp(int projectIndex, std::string_view appName) {
+const AppRecord* ModelRecords::FindApp(int projectIndex, std::string_view appName) const {
   if (projectIndex < 0 || static_cast<std::size_t>(projectIndex) >= apps.size()) return nullptr;
-  for (AppRecord& app : apps[projectIndex])
+  for (const AppRecord& app : apps[projectIndex])
     if (EqualsNoCase(app.name, appName)) return &app;
   return nullptr;
+}
+
+AppRecord* ModelRecords::FindApp(int projectIndex, std::string_view appName) {
+  return const_cast<AppRecord*>(static_cast<const ModelRecords*>(this)->FindApp(projectIndex, appName));
 }
 
 AppRecord& ModelRecords::AppFor(int projectIndex, std::string_view appName) {

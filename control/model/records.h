@@ -51,6 +51,7 @@ struct ModelRecords {
   // The application record of that name in a project (without regard to case); null when
   // the project index or the record is missing.
   AppRecord* FindApp(int projectIndex, std::string_view appName);
+  const AppRecord* FindApp(int projectIndex, std::string_view appName) const;
   // Finds or creates (at the front) the application record of that name.
   AppRecord& AppFor(int projectIndex, std::string_view appName);
   // The first file record of the project whose path equals path without regard to case.

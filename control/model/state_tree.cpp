@@ -71,7 +71,7 @@ std::optional<AppFilePaths> StateTree::ApplicationFiles(const ModelRecords& reco
   Node project = ProjectOf(node);
   if (project == kNoNode) return std::nullopt;
   int index = records.ProjectIndex(ProjectNameOf(Label(project)));
-  const AppRecord* app = const_cast<ModelRecords&>(records).FindApp(index, appName);
+  const AppRecord* app = records.FindApp(index, appName);
   if (!app) return std::nullopt;
   return AppFilePaths{app->headerPath, app->sourcePath};
 }
