@@ -104,6 +104,7 @@ void Document::close() {
     ide_.undoContext().leave(*this);
   }
   open_ = false;
+  buffer_->clear();  // the object stays for those who hold it; its text goes
   ide_.documents().detach(*this);
 }
 

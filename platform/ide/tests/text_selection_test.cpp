@@ -320,6 +320,8 @@ TEST_F(TextSelectionTest, TheSelectionOfAClosedDocumentRefusesEverything) {
   EXPECT_FALSE(s.backspace());
   EXPECT_FALSE(s.endOfDocument());
   EXPECT_FALSE(d.save());
+  EXPECT_EQ(d.text(), "");
+  EXPECT_EQ(readFile(d.fullName()), kAwkward);
 }
 
 }  // namespace

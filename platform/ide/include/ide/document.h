@@ -64,7 +64,7 @@ class Document {
   bool reloadIfChangedOnDisk();
 
   // Closes the document without saving (a host asks the user first). The object stays valid,
-  // but every operation on it and its selection fails from then on.
+  // without text, and every operation on it and its selection fails from then on.
   void close();
 
   Ide& ide() const { return ide_; }
