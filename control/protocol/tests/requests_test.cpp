@@ -294,6 +294,8 @@ TEST_F(RequestsTest, StringAnswersAreCopiedByTheControl) {
         control_->SetSlnName(name.Get());
     } // the add-in frees its string as soon as its handler returns
     EXPECT_EQ(Slots().slnName, "demo");
+    control_->SetSlnName(nullptr); // no solution open: the empty answer replaces the name
+    EXPECT_EQ(Slots().slnName, "");
 }
 
 TEST_F(RequestsTest, NotificationsNestedInARequestAreHandledAtOnce) {
