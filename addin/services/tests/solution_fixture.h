@@ -1,0 +1,67 @@
+// A fresh IDE with a solution "demo" in a temporary folder, and helpers that add projects and
+// files to it the way a user does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "ide/ide.h"
+#include "ide_services.h"
+
+namespace velmora::lumbrix::testing {
+
+// Every message box the services show, in order.
+class RecordedMessages : public UserMessages {
+public:
+    struct Box {
+        std::string caption;
+        std::string text;
+    };
+    void showError(std::string_view caption, std::string_view text) override {
+        boxes.push_back({std::string(caption), std::string(text)});
+    }
+    std::vector<Box> boxes;
+};
+
+class SolutionFixture : public ::testing::Test {
+protected:
+    SolutionFixture() { ide.solution().create(path("demo.vmsln")); }
+
+    std::string path(const std::string &name) const {
+        return folder.filePath(QString::fromStdString(name)).toStdString();
+    }
+
+    // Writes a file (making its folders) and gives its full path.
+    std::string writeFile(const std::string &name, const std::string &text = "") const {
+        const std::string full = path(name);
+        QDir().mkpath(QFileInfo(QString::fromStdString(full)).absolutePath());
+        QFile file(QString::fromStdString(full));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+        return full;
+    }
+
+    std::string readFile(const std::string &full) const {
+        QFile file(QString::fromStdString(full));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << full;
+        return file.readAll().toStdString();
+    }
+
+    // A project "<name>/<name>.vmproj" of the solution.
+    ide::Project &addProject(const std::string &name) {
+        QDir().mkpath(QString::fromStdString(path(name)));
+        return ide.solution().addNewProject(name, path(name + "/" + name + ".vmproj"));
+    }
+
+    QTemporaryDir folder;
+    ide::Ide ide;
+    RecordedMessages messages;
+    IdeServices services{ide, messages};
+};
+
+}  // namespace velmora::lumbrix::testing
