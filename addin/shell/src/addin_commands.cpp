@@ -1,0 +1,45 @@
+#include "addin_commands.h"
+
+#include "ide/ide.h"
+#include "lumbrix_ids.h"
+
+namespace velmora::lumbrix {
+
+std::string fullCommandName(std::string_view shortName) {
+    return std::string(kConnectVersionIndependentProgId) + "." + std::string(shortName);
+}
+
+com::HRESULT createCommands(ide::Ide &ide, ide::AddIn &addIn) {
+    ide::Commands &commands = ide.commands();
+    if (!commands.item(fullCommandName("Setting"))) removeCommands(ide);
+    if (ide.commandBars().item(kToolbarName)) return com::S_OK;
+
+    ide::CommandBar *toolbar = commands.addCommandBar(kToolbarName, ide::CommandBarType::Toolbar, nullptr, 1);
+    if (!toolbar) return com::E_FAIL;
+    int position = 1;
+    for (const CommandSpec &spec : kCommands) {
+        ide::Command *command = commands.item(fullCommandName(spec.shortName));
+        if (!command) {
+            ide::Command::Definition definition;
+            definition.buttonText = spec.buttonText;
+            definition.tooltip = spec.tooltip;
+            definition.msoButton = false;
+            definition.bitmapId = spec.bitmapId;
+            definition.status = ide::kCommandSupported | ide::kCommandEnabled;
+            command = commands.addNamedCommand(addIn, spec.shortName, std::move(definition));
+        }
+        if (!command || !command->addControl(*toolbar, position++)) return com::E_FAIL;
+    }
+    toolbar->setVisible(true);
+    return com::S_OK;
+}
+
+void removeCommands(ide::Ide &ide) {
+    ide::Commands &commands = ide.commands();
+    for (const CommandSpec &spec : kCommands) {
+        if (ide::Command *command = commands.item(fullCommandName(spec.shortName))) command->remove();
+    }
+    if (ide::CommandBar *toolbar = ide.commandBars().item(kToolbarName)) commands.removeCommandBar(*toolbar);
+}
+
+}  // namespace velmora::lumbrix

@@ -1,0 +1,196 @@
+#include "connect.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "addin_commands.h"
+#include "addin_registration.h"
+#include "control/protocol/ramulo_ids.h"
+#include "generator_bridge.h"
+#include "ide/ide.h"
+#include "ide_services.h"
+#include "lumbrix_ids.h"
+#include "lumbrix_request_worker.h"
+#include "shell_ui.h"
+
+namespace velmora::lumbrix {
+namespace {
+
+constexpr std::string_view kHelpIntroduction = "::/introduction.htm";
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Which of the five commands a full name is; -1 for none.
+int commandIndex(std::string_view fullName) {
+    for (std::size_t i = 0; i < kCommands.size(); ++i) {
+        if (equalsIgnoringCase(fullName, fullCommandName(kCommands[i].shortName))) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+}  // namespace
+
+com::ComPtr<Connect> Connect::Create() { return com::ComPtr<Connect>::Attach(new Connect()); }
+
+Connect::Connect() = default;
+
+Connect::~Connect() { releaseAll(); }
+
+com::HRESULT Connect::QueryInterface(const com::IID &iid, void **object) {
+    if (object == nullptr) return com::E_POINTER;
+    if (iid == com::IUnknown::kIid || iid == IDTExtensibility2::kIid) {
+        *object = static_cast<IDTExtensibility2 *>(this);
+        AddRef();
+        return com::S_OK;
+    }
+    *object = nullptr;
+    return com::E_NOINTERFACE;
+}
+
+std::uint32_t Connect::AddRef() { return refs_.Add(); }
+
+std::uint32_t Connect::Release() {
+    const std::uint32_t left = refs_.Drop();
+    if (left == 0) delete this;
+    return left;
+}
+
+void Connect::Messages::showError(std::string_view caption, std::string_view text) {
+    if (ShellUi *ui = shellUi()) {
+        ui->showError(caption, text);
+    } else if (services_) {
+        services_->outputPane().writeLine(std::string(caption) + ": " + std::string(text));
+    }
+}
+
+void Connect::writeToPane(std::string_view text) {
+    if (services_) services_->outputPane().writeLine(text);
+}
+
+com::HRESULT Connect::OnConnection(ide::Ide *application, ConnectMode, ide::AddIn *addInInst, void *) {
+    releaseAll();
+    if (!application || !addInInst) return com::E_INVALIDARG;
+    ide_ = application;
+    addIn_ = addInInst;
+    addIn_->connect(*this);
+    forwarder_.clearProjectBeingAdded();
+    forwarder_.subscribe(ide_->events());
+
+    services_ = std::make_unique<IdeServices>(*ide_, messages_);
+    generator_ = makeGeneratorBridge(*services_);
+    worker_ = std::make_unique<LumbrixRequestWorker>(*services_, *generator_);
+    sink_ = ramulo::RamuloEventsSink::Create(*worker_);
+
+    if (const com::HRESULT hr = createToolWindow(); com::Failed(hr)) return hr;
+    if (const com::HRESULT hr = createCommands(*ide_, *addIn_); com::Failed(hr)) {
+        removeCommands(*ide_);
+        return hr;
+    }
+    if (ide::CommandBar *toolbar = ide_->commandBars().item(kToolbarName)) toolbar->setVisible(true);
+    writeToPane("Velmora connected!\n");
+    return com::S_OK;
+}
+
+com::HRESULT Connect::createToolWindow() {
+    ide::Window *window = nullptr;
+    com::IDispatch *control = nullptr;
+    const com::Status created = ide_->windows().createToolWindow(*addIn_, ramulo::kRamuloVersionIndependentProgId,
+                                                                 kToolWindowCaption, kToolWindowPositionGuid,
+                                                                 &window, &control);
+    controlObject_ = com::ComPtr<com::IDispatch>::Attach(control);
+    if (!created.ok()) return created.hr;
+    if (!window) return com::E_FAIL;
+    toolWindow_ = window;
+    if (!controlObject_) return com::S_OK;  // a window without a control stays hidden
+    toolWindow_->setVisible(true);
+    if (control_.Connect(controlObject_.Get(), *sink_.Get()).ok()) forwarder_.setControl(control_.Ctrl());
+    return com::S_OK;
+}
+
+com::HRESULT Connect::OnDisconnection(DisconnectMode, void *) {
+    if (!ide_) return com::S_OK;
+    writeToPane("Velmora disconnected!\n");
+    releaseAll();
+    return com::S_OK;
+}
+
+// Unadvises the sink, ends the IDE subscriptions, hides the toolbar and lets go of everything.
+void Connect::releaseAll() {
+    control_.Disconnect();
+    forwarder_.setControl(nullptr);
+    forwarder_.unsubscribe();
+    if (ide_) {
+        if (ide::CommandBar *toolbar = ide_->commandBars().item(kToolbarName)) toolbar->setVisible(false);
+    }
+    forwarder_.clearProjectBeingAdded();
+    if (addIn_) addIn_->disconnect();
+    sink_.Reset();
+    worker_.reset();
+    generator_.reset();
+    services_.reset();
+    controlObject_.Reset();
+    toolWindow_ = nullptr;
+    addIn_ = nullptr;
+    ide_ = nullptr;
+}
+
+com::HRESULT Connect::QueryStatus(std::string_view commandName, ide::StatusTextWanted neededText, int *status) {
+    if (neededText != ide::StatusTextWanted::None || !status) return com::S_OK;
+    const int index = commandIndex(commandName);
+    if (index < 0) return com::S_OK;
+    const int supportedAndEnabled = ide::kCommandSupported | ide::kCommandEnabled;
+    const bool showsOpenWindow = index == 0 && toolWindow_ && toolWindow_->visible();
+    *status = showsOpenWindow ? ide::kCommandLatched : supportedAndEnabled;
+    return com::S_OK;
+}
+
+com::HRESULT Connect::Exec(std::string_view commandName, ide::ExecuteOption option, bool *handled) {
+    if (option != ide::ExecuteOption::DoDefault || !handled) return com::S_OK;
+    *handled = false;
+    const int index = commandIndex(commandName);
+    if (index < 0) return com::S_OK;
+    *handled = true;
+    ShellUi *ui = shellUi();
+    switch (index) {
+    case 0:
+        if (toolWindow_) toolWindow_->setVisible(true);
+        break;
+    case 1:
+        if (ui && services_) ui->showCodeLineCalculator(*services_);
+        break;
+    case 2:
+        if (ui) {
+            SettingsDialogModel dialog(ProcessSettings::instance(), [ui](SettingsDialogModel::MessageKind,
+                                                                         const std::string &text) {
+                ui->showError("Velmora Settings", text);
+            });
+            ui->showSettingsDialog(dialog);
+        }
+        break;
+    case 3:
+        if (ui) ui->showHelp(helpTopicPath(helpFilePath(), kHelpIntroduction));
+        break;
+    case 4:
+        if (ui) ui->showAboutBox();
+        break;
+    }
+    return com::S_OK;
+}
+
+int Connect::queryStatus(std::string_view fullName, ide::StatusTextWanted wanted) {
+    int status = 0;
+    QueryStatus(fullName, wanted, &status);
+    return status;
+}
+
+bool Connect::exec(std::string_view fullName, ide::ExecuteOption option) {
+    bool handled = false;
+    Exec(fullName, option, &handled);
+    return handled;
+}
+
+}  // namespace velmora::lumbrix
