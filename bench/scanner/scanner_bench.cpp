@@ -88,6 +88,7 @@ BENCHMARK(BM_Ctags)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 // Keeps each benchmark's real time per iteration for the ratio printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(::isatty(1) ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (!run.error_occurred && run.run_type == Run::RT_Iteration)
