@@ -19,7 +19,8 @@ std::string absolutePath(std::string_view path, std::string_view baseFolder) {
 
 std::string folderOf(std::string_view path) {
   const auto slash = path.rfind('/');
-  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
+  if (slash == std::string_view::npos) return {};
+  return slash == 0 ? std::string("/") : std::string(path.substr(0, slash));
 }
 
 std::string fileNameOf(std::string_view path) {

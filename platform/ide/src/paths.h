@@ -9,7 +9,7 @@ namespace velmora::ide {
 
 std::string absolutePath(std::string_view path);
 std::string absolutePath(std::string_view path, std::string_view baseFolder);
-std::string folderOf(std::string_view path);    // "" when the path has no "/"
+std::string folderOf(std::string_view path);    // "/" for "/a", "" when the path has no "/"
 std::string fileNameOf(std::string_view path);  // the text after the last "/"
 // The path of target relative to folder ("../x/a.h" when it lies outside).
 std::string relativePath(std::string_view target, std::string_view folder);
