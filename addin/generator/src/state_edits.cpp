@@ -143,7 +143,8 @@ BlockCheck checkDefinitionBlock(TextDocument &source, CheckReport &report, const
     return BlockCheck::Found;
 }
 
-// Deletes the first inner line that matches, again and again, until none matches.
+// Deletes every inner line that matches. Deleting a line changes whether no other line matches,
+// so one pass does what deleting the first match and searching again would do.
 template <typename Matches>
 bool deleteMatchingLines(TextDocument &doc, Region region, Matches matches) {
     for (int line = region.open + 1; line < region.close;) {
@@ -153,8 +154,23 @@ bool deleteMatchingLines(TextDocument &doc, Region region, Matches matches) {
         }
         if (!deleteLineWithBreak(doc, line)) return false;
         --region.close;
-        line = region.open + 1;
     }
+    return true;
+}
+
+// Deletes the first declaration of each named function. They go from the last to the first, so
+// the positions parsed before the first deletion still hold for the others; each one goes from
+// the end of the declaration before it, as it would after the ones above it had gone.
+bool deleteFirstDeclarations(TextDocument &header, Region handlers, std::vector<std::string> functions) {
+    std::vector<Declaration> doomed;
+    for (const Declaration &declaration : parseDeclarations(header, handlers)) {
+        const auto function = std::find(functions.begin(), functions.end(), declaration.name);
+        if (function == functions.end()) continue;
+        doomed.push_back(declaration);
+        functions.erase(function);
+    }
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+        if (!deleteRange(header, it->start, it->end)) return false;
     return true;
 }
 
@@ -213,36 +229,17 @@ bool checkDelStateAtomic(TextDocuments &ide, MessageSink &sink, const DeleteStat
     header->moveTo(1, 1);
     const std::optional<int> d2 = findLineForward(*header, marker::kDeclareClose);
     std::vector<std::string> states = r.states;
-    if (d2) {
-        for (bool deleted = true; deleted;) {
-            deleted = false;
-            for (int line = *d1 + 1; line < *d2 && !deleted; ++line) {
-                const std::string text = compacted(wholeLineText(*header, line));
-                const auto state = std::find_if(states.begin(), states.end(),
-                                                [&](const std::string &s) { return text == stateDeclareLine(s); });
-                if (state == states.end()) continue;
-                if (!deleteLineWithBreak(*header, line)) return true;
-                states.erase(state);
-                deleted = true;
-            }
-        }
-    }
+    const bool declarationsDeleted = d2 && deleteMatchingLines(*header, {*d1, *d2}, [&](const std::string &text) {
+        const auto state = std::find_if(states.begin(), states.end(),
+                                        [&](const std::string &s) { return text == stateDeclareLine(s); });
+        if (state == states.end()) return false;
+        states.erase(state);  // each state's first declaration goes
+        return true;
+    });
 
-    std::vector<std::string> functions = r.functions;
-    for (bool deleted = true; deleted && !functions.empty();) {
-        deleted = false;
-        const std::optional<int> h1 = findLineFromStart(*header, marker::handlerOpen(A));
-        const std::optional<int> h2 = h1 ? findLineForward(*header, marker::kHandlerClose) : std::nullopt;
-        if (!h2) break;
-        for (const Declaration &declaration : parseDeclarations(*header, {*h1, *h2})) {
-            const auto function = std::find(functions.begin(), functions.end(), declaration.name);
-            if (function == functions.end()) continue;
-            if (!deleteRange(*header, declaration.start, declaration.end)) return true;
-            functions.erase(function);
-            deleted = true;
-            break;
-        }
-    }
+    const std::optional<int> h1 = declarationsDeleted ? findLineFromStart(*header, marker::handlerOpen(A)) : std::nullopt;
+    const std::optional<int> h2 = h1 ? findLineForward(*header, marker::kHandlerClose) : std::nullopt;
+    if (h2) deleteFirstDeclarations(*header, {*h1, *h2}, r.functions);
     return true;
 }
 

@@ -116,6 +116,16 @@ TEST(DeleteStates, RemovesRowsBlocksDeclarationsAndFunctionsOfTheList) {
     EXPECT_EQ(linesHolding(w.sourceText(), "int B1Entry").size(), 1u);
 }
 
+TEST(DeleteStates, EachFunctionLosesItsFirstDeclarationOnly) {
+    AppWorkspace w("Lamp", "NULL", "NULL");
+    ASSERT_TRUE(w.addState("A", "Lamp", 1, "A", "a", "b"));
+    ASSERT_TRUE(w.addState("B", "Lamp", 2, "", "c", "b"));  // b declared a second time
+    ASSERT_TRUE(w.deleteStates({"A"}, {"a", "b"}, "Lamp"));
+    EXPECT_EQ(between(w.headerText(), "/*{{SME_BEGIN_EVENT_HANDLER(Lamp)*/", "/*}}SME_END_EVENT_HANDLER*/"),
+              "\nint c(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n"
+              "int b(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n");
+}
+
 TEST(DeleteStates, StateWithoutBlockIsWarnedAboutAndTheRestGoes) {
     AppWorkspace w = treeOfFive();
     std::string source = w.sourceText();
