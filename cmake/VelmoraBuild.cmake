@@ -13,6 +13,11 @@ endif()
 # Strict warnings on our own targets (not on third-party code built alongside).
 function(velmora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12 reports -Wrestrict on its own std::string concatenation ("a" + s) in optimised
+  # builds, a known false positive of that compiler (GCC bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
+  endif()
 endfunction()
 
 # GoogleTest: the host's packaged library, or built from the packaged sources when cross-building.
