@@ -1,0 +1,164 @@
+// The bridge against a remote API server on loopback whose tracking functions are scripted:
+// records reach the receiver window in order, the thread-end record stops the reader, and a
+// device that goes away never leaves the bridge hanging.
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "record_receiver.h"
+#include "secret.h"
+#include "server.h"
+#include "settings.h"
+#include "tessaro/tessaro.h"
+#include "vwin/win.h"
+
+namespace {
+
+using namespace velmora::rapi;
+using Clock = std::chrono::steady_clock;
+
+// What the scripted device sends, and whether it was told to end tracking.
+struct Device {
+    std::mutex mutex;
+    std::vector<std::vector<BYTE>> chunks;
+    std::atomic<bool> endRequested{false};
+    std::atomic<bool> hangAfterChunks{false};
+} g_device;
+
+std::vector<BYTE> RecordBytes(int32_t state, const char *name) {
+    std::vector<BYTE> bytes(72, 0);
+    std::memcpy(bytes.data(), &state, 4);
+    std::strncpy(reinterpret_cast<char *>(bytes.data() + 4), name, 67);
+    return bytes;
+}
+
+HRESULT ScriptedTracking(DWORD, BYTE *, DWORD *, BYTE **, IRAPIStream *stream) {
+    std::vector<std::vector<BYTE>> chunks;
+    {
+        std::lock_guard<std::mutex> lock(g_device.mutex);
+        chunks = g_device.chunks;
+    }
+    for (auto &chunk : chunks) {
+        DWORD written = 0;
+        stream->lpVtbl->Write(stream, chunk.data(), static_cast<DWORD>(chunk.size()), &written);
+    }
+    stream->lpVtbl->SetRapiStat(stream, STREAM_TIMEOUT_READ, 10);
+    while (!g_device.endRequested || g_device.hangAfterChunks) {
+        BYTE ignored;
+        DWORD read = 0;
+        if (FAILED(stream->lpVtbl->Read(stream, &ignored, 1, &read))) break; // the desktop hung up
+    }
+    return S_OK;
+}
+
+HRESULT EndTracking(DWORD, BYTE *, DWORD *, BYTE **, IRAPIStream *) {
+    g_device.endRequested = true;
+    return S_OK;
+}
+
+class ScriptedLoader : public FunctionLoader {
+public:
+    RAPI_EXT_FN Find(const std::string &, const std::string &function, std::string &) override {
+        return function == "TessaroFuncCall" ? ScriptedTracking : EndTracking;
+    }
+};
+
+class Bridge : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home_ = std::filesystem::temp_directory_path() / ("tessaro-home-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(home_);
+        std::filesystem::create_directories(home_);
+        ::setenv("VELMORA_HOME", home_.c_str(), 1);
+        std::string error;
+        ASSERT_TRUE(LoadOrCreateSecret(DefaultSecretPath(), secret_, error)) << error;
+        std::lock_guard<std::mutex> lock(g_device.mutex);
+        g_device.chunks.clear();
+        g_device.endRequested = false;
+        g_device.hangAfterChunks = false;
+    }
+    void TearDown() override {
+        EST_UnInitRAPI();
+        server_.reset();
+        std::filesystem::remove_all(home_);
+    }
+    void StartServer() {
+        ServerOptions options;
+        options.secret = secret_;
+        options.allowed = {{"KelvaneWCE_WD.dll", "TessaroFuncCall", InvokeMode::Stream},
+                           {"KelvaneWCE_WD.dll", "EvcEndStateTrackFuncCall", InvokeMode::Block}};
+        server_ = std::make_unique<Server>(options, loader_);
+        std::string error;
+        ASSERT_TRUE(server_->Start(error)) << error;
+        std::ofstream(DefaultSettingsPath()) << "port = " << server_->Port() << "\n";
+    }
+    void Script(std::vector<std::vector<BYTE>> chunks) {
+        std::lock_guard<std::mutex> lock(g_device.mutex);
+        g_device.chunks = std::move(chunks);
+    }
+
+    std::filesystem::path home_;
+    std::string secret_;
+    ScriptedLoader loader_;
+    std::unique_ptr<Server> server_;
+};
+
+TEST_F(Bridge, RecordsArriveInOrderUntilTheThreadEndRecord) {
+    Script({RecordBytes(2, "Lamp"), RecordBytes(-1, "Lamp"), RecordBytes(5, "Crossing"), RecordBytes(-1, ""),
+            RecordBytes(7, "AfterTheEnd")});
+    StartServer();
+    RecordReceiver receiver;
+    ASSERT_EQ(EST_InitRAPI(receiver.Handle()), TRUE);
+    std::vector<TrackedRecord> records = receiver.WaitFor(3);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].state, 2);
+    EXPECT_EQ(records[0].name, "Lamp");
+    EXPECT_EQ(records[1].state, -1);
+    EXPECT_EQ(records[2].name, "Crossing");
+    // Nothing after the thread-end record is read.
+    EXPECT_EQ(receiver.WaitFor(4, std::chrono::milliseconds(200)).size(), 3u);
+    EXPECT_EQ(EST_UnInitRAPI(), TRUE);
+    EXPECT_TRUE(g_device.endRequested); // tracking was ended on the device
+}
+
+TEST_F(Bridge, ShortAndGarbageChunksAreSkipped) {
+    std::vector<BYTE> shortChunk(30, 'x');
+    Script({RecordBytes(1, "A"), shortChunk});
+    StartServer();
+    RecordReceiver receiver;
+    ASSERT_EQ(EST_InitRAPI(receiver.Handle()), TRUE);
+    EXPECT_EQ(receiver.WaitFor(1).size(), 1u);
+    EXPECT_EQ(receiver.WaitFor(2, std::chrono::milliseconds(1500)).size(), 1u);
+}
+
+TEST_F(Bridge, UnInitWithoutInitDoesNothing) { EXPECT_EQ(EST_UnInitRAPI(), TRUE); }
+
+TEST_F(Bridge, NoServerMeansNoConnection) {
+    std::ofstream(DefaultSettingsPath()) << "port = 1\n"; // nothing listens there
+    RecordReceiver receiver;
+    EXPECT_EQ(EST_InitRAPI(receiver.Handle()), FALSE);
+}
+
+TEST_F(Bridge, DeviceVanishingMidStreamEndsTheReader) {
+    Script({RecordBytes(1, "A")});
+    g_device.hangAfterChunks = true; // the device never ends tracking by itself
+    StartServer();
+    RecordReceiver receiver;
+    ASSERT_EQ(EST_InitRAPI(receiver.Handle()), TRUE);
+    ASSERT_EQ(receiver.WaitFor(1).size(), 1u);
+    server_.reset(); // the server dies with the stream open
+    auto start = Clock::now();
+    EXPECT_EQ(EST_UnInitRAPI(), TRUE);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+// Where the desktop finds the device's remote API server: "rapi.conf" in the per-user folder,
+// lines "host = NAME" and "port = NUMBER"; this machine and the default port without it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace velmora::rapi {
+
+constexpr uint16_t kDefaultPort = 49830;
+
+struct ServerAddress {
+    std::string host = "127.0.0.1";
+    uint16_t port = kDefaultPort;
+};
+
+// Reads the settings file at path (a missing file gives the defaults). False with a message for
+// a line that cannot be read.
+bool LoadServerAddress(const std::string &path, ServerAddress &address, std::string &error);
+std::string DefaultSettingsPath();
+
+// Opens a TCP connection; -1 with a message on failure.
+int ConnectTo(const ServerAddress &address, std::string &error);
+
+} // namespace velmora::rapi

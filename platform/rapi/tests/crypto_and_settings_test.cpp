@@ -1,0 +1,114 @@
+// The login's digest, the secret file and the server address setting.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "secret.h"
+#include "settings.h"
+#include "sha256.h"
+
+namespace velmora::rapi {
+namespace {
+
+std::string Hex(const Digest &digest) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (uint8_t byte : digest) text += {kHex[byte >> 4], kHex[byte & 15]};
+    return text;
+}
+
+TEST(Sha256, KnownDigests) {
+    struct Case {
+        std::string message;
+        const char *digest;
+    } cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {std::string(1000, 'a'), "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3"},
+    };
+    for (const Case &c : cases) {
+        Sha256 hash;
+        hash.Update(c.message.data(), c.message.size());
+        EXPECT_EQ(Hex(hash.Finish()), c.digest) << c.message.size() << " bytes";
+    }
+}
+
+TEST(Sha256, HmacOfShortAndLongKeys) {
+    const std::string message = "what do ya want for nothing?";
+    EXPECT_EQ(Hex(HmacSha256("Jefe", message.data(), message.size())),
+              "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+    const std::string longMessage = "Test Using Larger Than Block-Size Key - Hash Key First";
+    EXPECT_EQ(Hex(HmacSha256(std::string(131, '\xaa'), longMessage.data(), longMessage.size())),
+              "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
+}
+
+class TempFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("vrapi-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    std::string Path(const char *name) const { return (folder_ / name).string(); }
+    void Write(const char *name, const std::string &text) const { std::ofstream(Path(name)) << text; }
+
+    std::filesystem::path folder_;
+};
+
+using SecretFile = TempFolder;
+
+TEST_F(SecretFile, IsCreatedPrivateAndReadBack) {
+    std::string secret, again, error;
+    ASSERT_TRUE(LoadOrCreateSecret(Path("secret"), secret, error)) << error;
+    EXPECT_EQ(secret.size(), 64u);
+    struct stat info {};
+    ASSERT_EQ(::stat(Path("secret").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_TRUE(LoadOrCreateSecret(Path("secret"), again, error)) << error;
+    EXPECT_EQ(again, secret);
+}
+
+TEST_F(SecretFile, RefusesFilesOthersMayReadAndEmptyFiles) {
+    std::string secret, error;
+    Write("open", "s3cret\n");
+    ::chmod(Path("open").c_str(), 0644);
+    EXPECT_FALSE(LoadOrCreateSecret(Path("open"), secret, error));
+    EXPECT_NE(error.find("chmod 600"), std::string::npos);
+    Write("empty", "\n");
+    ::chmod(Path("empty").c_str(), 0600);
+    EXPECT_FALSE(LoadOrCreateSecret(Path("empty"), secret, error));
+    EXPECT_NE(error.find("empty"), std::string::npos);
+}
+
+using AddressSetting = TempFolder;
+
+TEST_F(AddressSetting, DefaultsAndLines) {
+    ServerAddress address;
+    std::string error;
+    ASSERT_TRUE(LoadServerAddress(Path("missing"), address, error));
+    EXPECT_EQ(address.host, "127.0.0.1");
+    EXPECT_EQ(address.port, kDefaultPort);
+
+    Write("rapi.conf", "# the board on the bench\nhost = board.local\r\n  port=5000  \n");
+    ASSERT_TRUE(LoadServerAddress(Path("rapi.conf"), address, error)) << error;
+    EXPECT_EQ(address.host, "board.local");
+    EXPECT_EQ(address.port, 5000);
+}
+
+TEST_F(AddressSetting, BadLinesNameTheLine) {
+    for (const char *text : {"host = a\nport = 70000\n", "host = a\nspeed = 3\n", "host = a\nport = 12x\n"}) {
+        ServerAddress address;
+        std::string error;
+        Write("rapi.conf", text);
+        EXPECT_FALSE(LoadServerAddress(Path("rapi.conf"), address, error)) << text;
+        EXPECT_NE(error.find("rapi.conf:2:"), std::string::npos) << error;
+    }
+}
+
+} // namespace
+} // namespace velmora::rapi
