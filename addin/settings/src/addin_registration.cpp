@@ -19,7 +19,8 @@ com::RegistrationScript scriptFor(const AddInRegistration &r) {
     std::string_view rest = kAddInsKey;
     while (!rest.empty()) {
         const std::size_t slash = rest.find('\\');
-        path += (path.empty() ? "" : "\\") + std::string(rest.substr(0, slash));
+        if (!path.empty()) path += '\\';
+        path += rest.substr(0, slash);
         script.Shared(path);
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
     }

@@ -163,7 +163,9 @@ std::string IniFile::write(std::string_view section, const std::vector<Entry> &e
         if (!written[e]) missing.push_back(entries[e].key + "=" + entries[e].value);
     }
     if (!sectionEnd) {
-        lines->push_back("[" + std::string(section) + "]");
+        std::string header(1, '[');
+        header.append(section).append(1, ']');
+        lines->push_back(std::move(header));
         sectionEnd = lines->size();
     }
     lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(*sectionEnd), missing.begin(), missing.end());
