@@ -153,6 +153,22 @@ TEST_F(ShellFixture, AToolWindowThatCannotBeCreatedFailsTheConnection) {
     EXPECT_EQ(ide.commands().item("Lumbrix.Connect.Show"), nullptr);
 }
 
+TEST_F(ShellFixture, AWindowWithoutAControlStaysHiddenAndTheConnectionGoesOn) {
+    com::ClassRegistry plain(path("plain.reg"));
+    ASSERT_TRUE(plain.Register(VELMORA_TEST_PLAIN_OBJECT_SERVER).ok());
+    ide.windows().setClassRegistry(plain);
+    ASSERT_EQ(connectAddIn(), com::S_OK);
+    ide::Window *window = ide.windows().item("Velmora");
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->visible());
+    EXPECT_FALSE(connect->controlConnected());
+    EXPECT_EQ(toolbarCommands(ide), kAllCommands);
+    EXPECT_EQ(paneText(), "Velmora connected!\n\n");
+    // Without a control, IDE events are not forwarded anywhere.
+    ide.debugger().go();
+    ide.debugger().stop();
+}
+
 TEST_F(ShellFixture, ASecondConnectionFirstReleasesTheFirst) {
     ASSERT_EQ(connectAddIn(), com::S_OK);
     ramulo::RamuloCtrlObject &first = control().control();

@@ -1,0 +1,71 @@
+// Installing the add-in and loading it into an IDE as a host does: by registration and ProgID.
+#include <cstdlib>
+
+#include "addin_loader.h"
+#include "addin_registration.h"
+#include "shell_fixture.h"
+
+namespace velmora::lumbrix {
+namespace {
+
+class Installed : public testing::ShellFixture {
+protected:
+    Installed() {
+        registry.Register(VELMORA_LUMBRIX_LIBRARY);
+        AddInRegistration entry;
+        entry.satelliteDllPath = path("help");
+        registerAddIn(entry, addIns);
+    }
+    std::string addIns = path("addins.reg");
+};
+
+TEST_F(Installed, TheLoaderConnectsTheRegisteredAddInAndDisconnectsItAgain) {
+    AddInLoader loader(ide, registry, addIns);
+    EXPECT_TRUE(loader.loadStartupAddIns().empty());
+    EXPECT_EQ(loader.loadedCount(), 1u);
+    ASSERT_NE(ide.windows().item("Velmora"), nullptr);
+    EXPECT_TRUE(ide.windows().item("Velmora")->visible());
+    EXPECT_EQ(paneText(), "Velmora connected!\n\n");
+    EXPECT_TRUE(loader.loadStartupAddIns().empty());  // nothing loaded twice
+    EXPECT_EQ(loader.loadedCount(), 1u);
+
+    loader.unloadAll();
+    EXPECT_EQ(paneText(), "Velmora connected!\n\nVelmora disconnected!\n\n");
+    EXPECT_FALSE(ide.commandBars().item("Velmora")->visible());
+}
+
+TEST_F(Installed, AnAddInThatCannotBeCreatedIsReportedAndSkipped) {
+    AddInRegistration other;
+    other.progId = "Missing.Connect";
+    registerAddIn(other, addIns);
+    AddInRegistration manual;
+    manual.progId = "Manual.Connect";
+    manual.loadBehavior = 0;
+    registerAddIn(manual, addIns);
+
+    AddInLoader loader(ide, registry, addIns);
+    const std::vector<std::string> problems = loader.loadStartupAddIns();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].rfind("Missing.Connect: ", 0), 0u) << problems[0];
+    EXPECT_EQ(loader.loadedCount(), 1u);
+}
+
+TEST(RegisterTool, RegistersTheClassAndTheAddInInThePerUserFolder) {
+    QTemporaryDir home;
+    const std::string command = "VELMORA_HOME='" + home.path().toStdString() + "' '" VELMORA_REGISTER_TOOL "' '" +
+                                std::string(VELMORA_LUMBRIX_LIBRARY) + "' /opt/velmora/help >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string folder = home.path().toStdString();
+    EXPECT_EQ(satelliteDllPath(folder + "/addins.reg"), "/opt/velmora/help");
+    com::ClassRegistry classes(folder + "/classes.reg");
+    EXPECT_TRUE(classes.ClsidFromProgId("Lumbrix.Connect").has_value());
+
+    const std::string undo = "VELMORA_HOME='" + folder + "' '" VELMORA_REGISTER_TOOL "' --unregister '" +
+                             std::string(VELMORA_LUMBRIX_LIBRARY) + "'";
+    ASSERT_EQ(std::system(undo.c_str()), 0);
+    EXPECT_EQ(satelliteDllPath(folder + "/addins.reg"), std::nullopt);
+    EXPECT_FALSE(classes.ClsidFromProgId("Lumbrix.Connect").has_value());
+}
+
+}  // namespace
+}  // namespace velmora::lumbrix
