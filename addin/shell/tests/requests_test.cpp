@@ -106,6 +106,18 @@ TEST_F(Requests, GeneratorRequestsEditTheIdesDocuments) {
     EXPECT_NE(edited->text().find("On"), std::string::npos);
 }
 
+TEST_F(Requests, ChoosingCInTheSettingsMakesTheNextApplicationACFile) {
+    addProject("App");
+    ui.onSettings = [](SettingsDialogModel &dialog) {
+        dialog.chooseFileType(kFileTypeC);
+        dialog.pressOk();
+    };
+    ASSERT_TRUE(ide.executeCommand("Lumbrix.Connect.Setting"));
+    EXPECT_EQ(ctrl().Requests().CheckAddAppAtomic("App", "Door"), 1);
+    EXPECT_EQ(ctrl().Requests().GetProjectFileList("App"), (ramulo::NameList{path("App/Door.h"), path("App/Door.c")}));
+    ProcessSettings::instance().update({kDefaultMaxLevel, kFileTypeCpp});
+}
+
 TEST(ClassServer, TheLibraryRegistersAndCreatesConnect) {
     QTemporaryDir folder;
     com::ClassRegistry registry(folder.filePath("classes.reg").toStdString());
