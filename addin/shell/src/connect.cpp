@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "addin_commands.h"
 #include "addin_registration.h"
@@ -24,12 +25,15 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
-// Which of the five commands a full name is; -1 for none.
-int commandIndex(std::string_view fullName) {
+// The five commands, in the order of kCommands.
+enum class AddInCommand { Show, CodeLine, Setting, Help, About };
+
+// Which of the five commands a full name is.
+std::optional<AddInCommand> commandNamed(std::string_view fullName) {
     for (std::size_t i = 0; i < kCommands.size(); ++i) {
-        if (equalsIgnoringCase(fullName, fullCommandName(kCommands[i].shortName))) return static_cast<int>(i);
+        if (equalsIgnoringCase(fullName, fullCommandName(kCommands[i].shortName))) return static_cast<AddInCommand>(i);
     }
-    return -1;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -140,10 +144,10 @@ void Connect::releaseAll() {
 
 com::HRESULT Connect::QueryStatus(std::string_view commandName, ide::StatusTextWanted neededText, int *status) {
     if (neededText != ide::StatusTextWanted::None || !status) return com::S_OK;
-    const int index = commandIndex(commandName);
-    if (index < 0) return com::S_OK;
+    const std::optional<AddInCommand> command = commandNamed(commandName);
+    if (!command) return com::S_OK;
     const int supportedAndEnabled = ide::kCommandSupported | ide::kCommandEnabled;
-    const bool showsOpenWindow = index == 0 && toolWindow_ && toolWindow_->visible();
+    const bool showsOpenWindow = command == AddInCommand::Show && toolWindow_ && toolWindow_->visible();
     *status = showsOpenWindow ? ide::kCommandLatched : supportedAndEnabled;
     return com::S_OK;
 }
@@ -151,18 +155,18 @@ com::HRESULT Connect::QueryStatus(std::string_view commandName, ide::StatusTextW
 com::HRESULT Connect::Exec(std::string_view commandName, ide::ExecuteOption option, bool *handled) {
     if (option != ide::ExecuteOption::DoDefault || !handled) return com::S_OK;
     *handled = false;
-    const int index = commandIndex(commandName);
-    if (index < 0) return com::S_OK;
+    const std::optional<AddInCommand> command = commandNamed(commandName);
+    if (!command) return com::S_OK;
     *handled = true;
     ShellUi *ui = shellUi();
-    switch (index) {
-    case 0:
+    switch (*command) {
+    case AddInCommand::Show:
         if (toolWindow_) toolWindow_->setVisible(true);
         break;
-    case 1:
+    case AddInCommand::CodeLine:
         if (ui && services_) ui->showCodeLineCalculator(*services_);
         break;
-    case 2:
+    case AddInCommand::Setting:
         if (ui) {
             SettingsDialogModel dialog(ProcessSettings::instance(), [ui](SettingsDialogModel::MessageKind,
                                                                          const std::string &text) {
@@ -171,10 +175,10 @@ com::HRESULT Connect::Exec(std::string_view commandName, ide::ExecuteOption opti
             ui->showSettingsDialog(dialog);
         }
         break;
-    case 3:
+    case AddInCommand::Help:
         if (ui) ui->showHelp(helpTopicPath(helpFilePath(), kHelpIntroduction));
         break;
-    case 4:
+    case AddInCommand::About:
         if (ui) ui->showAboutBox();
         break;
     }

@@ -1,5 +1,6 @@
 // The add-in's connection, commands and toolbar, and its tool window with the control.
 #include "addin_commands.h"
+#include "addin_registration.h"
 #include "ide/ide.h"
 #include "shell_fixture.h"
 
@@ -100,6 +101,16 @@ TEST_F(ShellFixture, ExecRunsEachCommandOnlyForTheDefaultOption) {
     EXPECT_TRUE(ide.executeCommand("Lumbrix.Connect.About"));
     EXPECT_TRUE(ide.executeCommand("Lumbrix.Connect.Help"));
     EXPECT_EQ(ui.shown, (std::vector<std::string>{"code line calculator", "about", "help ::/introduction.htm"}));
+}
+
+TEST_F(ShellFixture, HelpShowsTheIntroductionPageOfTheRegisteredHelpFolder) {
+    ASSERT_EQ(connectAddIn(), com::S_OK);
+    AddInRegistration installed;
+    installed.satelliteDllPath = "/opt/velmora/help";
+    ASSERT_TRUE(registerAddIn(installed).ok());  // the per-user registration
+    EXPECT_TRUE(ide.executeCommand("Lumbrix.Connect.Help"));
+    ASSERT_TRUE(unregisterAddIn().ok());
+    EXPECT_EQ(ui.shown, (std::vector<std::string>{"help /opt/velmora/help/Lumbrix.chm/introduction.htm"}));
 }
 
 TEST_F(ShellFixture, SettingCommandRunsTheDialogOnTheProcessWideValues) {
