@@ -1,0 +1,53 @@
+// Feeds arbitrary text to both readers of an event identifier list file (the open document and
+// the file on disk) and checks what every caller relies on: each name is a non-empty piece
+// without commas or initializers, the answer is given, and the document is left unchanged.
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "velmora/generator/event_id_list.h"
+#include "velmora/generator/memory_text_document.h"
+#include "velmora/generator/requests.h"
+
+using namespace velmora::generator;
+
+namespace {
+
+class NullSink : public MessageSink {
+public:
+    void errorBox(std::string_view, BoxTitle) override {}
+    void paneLine(std::string_view) override {}
+};
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+void checkNames(const std::vector<std::string> &names) {
+    for (const std::string &name : names) {
+        check(!name.empty());
+        check(name.find(',') == std::string::npos);
+        check(name.find('=') == std::string::npos);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char *>(data), size);
+
+    std::istringstream file(text);
+    if (const auto names = eventIdsOfFile(file)) checkNames(*names);
+
+    MemoryTextDocuments documents;
+    MemoryTextDocument &document = documents.add("Events.h", text);
+    const std::string before = document.text();
+    NullSink sink;
+    const EventIdListAnswer answer = getEventIdList(documents, sink, "Events.h", {"EV_OLD"});
+    check(answer.ok);
+    checkNames(answer.ids);
+    for (const std::string &name : answer.ids) check(name.find_first_of(" \t") == std::string::npos);
+    check(document.text() == before && document.undoDepth() == 0);
+    return 0;
+}
