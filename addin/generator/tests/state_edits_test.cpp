@@ -32,6 +32,23 @@ TEST(AddState, WritesDeclarationRowBlockAndBodies) {
         "\nint OffExit(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent)\n{\nreturn 0;\n}\n\n"));
 }
 
+TEST(AddState, KeepsTheDocumentsWindowsLineEnds) {
+    AppWorkspace w;
+    auto crlf = [](std::string text) {
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+        return text;
+    };
+    w.setHeader(crlf(w.headerText()));
+    w.setSource(crlf(w.sourceText()));
+    ASSERT_TRUE(w.addState("Off", "Lamp", 1, "Off", "OffEntry", "NULL"));
+    ASSERT_TRUE(w.addHandler("Off", "EV_GO", "Go", ""));
+    for (const std::string &text : {w.headerText(), w.sourceText()}) {
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+            ASSERT_EQ(text[at - 1], '\r') << text.substr(0, at);
+    }
+    EXPECT_NE(w.sourceText().find("\tSME_STATE(Lamp,Off,0,-1)\r\n"), std::string::npos);
+}
+
 // A state without entry and exit appends no body, so there is no body to put the caret in; the
 // request has made its changes and answers 1.
 TEST(AddState, WithoutFunctionsAnswersOneAndAppendsNothing) {
