@@ -1,5 +1,5 @@
 // A fresh IDE with a solution "demo" in a temporary folder, and helpers that add projects and
-// files to it the way a user does.
+// files to it the way a user does. The shell's tests build on it too.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,9 +28,9 @@ public:
     std::vector<Box> boxes;
 };
 
-class SolutionFixture : public ::testing::Test {
+class IdeSolutionFixture : public ::testing::Test {
 protected:
-    SolutionFixture() { ide.solution().create(path("demo.vmsln")); }
+    IdeSolutionFixture() { ide.solution().create(path("demo.vmsln")); }
 
     std::string path(const std::string &name) const {
         return folder.filePath(QString::fromStdString(name)).toStdString();
@@ -60,6 +60,11 @@ protected:
 
     QTemporaryDir folder;
     ide::Ide ide;
+};
+
+// The IDE services on that solution, with their message boxes recorded.
+class SolutionFixture : public IdeSolutionFixture {
+protected:
     RecordedMessages messages;
     IdeServices services{ide, messages};
 };

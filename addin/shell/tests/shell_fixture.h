@@ -1,12 +1,10 @@
-// A fresh IDE with a solution in a temporary folder, the stand-in control registered under the
-// control's ProgID in a class registry of the test's own, and the add-in connected to both.
+// The solution fixture of the services' tests, with the stand-in control registered under the
+// control's ProgID in a class registry of the test's own, and the add-in ready to connect.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "connect.h"
 #include "ide/ide.h"
 #include "shell_ui.h"
+#include "solution_fixture.h"
 #include "test_control.h"
 
 namespace velmora::lumbrix::testing {
@@ -36,33 +35,16 @@ public:
     std::function<void(SettingsDialogModel &)> onSettings;
 };
 
-class ShellFixture : public ::testing::Test {
+class ShellFixture : public IdeSolutionFixture {
 protected:
     ShellFixture() {
         registry.Register(VELMORA_TEST_CONTROL_SERVER);
         ide.windows().setClassRegistry(registry);
-        ide.solution().create(path("demo.vmsln"));
         setShellUi(&ui);
     }
     ~ShellFixture() override {
         if (addIn) connect->OnDisconnection(DisconnectMode::HostShutdown, nullptr);
         setShellUi(nullptr);
-    }
-
-    std::string path(const std::string &name) const { return folder.filePath(QString::fromStdString(name)).toStdString(); }
-
-    std::string writeFile(const std::string &name, const std::string &text = "") const {
-        const std::string full = path(name);
-        QDir().mkpath(QFileInfo(QString::fromStdString(full)).absolutePath());
-        QFile file(QString::fromStdString(full));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.data(), static_cast<qint64>(text.size()));
-        return full;
-    }
-
-    ide::Project &addProject(const std::string &name) {
-        QDir().mkpath(QString::fromStdString(path(name)));
-        return ide.solution().addNewProject(name, path(name + "/" + name + ".vmproj"));
     }
 
     com::HRESULT connectAddIn() {
@@ -89,9 +71,7 @@ protected:
         return "(no pane)";
     }
 
-    QTemporaryDir folder;
     com::ClassRegistry registry{folder.filePath("classes.reg").toStdString()};
-    ide::Ide ide;
     RecordedUi ui;
     com::ComPtr<Connect> connect = Connect::Create();
     ide::AddIn *addIn = nullptr;
