@@ -89,6 +89,42 @@ TEST_F(IdeRequests, SameResultAsTheEditorInMemory) {
     EXPECT_TRUE(sink.messages.empty());
 }
 
+// The adapter searches the editor buffer itself; it must find what the selection's own search finds.
+TEST_F(IdeRequests, SearchesFindWhatTheSelectionFinds) {
+    folder.write("find.txt", "ab ab\n\tabab\nx\nab");
+    ide::Document &raw = *ide.itemOperations().openFile(folder.path("find.txt"));
+    TextDocument &adapted = *access.open(folder.path("find.txt"));
+    ide::TextSelection &s = raw.selection();
+    const int lengths[] = {5, 5, 1, 2};
+    for (const char *text : {"ab", "abab", "b a", "zz"}) {
+        for (int line = 1; line <= 4; ++line) {
+            for (int column = 1; column <= lengths[line - 1] + 1; ++column) {
+                for (int kind = 0; kind < 6; ++kind) {
+                    // Kinds 3 to 5 search from a selection of one character.
+                    auto place = [&] {
+                        return s.moveTo(line, column) && (kind < 3 || column > lengths[line - 1] || s.moveTo(line, column + 1, true));
+                    };
+                    SCOPED_TRACE(std::string(text) + " from " + std::to_string(line) + ":" + std::to_string(column) +
+                                 " kind " + std::to_string(kind));
+                    ASSERT_TRUE(place());
+                    const bool expected = kind % 3 == 0   ? s.findFromStart(text)
+                                          : kind % 3 == 1 ? s.findForward(text)
+                                                          : s.findBackward(text);
+                    const int wantLine = s.currentLine(), wantColumn = s.currentColumn(), wantAnchor = s.anchorColumn();
+                    ASSERT_TRUE(place());
+                    const bool found = kind % 3 == 0   ? adapted.findFromStart(text)
+                                       : kind % 3 == 1 ? adapted.findForward(text)
+                                                       : adapted.findBackward(text);
+                    EXPECT_EQ(found, expected);
+                    EXPECT_EQ(s.currentLine(), wantLine);
+                    EXPECT_EQ(s.currentColumn(), wantColumn);
+                    EXPECT_EQ(s.anchorColumn(), wantAnchor);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(IdeRequests, EventIdsComeFromTheOpenDocument) {
     createServiceFile(sink, folder.path("Events.h"));
     ide::Document *events = ide.itemOperations().openFile(folder.path("Events.h"));
