@@ -1,5 +1,6 @@
 // Installing the add-in and loading it into an IDE as a host does: by registration and ProgID.
 #include <cstdlib>
+#include <dlfcn.h>
 
 #include "addin_loader.h"
 #include "addin_registration.h"
@@ -32,6 +33,21 @@ TEST_F(Installed, TheLoaderConnectsTheRegisteredAddInAndDisconnectsItAgain) {
     loader.unloadAll();
     EXPECT_EQ(paneText(), "Velmora connected!\n\nVelmora disconnected!\n\n");
     EXPECT_FALSE(ide.commandBars().item("Velmora")->visible());
+}
+
+TEST_F(Installed, TheHostGivesTheLoadedAddInItsWindows) {
+    AddInLoader loader(ide, registry, addIns);
+    ASSERT_TRUE(loader.loadStartupAddIns().empty());
+    void *library = dlopen(VELMORA_LUMBRIX_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    using SetShellUi = void (*)(ShellUi *);
+    auto setUi = reinterpret_cast<SetShellUi>(dlsym(library, "LumbrixSetShellUi"));
+    ASSERT_NE(setUi, nullptr);
+    setUi(&ui);
+    EXPECT_TRUE(ide.executeCommand("Lumbrix.Connect.About"));
+    setUi(nullptr);
+    dlclose(library);
+    EXPECT_EQ(ui.shown, (std::vector<std::string>{"about"}));
 }
 
 TEST_F(Installed, AnAddInThatCannotBeCreatedIsReportedAndSkipped) {
