@@ -122,7 +122,8 @@ com::HRESULT Connect::OnDisconnection(DisconnectMode, void *) {
     return com::S_OK;
 }
 
-// Unadvises the sink, ends the IDE subscriptions, hides the toolbar and lets go of everything.
+// Unadvises the sink, ends the IDE subscriptions, hides the toolbar and the tool window and lets
+// go of everything.
 void Connect::releaseAll() {
     control_.Disconnect();
     forwarder_.setControl(nullptr);
@@ -130,6 +131,8 @@ void Connect::releaseAll() {
     if (ide_) {
         if (ide::CommandBar *toolbar = ide_->commandBars().item(kToolbarName)) toolbar->setVisible(false);
     }
+    // The IDE keeps every window it made; one whose control no longer answers is not shown.
+    if (toolWindow_) toolWindow_->close();
     forwarder_.clearProjectBeingAdded();
     if (addIn_) addIn_->disconnect();
     sink_.Reset();

@@ -51,6 +51,7 @@ TEST_F(ShellFixture, DisconnectingUnadvisesHidesTheToolbarAndKeepsTheCommands) {
     connect->OnDisconnection(DisconnectMode::UserClosed, nullptr);
     addIn = nullptr;
     EXPECT_EQ(ctrl.Events().SinkCount(), 0u);
+    EXPECT_FALSE(ide.windows().item("Velmora")->visible());
     EXPECT_FALSE(ide.commandBars().item("Velmora")->visible());
     EXPECT_NE(ide.commands().item("Lumbrix.Connect.Show"), nullptr);
     EXPECT_EQ(paneText(), "Velmora connected!\n\nVelmora disconnected!\n\n");

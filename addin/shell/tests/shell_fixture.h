@@ -52,9 +52,9 @@ protected:
         return connect->OnConnection(&ide, ConnectMode::Startup, addIn, nullptr);
     }
 
-    // The stand-in control in the tool window.
+    // The stand-in control in the add-in's tool window.
     ITestControl &control() {
-        ide::Window *window = ide.windows().item("Velmora");
+        ide::Window *window = connect->toolWindow();
         EXPECT_NE(window, nullptr);
         com::ComPtr<ITestControl> test;
         if (window && window->object()) window->object()->QueryInterface(ITestControl::kIid, test.PutVoid());
