@@ -117,45 +117,63 @@ bool checkAddStateAtomic(TextDocuments &ide, MessageSink &sink, const AddStateRe
 
 namespace {
 
-// The block of state N: from its SME_BEGIN_STATE_DEF line to its SME_END_STATE_DEF line.
+// The block of a state: from its SME_BEGIN_STATE_DEF line to its SME_END_STATE_DEF line.
 struct DefinitionBlock {
     int begin = 0;
     int end = 0;
+    auto operator<=>(const DefinitionBlock &) const = default;
 };
 
-enum class BlockCheck { Found, Missing, Refused };
+struct BlockCheck {
+    enum class Result { Found, Missing, Refused } result;
+    DefinitionBlock block;
+};
 
 BlockCheck checkDefinitionBlock(TextDocument &source, CheckReport &report, const std::string &path,
                                 const std::string &app, const std::string &state) {
+    constexpr BlockCheck kRefused{BlockCheck::Result::Refused, {}};
     const std::string open = marker::stateDefOpen(app, state, false);
     if (!findLineFromStart(source, open)) {
         report.warnPane(message::missingBlock(path, open));
-        return BlockCheck::Missing;
+        return {BlockCheck::Result::Missing, {}};
     }
-    if (!findLineForward(source, marker::kStateDefClose))
-        return report.boxSpacedMacro(path, marker::kStateDefClose), BlockCheck::Refused;
-    if (!findLineForward(source, kEndStateDef)) return report.boxSpacedMacro(path, kEndStateDef), BlockCheck::Refused;
+    if (!findLineForward(source, marker::kStateDefClose)) return report.boxSpacedMacro(path, marker::kStateDefClose), kRefused;
+    const std::optional<int> end = findLineForward(source, kEndStateDef);
+    if (!end) return report.boxSpacedMacro(path, kEndStateDef), kRefused;
     const std::optional<int> begin = findLineBackward(source, kBeginStateDef);
-    if (!begin) return report.beginLine(path), BlockCheck::Refused;
+    if (!begin) return report.beginLine(path), kRefused;
     const std::string beginLine = beginStateDefLine(app, state);
     if (source.selectLineText(*begin); compacted(source.selectedText()) != beginLine)
-        return report.boxSpacedMacro(path, beginLine), BlockCheck::Refused;
-    return BlockCheck::Found;
+        return report.boxSpacedMacro(path, beginLine), kRefused;
+    return {BlockCheck::Result::Found, {*begin, *end}};
 }
 
-// Deletes every inner line that matches. Deleting a line changes whether no other line matches,
-// so one pass does what deleting the first match and searching again would do.
+// Deletes the blocks with the blank line before each. They go from the last to the first, so
+// the lines found before still hold; the result is that of finding and deleting them one by one.
+bool deleteDefinitionBlocks(TextDocument &source, std::vector<DefinitionBlock> blocks) {
+    std::sort(blocks.begin(), blocks.end());
+    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+        if (!deleteRange(source, {it->begin - 1, 1}, {it->end + 1, 1})) return false;
+    return true;
+}
+
+// Deletes every inner line that matches and answers how many went (nothing when the editor
+// refused). Deleting a line changes whether no other line matches, so one pass does what
+// deleting the first match and searching again would do.
 template <typename Matches>
-bool deleteMatchingLines(TextDocument &doc, Region region, Matches matches) {
+std::optional<int> deleteMatchingLines(TextDocument &doc, Region region, Matches matches) {
+    int deleted = 0;
     for (int line = region.open + 1; line < region.close;) {
         if (!matches(compacted(wholeLineText(doc, line)))) {
             ++line;
             continue;
         }
-        if (!deleteLineWithBreak(doc, line)) return false;
+        if (!deleteLineWithBreak(doc, line)) return std::nullopt;
         --region.close;
+        ++deleted;
     }
-    return true;
+    return deleted;
 }
 
 // Deletes the first declaration of each named function. They go from the last to the first, so
@@ -199,8 +217,12 @@ bool checkDelStateAtomic(TextDocuments &ide, MessageSink &sink, const DeleteStat
     });
     if (!parentFound) return report.boxSpacedMacro(r.source, parentPrefix + ",");
 
-    for (const std::string &state : r.states)
-        if (checkDefinitionBlock(*source, report, r.source, A, state) == BlockCheck::Refused) return false;
+    std::vector<DefinitionBlock> blocks;
+    for (const std::string &state : r.states) {
+        const BlockCheck check = checkDefinitionBlock(*source, report, r.source, A, state);
+        if (check.result == BlockCheck::Result::Refused) return false;
+        if (check.result == BlockCheck::Result::Found) blocks.push_back(check.block);
+    }
 
     const std::string declareOpen = marker::declareOpen(A);
     const std::optional<int> d1 = findLineFromStart(*header, declareOpen);
@@ -213,18 +235,15 @@ bool checkDelStateAtomic(TextDocuments &ide, MessageSink &sink, const DeleteStat
     // Changes. From here on the answer is 1, even when the editor stops a step early.
     std::vector<std::string> rowPrefixes;
     for (const std::string &state : r.states) rowPrefixes.push_back(treeRowPrefix(A, state) + ",");
-    const bool rowsDeleted = deleteMatchingLines(*source, tree, [&](const std::string &row) {
+    const std::optional<int> rowsDeleted = deleteMatchingLines(*source, tree, [&](const std::string &row) {
         return std::any_of(rowPrefixes.begin(), rowPrefixes.end(),
                            [&](const std::string &prefix) { return row.find(prefix) != std::string::npos; });
     });
-
-    for (const std::string &state : r.states) {
-        if (!rowsDeleted || !findLineFromStart(*source, marker::stateDefOpen(A, state, false))) continue;
-        const std::optional<int> end = findLineForward(*source, kEndStateDef);
-        const std::optional<int> begin = end ? findLineBackward(*source, kBeginStateDef) : std::nullopt;
-        // The blank line before the block goes with it.
-        if (begin) deleteRange(*source, {*begin - 1, 1}, {*end + 1, 1});
-    }
+    if (!rowsDeleted) return true;
+    // A block below the tree region moved up with the rows that went.
+    for (DefinitionBlock &block : blocks)
+        if (block.begin > tree.close) block = {block.begin - *rowsDeleted, block.end - *rowsDeleted};
+    if (!deleteDefinitionBlocks(*source, blocks)) return true;
 
     header->moveTo(1, 1);
     const std::optional<int> d2 = findLineForward(*header, marker::kDeclareClose);

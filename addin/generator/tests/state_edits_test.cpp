@@ -143,6 +143,26 @@ TEST(DeleteStates, EachFunctionLosesItsFirstDeclarationOnly) {
               "int b(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n");
 }
 
+// The user moved the tree table above the definition blocks: the blocks below move up as rows go.
+TEST(DeleteStates, TreeTableAboveTheBlocks) {
+    AppWorkspace w = treeOfFive();
+    std::string source = w.sourceText();
+    const size_t treeStart = source.find("SME_BEGIN_STATE_TREE_DEF");
+    const size_t treeEnd = source.find("SME_END_STATE_TREE_DEF\n\n") + 24;
+    const std::string tree = source.substr(treeStart, treeEnd - treeStart);
+    source.erase(treeStart, treeEnd - treeStart);
+    source.insert(source.find("SME_BEGIN_STATE_DEF(Lamp,Lamp)"), tree);
+    w.setSource(source);
+    ASSERT_TRUE(w.deleteStates({"B1a", "B", "B1"}, {}, "Lamp"));
+    EXPECT_TRUE(w.sink.messages.empty());
+    EXPECT_EQ(rows(w), "\tSME_STATE(Lamp,Lamp,SME_INVALID_STATE,A)\n\tSME_STATE(Lamp,A,0,-1)\n"
+                       "\tSME_STATE(Lamp,C,0,-1)\n");
+    EXPECT_EQ(linesHolding(w.sourceText(), "SME_BEGIN_STATE_DEF"),
+              (std::vector<std::string>{"SME_BEGIN_STATE_DEF(Lamp,Lamp)", "SME_BEGIN_STATE_DEF(Lamp,A)",
+                                        "SME_BEGIN_STATE_DEF(Lamp,C)"}));
+    EXPECT_NE(w.sourceText().find("SME_END_STATE_DEF\n\nSME_BEGIN_STATE_DEF(Lamp,C)\n"), std::string::npos);
+}
+
 TEST(DeleteStates, StateWithoutBlockIsWarnedAboutAndTheRestGoes) {
     AppWorkspace w = treeOfFive();
     std::string source = w.sourceText();
