@@ -15,6 +15,7 @@
 
 #include "fake_host.h"
 #include "fake_timers.h"
+#include "declaration_parser.h"
 #include "generated_solution.h"
 #include "memory_tree_view.h"
 #include "parse_comment_state.h"
@@ -81,6 +82,27 @@ void BM_Ctags(benchmark::State& state) {
     if (std::system(command.c_str()) != 0) state.SkipWithError("ctags failed (is universal-ctags installed?)");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * solution().bytes));
 }
+
+// One logical line of `bytes` characters: a function body holding an embedded JSON text (braces
+// inside a string literal), then as many prototypes again. The time per byte should not grow
+// with the length of the line.
+void BM_LongLine(benchmark::State& state) {
+  std::size_t bytes = static_cast<std::size_t>(state.range(0));
+  std::string body = "void f(void) { const char *json = \"";
+  while (body.size() < bytes) body += "{\\\"k\\\": [1, {\\\"v\\\": 2}]}, ";
+  body += "\"; }";
+  std::string prototypes;
+  while (prototypes.size() < bytes) prototypes += "int g(int a); ";
+  for (auto _ : state) {
+    ramulo::DeclarationParser parser;
+    std::deque<ramulo::FunctionTag> tags;
+    parser.ParseDeclarationLine(body, 1, tags);
+    parser.ParseDeclarationLine(prototypes, 2, tags);
+    benchmark::DoNotOptimize(tags);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (body.size() + prototypes.size())));
+}
+BENCHMARK(BM_LongLine)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_FullLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Ctags)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

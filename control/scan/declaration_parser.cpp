@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "line_cursor.h"
 #include "node_labels.h"
 
 namespace ramulo {
@@ -10,22 +11,12 @@ namespace {
 constexpr auto npos = std::string::npos;
 
 void trimInPlace(std::string& text) { text = std::string(Trim(text)); }
-void trimFrontInPlace(std::string& text) { text = std::string(TrimFront(text)); }
-void dropLeadingSemicolon(std::string& text) {
-  if (!text.empty() && text.front() == ';') text.erase(0, 1);
-}
 // A blank, then more text (written out: GCC 12 misreads `text += " " + more` at -O3).
 void appendWithBlank(std::string& text, std::string_view more) {
   text += ' ';
   text += more;
 }
 void tabsToBlanks(std::string& text) { std::replace(text.begin(), text.end(), '\t', ' '); }
-
-bool startsWithKeyword(const std::string& line, std::string_view keyword, std::string& rest) {
-  if (!line.starts_with(keyword)) return false;
-  rest = line.substr(keyword.size());
-  return true;
-}
 
 // A qualified name stands in text: a "::" with no "(" in front of it.
 bool isQualified(const std::string& text) {
@@ -35,346 +26,335 @@ bool isQualified(const std::string& text) {
   return paren == npos || paren > colons;
 }
 
-// The per-line work of the parser: the line being consumed, Q and the once-flag.
-struct LineWork {
-  std::string line;
-  std::string q;
-  bool once = false;
-};
-
 }  // namespace
 
 void CountBraces(std::string& line, int& depth) {
-  auto insideLiteral = [&line](std::size_t i) {
-    if (i > 0 && i + 1 < line.size() && line[i - 1] == '\'' && line[i + 1] == '\'') return true;
-    int quotes = 0;
-    for (std::size_t k = 0; k < i; ++k)
-      if (line[k] == '"' && (k == 0 || line[k - 1] != '\\')) ++quotes;
-    return quotes % 2 == 1;
-  };
-  for (;;) {
-    std::size_t open = line.find('{');
-    std::size_t close = line.find('}');
-    if (open == npos && close == npos) return;
-    if (close != npos && (open == npos || close < open)) {
-      if (insideLiteral(close)) {
-        line[close] = ' ';
-        continue;
-      }
-      --depth;
-      line = std::string(Trim(std::string_view(line).substr(close + 1)));
-      if (line.empty() || depth == 0) return;
-    } else {
-      if (insideLiteral(open)) {
-        line[open] = ' ';
-        continue;
-      }
-      ++depth;
-      line = std::string(Trim(std::string_view(line).substr(open + 1)));
-      if (line.empty()) return;
-    }
-  }
+  LineCursor cursor(line);
+  cursor.CountBraces(depth);
+  line = cursor.str();
 }
 
-void DeclarationParser::ParseDeclarationLine(std::string_view text, std::uint32_t lineNumber,
-                                             std::deque<FunctionTag>& tags) {
-  LineWork w{std::string(text), {}, false};
-  std::string& line = w.line;
-  std::string& u = classHead;
-  std::string& r = declaration;
-  std::string& q = w.q;
-  auto appendQToR = [&] { appendWithBlank(r, q); };
-  auto scopeCounter = [&]() -> int& { return scopeBraces.back(); };
-  auto pushScope = [&](std::string name) {
-    scopes.push_back(std::move(name));
-    scopeBraces.push_back(0);
-  };
-  auto popScope = [&] {
-    if (scopes.empty()) return;
-    scopes.pop_back();
-    scopeBraces.pop_back();
-  };
-  // Continues a qualified definition at top level: R or else Q names a qualified function.
-  auto qualifiedDefinition = [&] { return isQualified(r) || isQualified(q); };
+// One line's pass through the parser: the rest of the line, Q (the part of the declaration
+// collected on this line) and the once-flag, which lets a declaration without parentheses be
+// looked at twice at most. Each step works on the rest as the current status says and tells
+// whether to go on with what is left.
+class DeclarationParser::LineParse {
+ public:
+  LineParse(DeclarationParser& parser, std::string_view text, std::uint32_t lineNumber, std::deque<FunctionTag>& tags)
+      : p_(parser), line_(text), lineNumber_(lineNumber), tags_(tags) {}
 
-  bool goOn = true;
-  while (goOn) {
-    switch (status) {
-      case 0: {  // neutral
-        trimInPlace(line);
-        if (line.empty() || line.front() == '#') {
-          goOn = false;
-          break;
-        }
-        std::string rest;
-        bool keyword = startsWithKeyword(line, "class", rest) || startsWithKeyword(line, "struct", rest) ||
-                       startsWithKeyword(line, "union", rest);
-        if (keyword && (rest.empty() || rest.front() == ' ' || rest.front() == '\t' || rest.front() == '{')) {
-          status = 1;
-          line = std::string(TrimFront(rest));
-          goOn = !line.empty();
-          break;
-        }
-        status = scopes.empty() ? 6 : 5;
-        break;
-      }
-      case 1: {  // first line of a class head
-        std::size_t semi = line.find(';');
-        std::size_t brace = line.find('{');
-        if (semi == npos || (brace != npos && brace < semi)) {
-          status = 2;
-          if (brace == npos) {
-            u += line;
-            goOn = false;
-          } else {
-            status = 3;
-            appendWithBlank(u, line.substr(0, brace));
-            line.erase(0, brace);
-          }
-        } else {  // a forward declaration
-          status = 0;
-          line = std::string(TrimFront(std::string_view(line).substr(semi + 1)));
-          goOn = !line.empty();
-        }
-        break;
-      }
-      case 2: {  // class head continued
-        std::size_t brace = line.find('{');
-        if (brace == npos) {
-          appendWithBlank(u, line);
-          goOn = false;
-        } else {
-          status = 3;
-          appendWithBlank(u, line.substr(0, brace));
-          line.erase(0, brace);
-        }
-        break;
-      }
-      case 3: {  // class head complete
-        tabsToBlanks(u);
-        trimInPlace(u);
-        if (u.empty()) {
-          status = 4;
-          pushScope("");
-          break;
-        }
-        std::string name(TrimBack(std::string_view(u).substr(0, u.find(':'))));
-        if (std::size_t blank = name.find(' '); blank != npos) name = std::string(TrimFront(name.substr(blank + 1)));
-        if (name.find(' ') != npos) {  // no class definition after all
-          status = 6;
-          appendWithBlank(u, line);
-          line = std::move(u);
-          u.clear();
-          break;
-        }
-        status = 4;
-        pushScope(std::move(name));
-        u.clear();
-        break;
-      }
-      case 4: {  // waiting for the class body
-        if (scopes.empty()) pushScope("");
-        std::size_t semi = line.find(';');
-        std::size_t brace = line.find('{');
-        if (semi != npos && (brace == npos || semi < brace)) {
-          popScope();
-          status = 0;
-          line = line.substr(semi + 1);
-          goOn = !line.empty();
-        } else if (brace == npos) {
-          goOn = false;
-        } else {
-          status = 5;
-          if (w.once) {
-            w.once = false;
-            r.clear();
-            q.clear();
-          }
-          ++scopeCounter();
-          line = std::string(Trim(std::string_view(line).substr(brace + 1)));
-          goOn = !line.empty();
-        }
-        break;
-      }
-      case 5: {  // inside a class body
-        if (scopes.empty()) {
-          status = 6;
-          break;
-        }
-        if (line.starts_with("{")) {
-          ++scopeCounter();
-          line.erase(0, 1);
-          trimFrontInPlace(line);
-          if (w.once) {
-            w.once = false;
-            r.clear();
-            q.clear();
-          }
-          break;
-        }
-        if (line.starts_with("}")) {
-          --scopeCounter();
-          line.erase(0, 1);
-          trimFrontInPlace(line);
-          if (scopeCounter() == 0) {
-            status = 0;
-            popScope();
-            break;
-          }
-        }
-        if (w.once) {
-          status = 0;
-          goOn = false;
-        } else {
-          status = 6;
-        }
-        break;
-      }
-      case 6: {  // a declaration
-        std::size_t paren = line.find('(');
-        std::size_t semi = line.find(';');
-        if (paren != npos) {
-          status = 7;
-          std::size_t colons = line.find("::");
-          if (r.find("::") == npos && colons != 0 && paren != 0) r.clear();
-          q += line.substr(0, paren + 1);
-          line = std::string(Trim(std::string_view(line).substr(paren + 1)));
-          if (line.empty()) {
-            appendQToR();
-            goOn = false;
-          }
-        } else if (semi == npos) {
-          trimFrontInPlace(line);
-          if (!line.starts_with("::") && r.find("::") == npos) r.clear();
-          q += line;
-          appendQToR();
-          if (!scopes.empty()) {
-            status = 0;
-            w.once = true;
-          } else {
-            goOn = false;
-          }
-        } else {  // a variable or type declaration
-          status = 0;
-          trimInPlace(line);
-          dropLeadingSemicolon(line);
-          r.clear();
-          q.clear();
-          if (w.once) {
-            goOn = false;
-          } else {
-            w.once = true;
-            goOn = !line.empty();
-          }
-        }
-        break;
-      }
-      case 7: {  // inside the parameter list; the first ")" closes it
-        std::size_t close = line.find(')');
-        if (close == npos) {
-          q += line;
-          appendQToR();
-          goOn = false;
-          break;
-        }
-        status = 8;
-        q += line.substr(0, close + 1);
-        line = std::string(Trim(std::string_view(line).substr(close + 1)));
-        if (line.empty()) {
-          appendQToR();
-          goOn = false;
-        }
-        break;
-      }
-      case 8: {  // after the parameter list
-        std::size_t brace = line.find('{');
-        std::size_t semi = line.find(';');
-        if (semi != npos && (brace == npos || semi < brace)) {  // a prototype
-          status = 0;
-          r.clear();
-          q.clear();
-          trimInPlace(line);
-          dropLeadingSemicolon(line);
-          goOn = !line.empty();
-        } else if (brace == npos) {
-          if (scopes.empty() && !qualifiedDefinition()) {
-            status = 0;
-            r.clear();
-            q.clear();
-            break;
-          }
-          trimInPlace(line);
-          if (line.starts_with(":")) {  // constructor initializer list
-            status = 9;
-            appendQToR();
-          } else if (line == "const") {
-            q += "const";
-            appendQToR();
-            goOn = false;
-          } else {
-            status = 0;
-            r.clear();
-            q.clear();
-          }
-        } else {
-          status = 10;
-          std::string before(Trim(std::string_view(line).substr(0, brace)));
-          if (before == "const") {
-            q += "const";
-          } else if (!before.empty() && scopes.empty() && !qualifiedDefinition()) {
-            status = 0;
-            r.clear();
-            q.clear();
-            break;
-          }
-          ++bodyDepth;
-          line = std::string(TrimFront(std::string_view(line).substr(brace + 1)));
-        }
-        break;
-      }
-      case 9: {  // constructor initializer list
-        std::size_t brace = line.find('{');
-        std::string k = brace == npos ? line : line.substr(0, brace);
-        for (std::size_t at = k.find("const"); at != npos; at = k.find("const")) {
-          k = std::string(Trim(std::string_view(k).substr(at + 5)));
-          if (k.empty()) r += "const";
-        }
-        if (brace == npos) {
-          goOn = false;
-        } else {
-          status = 8;
-          line.erase(0, brace);
-        }
-        break;
-      }
-      case 10: {  // inside a function body
-        q = std::string(Trim(r + q));
-        if (!q.empty()) {
-          std::string prefix;
-          for (const std::string& scope : scopes) prefix += scope + "::";
-          NormalizedDeclaration normalized = NormalizeDeclaration(q, prefix);
-          tags.push_front(FunctionTag{std::move(normalized.signature), std::move(normalized.parameterNames), lineNumber});
-          r.clear();
-          q.clear();
-        }
-        CountBraces(line, bodyDepth);
-        if (bodyDepth > 0) {
-          goOn = false;
-          break;
-        }
-        status = 0;
-        trimInPlace(line);
-        dropLeadingSemicolon(line);
-        goOn = !line.empty();
-        break;
-      }
-      default:
-        status = 0;
-        goOn = false;
-        break;
+  void Run() {
+    while (Step()) {
+    }
+    if (p_.status == 6) p_.status = 0;
+  }
+
+ private:
+  bool Step() {
+    switch (p_.status) {
+      case 0: return Neutral();
+      case 1: return ClassHeadFirstLine();
+      case 2: return ClassHeadContinued();
+      case 3: return ClassHeadComplete();
+      case 4: return WaitingForClassBody();
+      case 5: return InClassBody();
+      case 6: return Declaration();
+      case 7: return ParameterList();
+      case 8: return AfterParameterList();
+      case 9: return InitializerList();
+      case 10: return FunctionBody();
+      default: p_.status = 0; return false;
     }
   }
-  if (status == 6) status = 0;
+
+  std::string& u() { return p_.classHead; }
+  std::string& r() { return p_.declaration; }
+  bool inClass() const { return !p_.scopes.empty(); }
+  int& scopeCounter() { return p_.scopeBraces.back(); }
+  void pushScope(std::string name) {
+    p_.scopes.push_back(std::move(name));
+    p_.scopeBraces.push_back(0);
+  }
+  void popScope() {
+    if (p_.scopes.empty()) return;
+    p_.scopes.pop_back();
+    p_.scopeBraces.pop_back();
+  }
+  void appendQToR() { appendWithBlank(r(), q_); }
+  void forgetDeclaration() {
+    r().clear();
+    q_.clear();
+  }
+  // At top level only a qualified definition may continue: R, or else Q, names one.
+  bool qualifiedDefinition() const { return isQualified(p_.declaration) || isQualified(q_); }
+  void dropLeadingSemicolon() {
+    if (!line_.empty() && line_.front() == ';') line_.drop(1);
+  }
+
+  bool Neutral() {
+    line_.trim();
+    if (line_.empty() || line_.front() == '#') return false;
+    for (std::string_view keyword : {"class", "struct", "union"}) {
+      if (!line_.startsWith(keyword)) continue;
+      std::string_view rest = line_.view().substr(keyword.size());
+      if (!rest.empty() && rest.front() != ' ' && rest.front() != '\t' && rest.front() != '{') break;
+      p_.status = 1;
+      line_.drop(keyword.size());
+      line_.trimFront();
+      return !line_.empty();
+    }
+    p_.status = inClass() ? 5 : 6;
+    return true;
+  }
+
+  bool ClassHeadFirstLine() {
+    std::size_t semi = line_.find(';');
+    std::size_t brace = line_.find('{');
+    if (semi != LineCursor::npos && (brace == LineCursor::npos || semi < brace)) {  // a forward declaration
+      p_.status = 0;
+      line_.drop(semi + 1);
+      line_.trimFront();
+      return !line_.empty();
+    }
+    p_.status = 2;
+    if (brace == LineCursor::npos) {
+      u() += line_.view();
+      return false;
+    }
+    p_.status = 3;
+    appendWithBlank(u(), line_.prefix(brace));
+    line_.drop(brace);
+    return true;
+  }
+
+  bool ClassHeadContinued() {
+    std::size_t brace = line_.find('{');
+    if (brace == LineCursor::npos) {
+      appendWithBlank(u(), line_.view());
+      return false;
+    }
+    p_.status = 3;
+    appendWithBlank(u(), line_.prefix(brace));
+    line_.drop(brace);
+    return true;
+  }
+
+  bool ClassHeadComplete() {
+    tabsToBlanks(u());
+    trimInPlace(u());
+    if (u().empty()) {
+      p_.status = 4;
+      pushScope("");
+      return true;
+    }
+    // The name: the head cut at its base list, then the word after a leading one (a macro).
+    std::string name(TrimBack(std::string_view(u()).substr(0, u().find(':'))));
+    if (std::size_t blank = name.find(' '); blank != npos) name = std::string(TrimFront(name.substr(blank + 1)));
+    if (name.find(' ') != npos) {  // no class definition after all
+      p_.status = 6;
+      appendWithBlank(u(), line_.view());
+      line_.assign(std::move(u()));
+      u().clear();
+      return true;
+    }
+    p_.status = 4;
+    pushScope(std::move(name));
+    u().clear();
+    return true;
+  }
+
+  bool WaitingForClassBody() {
+    if (!inClass()) pushScope("");
+    std::size_t semi = line_.find(';');
+    std::size_t brace = line_.find('{');
+    if (semi != LineCursor::npos && (brace == LineCursor::npos || semi < brace)) {
+      popScope();
+      p_.status = 0;
+      line_.drop(semi + 1);
+      return !line_.empty();
+    }
+    if (brace == LineCursor::npos) return false;
+    p_.status = 5;
+    if (once_) {
+      once_ = false;
+      forgetDeclaration();
+    }
+    ++scopeCounter();
+    line_.drop(brace + 1);
+    line_.trim();
+    return !line_.empty();
+  }
+
+  bool InClassBody() {
+    if (!inClass()) {
+      p_.status = 6;
+      return true;
+    }
+    if (line_.startsWith("{")) {
+      ++scopeCounter();
+      line_.drop(1);
+      line_.trimFront();
+      if (once_) {
+        once_ = false;
+        forgetDeclaration();
+      }
+      return true;
+    }
+    if (line_.startsWith("}")) {
+      --scopeCounter();
+      line_.drop(1);
+      line_.trimFront();
+      if (scopeCounter() == 0) {
+        p_.status = 0;
+        popScope();
+        return true;
+      }
+    }
+    if (once_) {
+      p_.status = 0;
+      return false;
+    }
+    p_.status = 6;
+    return true;
+  }
+
+  bool Declaration() {
+    std::size_t paren = line_.find('(');
+    std::size_t semi = line_.find(';');
+    if (paren != LineCursor::npos) {
+      p_.status = 7;
+      // Only a qualifier written on earlier lines survives in R.
+      if (r().find("::") == npos && line_.findDoubleColon() != 0 && paren != 0) r().clear();
+      q_ += line_.prefix(paren + 1);
+      line_.drop(paren + 1);
+      line_.trim();
+      if (!line_.empty()) return true;
+      appendQToR();
+      return false;
+    }
+    if (semi == LineCursor::npos) {
+      line_.trimFront();
+      if (!line_.startsWith("::") && r().find("::") == npos) r().clear();
+      q_ += line_.view();
+      appendQToR();
+      if (!inClass()) return false;  // at the end of the line the status goes back to 0
+      p_.status = 0;
+      once_ = true;
+      return true;
+    }
+    // a variable or type declaration
+    p_.status = 0;
+    line_.trim();
+    dropLeadingSemicolon();
+    forgetDeclaration();
+    if (once_) return false;
+    once_ = true;
+    return !line_.empty();
+  }
+
+  bool ParameterList() {  // the first ")" closes it
+    std::size_t close = line_.find(')');
+    if (close == LineCursor::npos) {
+      q_ += line_.view();
+      appendQToR();
+      return false;
+    }
+    p_.status = 8;
+    q_ += line_.prefix(close + 1);
+    line_.drop(close + 1);
+    line_.trim();
+    if (!line_.empty()) return true;
+    appendQToR();
+    return false;
+  }
+
+  bool AfterParameterList() {
+    std::size_t brace = line_.find('{');
+    std::size_t semi = line_.find(';');
+    if (semi != LineCursor::npos && (brace == LineCursor::npos || semi < brace)) {  // a prototype
+      p_.status = 0;
+      forgetDeclaration();
+      line_.trim();
+      dropLeadingSemicolon();
+      return !line_.empty();
+    }
+    if (brace == LineCursor::npos) {
+      if (!inClass() && !qualifiedDefinition()) {
+        p_.status = 0;
+        forgetDeclaration();
+        return true;
+      }
+      line_.trim();
+      if (line_.startsWith(":")) {  // constructor initializer list
+        p_.status = 9;
+        appendQToR();
+        return true;
+      }
+      if (line_.view() == "const") {
+        q_ += "const";
+        appendQToR();
+        return false;
+      }
+      p_.status = 0;
+      forgetDeclaration();
+      return true;
+    }
+    p_.status = 10;
+    std::string_view before = Trim(line_.prefix(brace));
+    if (before == "const") {
+      q_ += "const";
+    } else if (!before.empty() && !inClass() && !qualifiedDefinition()) {
+      p_.status = 0;
+      forgetDeclaration();
+      return true;
+    }
+    ++p_.bodyDepth;
+    line_.drop(brace + 1);
+    line_.trimFront();
+    return true;
+  }
+
+  bool InitializerList() {
+    std::size_t brace = line_.find('{');
+    std::string_view k = brace == LineCursor::npos ? line_.view() : line_.prefix(brace);
+    for (std::size_t at = k.find("const"); at != npos; at = k.find("const")) {
+      k = Trim(k.substr(at + 5));
+      if (k.empty()) r() += "const";
+    }
+    if (brace == LineCursor::npos) return false;
+    p_.status = 8;
+    line_.drop(brace);
+    return true;
+  }
+
+  bool FunctionBody() {
+    q_ = std::string(Trim(r() + q_));
+    if (!q_.empty()) {  // a definition has just been opened
+      std::string prefix;
+      for (const std::string& scope : p_.scopes) prefix += scope + "::";
+      NormalizedDeclaration normalized = NormalizeDeclaration(q_, prefix);
+      tags_.push_front(FunctionTag{std::move(normalized.signature), std::move(normalized.parameterNames), lineNumber_});
+      forgetDeclaration();
+    }
+    line_.CountBraces(p_.bodyDepth);
+    if (p_.bodyDepth > 0) return false;
+    p_.status = 0;
+    line_.trim();
+    dropLeadingSemicolon();
+    return !line_.empty();
+  }
+
+  DeclarationParser& p_;
+  LineCursor line_;
+  std::string q_;
+  bool once_ = false;
+  std::uint32_t lineNumber_;
+  std::deque<FunctionTag>& tags_;
+};
+
+void DeclarationParser::ParseDeclarationLine(std::string_view line, std::uint32_t lineNumber,
+                                             std::deque<FunctionTag>& tags) {
+  LineParse(*this, line, lineNumber, tags).Run();
 }
 
 NormalizedDeclaration NormalizeDeclaration(std::string_view input, std::string_view scopeIn) {

@@ -33,6 +33,9 @@ struct DeclarationParser {
   // Consumes one logical line (continuations joined, trimmed); definitions that open on it
   // go to the front of tags.
   void ParseDeclarationLine(std::string_view line, std::uint32_t lineNumber, std::deque<FunctionTag>& tags);
+
+ private:
+  class LineParse;
 };
 
 NormalizedDeclaration NormalizeDeclaration(std::string_view text, std::string_view scope);
