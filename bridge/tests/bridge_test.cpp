@@ -137,7 +137,7 @@ TEST_F(Bridge, ShortAndGarbageChunksAreSkipped) {
     RecordReceiver receiver;
     ASSERT_EQ(EST_InitRAPI(receiver.Handle()), TRUE);
     EXPECT_EQ(receiver.WaitFor(1).size(), 1u);
-    EXPECT_EQ(receiver.WaitFor(2, std::chrono::milliseconds(1500)).size(), 1u);
+    EXPECT_EQ(receiver.WaitFor(2, std::chrono::milliseconds(300)).size(), 1u);
 }
 
 TEST_F(Bridge, UnInitWithoutInitDoesNothing) { EXPECT_EQ(EST_UnInitRAPI(), TRUE); }

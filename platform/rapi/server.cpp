@@ -93,6 +93,7 @@ bool Server::Start(std::string &error) {
 void Server::Stop() {
     if (listenFd_ < 0) return;
     stopping_ = true;
+    ::shutdown(listenFd_, SHUT_RDWR); // wakes the accept loop at once
     acceptThread_.join();
     ::close(listenFd_);
     listenFd_ = -1;
@@ -111,7 +112,7 @@ void Server::Stop() {
 void Server::AcceptLoop() {
     while (!stopping_) {
         pollfd p{listenFd_, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0) continue;
+        if (::poll(&p, 1, -1) <= 0 || stopping_) continue;
         sockaddr_storage address{};
         socklen_t length = sizeof address;
         int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr *>(&address), &length, SOCK_CLOEXEC);
