@@ -12,6 +12,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "vwin/win_types.h" /* HWND, WPARAM, LPARAM, LRESULT */
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -248,6 +250,44 @@ SME_API SME_OUTPUT_DEBUG_ASCII_STR_PROC_T
 SmeSetOutputDebugAsciiStrProc(SME_OUTPUT_DEBUG_ASCII_STR_PROC_T proc);
 SME_API SME_OUTPUT_DEBUG_UNICODE_STR_PROC_T
 SmeSetOutputDebugUnicodeStrProc(SME_OUTPUT_DEBUG_UNICODE_STR_PROC_T proc);
+
+/* ---- Application threads, external events and service calls ------------------------------
+ * A host starts each application thread with AgtStartAppThread (the first: it loads the
+ * application library and remembers the host's service window) or AgtStartAppChildThread (the
+ * others: they wait for the library). External events travel as copied blocks {event id,
+ * data size, tag, data} in SME_EXT_EVENT_MSG (wParam the block, lParam its size); service
+ * calls as blocks {service id, data size, data} in SME_SERVICE_CALL_MSG to the service window,
+ * whose host releases each with AgtEndServiceCall. */
+
+#define SME_EXT_EVENT_MSG 0xBFFF
+#define SME_SERVICE_CALL_MSG (WM_APP + 1)
+
+/* An application library's entry function: runs the thread's applications (usually SmeRun). */
+typedef void (*SME_APP_ENTRY_PROC_T)(SME_ENGINE_CONTEXT_T *pContext);
+/* Called on the ending thread with the quit message's exit code. */
+typedef void (*SME_EXIT_PROC_T)(unsigned long *exitCode);
+
+SME_API int AgtStartAppThread(HWND serviceWnd, const wchar_t *appLibrary, const wchar_t *entryName,
+                              SME_ENGINE_CONTEXT_T *pContext);
+SME_API int AgtStartAppChildThread(const wchar_t *entryName, SME_ENGINE_CONTEXT_T *pContext);
+SME_API int AgtFreeAppDll(void);
+SME_API int AgtEndAppThread(SME_ENGINE_CONTEXT_T *pContext, SME_EXIT_PROC_T exitProc);
+SME_API int AgtPostExtEvent(int eventId, void *data, int dataSize, int tag, SME_ENGINE_CONTEXT_T *pDestContext);
+SME_API int AgtPostServiceCall(int serviceId, void *data, int dataSize);
+SME_API int AgtSendServiceCall(int serviceId, void *data, int dataSize);
+SME_API int AgtEndServiceCall(void *block);
+
+/* ---- Window events ---------------------------------------------------------------------------
+ * For a thread that runs the window system's message loop instead of SmeRun: the engine hooks
+ * one window of it; external event blocks posted or sent to that window become events of the
+ * window's thread (which needs its own engine context), and then reach the window's own
+ * procedure too. The integer variants carry {param1, param2} as an 8-byte pointer event. */
+
+SME_API int MfcHookWnd(HWND hWnd);
+SME_API LRESULT MfcPostExtPtrEventToWnd(int eventId, void *data, int dataSize, int tag, HWND hWnd);
+SME_API LRESULT MfcSendExtPtrEventToWnd(int eventId, void *data, int dataSize, int tag, HWND hWnd);
+SME_API LRESULT MfcPostExtIntEventToWnd(int eventId, int param1, int param2, int tag, HWND hWnd);
+SME_API LRESULT MfcSendExtIntEventToWnd(int eventId, int param1, int param2, int tag, HWND hWnd);
 
 #ifdef __cplusplus
 }

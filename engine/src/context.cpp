@@ -1,5 +1,6 @@
 // Thread binding of the engine context and engine initialisation.
 #include "engine_memory.h"
+#include "ext_event.h"
 #include "internal.h"
 
 namespace kelvane {
@@ -40,6 +41,7 @@ void InitThread(SME_ENGINE_CONTEXT_T *pContext) {
     g_getContext = ReadSlot;
     g_setContext = WriteSlot;
     g_setContext(pContext);
+    InstallDefaultExtEventProcs(pContext);
     InstallDefaultMemoryProcs();
 }
 

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -30,7 +31,24 @@ bool g_started = false;
 // The socket file, removed when the process exits.
 char g_socketPath[sizeof(sockaddr_un{}.sun_path)] = {};
 
-void RemoveSocketFile() {
+// Requests taken from a connection whose reply is not written yet. A process that ends right
+// after its window handled a message (say, one that asked it to quit) still answers it.
+struct InFlight {
+    std::mutex mutex;
+    std::condition_variable done;
+    int count = 0;
+};
+InFlight &Replies() {
+    static InFlight *replies = new InFlight; // used at exit
+    return *replies;
+}
+constexpr auto kExitReplyWait = std::chrono::seconds(1);
+
+void AtExit() {
+    {
+        std::unique_lock lock(Replies().mutex);
+        Replies().done.wait_for(lock, kExitReplyWait, [] { return Replies().count == 0; });
+    }
     if (g_socketPath[0] != '\0') unlink(g_socketPath);
 }
 
@@ -59,9 +77,24 @@ Reply DeliverToWindow(const RequestHeader &header, std::vector<uint8_t> &data) {
 }
 
 void ServeConnection(int fd) {
-    ServeRequests([fd](uint8_t *buffer, size_t n) { return ReadFully(fd, buffer, n); },
-                  [fd](const uint8_t *buffer, size_t n) { return WriteFully(fd, buffer, n); },
-                  DeliverToWindow);
+    auto deliver = [](const RequestHeader &header, std::vector<uint8_t> &data) {
+        {
+            std::lock_guard lock(Replies().mutex);
+            ++Replies().count;
+        }
+        return DeliverToWindow(header, data);
+    };
+    // ServeRequests writes exactly one reply after each delivery.
+    auto reply = [fd](const uint8_t *buffer, size_t n) {
+        bool written = WriteFully(fd, buffer, n);
+        {
+            std::lock_guard lock(Replies().mutex);
+            --Replies().count;
+        }
+        Replies().done.notify_all();
+        return written;
+    };
+    ServeRequests([fd](uint8_t *buffer, size_t n) { return ReadFully(fd, buffer, n); }, reply, deliver);
     close(fd);
 }
 
@@ -128,7 +161,7 @@ void StartCopyDataReceiver() {
     if (fd < 0) return; // tried again with the next window
     g_started = true;
     std::memcpy(g_socketPath, path.c_str(), path.size() + 1);
-    std::atexit(RemoveSocketFile);
+    std::atexit(AtExit);
     // The listener lives as long as the process; so do the threads that serve it.
     std::thread(AcceptLoop, fd).detach();
 }

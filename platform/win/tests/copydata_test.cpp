@@ -92,7 +92,7 @@ TEST_F(CopyData, ASendToAProcessThatHasGoneFailsAtOnce) {
         ASSERT_NE(remote, nullptr);
         BOOL handled = FALSE;
         EXPECT_EQ(Send(remote, peer::kQuit, {}, &handled), 77); // keeps the connection for later
-        EXPECT_TRUE(handled);
+        EXPECT_TRUE(handled) << "error " << vwin::GetLastError();
         EXPECT_EQ(WEXITSTATUS(server.Wait()), 0);
     }
     EXPECT_FALSE(vwin::IsWindow(remote));
