@@ -32,6 +32,14 @@ bool writeFile(const std::string &path, const std::string &text) {
 
 void errorBox(MessageSink &sink, const std::string &text) { sink.errorBox(text, BoxTitle::Application); }
 
+// The application's name becomes the files' names: anything but a C identifier (a "/" or "..")
+// could name a file outside the project's folder.
+bool checkName(MessageSink &sink, const std::string &app) {
+    if (isCIdentifier(app)) return true;
+    errorBox(sink, "The application name \"" + app + "\" is not a C identifier.");
+    return false;
+}
+
 }  // namespace
 
 std::string headerPath(const std::string &projectDirectory, const std::string &app) {
@@ -44,7 +52,7 @@ std::string sourcePath(const std::string &projectDirectory, const std::string &a
 
 bool checkAddAppAtomic(ProjectAccess &ide, MessageSink &sink, const AppFilesRequest &request) {
     const std::optional<std::string> directory = ide.projectDirectory(request.project);
-    if (!directory) return false;
+    if (!directory || !checkName(sink, request.app)) return false;
     const std::string header = headerPath(*directory, request.app);
     const std::string source = sourcePath(*directory, request.app, request.fileType);
 
@@ -81,7 +89,7 @@ bool checkAddAppAtomic(ProjectAccess &ide, MessageSink &sink, const AppFilesRequ
 
 bool createAppFiles(ProjectAccess &ide, MessageSink &sink, const AppFilesRequest &request) {
     const std::optional<std::string> directory = ide.projectDirectory(request.project);
-    if (!directory) return false;
+    if (!directory || !checkName(sink, request.app)) return false;
     if (!writeFile(headerPath(*directory, request.app), headerFileText(request.app, request.entry, request.exit))) {
         errorBox(sink, message::openFailure(request.app, FileRole::Header));
         return false;

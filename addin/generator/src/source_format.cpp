@@ -21,6 +21,13 @@ std::string createdFunctionBody(std::string_view name) {
 
 bool isFunction(std::string_view name) { return name != kNoFunction; }
 
+bool isCIdentifier(std::string_view name) {
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return !name.empty() && letter(name.front()) &&
+           std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || digit(c); });
+}
+
 std::string_view sourceExtension(std::optional<long> fileTypeSetting) {
     return fileTypeSetting.value_or(0) == 0 ? ".cpp" : ".c";
 }

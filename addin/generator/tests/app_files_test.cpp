@@ -121,6 +121,19 @@ TEST_F(AppFiles, CheckLetsThroughNamesThatOnlyLookTaken) {
     EXPECT_TRUE(sink.messages.empty());
 }
 
+TEST_F(AppFiles, NamesThatAreNoIdentifiersNameNoFile) {
+    for (const char *name : {"../Escaped", "sub/App", "", "9Lives", "A.B"}) {
+        sink.messages.clear();
+        EXPECT_FALSE(check(name)) << name;
+        EXPECT_FALSE(create(name, "NULL", "NULL")) << name;
+        const std::string text = "The application name \"" + std::string(name) + "\" is not a C identifier.";
+        EXPECT_EQ(sink.messages, (std::vector{appBox(text), appBox(text)})) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(project.directory));
+    EXPECT_FALSE(std::filesystem::exists(project.directory.parent_path() / "Escaped.h"));
+    EXPECT_TRUE(project.added.empty());
+}
+
 TEST_F(AppFiles, CheckWithoutTheProjectAnswersZeroSilently) {
     EXPECT_FALSE(checkAddAppAtomic(project, sink, {"Other", "Player", "NULL", "NULL", {}}));
     EXPECT_TRUE(sink.messages.empty());

@@ -8,6 +8,9 @@
 
 namespace velmora::generator {
 
+// A C identifier: a letter or "_", then letters, digits and "_".
+bool isCIdentifier(std::string_view name);
+
 // The function name that stands for "no such function" (exact, case-sensitive).
 inline constexpr std::string_view kNoFunction = "NULL";
 bool isFunction(std::string_view name);
