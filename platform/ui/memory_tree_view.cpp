@@ -107,20 +107,21 @@ TreeItem MemoryTreeView::insert(TreeItem parent, InsertPlace place, TreeItem aft
   return item;
 }
 
+// Frees item and everything below it. A loop, not recursion: a tree may be as deep as the
+// files it shows.
 void MemoryTreeView::release(TreeItem item) {
-  Node* node = find(item);
-  for (TreeItem child = node->first; child != kNoItem;) {
-    TreeItem next = find(child)->next;
-    release(child);
-    child = next;
+  std::vector<TreeItem> pending{item};
+  while (!pending.empty()) {
+    TreeItem at = pending.back();
+    pending.pop_back();
+    Node* node = find(at);
+    for (TreeItem child = node->first; child != kNoItem; child = find(child)->next) pending.push_back(child);
+    if (selected_ == at) selected_ = kNoItem;
+    node->live = false;
+    node->label = std::string();
+    freeSlots_.push_back(slotOf(at));
+    --liveCount_;
   }
-  if (selected_ == item) selected_ = kNoItem;
-  node = find(item);  // the vector did not grow, but stay on the safe side of the recursion
-  node->live = false;
-  node->label.clear();
-  node->label.shrink_to_fit();
-  freeSlots_.push_back(slotOf(item));
-  --liveCount_;
 }
 
 void MemoryTreeView::remove(TreeItem item) {

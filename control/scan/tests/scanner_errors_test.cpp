@@ -164,5 +164,28 @@ TEST_F(ScannerErrors, LinesOfAnyLengthAndBytes) {
   EXPECT_TRUE(view.isLive(app));
 }
 
+TEST_F(ScannerErrors, DeeplyNestedStatesAreBuiltAndDropped) {
+  const int depth = 10000;
+  std::string blocks = "/*{{SME_STATE_DEF(Deep,Deep)*/\n/*}}SME_STATE_DEF*/\n";
+  std::string rows = "SME_STATE(Deep,Deep,SME_INVALID_STATE,-1)\nSME_STATE(Deep,S0,0,-1)\n";
+  blocks += "/*{{SME_STATE_DEF(Deep,S0)*/\n/*}}SME_STATE_DEF*/\n";
+  for (int i = 1; i < depth; ++i) {
+    std::string name = "S" + std::to_string(i);
+    rows += "SME_STATE(Deep," + name + ",S" + std::to_string(i - 1) + ",-1)\n";
+    blocks += "/*{{SME_STATE_DEF(Deep," + name + ")*/\n/*}}SME_STATE_DEF*/\n";
+  }
+  std::string good = blocks + "/*{{SME_STATE_TREE_DEF(Deep)*/\n" + rows + "/*}}SME_STATE_TREE_DEF*/\n";
+  std::string path = write("Deep.c", good);
+  scanBuild({path});
+  Node app = child(project, "Deep");
+  ASSERT_NE(app, kNoNode);
+  EXPECT_EQ(tree.CountStates(app), depth + 1);
+  // The same file with a broken last row: the whole chain goes.
+  write("Deep.c", blocks + "/*{{SME_STATE_TREE_DEF(Deep)*/\n" + rows + "SME_STATE(Deep)\n");
+  EXPECT_FALSE(scanner.RescanFile(app, project, path));
+  EXPECT_FALSE(view.isLive(app));
+  EXPECT_EQ(view.size(), 3u);
+}
+
 }  // namespace
 }  // namespace ramulo

@@ -74,3 +74,20 @@ TEST(MemoryTreeView, SortChildrenIsStable) {
 
 }  // namespace
 }  // namespace velmora::ui
+
+namespace velmora::ui {
+namespace {
+
+TEST(MemoryTreeView, DeepTreesAreRemovedWithoutRecursion) {
+  MemoryTreeView tree;
+  TreeItem root = tree.insert(kNoItem, InsertPlace::Last, kNoItem, "root", 0, 0);
+  TreeItem at = root;
+  for (int i = 0; i < 200000; ++i) at = tree.insert(at, InsertPlace::Last, kNoItem, "s", 0, 0);
+  tree.select(at);
+  tree.remove(tree.firstChild(root));
+  EXPECT_EQ(tree.size(), 1u);
+  EXPECT_EQ(tree.selected(), root);
+}
+
+}  // namespace
+}  // namespace velmora::ui
