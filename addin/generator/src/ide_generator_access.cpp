@@ -7,7 +7,6 @@
 #include <QTextDocument>
 
 #include "ide/ide.h"
-#include "velmora/generator/compacted_text.h"
 
 namespace velmora::generator {
 
@@ -25,8 +24,8 @@ public:
     }
     bool findForward(std::string_view text) override {
         if (isMultiLine(text)) return s_.findForward(text);
-        const int end = std::max(position(s_.currentLine(), s_.currentColumn()), position(s_.anchorLine(), s_.anchorColumn()));
-        return selectFound(buffer().find(editorText(text), end, QTextDocument::FindCaseSensitively));
+        const int caret = position(s_.currentLine(), s_.currentColumn());
+        return selectFound(buffer().find(editorText(text), caret, QTextDocument::FindCaseSensitively));
     }
     bool findBackward(std::string_view text) override {
         if (isMultiLine(text)) return s_.findBackward(text);
@@ -41,14 +40,7 @@ public:
     int currentColumn() const override { return s_.currentColumn(); }
     int lineCount() const override { return document_.lineCount(); }
     void endOfLine() override { s_.endOfLine(); }
-    void startOfLine() override {
-        // The first non-blank character, or column 1 on a blank line.
-        const int line = s_.currentLine();
-        if (s_.selectWholeLine(line) && isBlank(s_.text()))
-            s_.moveTo(line, 1);
-        else
-            s_.startOfLine(ide::LineStart::FirstText);
-    }
+    void startOfLine() override { s_.startOfLine(ide::LineStart::FirstText); }
     void endOfDocument() override { s_.endOfDocument(); }
     bool moveTo(int line, int column, bool extend) override { return s_.moveTo(line, column, extend); }
     bool selectLineText(int line) override { return s_.selectLineText(line); }

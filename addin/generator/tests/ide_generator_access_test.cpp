@@ -100,9 +100,10 @@ TEST_F(IdeRequests, SearchesFindWhatTheSelectionFinds) {
         for (int line = 1; line <= 4; ++line) {
             for (int column = 1; column <= lengths[line - 1] + 1; ++column) {
                 for (int kind = 0; kind < 6; ++kind) {
-                    // Kinds 3 to 5 search from a selection of one character.
+                    // Kinds 3 to 5 search from a selection of one character with the caret at its start.
                     auto place = [&] {
-                        return s.moveTo(line, column) && (kind < 3 || column > lengths[line - 1] || s.moveTo(line, column + 1, true));
+                        if (kind < 3 || column > lengths[line - 1]) return s.moveTo(line, column);
+                        return s.moveTo(line, column + 1) && s.moveTo(line, column, true);
                     };
                     SCOPED_TRACE(std::string(text) + " from " + std::to_string(line) + ":" + std::to_string(column) +
                                  " kind " + std::to_string(kind));
