@@ -12,7 +12,7 @@ Node Scanner::FindApplication(Node projectNode, std::string_view name) const {
   return tree_.FindChild(projectNode, NF_APPLICATION, name);
 }
 
-Node Scanner::ReuseOrInsert(FileScan&, bool reuse, Node parent, std::uint32_t kind, std::string_view label, int image,
+Node Scanner::ReuseOrInsert(bool reuse, Node parent, std::uint32_t kind, std::string_view label, int image,
                             std::uint32_t flags, InsertPlace place) {
   if (reuse) {
     if (Node existing = tree_.FindChild(parent, kind, label); existing != kNoNode) {
@@ -166,7 +166,7 @@ void Scanner::AttachFunctions(FileScan& scan, Node parent) {
   if (fileNode == kNoNode) return;
   for (const FunctionTag& tag : scan.record->tags) {
     if (underApplication && tag.signature.find(kStateFunctionTypes) != std::string::npos) continue;
-    ReuseOrInsert(scan, reuse, fileNode, NF_FUNCTION, FunctionLabel(tag.signature, tag.parameterNames), IMG_FUNCTION,
+    ReuseOrInsert(reuse, fileNode, NF_FUNCTION, FunctionLabel(tag.signature, tag.parameterNames), IMG_FUNCTION,
                   NF_FUNCTION, InsertPlace::Sorted);
   }
 }
@@ -199,8 +199,7 @@ void Scanner::SweepAfterRescan(FileScan& scan) {
   for (Node child = tree_.FirstChild(item); child != kNoNode; child = tree_.NextSibling(child)) {
     if (!tree_.Is(child, NF_APP_HEADER)) continue;
     if (isHeader) {
-      Node header = child;
-      tree_.Sweep(header);
+      tree_.Sweep(child);
       return;
     }
     tree_.MarkSeen(child);

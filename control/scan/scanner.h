@@ -67,7 +67,7 @@ class Scanner {
   void SweepAfterRescan(FileScan& scan);
 
   Node FindApplication(Node projectNode, std::string_view name) const;
-  Node ReuseOrInsert(FileScan& scan, bool reuse, Node parent, std::uint32_t kind, std::string_view label, int image,
+  Node ReuseOrInsert(bool reuse, Node parent, std::uint32_t kind, std::string_view label, int image,
                      std::uint32_t flags, InsertPlace place);
 
   StateTree& tree_;

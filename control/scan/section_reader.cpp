@@ -162,7 +162,7 @@ int Scanner::ReadTreeLine(FileScan& scan, std::string_view line) {
         }
     }
     if (parentNode == kNoNode) return illegal();
-    node = ReuseOrInsert(scan, scan.refreshSections, parentNode, NF_STATE, label, IMG_STATE, flags, InsertPlace::Last);
+    node = ReuseOrInsert(scan.refreshSections, parentNode, NF_STATE, label, IMG_STATE, flags, InsertPlace::Last);
     scan.stack.push_back(node);
   }
 
@@ -216,7 +216,7 @@ int Scanner::ReadStateDefinition(FileScan& scan, Node item, std::string_view app
 }
 
 void Scanner::AddEntryExit(FileScan& scan, Node item, std::string_view prefix, std::string_view function) {
-  ReuseOrInsert(scan, scan.refreshSections, item, NF_ENTRY_EXIT, FunctionNodeLabel(prefix, function), IMG_FUNCTION,
+  ReuseOrInsert(scan.refreshSections, item, NF_ENTRY_EXIT, FunctionNodeLabel(prefix, function), IMG_FUNCTION,
                 NF_ENTRY_EXIT, InsertPlace::Last);
 }
 
