@@ -4,11 +4,13 @@
 // C and as C++ with the engine's header and linked with the engine, give a program that
 // activates the application and reaches the default state the tree says it must.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -140,8 +142,9 @@ public:
         user_ = userText(w_.app, w_.headerText(), w_.sourceText());
     }
 
-    // Makes one random request (and the default changes the control sends with it); false with
-    // a description when a request answered 0 or touched the user's text.
+    // Makes one random request (and the default changes the control sends with it); answers a
+    // description of what went wrong (a request answered 0, reported something or touched the
+    // user's text), or nothing.
     std::string step() {
         using Request = std::string (RandomSession::*)();
         const Request requests[] = {&RandomSession::addState, &RandomSession::addState, &RandomSession::addState,
@@ -149,7 +152,9 @@ public:
                                     &RandomSession::addHandler, &RandomSession::addHandler,
                                     &RandomSession::deleteHandler, &RandomSession::editHandler,
                                     &RandomSession::changeDefault};
+        failed_ = false;
         const std::string done = (this->*requests[pick(std::size(requests))])();
+        if (failed_) return done;
         if (!w_.sink.messages.empty()) return done + ": reported " + w_.sink.messages.front().text;
         const UserText now = userText(w_.app, w_.headerText(), w_.sourceText());
         if (now.header != user_.header) return done + ": changed the user's header text";
@@ -159,13 +164,12 @@ public:
         return {};
     }
     const std::string &lastRequest() const { return last_; }
-    bool failed() const { return failed_; }
 
     // The files and a program that activates the application and checks the state it reaches.
-    void writeSnapshot(const fs::path &folder) const {
+    void writeSnapshot(const fs::path &folder) {
         fs::create_directories(folder);
-        std::ofstream(folder / (w_.app + ".h")) << const_cast<AppWorkspace &>(w_).headerText();
-        std::ofstream(folder / (w_.app + ".c")) << const_cast<AppWorkspace &>(w_).sourceText();
+        std::ofstream(folder / (w_.app + ".h")) << w_.headerText();
+        std::ofstream(folder / (w_.app + ".c")) << w_.sourceText();
         std::ofstream events(folder / "Events.h");
         events << "#ifndef EVENTS_H\n#define EVENTS_H\nenum {\n";
         for (const std::string &event : kEvents) events << "\t" << event << (event == kEvents[0] ? " = 1" : "") << ",\n";
