@@ -17,12 +17,43 @@ SolutionLoader::SolutionLoader(StateTree& tree, ModelRecords& records, HostReque
 
 SolutionLoader::~SolutionLoader() { timers_.Forget(this); }
 
+// Marks work as running; when the outermost work ends, the work that came meanwhile runs.
+class SolutionLoader::Running {
+ public:
+  explicit Running(SolutionLoader& loader) : loader_(loader) { ++loader_.running_; }
+  ~Running() {
+    if (--loader_.running_ > 0) return;
+    while (!loader_.deferred_.empty()) {
+      std::function<void()> work = std::move(loader_.deferred_.front());
+      loader_.deferred_.pop_front();
+      work();
+    }
+  }
+
+ private:
+  SolutionLoader& loader_;
+};
+
+bool SolutionLoader::DeferWhileRunning(std::function<void()> work) {
+  if (running_ == 0) return false;
+  deferred_.push_back(std::move(work));
+  return true;
+}
+
 void SolutionLoader::InitialBuild() {
-  BuildTree();
+  if (DeferWhileRunning([this] { InitialBuild(); })) return;
+  Running running(*this);
+  BuildTreeNow();
   tree_.Select(tree_.Root());
 }
 
 void SolutionLoader::BuildTree() {
+  if (DeferWhileRunning([this] { BuildTree(); })) return;
+  Running running(*this);
+  BuildTreeNow();
+}
+
+void SolutionLoader::BuildTreeNow() {
   // No answer reads as no projects: the stored list of an earlier answer is not this solution's.
   projectNames_ = host_.GetProjectList().value_or(NameVector{});
   if (projectNames_.empty()) return;
@@ -34,7 +65,7 @@ void SolutionLoader::BuildTree() {
     tree_.Insert(project, InsertPlace::Last, kOtherFilesLabel, IMG_OTHER_FILES, NF_OTHER_FILES);
   }
   tree_.Expand(root);
-  FullScan();
+  FullScanNow();
   ignoreSave_ = false;
   records_.eventIds.clear();
   if (!records_.eventIdFilePath.empty())
@@ -48,6 +79,12 @@ Node SolutionLoader::ProjectNode(std::string_view projectName) const {
 }
 
 void SolutionLoader::FullScan() {
+  if (DeferWhileRunning([this] { FullScan(); })) return;
+  Running running(*this);
+  FullScanNow();
+}
+
+void SolutionLoader::FullScanNow() {
   records_.eventIdMarkerFiles.clear();
   projectNames_ = host_.GetProjectList().value_or(NameVector{});
   if (projectNames_.empty()) return;
@@ -72,13 +109,21 @@ void SolutionLoader::FullScan() {
 }
 
 void SolutionLoader::Refresh() {
+  if (DeferWhileRunning([this] { Refresh(); })) return;
+  Running running(*this);
+  RefreshNow();
+}
+
+void SolutionLoader::RefreshNow() {
   if (host_.ExecuteCommand("File.SaveAll") == 0) return;
   records_.FreeRecords();
   tree_.DeleteAll();
-  BuildTree();
+  BuildTreeNow();
 }
 
 void SolutionLoader::CloseSolution() {
+  if (DeferWhileRunning([this] { CloseSolution(); })) return;
+  Running running(*this);
   tree_.DeleteAll();
   records_.FreeRecords();
   if (hooks_.withdrawTrackingVariable) hooks_.withdrawTrackingVariable();
@@ -90,6 +135,8 @@ void SolutionLoader::CloseSolution() {
 }
 
 void SolutionLoader::DocumentSaved(std::string_view path) {
+  if (DeferWhileRunning([this, saved = std::string(path)] { DocumentSaved(saved); })) return;
+  Running running(*this);
   if (ignoreSave_) {
     ignoreSave_ = false;
     return;
@@ -100,13 +147,22 @@ void SolutionLoader::DocumentSaved(std::string_view path) {
     fileNames_ = host_.GetProjectFileList(project).value_or(NameVector{});
     for (const std::string& file : fileNames_)
       if (ToLower(file) == wanted) {
-        RescanByPath(project, file);
+        RescanByPathNow(project, file);
         return;
       }
   }
 }
 
-int SolutionLoader::RescanByPath(std::string_view projectName, std::string_view pathIn) {
+int SolutionLoader::RescanByPath(std::string_view projectName, std::string_view path) {
+  if (DeferWhileRunning([this, project = std::string(projectName), file = std::string(path)] {
+        RescanByPath(project, file);
+      }))
+    return 0;
+  Running running(*this);
+  return RescanByPathNow(projectName, path);
+}
+
+int SolutionLoader::RescanByPathNow(std::string_view projectName, std::string_view pathIn) {
   if (projectName.empty()) return 0;
   int projectIndex = records_.ProjectIndex(projectName);
   if (projectIndex < 0) return -1;
@@ -142,7 +198,7 @@ int SolutionLoader::RescanByPath(std::string_view projectName, std::string_view 
     node = next;
   }
   if (foundUnderApplication) return result;
-  Refresh();
+  RefreshNow();
   return 1;
 }
 
@@ -159,6 +215,15 @@ void SolutionLoader::ItemAdded(std::string_view) {
 
 void SolutionLoader::ItemRemoved(std::string_view name) {
   if (TakeSuppressed()) return;
+  auto removeNow = [this](std::string_view removed) {
+    Running running(*this);
+    ItemRemovedNow(removed);
+  };
+  if (DeferWhileRunning([removeNow, removed = std::string(name)] { removeNow(removed); })) return;
+  removeNow(name);
+}
+
+void SolutionLoader::ItemRemovedNow(std::string_view name) {
   Node root = tree_.Root();
   for (Node project = tree_.FirstChild(root); project != kNoNode; project = tree_.NextSibling(project))
     if (tree_.Is(project, NF_PROJECT) && EqualsNoCase(ProjectNameOf(tree_.Label(project)), name)) return;
@@ -200,6 +265,7 @@ void SolutionLoader::RememberSelection(Node node) {
 }
 
 void SolutionLoader::RestoreSelection() {
+  if (DeferWhileRunning([this] { RestoreSelection(); })) return;
   if (hooks_.closeStateChart) hooks_.closeStateChart();
   if (rememberedSelection_.empty()) return;
   std::vector<std::string> labels = std::move(rememberedSelection_);

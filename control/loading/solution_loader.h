@@ -2,8 +2,15 @@
 // projects, their "Non application(s)" folders), runs the scanner over every file, and reacts
 // to the host's notifications (a project opened or closed, a document saved, a project item
 // added or removed) by rescanning the least it can.
+//
+// Notifications and timers may arrive while a load or rescan is waiting for the host's answer
+// to one of its requests (a message box inside a request runs a message loop). Work that would
+// change the tree or the records then waits until the running work is done and runs right
+// after it, in the order it came; the running scan never loses the nodes and records it
+// writes to.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -37,8 +44,8 @@ class SolutionLoader {
   void Refresh();
   void CloseSolution();
   void DocumentSaved(std::string_view path);
-  // 1 rescanned (or refreshed), 0 no project name or a rescan failed, -1 no such project or
-  // no modified file.
+  // 1 rescanned (or refreshed), 0 no project name or a rescan failed (or the rescan waits for
+  // running work), -1 no such project or no modified file.
   int RescanByPath(std::string_view projectName, std::string_view path);
   void ItemAdded(std::string_view itemName);
   void ItemRemoved(std::string_view itemName);
@@ -59,6 +66,15 @@ class SolutionLoader {
   Scanner& scanner() { return scanner_; }
 
  private:
+  class Running;
+  // True when other work is running: then `work` is queued to run after it.
+  bool DeferWhileRunning(std::function<void()> work);
+  void BuildTreeNow();
+  void FullScanNow();
+  void RefreshNow();
+  int RescanByPathNow(std::string_view projectName, std::string_view path);
+  void ItemRemovedNow(std::string_view name);
+
   Node ProjectNode(std::string_view projectName) const;
   bool TakeSuppressed();
 
@@ -74,6 +90,8 @@ class SolutionLoader {
   bool ignoreSave_ = false;
   int suppression_ = 0;
   std::vector<std::string> rememberedSelection_;
+  int running_ = 0;
+  std::deque<std::function<void()>> deferred_;
 };
 
 }  // namespace ramulo

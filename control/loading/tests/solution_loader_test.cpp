@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -307,6 +308,59 @@ TEST_F(SolutionLoaderTest, RememberedSelectionThatNoLongerMatchesSelectsNothingN
   Node selected = tree.Selected();
   loader->RestoreSelection();
   EXPECT_EQ(tree.Selected(), selected);
+}
+
+// A host that, in the middle of a request, hands the control a notification or lets a timer
+// run, as a message box shown inside a request does.
+class NestingHost : public testing::FakeHost {
+ public:
+  int ParseCommentState(std::string_view line, std::uint16_t state, std::uint32_t* counters,
+                        std::uint32_t* lineCounter) override {
+    if (++lines == nestAtLine && nested) nested();
+    return FakeHost::ParseCommentState(line, state, counters, lineCounter);
+  }
+  long lines = 0;
+  long nestAtLine = 0;
+  std::function<void()> nested;
+};
+
+TEST_F(SolutionLoaderTest, NotificationsNestedInARunningScanWaitForIt) {
+  NestingHost nesting;
+  nesting.projects = host.projects;
+  nesting.projectFiles = host.projectFiles;
+  nesting.eventIdLists = host.eventIdLists;
+  SolutionLoader nestedLoader(tree, records, nesting, nesting, refreshTimers);
+  nestedLoader.BuildTree();
+  std::string clean = DumpTree(tree);
+
+  struct Case {
+    const char* name;
+    std::function<void()> nested;
+  } cases[] = {
+      {"refresh", [&] { nestedLoader.Refresh(); }},
+      {"removed file being scanned", [&] { nestedLoader.ItemRemoved(util); }},
+      {"saved file", [&] { nestedLoader.DocumentSaved(util); }},
+      {"timer", [&] {
+         nestedLoader.ItemAdded(tool);
+         timers.Advance(5000);
+       }},
+      {"solution closed and opened", [&] {
+         nestedLoader.CloseSolution();
+         nestedLoader.Refresh();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (long at : {5L, 60L, 150L}) {  // in Light.h, Light.cpp and util.c
+      nesting.lines = 0;
+      nesting.nestAtLine = at;
+      nesting.nested = c.nested;
+      nestedLoader.Refresh();
+      nesting.nested = nullptr;
+      nestedLoader.Refresh();
+      EXPECT_EQ(DumpTree(tree), clean);
+    }
+  }
 }
 
 }  // namespace
