@@ -1,4 +1,7 @@
 // Event dispatch through the state hierarchy, and the delivery rule for queued events.
+#include <atomic>
+#include <cstdint>
+
 #include "internal.h"
 
 using namespace kelvane;
@@ -21,11 +24,10 @@ inline bool BuildPath(const SME_STATE_TREE_ENTRY_T *tree, SME_STATE_T state, Sta
     return true;
 }
 
-// The first handler for eventId in state or its nearest ancestor that has one.
-inline const SME_HANDLER_ENTRY_T *FindHandler(const SME_STATE_TREE_ENTRY_T *tree, SME_STATE_T state,
-                                              SME_EVENT_ID_T eventId) {
-    // The terminator's identifier is never a handler's, so no table has one for it.
-    if (eventId == SME_EVENT_INVALID) return nullptr;
+// The first handler for eventId in state or its nearest ancestor that has one: the linear search
+// of the tables up the parent chain. Out of line: the remembered answers are the common case.
+[[gnu::noinline]] const SME_HANDLER_ENTRY_T *SearchHandler(const SME_STATE_TREE_ENTRY_T *tree, SME_STATE_T state,
+                                         SME_EVENT_ID_T eventId) {
     for (;;) {
         const SME_STATE_TREE_ENTRY_T &entry = tree[state];
         for (const SME_HANDLER_ENTRY_T *h = entry.handlers + 2;; ++h) {
@@ -35,6 +37,51 @@ inline const SME_HANDLER_ENTRY_T *FindHandler(const SME_STATE_TREE_ENTRY_T *tree
         if (state == 0) return nullptr;
         state = entry.parent;
     }
+}
+
+// The searches' results, remembered per thread. State tables are static data that the engine
+// only reads, so the answer for (state tree entry, event) stays the same for as long as the
+// tables stay where they are; the generation counter forgets every thread's answers whenever
+// tables may have moved or changed (ForgetHandlerLookups). A state tree entry's address names
+// the table and the state at once. A hit costs a few loads and no data-dependent branch, where
+// the search's end depends on which event came.
+//
+// Kept small: the engine's thread-local data uses the initial-exec model, so all of it has to
+// fit the static TLS space that the loader keeps for libraries opened with dlopen.
+struct RememberedLookup {
+    const SME_STATE_TREE_ENTRY_T *stateEntry;
+    const SME_HANDLER_ENTRY_T *handler; // nullptr: neither the state nor an ancestor handles it
+    SME_EVENT_ID_T eventId;
+    uint32_t generation;
+};
+constexpr unsigned kRememberedLookups = 16;
+static_assert((kRememberedLookups & (kRememberedLookups - 1)) == 0, "the slot index is masked");
+
+constinit thread_local RememberedLookup t_lookups[kRememberedLookups] __attribute__((tls_model("initial-exec"))) = {};
+
+// Slots of another generation are stale. A slot never filled has no state tree entry and matches
+// nothing.
+std::atomic<uint32_t> g_lookupGeneration{1};
+
+// Neighbouring states and neighbouring event identifiers (the usual numbering of both) land in
+// different slots.
+inline unsigned SlotOf(const SME_STATE_TREE_ENTRY_T *stateEntry, SME_EVENT_ID_T eventId) {
+    const auto stateIndex = reinterpret_cast<uintptr_t>(stateEntry) / sizeof(SME_STATE_TREE_ENTRY_T);
+    return static_cast<unsigned>(stateIndex + static_cast<uint32_t>(eventId) * 5u) & (kRememberedLookups - 1);
+}
+
+inline const SME_HANDLER_ENTRY_T *FindHandler(const SME_STATE_TREE_ENTRY_T *tree, SME_STATE_T state,
+                                              SME_EVENT_ID_T eventId) {
+    // The terminator's identifier is never a handler's, so no table has one for it.
+    if (eventId == SME_EVENT_INVALID) return nullptr;
+    const SME_STATE_TREE_ENTRY_T *stateEntry = &tree[state];
+    const uint32_t generation = g_lookupGeneration.load(std::memory_order_relaxed);
+    RememberedLookup &slot = t_lookups[SlotOf(stateEntry, eventId)];
+    if (slot.stateEntry == stateEntry && slot.eventId == eventId && slot.generation == generation)
+        return slot.handler;
+    const SME_HANDLER_ENTRY_T *handler = SearchHandler(tree, state, eventId);
+    slot = {stateEntry, handler, eventId, generation};
+    return handler;
 }
 
 inline void Call(SME_ACTION_FN fn, SME_APP_T *pApp, SME_EVENT_T *pEvent) {
@@ -105,6 +152,8 @@ int DispatchEvent(SME_EVENT_T *pEvent, SME_APP_T *pApp) {
 } // namespace
 
 namespace kelvane {
+
+void ForgetHandlerLookups() { g_lookupGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 int Deliver(SME_ENGINE_CONTEXT_T *pContext, SME_EVENT_T *pEvent) {
     if (pContext == nullptr || pEvent == nullptr) return 0;

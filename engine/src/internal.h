@@ -29,6 +29,10 @@ SME_EVENT_T *TakeEvent(SME_ENGINE_CONTEXT_T *pContext);
 // Delivers every queued event of the context, including those posted meanwhile. 0 for nullptr.
 int DrainQueue(SME_ENGINE_CONTEXT_T *pContext);
 
+// Makes every thread forget the handler lookups it remembered (dispatch.cpp). Called wherever
+// state tables may change identity: engine initialisation and unloading an application library.
+void ForgetHandlerLookups();
+
 // Applies the delivery rule (destination, focus, or broadcast) to one event. 0 for nullptr.
 int Deliver(SME_ENGINE_CONTEXT_T *pContext, SME_EVENT_T *pEvent);
 

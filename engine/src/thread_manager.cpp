@@ -60,6 +60,7 @@ SME_API int AgtFreeAppDll(void) {
     HMODULE library = g_appLibrary.exchange(nullptr, std::memory_order_acq_rel);
     if (library == nullptr) return 0;
     vwin::FreeLibrary(library);
+    ForgetHandlerLookups(); // the library's state tables are gone; another may load at their address
     return 1;
 }
 

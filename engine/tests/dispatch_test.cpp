@@ -103,4 +103,127 @@ TEST_F(EngineTest, HandleHookSeesTheEventOrigin) {
     EXPECT_EQ(g_handleHook.origin, SME_EVENT_ORIGIN_EXTERNAL);
 }
 
+// The engine remembers the answers of its handler searches. A machine whose tables the tests
+// build themselves, and can rebuild in place as a reloaded library would, checks that every
+// answer equals a plain search of the tables: 13 states and 9 events, far more pairs than the
+// engine remembers, so answers are replaced all the time.
+//
+//   root 0 - top-level 1, 2, 3 - leaves 4 to 12 (three under each top-level state)
+class LookupGrid {
+public:
+    static constexpr int kStates = 13;
+    static constexpr int kEvents = 9; // 1 to 9
+
+    explicit LookupGrid(const char *name) : app_{name, nullptr, nullptr, nullptr, nullptr, nullptr, tree_, -1} {}
+
+    // Fills the tables: state s handles event e when handles(s, e), with a transition to a leaf
+    // that tells which state's entry was found.
+    template <class Rule>
+    void Build(Rule handles) {
+        for (int s = 0; s < kStates; ++s) {
+            SME_HANDLER_ENTRY_T *row = handlers_[s];
+            int n = 2;
+            row[0] = row[1] = {0, nullptr, SME_INVALID_STATE};
+            for (int e = 1; e <= kEvents; ++e)
+                if (handles(s, e)) row[n++] = {e, nullptr, TargetOf(s, e)};
+            row[n] = {SME_EVENT_INVALID, nullptr, SME_INVALID_STATE};
+            const SME_STATE_T parent = s == 0 ? -1 : s <= 3 ? 0 : static_cast<SME_STATE_T>(1 + (s - 4) / 3);
+            tree_[s] = {row, static_cast<SME_STATE_T>(s), parent, SME_INVALID_STATE};
+        }
+    }
+
+    // The target of the handler for eventId that a plain search finds from state, or
+    // SME_INVALID_STATE when neither the state nor an ancestor handles it.
+    SME_STATE_T FoundTarget(SME_STATE_T state, int eventId) const {
+        for (SME_STATE_T s = state;; s = tree_[s].parent) {
+            for (const SME_HANDLER_ENTRY_T *h = tree_[s].handlers + 2; h->eventId != SME_EVENT_INVALID; ++h)
+                if (h->eventId == eventId) return h->nextState;
+            if (s == 0) return SME_INVALID_STATE;
+        }
+    }
+
+    SME_APP_T *App() { return &app_; }
+
+private:
+    static SME_STATE_T TargetOf(int s, int e) { return static_cast<SME_STATE_T>(4 + (s * 5 + e) % 9); }
+
+    SME_HANDLER_ENTRY_T handlers_[kStates][kEvents + 3];
+    SME_STATE_TREE_ENTRY_T tree_[kStates];
+    SME_APP_T app_;
+};
+
+LookupGrid g_gridA("GridA"), g_gridB("GridB");
+
+bool RuleA(int s, int e) { return (s + e) % 3 == 0 || (s == 0 && e == 8); }
+bool RuleB(int s, int e) { return (s * 2 + e) % 4 == 1 && e != 9; }
+
+class RememberedLookups : public EngineTest {
+protected:
+    // Dispatches every (state, event) pair to each grid in a scrambled order, several rounds,
+    // and compares where the application ends with the plain search.
+    void ExpectPlainSearchAnswers(std::initializer_list<LookupGrid *> grids) {
+        unsigned scramble = 12345;
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < LookupGrid::kStates * LookupGrid::kEvents; ++i) {
+                scramble = scramble * 1103515245u + 12345u;
+                const auto state = static_cast<SME_STATE_T>((scramble >> 8) % LookupGrid::kStates);
+                const int eventId = 1 + static_cast<int>((scramble >> 16) % LookupGrid::kEvents);
+                for (LookupGrid *grid : grids) {
+                    SME_APP_T *pApp = grid->App();
+                    pApp->currentState = state;
+                    SME_EVENT_T *pEvent = SmeCreateIntEvent(eventId, 0, 0, 0, nullptr);
+                    ASSERT_NE(pEvent, nullptr);
+                    const SME_STATE_T target = grid->FoundTarget(state, eventId);
+                    const int handled = SmeDispatchEvent(pEvent, pApp);
+                    SmeDeleteEvent(pEvent);
+                    ASSERT_EQ(handled, target != SME_INVALID_STATE) << pApp->appName << " state " << state << " event " << eventId;
+                    ASSERT_EQ(pApp->currentState, handled ? target : state) << pApp->appName << " state " << state << " event " << eventId;
+                }
+            }
+        }
+    }
+    void TearDown() override {
+        for (LookupGrid *grid : {&g_gridA, &g_gridB}) grid->App()->currentState = SME_INVALID_STATE;
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(RememberedLookups, AnswerAsThePlainSearchForEveryStateAndEvent) {
+    g_gridA.Build(RuleA);
+    g_gridA.App()->currentState = 0; // active: dispatch needs no more than a current state
+    ExpectPlainSearchAnswers({&g_gridA});
+}
+
+TEST_F(RememberedLookups, KeepTwoApplicationsWithTheSameNumberingApart) {
+    g_gridA.Build(RuleA);
+    g_gridB.Build(RuleB);
+    g_gridA.App()->currentState = g_gridB.App()->currentState = 0;
+    ExpectPlainSearchAnswers({&g_gridA, &g_gridB});
+}
+
+TEST_F(RememberedLookups, AreForgottenWhenTheEngineIsInitialised) {
+    g_gridA.Build(RuleA);
+    g_gridA.App()->currentState = 0;
+    ExpectPlainSearchAnswers({&g_gridA});
+    // Other tables at the same address, as when an application library is loaded again.
+    g_gridA.Build(RuleB);
+    ASSERT_NE(SmeInitEngine(&context_), 0);
+    g_gridA.App()->currentState = 0;
+    ExpectPlainSearchAnswers({&g_gridA});
+}
+
+TEST_F(RememberedLookups, AnAncestorsAnswerIsNotTakenForAStateWithItsOwnHandler) {
+    // Event 2: leaves 5 and 6 find the handler of their parent 1, their sibling 4 has its own,
+    // and leaf 8 finds none up to the root.
+    g_gridA.Build(RuleA);
+    for (SME_STATE_T state : {5, 4, 6, 8, 5, 4}) {
+        g_gridA.App()->currentState = state;
+        SME_EVENT_T *pEvent = SmeCreateIntEvent(2, 0, 0, 0, nullptr);
+        SmeDispatchEvent(pEvent, g_gridA.App());
+        SmeDeleteEvent(pEvent);
+        const SME_STATE_T target = g_gridA.FoundTarget(state, 2);
+        EXPECT_EQ(g_gridA.App()->currentState, target == SME_INVALID_STATE ? state : target) << "from state " << state;
+    }
+}
+
 } // namespace
