@@ -1,56 +1,14 @@
 // The hierarchical floor: the least a hand-written implementation with the engine's semantics
 // does. A state x event table of handlers (function pointer and target), parent links, the
 // handler search up the parent chain, and the exit and entry paths worked out at run time with
-// the same trimming rule as the engine; a small ring buffer for posted events.
-#include <array>
-#include <cstdint>
-
-#include "bench_events.h"
+// the same trimming rule as the engine; a small ring buffer for posted events. This file sets the
+// machine up and runs its loop; floor_dispatch.cpp processes each event.
 #include "call_trace.h"
-#include "machine.h"
-#include "tree_shape.h"
+#include "floor_machine.h"
 
-using namespace bench;
+namespace bench::floor_peer {
 
 namespace {
-
-class FloorMachine;
-using StateFn = void (*)(FloorMachine &, int state, int eventId);
-using ActionFn = void (*)(FloorMachine &, int eventId);
-
-constexpr int16_t kNoHandler = -2;
-constexpr int16_t kInternal = -1;
-constexpr int kMaxPath = 15;
-
-struct Handler {
-    ActionFn action = nullptr;
-    int16_t next = kNoHandler; // kInternal for an internal transition
-};
-
-class FloorMachine final : public Machine {
-public:
-    FloorMachine();
-    const char *Name() const override { return "floor"; }
-    void Start() override;
-    void Stop() override;
-    void Run(const int *events, size_t count) override;
-
-    void Post(int eventId) { queue_[queueTail_++ % queue_.size()] = eventId; }
-
-private:
-    bool Dispatch(int eventId);
-    void Transition(const Handler &handler, int eventId);
-
-    std::array<std::array<Handler, EV_COUNT>, kStateCount> table_{};
-    std::array<int16_t, kStateCount> parent_{};
-    std::array<int16_t, kStateCount> defaultChild_{};
-    std::array<StateFn, kStateCount> entry_{};
-    std::array<StateFn, kStateCount> exit_{};
-    int current_ = kNoState;
-
-    std::array<int, 8> queue_{};
-    unsigned queueHead_ = 0, queueTail_ = 0;
-};
 
 void Entry(FloorMachine &, int state, int) { ReportEntry(state); }
 void Exit(FloorMachine &, int state, int) { ReportExit(state); }
@@ -60,6 +18,8 @@ void LeafEntry(FloorMachine &machine, int state, int eventId) {
     ReportEntry(state);
     if (eventId == EV_PostNext || eventId == EV_PostPrev) machine.Post(EV_Posted);
 }
+
+} // namespace
 
 FloorMachine::FloorMachine() {
     for (int s = 0; s < kStateCount; ++s) {
@@ -102,47 +62,6 @@ void FloorMachine::Run(const int *events, size_t count) {
     }
 }
 
-bool FloorMachine::Dispatch(int eventId) {
-    int state = current_;
-    const Handler *handler;
-    for (;;) {
-        handler = &table_[state][eventId];
-        if (handler->next != kNoHandler) break;
-        if (state == 0) return false;
-        state = parent_[state];
-    }
-    if (handler->next == kInternal)
-        handler->action(*this, eventId);
-    else
-        Transition(*handler, eventId);
-    return true;
-}
+} // namespace bench::floor_peer
 
-void FloorMachine::Transition(const Handler &handler, int eventId) {
-    int16_t exitPath[kMaxPath], entryPath[kMaxPath];
-    int exits = 0, entries = 0;
-    for (int s = current_; s != 0; s = parent_[s]) exitPath[exits++] = static_cast<int16_t>(s);
-    for (int s = handler.next; s != 0; s = parent_[s]) entryPath[entries++] = static_cast<int16_t>(s);
-    while (exits > 1 && entries > 1 && exitPath[exits - 1] == entryPath[entries - 1]) --exits, --entries;
-
-    for (int i = 0; i < exits; ++i) {
-        current_ = exitPath[i];
-        exit_[current_](*this, current_, eventId);
-    }
-    handler.action(*this, eventId);
-    for (int i = entries - 1; i >= 0; --i) {
-        current_ = entryPath[i];
-        entry_[current_](*this, current_, eventId);
-    }
-    int state = handler.next;
-    while (defaultChild_[state] != kNoState) {
-        state = defaultChild_[state];
-        current_ = state;
-        entry_[state](*this, state, eventId);
-    }
-    current_ = state;
-}
-
-} // namespace
-
-std::unique_ptr<Machine> bench::MakeFloorMachine() { return std::make_unique<FloorMachine>(); }
+std::unique_ptr<bench::Machine> bench::MakeFloorMachine() { return std::make_unique<bench::floor_peer::FloorMachine>(); }
