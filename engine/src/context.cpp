@@ -38,8 +38,10 @@ void ResetContext(SME_ENGINE_CONTEXT_T *pContext) {
 } // namespace
 
 void InitThread(SME_ENGINE_CONTEXT_T *pContext) {
-    g_getContext = ReadSlot;
-    g_setContext = WriteSlot;
+    // Every thread initialisation installs the same two accessors. Only the first writes them,
+    // so that threads starting later do not write what running threads read.
+    if (g_getContext != ReadSlot) g_getContext = ReadSlot;
+    if (g_setContext != WriteSlot) g_setContext = WriteSlot;
     g_setContext(pContext);
     InstallDefaultExtEventProcs(pContext);
     InstallDefaultMemoryProcs();
@@ -53,7 +55,6 @@ extern "C" SME_API int SmeInitEngine(SME_ENGINE_CONTEXT_T *pContext) {
     if (pContext == nullptr) return 0;
     InitThread(pContext);
     ResetContext(pContext);
-    ForgetHandlerLookups(); // tables may have been replaced at the same addresses since
     SmeDbgInit(); // releases every block the debug allocator still tracks, process-wide
     return 1;
 }

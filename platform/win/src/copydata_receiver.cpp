@@ -94,7 +94,8 @@ void ServeConnection(int fd) {
         Replies().done.notify_all();
         return written;
     };
-    ServeRequests([fd](uint8_t *buffer, size_t n) { return ReadFully(fd, buffer, n); }, reply, deliver);
+    BufferedReader reader(fd);
+    ServeRequests([&reader](uint8_t *buffer, size_t n) { return reader.Read(buffer, n); }, reply, deliver);
     close(fd);
 }
 

@@ -67,8 +67,7 @@ void ReturnConnection(uint32_t processId, int fd) { t_idle.byProcess[processId].
 bool WriteRequest(int fd, const RequestHeader &header, const void *data) {
     uint8_t bytes[kRequestHeaderSize];
     EncodeRequestHeader(header, bytes);
-    return WriteFully(fd, bytes, sizeof bytes) &&
-           (header.cbData == 0 || WriteFully(fd, static_cast<const uint8_t *>(data), header.cbData));
+    return WriteFully(fd, bytes, sizeof bytes, static_cast<const uint8_t *>(data), header.cbData);
 }
 
 // Waits for the reply, handling messages that other threads send to this one meanwhile, so

@@ -25,7 +25,7 @@ void SetLastError(DWORD error) { t_lastError = error; }
 DWORD GetCurrentThreadId() { return CurrentQueue().ThreadId(); }
 
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
-    std::shared_ptr<detail::ThreadQueue> queue = detail::FindQueue(threadId);
+    detail::ThreadQueue *queue = detail::FindQueue(threadId);
     if (!queue || !queue->Post(MSG{nullptr, message, wParam, lParam, 0})) return Fail(kErrorInvalidThread);
     return TRUE;
 }
@@ -92,7 +92,7 @@ BOOL SendMessageChecked(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, L
         *result = detail::CallProcedure(*window, message, wParam, lParam);
         return TRUE;
     }
-    std::shared_ptr<detail::ThreadQueue> owner = detail::FindQueue(window->ownerThread);
+    detail::ThreadQueue *owner = detail::FindQueue(window->ownerThread);
     detail::SentMessage sent;
     sent.hwnd = hWnd;
     sent.message = message;
@@ -116,7 +116,7 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (hWnd != nullptr && !detail::IsLocalHandle(hWnd)) return Fail(kErrorCrossProcess);
     std::shared_ptr<detail::Window> window = FindLocalWindow(hWnd);
     if (!window) return Fail(kErrorInvalidWindow);
-    std::shared_ptr<detail::ThreadQueue> owner = detail::FindQueue(window->ownerThread);
+    detail::ThreadQueue *owner = detail::FindQueue(window->ownerThread);
     if (!owner || !owner->Post(MSG{hWnd, message, wParam, lParam, 0})) return Fail(kErrorNotDelivered);
     return TRUE;
 }

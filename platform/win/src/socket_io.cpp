@@ -2,10 +2,13 @@
 #include "socket_io.h"
 
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace vwin::detail {
 
@@ -27,6 +30,45 @@ bool WriteFully(int fd, const uint8_t *buffer, size_t n) {
         if (put <= 0) return false;
         buffer += put;
         n -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+bool WriteFully(int fd, const uint8_t *header, size_t headerSize, const uint8_t *body, size_t bodySize) {
+    iovec parts[2] = {{const_cast<uint8_t *>(header), headerSize}, {const_cast<uint8_t *>(body), bodySize}};
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = bodySize > 0 ? 2 : 1;
+    ssize_t put;
+    do {
+        put = sendmsg(fd, &message, MSG_NOSIGNAL);
+    } while (put < 0 && errno == EINTR);
+    if (put < 0) return false;
+    // The rest, when the socket took only part of it.
+    size_t done = static_cast<size_t>(put);
+    if (done < headerSize) {
+        return WriteFully(fd, header + done, headerSize - done) && WriteFully(fd, body, bodySize);
+    }
+    done -= headerSize;
+    return done >= bodySize || WriteFully(fd, body + done, bodySize - done);
+}
+
+bool BufferedReader::Read(uint8_t *buffer, size_t n) {
+    while (n > 0) {
+        if (start_ == end_) {
+            // Large reads go straight to the caller's buffer; small ones fill ours.
+            if (n >= sizeof buffer_) return ReadFully(fd_, buffer, n);
+            ssize_t got = recv(fd_, buffer_, sizeof buffer_, 0);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;
+            start_ = 0;
+            end_ = static_cast<size_t>(got);
+        }
+        size_t take = std::min(n, end_ - start_);
+        std::memcpy(buffer, buffer_ + start_, take);
+        start_ += take;
+        buffer += take;
+        n -= take;
     }
     return true;
 }

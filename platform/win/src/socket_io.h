@@ -11,6 +11,21 @@ namespace vwin::detail {
 bool ReadFully(int fd, uint8_t *buffer, size_t n);
 // Writes all n bytes without raising SIGPIPE; false on an error.
 bool WriteFully(int fd, const uint8_t *buffer, size_t n);
+// Writes a header and a body as one message where the socket takes it at once.
+bool WriteFully(int fd, const uint8_t *header, size_t headerSize, const uint8_t *body, size_t bodySize);
+
+// Reads a stream through a buffer, so that a small request takes one system call.
+class BufferedReader {
+public:
+    explicit BufferedReader(int fd) : fd_(fd) {}
+    // Exactly n bytes; false at the end of the stream or on an error.
+    bool Read(uint8_t *buffer, size_t n);
+
+private:
+    int fd_;
+    uint8_t buffer_[4096];
+    size_t start_ = 0, end_ = 0;
+};
 // True when the process at the other end runs as the same user as this one.
 bool PeerIsSameUser(int fd);
 // Fills a socket address for path; false when the path does not fit.

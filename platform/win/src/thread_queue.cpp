@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <thread>
 #include <unordered_map>
 
 #include "time_source.h"
@@ -52,6 +53,8 @@ QueueRegistry &Registry() {
 
 std::atomic<DWORD> g_nextThreadId{1};
 
+constexpr int kReplySpins = 128;
+
 // Owns the calling thread's queue; the thread's end destroys its windows and closes the queue.
 struct ThreadState {
     std::shared_ptr<ThreadQueue> queue;
@@ -77,31 +80,37 @@ ThreadQueue::~ThreadQueue() {
 }
 
 bool ThreadQueue::Post(const MSG &msg) {
+    MSG stamped = msg;
+    stamped.time = GetTickCount();
+    bool wake;
     {
         std::lock_guard lock(mutex_);
         if (closed_) return false;
-        posted_.push_back(msg);
-        posted_.back().time = GetTickCount();
+        posted_.push_back(stamped);
         UpdateSignalsLocked();
+        wake = waiting_ > 0;
     }
-    wake_.notify_all();
+    if (wake) wake_.notify_all();
     return true;
 }
 
 bool ThreadQueue::EnqueueSent(SentMessage *message) {
+    bool wake;
     {
         std::lock_guard lock(mutex_);
         if (closed_) return false;
         sent_.push_back(message);
         UpdateSignalsLocked();
+        wake = waiting_ > 0;
     }
-    wake_.notify_all();
+    if (wake) wake_.notify_all();
     return true;
 }
 
 void ThreadQueue::Complete(SentMessage *message) {
     std::lock_guard lock(mutex_);
     message->done = true;
+    message->doneSoon.store(true, std::memory_order_release);
     // Notified under the lock: once the sender sees done it may return and end its thread.
     wake_.notify_all();
 }
@@ -190,6 +199,12 @@ bool ThreadQueue::TakeLocked(MSG *msg, HWND filter, UINT min, UINT max, bool rem
 }
 
 void ThreadQueue::WaitLocked(Lock &lock) {
+    ++waiting_;
+    WaitForChangeLocked(lock);
+    --waiting_;
+}
+
+void ThreadQueue::WaitForChangeLocked(Lock &lock) {
     if (timers_.empty() || TimeIsManual()) {
         wake_.wait(lock);
         return;
@@ -235,6 +250,11 @@ void ThreadQueue::HandleSentMessages() {
 }
 
 void ThreadQueue::WaitForReply(SentMessage *reply) {
+    // Most messages are handled within microseconds: looking again a few times first saves
+    // this thread from going to sleep and being woken, which costs more than the handling.
+    for (int i = 0; i < kReplySpins && !reply->doneSoon.load(std::memory_order_acquire); ++i) {
+        std::this_thread::yield();
+    }
     Lock lock(mutex_);
     for (;;) {
         if (reply->done) return;
@@ -244,7 +264,9 @@ void ThreadQueue::WaitForReply(SentMessage *reply) {
             lock.lock();
             continue;
         }
+        ++waiting_;
         wake_.wait(lock);
+        --waiting_;
     }
 }
 
@@ -308,10 +330,20 @@ ThreadQueue &CurrentQueue() {
     return *state.queue;
 }
 
-std::shared_ptr<ThreadQueue> FindQueue(DWORD threadId) {
+ThreadQueue *FindQueue(DWORD threadId) {
+    // Threads mostly post to the same thread again and again: remember the last one found.
+    // Identifiers are never reused, and a queue whose thread ended refuses every message.
+    // Handing out the plain pointer spares every post a reference count change on the
+    // queue's cache line, which its owner thread works on.
+    thread_local DWORD t_lastId = 0;
+    thread_local std::shared_ptr<ThreadQueue> t_last;
+    if (threadId != 0 && threadId == t_lastId) return t_last.get();
     std::lock_guard lock(Registry().mutex);
     auto it = Registry().queues.find(threadId);
-    return it == Registry().queues.end() ? nullptr : it->second;
+    if (it == Registry().queues.end()) return nullptr;
+    t_lastId = threadId;
+    t_last = it->second;
+    return t_last.get();
 }
 
 void WakeAllQueues() {

@@ -3,6 +3,7 @@
 // messages out.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -27,6 +28,7 @@ struct SentMessage {
     LRESULT result = 0;
     bool handled = false; // the window procedure ran
     bool done = false;    // guarded by the sender's queue lock
+    std::atomic<bool> doneSoon{false}; // the same, readable without the lock while spinning
     ThreadQueue *sender = nullptr;
 };
 
@@ -83,7 +85,9 @@ private:
     bool TakeTimerLocked(MSG *msg, HWND filter, UINT min, UINT max, bool remove);
     SentMessage *PopSentLocked();
     void UpdateSignalsLocked();
+    // Waits for a message, a due timer or a wake-up; counted in waiting_ meanwhile.
     void WaitLocked(Lock &lock);
+    void WaitForChangeLocked(Lock &lock);
 
     const DWORD threadId_;
     std::mutex mutex_;
@@ -93,6 +97,7 @@ private:
     bool quitPending_ = false;
     int quitCode_ = 0;
     bool closed_ = false;
+    int waiting_ = 0; // owner waiting on wake_: only then do posts notify
     std::vector<Timer> timers_;
     UINT_PTR nextThreadTimerId_ = 1;
 
@@ -105,8 +110,9 @@ private:
 
 // The calling thread's queue, made on first use.
 ThreadQueue &CurrentQueue();
-// The queue of a live thread, or nullptr.
-std::shared_ptr<ThreadQueue> FindQueue(DWORD threadId);
+// The queue of a live thread, or nullptr. The pointer stays good until the calling thread's
+// next FindQueue: use it at once.
+ThreadQueue *FindQueue(DWORD threadId);
 // Wakes every thread (after the time source moved).
 void WakeAllQueues();
 

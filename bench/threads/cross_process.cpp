@@ -1,0 +1,75 @@
+// Between two processes: a WM_COPYDATA round trip beside a plain Unix-socket echo of the same
+// bytes (the request header and 16 bytes of data out, a 16-byte reply back).
+#include <benchmark/benchmark.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "peer_launch.h"
+#include "vwin/handle.h"
+#include "vwin/win.h"
+
+namespace {
+
+constexpr size_t kDataBytes = 16;
+constexpr size_t kRequestBytes = 40 + kDataBytes; // what the window layer writes per send
+constexpr size_t kReplyBytes = 16;
+
+void SendMessageCrossProcess(benchmark::State &state) {
+    BenchPeer peer({"window"});
+    HWND window = vwin::HandleFromText(peer.ReadLine().c_str());
+    if (window == nullptr) {
+        state.SkipWithError("the peer did not start");
+        return;
+    }
+    uint8_t data[kDataBytes] = {};
+    COPYDATASTRUCT copy{1, kDataBytes, data};
+    for (auto _ : state) {
+        LRESULT result = 0;
+        if (!vwin::SendMessageChecked(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), &result)) {
+            state.SkipWithError("the send failed");
+            break;
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+bool Exactly(int fd, uint8_t *buffer, size_t n, bool writing) {
+    while (n > 0) {
+        ssize_t done = writing ? send(fd, buffer, n, MSG_NOSIGNAL) : recv(fd, buffer, n, 0);
+        if (done <= 0) return false;
+        buffer += done;
+        n -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
+void SendMessagePlainSocketEcho(benchmark::State &state) {
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+        state.SkipWithError("no socket pair");
+        return;
+    }
+    {
+        BenchPeer peer({"echo"}, pair[1]);
+        close(pair[1]);
+        uint8_t request[kRequestBytes] = {}, reply[kReplyBytes];
+        for (auto _ : state) {
+            if (!Exactly(pair[0], request, sizeof request, true) || !Exactly(pair[0], reply, sizeof reply, false)) {
+                state.SkipWithError("the echo failed");
+                break;
+            }
+            benchmark::DoNotOptimize(reply[0]);
+        }
+        close(pair[0]); // ends the echo
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(SendMessageCrossProcess)->UseRealTime();
+BENCHMARK(SendMessagePlainSocketEcho)->UseRealTime();

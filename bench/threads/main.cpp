@@ -1,0 +1,83 @@
+// Runs the benchmarks, then prints each figure beside its plain peer with the ratio and the
+// goal (within 2x of the peer).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+namespace {
+
+// Nanoseconds per item of every benchmark run, by name.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        // With repetitions, the median stands for the benchmark.
+        for (const Run &run : runs) {
+            auto it = run.counters.find("items_per_second");
+            const bool usable = !run.error_occurred && it != run.counters.end() && it->second.value > 0;
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (usable && (single || run.aggregate_name == "median")) {
+                nsPerItem[run.run_name.str()] = 1e9 / it->second.value;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> nsPerItem;
+};
+
+struct Pair {
+    const char *what, *ours, *peer;
+};
+constexpr Pair kPairs[] = {
+    {"external events, thread to thread's SmeRun", "ExtEventsEngine/real_time", "ExtEventsPlainQueue/real_time"},
+    {"SendMessage round trip, cross-thread", "SendMessageCrossThread/real_time", "SendMessagePlainCondVar/real_time"},
+    {"SendMessage round trip, cross-process", "SendMessageCrossProcess/real_time",
+     "SendMessagePlainSocketEcho/real_time"},
+};
+constexpr double kGoal = 2.0;
+
+} // namespace
+
+int main(int argc, char **argv) {
+    // The window layer's sockets go to a folder of this run, not the user's own.
+    char home[] = "/tmp/velmora-bench-XXXXXX";
+    const bool ownHome = std::getenv("VELMORA_HOME") == nullptr && mkdtemp(home) != nullptr;
+    if (ownHome) setenv("VELMORA_HOME", home, 1);
+
+    // Thread hand-overs vary from run to run: by default every figure is the median of five.
+    std::vector<char *> arguments(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5", aggregates = "--benchmark_report_aggregates_only=true";
+    bool chosen = false;
+    for (int i = 1; i < argc; ++i) chosen |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    if (!chosen) {
+        arguments.push_back(repetitions.data());
+        arguments.push_back(aggregates.data());
+    }
+    argc = static_cast<int>(arguments.size());
+    argv = arguments.data();
+    benchmark::Initialize(&argc, argv);
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+
+    std::printf("\n%-46s %14s %14s %8s  %s\n", "figure", "ns/item", "peer ns/item", "ratio", "goal: within 2x");
+    int missed = 0;
+    for (const Pair &pair : kPairs) {
+        auto ours = collector.nsPerItem.find(pair.ours), peer = collector.nsPerItem.find(pair.peer);
+        if (ours == collector.nsPerItem.end() || peer == collector.nsPerItem.end()) continue;
+        const double ratio = ours->second / peer->second;
+        missed += ratio > kGoal;
+        std::printf("%-46s %14.1f %14.1f %7.2fx  %s\n", pair.what, ours->second, peer->second, ratio,
+                    ratio <= kGoal ? "met" : "MISSED");
+    }
+    if (ownHome) {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+    return missed == 0 ? 0 : 1;
+}
