@@ -55,6 +55,7 @@ extern "C" SME_API int SmeInitEngine(SME_ENGINE_CONTEXT_T *pContext) {
     if (pContext == nullptr) return 0;
     InitThread(pContext);
     ResetContext(pContext);
+    ForgetHandlerLookups(); // tables may have been replaced at the same addresses since
     SmeDbgInit(); // releases every block the debug allocator still tracks, process-wide
     return 1;
 }
