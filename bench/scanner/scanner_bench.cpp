@@ -83,9 +83,9 @@ void BM_Ctags(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * solution().bytes));
 }
 
-// One logical line of `bytes` characters: a function body holding an embedded JSON text (braces
-// inside a string literal), then as many prototypes again. The time per byte should not grow
-// with the length of the line.
+// Lines of `bytes` characters: a function body holding an embedded JSON text (braces inside a
+// string literal), prototypes, and class heads. The time per byte should not grow with the
+// length of the line.
 void BM_LongLine(benchmark::State& state) {
   std::size_t bytes = static_cast<std::size_t>(state.range(0));
   std::string body = "void f(void) { const char *json = \"";
@@ -93,14 +93,18 @@ void BM_LongLine(benchmark::State& state) {
   body += "\"; }";
   std::string prototypes;
   while (prototypes.size() < bytes) prototypes += "int g(int a); ";
+  std::string classHeads;  // each head takes in the rest of the line, which the next one forgets
+  while (classHeads.size() < bytes) classHeads += "struct{";
   for (auto _ : state) {
     ramulo::DeclarationParser parser;
     std::deque<ramulo::FunctionTag> tags;
     parser.ParseDeclarationLine(body, 1, tags);
     parser.ParseDeclarationLine(prototypes, 2, tags);
+    parser.ParseDeclarationLine(classHeads, 3, tags);
     benchmark::DoNotOptimize(tags);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (body.size() + prototypes.size())));
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * (body.size() + prototypes.size() + classHeads.size())));
 }
 BENCHMARK(BM_LongLine)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 

@@ -46,11 +46,13 @@ class DeclarationParser::LineParse {
   void Run() {
     while (Step()) {
     }
+    Settle();
     if (p_.status == 6) p_.status = 0;
   }
 
  private:
   bool Step() {
+    if (p_.status >= 6) Settle();  // the steps from 6 on read or extend R and Q
     switch (p_.status) {
       case 0: return Neutral();
       case 1: return ClassHeadFirstLine();
@@ -84,6 +86,21 @@ class DeclarationParser::LineParse {
   void forgetDeclaration() {
     r().clear();
     q_.clear();
+    restInQAndR_ = false;
+  }
+  // A declaration without parentheses in a class body takes the whole rest of the line into Q
+  // and R, and the next class head usually forgets both again: the rest is copied only when R
+  // or Q is next looked at, so that a long line of such heads stays linear.
+  void takeRestIntoQAndR() {
+    restInQAndR_ = true;
+    restBegin_ = line_.restBegin();
+    restEnd_ = line_.restEnd();
+  }
+  void Settle() {
+    if (!restInQAndR_) return;
+    restInQAndR_ = false;
+    q_ += line_.span(restBegin_, restEnd_);
+    appendQToR();
   }
   // At top level only a qualified definition may continue: R, or else Q, names one.
   bool qualifiedDefinition() const { return isQualified(p_.declaration) || isQualified(q_); }
@@ -152,6 +169,7 @@ class DeclarationParser::LineParse {
     if (std::size_t blank = name.find(' '); blank != npos) name = std::string(TrimFront(name.substr(blank + 1)));
     if (name.find(' ') != npos) {  // no class definition after all
       p_.status = 6;
+      Settle();  // before the buffer that the rest lies in is replaced
       appendWithBlank(u(), line_.view());
       line_.assign(std::move(u()));
       u().clear();
@@ -235,9 +253,12 @@ class DeclarationParser::LineParse {
     if (semi == LineCursor::npos) {
       line_.trimFront();
       if (!line_.startsWith("::") && r().find("::") == npos) r().clear();
-      q_ += line_.view();
-      appendQToR();
-      if (!inClass()) return false;  // at the end of the line the status goes back to 0
+      if (!inClass()) {
+        q_ += line_.view();
+        appendQToR();
+        return false;  // at the end of the line the status goes back to 0
+      }
+      takeRestIntoQAndR();
       p_.status = 0;
       once_ = true;
       return true;
@@ -348,6 +369,8 @@ class DeclarationParser::LineParse {
   LineCursor line_;
   std::string q_;
   bool once_ = false;
+  bool restInQAndR_ = false;  // Q and R end in the span below, not yet copied
+  std::size_t restBegin_ = 0, restEnd_ = 0;
   std::uint32_t lineNumber_;
   std::deque<FunctionTag>& tags_;
 };

@@ -24,6 +24,13 @@ class LineCursor {
   char front() const { return buffer_[pos_]; }
   bool startsWith(std::string_view text) const { return view().starts_with(text); }
   std::string_view prefix(std::size_t length) const { return view().substr(0, length); }
+  // Where the rest starts and ends in the buffer, and a span of the buffer: the buffer only
+  // changes on assign() and when CountBraces blanks out a brace inside a literal.
+  std::size_t restBegin() const { return pos_; }
+  std::size_t restEnd() const { return end_; }
+  std::string_view span(std::size_t begin, std::size_t end) const {
+    return std::string_view(buffer_).substr(begin, end - begin);
+  }
 
   // Offset of the first c (or of the first "::") in the rest; npos when there is none.
   std::size_t find(char c);
