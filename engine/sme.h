@@ -289,6 +289,24 @@ SME_API LRESULT MfcSendExtPtrEventToWnd(int eventId, void *data, int dataSize, i
 SME_API LRESULT MfcPostExtIntEventToWnd(int eventId, int param1, int param2, int tag, HWND hWnd);
 SME_API LRESULT MfcSendExtIntEventToWnd(int eventId, int param1, int param2, int tag, HWND hWnd);
 
+/* ---- State tracking ---------------------------------------------------------------------------
+ * The debug builds report every state change of every application as a 72-byte record (the new
+ * state as a signed 32-bit value, then the application's name, NUL-terminated) to the tracking
+ * window, which the desktop starts through the remote API (TessaroFuncCall, stream mode) and
+ * ends again (EvcEndStateTrackFuncCall, block mode). Reports made while no tracking window
+ * exists wait, at most 15 of them. The release builds send nothing. */
+
+struct IRAPIStream;
+
+/* Sets whether reports are sent to the tracking window and whether each is traced as text;
+ * both are on at load. Returns send. */
+SME_API int SmeEnableStateTracking(int send, int trace);
+SME_API HRESULT TessaroFuncCall(DWORD cbInput, BYTE *pInput, DWORD *pcbOutput, BYTE **ppOutput,
+                                struct IRAPIStream *pStream);
+SME_API HRESULT EvcEndStateTrackFuncCall(DWORD cbInput, BYTE *pInput, DWORD *pcbOutput, BYTE **ppOutput,
+                                         struct IRAPIStream *pStream);
+SME_API LRESULT EST_StateTrackWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 #ifdef __cplusplus
 }
 #endif

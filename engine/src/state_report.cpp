@@ -1,11 +1,114 @@
 // The state-change report. Every change of an application's state, and the end of an
-// application thread, is reported here; state tracking hands the reports to the desktop.
+// application thread, is reported here. The debug builds trace each report and send it as a
+// tracking record to the tracking window; reports made while no tracking window exists wait in
+// a small ring. The release builds report nothing.
+#include <cstdio>
+#include <cstring>
+
+#include "engine_trace.h"
 #include "internal.h"
+#include "tracking_record.h"
+#include "vwin/shared_section.h"
+#include "vwin/win.h"
 
 namespace kelvane {
 
-int ReportStateChange(SME_EVENT_T * /*pEvent*/, SME_APP_T * /*pApp*/, SME_STATE_T /*newState*/) {
+void FillTrackingRecord(uint8_t (&record)[kTrackingRecordSize], const char *name, SME_STATE_T state) {
+    std::memset(record, 0, sizeof record);
+    const int32_t wide = state;
+    for (int i = 0; i < 4; ++i) record[i] = static_cast<uint8_t>(static_cast<uint32_t>(wide) >> (8 * i));
+    if (name) std::strncpy(reinterpret_cast<char *>(record + 4), name, kTrackingNameField - 1);
+}
+
+TrackingSection *SharedTracking() {
+    static TrackingSection *section =
+        static_cast<TrackingSection *>(vwin::MapSharedSection("kelvane-tracking", sizeof(TrackingSection)));
+    return section;
+}
+
+namespace {
+
+// The process's reporting state. Like the rest of the engine's process-wide state it is left to
+// the program to serialise reports made on several threads.
+constexpr int kRingSlots = 16; // one always stays empty: at most 15 reports wait
+constexpr int kPendingNameSize = 64;
+
+struct PendingReport {
+    char name[kPendingNameSize];
+    SME_STATE_T state;
+};
+
+struct Reporting {
+    bool send = true;
+    bool trace = true;
+    bool headerDue = true;
+    PendingReport ring[kRingSlots];
+    int write = 0;
+    int read = 0;
+} g_reporting;
+
+const char *NameOf(const SME_APP_T *pApp) { return pApp && pApp->appName ? pApp->appName : nullptr; }
+
+void SendRecord(HWND window, const char *name, SME_STATE_T state) {
+    uint8_t record[kTrackingRecordSize];
+    FillTrackingRecord(record, name, state);
+    COPYDATASTRUCT data{kTrackingCopyDataId, kTrackingRecordSize, record};
+    vwin::SendMessage(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+}
+
+// Used by the debug builds only.
+[[maybe_unused]] int Send(const SME_APP_T *pApp, SME_STATE_T state) {
+    TrackingSection *section = SharedTracking();
+    HWND window = section ? reinterpret_cast<HWND>(section->window.load()) : nullptr;
+    Reporting &r = g_reporting;
+    if (window) {
+        for (; r.read != r.write; r.read = (r.read + 1) % kRingSlots)
+            SendRecord(window, r.ring[r.read].name, r.ring[r.read].state);
+        SendRecord(window, NameOf(pApp), state);
+        return 1;
+    }
+    if (NameOf(pApp) == nullptr && state == SME_INVALID_STATE) r.read = r.write = 0; // a thread ended
+    if ((r.write + 1) % kRingSlots == r.read) return 0;                             // full: lost
+    PendingReport &slot = r.ring[r.write];
+    std::memset(slot.name, 0, sizeof slot.name);
+    if (NameOf(pApp)) std::strncpy(slot.name, NameOf(pApp), kPendingNameSize - 1);
+    slot.state = state;
+    r.write = (r.write + 1) % kRingSlots;
+    return 0;
+}
+
+[[maybe_unused]] void TraceReport(const SME_EVENT_T *pEvent, const SME_APP_T *pApp) {
+    char text[256];
+    const char *name = NameOf(pApp) ? NameOf(pApp) : "";
+    if (pEvent)
+        std::snprintf(text, sizeof text, "(%s, %d, %d)\n", name, pApp->currentState, pEvent->eventId);
+    else
+        std::snprintf(text, sizeof text, "(%s, %d)\n", name, pApp->currentState);
+    DefaultAsciiOutput(text);
+}
+
+} // namespace
+
+int ReportStateChange(SME_EVENT_T *pEvent, SME_APP_T *pApp, SME_STATE_T newState) {
+#if KELVANE_DEBUG
+    if (g_reporting.headerDue) {
+        g_reporting.headerDue = false;
+        DefaultAsciiOutput("\nStart state tracking:\n(Application, New State[, Event]) \n");
+    }
+    if (g_reporting.trace && pApp) TraceReport(pEvent, pApp);
+    return g_reporting.send ? Send(pApp, newState) : 1;
+#else
+    (void)pEvent;
+    (void)pApp;
+    (void)newState;
     return 1;
+#endif
 }
 
 } // namespace kelvane
+
+extern "C" SME_API int SmeEnableStateTracking(int send, int trace) {
+    kelvane::g_reporting.send = send != 0;
+    kelvane::g_reporting.trace = trace != 0;
+    return send;
+}

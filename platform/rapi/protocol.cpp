@@ -100,12 +100,13 @@ bool WriteRequest(int fd, const InvokeRequest &request) {
                               .Payload());
 }
 
-bool ReadRequest(int fd, InvokeRequest &request, std::string &error) {
+RequestResult ReadRequest(int fd, InvokeRequest &request, std::string &error) {
     Bytes frame;
     IoResult io = ReadFrame(fd, frame, kHandshakeTimeout);
+    if (io == IoResult::Closed) return RequestResult::Closed;
     if (io != IoResult::Ok) {
         error = std::string("request: ") + Describe(io);
-        return false;
+        return RequestResult::Bad;
     }
     FrameReader reader(frame);
     auto mode = reader.U32();
@@ -114,10 +115,10 @@ bool ReadRequest(int fd, InvokeRequest &request, std::string &error) {
     auto input = reader.Blob(kMaxFrameSize);
     if (!mode || *mode > 1 || !library || !function || !input || !reader.AtEnd()) {
         error = "request: garbled request";
-        return false;
+        return RequestResult::Bad;
     }
     request = {static_cast<InvokeMode>(*mode), *library, *function, *input};
-    return true;
+    return RequestResult::Ok;
 }
 
 bool WriteAnswer(int fd, const InvokeAnswer &answer) {

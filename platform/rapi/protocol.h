@@ -36,7 +36,9 @@ constexpr Milliseconds kHandshakeTimeout{5000};
 // Server side: challenges the peer and checks its answer. False (after telling the peer) when
 // the peer does not know the secret or does not answer in time.
 bool AcceptLogin(int fd, const std::string &secret, std::string &error);
-bool ReadRequest(int fd, InvokeRequest &request, std::string &error);
+// Closed: the peer hung up after logging in, as a client that only checks the login does.
+enum class RequestResult { Ok, Closed, Bad };
+RequestResult ReadRequest(int fd, InvokeRequest &request, std::string &error);
 bool WriteAnswer(int fd, const InvokeAnswer &answer);
 
 // Client side.

@@ -142,8 +142,11 @@ void Server::Serve(int fd, std::string peer) {
     std::string error;
     InvokeRequest request;
     IRAPIStream *stream = nullptr; // owns fd once the function has it
-    if (!AcceptLogin(fd, options_.secret, error) || !ReadRequest(fd, request, error)) {
+    RequestResult read = RequestResult::Bad;
+    if (!AcceptLogin(fd, options_.secret, error) || (read = ReadRequest(fd, request, error)) == RequestResult::Bad) {
         Log(peer + ": " + error);
+    } else if (read == RequestResult::Closed) {
+        // A login check: nothing to do.
     } else if (!Permits(request)) {
         Log("refused " + peer + ": " + request.library + " " + request.function + " (" + ModeName(request.mode) +
             " mode) is not allowed");

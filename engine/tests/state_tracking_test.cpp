@@ -1,0 +1,228 @@
+// State tracking on the device side: reports become 72-byte records in the tracking window's
+// stream, wait in the ring while no window exists, and are dropped or reset as the ring's rules
+// say. The release builds send nothing.
+//
+// The ring and the shared tracking window are process-wide, so the scenario runs as one test
+// whose steps build on each other.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "engine_fixture.h"
+#include "rich_machine.h"
+#include "trace_capture.h"
+#include "vrapi/rapi.h"
+#include "vwin/shared_section.h"
+#include "vwin/win.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A stream that keeps what the tracking window writes.
+struct RecordingStream {
+    IRAPIStream base;
+    std::mutex mutex;
+    std::condition_variable written;
+    Bytes bytes;
+};
+
+HRESULT StreamWrite(IRAPIStream *self, const void *data, DWORD size, DWORD *done) {
+    auto *s = reinterpret_cast<RecordingStream *>(self);
+    std::lock_guard<std::mutex> lock(s->mutex);
+    s->bytes.insert(s->bytes.end(), static_cast<const uint8_t *>(data), static_cast<const uint8_t *>(data) + size);
+    if (done) *done = size;
+    s->written.notify_all();
+    return S_OK;
+}
+HRESULT StreamRead(IRAPIStream *, void *, DWORD, DWORD *) { return E_FAIL; }
+HRESULT StreamSetStat(IRAPIStream *, RAPISTREAMFLAG, DWORD) { return S_OK; }
+DWORD StreamRelease(IRAPIStream *) { return 0; }
+const IRAPIStreamVtbl kRecordingVtbl = {StreamRead, StreamWrite, StreamSetStat, StreamRelease};
+
+struct TrackedState {
+    int32_t state;
+    std::string name;
+    bool operator==(const TrackedState &) const = default;
+};
+std::ostream &operator<<(std::ostream &out, const TrackedState &r) { return out << "(" << r.name << "," << r.state << ")"; }
+
+uintptr_t SharedTrackingWindow() {
+    auto *section = static_cast<std::atomic<uintptr_t> *>(vwin::MapSharedSection("kelvane-tracking", 2 * sizeof(uintptr_t)));
+    return section ? section->load() : 0;
+}
+
+// Runs the tracking window on a thread of its own, as the remote API server does.
+class TrackingWindow {
+public:
+    TrackingWindow() {
+        stream_.base.lpVtbl = &kRecordingVtbl;
+        thread_ = std::thread([this] { result_ = TessaroFuncCall(0, nullptr, nullptr, nullptr, &stream_.base); });
+        while (SharedTrackingWindow() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~TrackingWindow() {
+        if (thread_.joinable()) End();
+    }
+    HRESULT End() {
+        HRESULT ended = EvcEndStateTrackFuncCall(0, nullptr, nullptr, nullptr, nullptr);
+        thread_.join();
+        EXPECT_EQ(SharedTrackingWindow(), 0u);
+        EXPECT_EQ(result_, 1);
+        return ended;
+    }
+    // The records written so far (they arrive synchronously with each report).
+    std::vector<TrackedState> Records() {
+        std::lock_guard<std::mutex> lock(stream_.mutex);
+        std::vector<TrackedState> records;
+        for (size_t at = 0; at + 72 <= stream_.bytes.size(); at += 72) {
+            TrackedState r;
+            std::memcpy(&r.state, &stream_.bytes[at], 4);
+            r.name.assign(reinterpret_cast<const char *>(&stream_.bytes[at + 4]), strnlen(reinterpret_cast<const char *>(&stream_.bytes[at + 4]), 68));
+            records.push_back(r);
+        }
+        return records;
+    }
+    Bytes RawBytes() {
+        std::lock_guard<std::mutex> lock(stream_.mutex);
+        return stream_.bytes;
+    }
+    HWND Handle() const { return reinterpret_cast<HWND>(SharedTrackingWindow()); }
+
+private:
+    RecordingStream stream_;
+    std::thread thread_;
+    HRESULT result_ = 0;
+};
+
+class StateTracking : public EngineTest {
+protected:
+    void SetUp() override {
+        home_ = std::filesystem::temp_directory_path() / ("kelvane-tracking-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(home_);
+        ::setenv("VELMORA_HOME", home_.c_str(), 1);
+        EngineTest::SetUp();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        std::filesystem::remove_all(home_);
+    }
+    // One state change of Rich, in a cycle of four: activation (B, 2), B -> H (8), H -> G (7),
+    // deactivation (-1).
+    void Report() {
+        SME_APP_T *pApp = SME_APP(Rich);
+        if (pApp->currentState == SME_INVALID_STATE) {
+            SmeActivateApp(pApp, nullptr);
+        } else if (pApp->currentState == G) {
+            SmeDeactivateApp(pApp);
+        } else {
+            SME_EVENT_T *pEvent = SmeCreateIntEvent(pApp->currentState == B ? EV_TO_TOP : EV_FROM_ROOT, 0, 0, 0, nullptr);
+            SmeDispatchEvent(pEvent, pApp);
+            SmeDeleteEvent(pEvent);
+        }
+    }
+    std::filesystem::path home_;
+};
+
+std::vector<TrackedState> Expected(std::vector<TrackedState> debugRecords) {
+    return kDebugBuild ? debugRecords : std::vector<TrackedState>{};
+}
+
+// A thread with a message queue that ends when told to, for thread-end reports.
+void ReportThreadEnd() {
+    std::atomic<DWORD> id{0};
+    std::thread thread([&] {
+        id = vwin::GetCurrentThreadId();
+        MSG msg;
+        while (vwin::GetMessage(&msg)) {
+        }
+    });
+    while (id == 0) std::this_thread::yield();
+    SME_ENGINE_CONTEXT_T other{};
+    other.threadId = id;
+    ASSERT_EQ(AgtEndAppThread(&other, nullptr), 1);
+    thread.join();
+}
+
+TEST_F(StateTracking, RecordsFollowTheRingsRules) {
+    SmeEnableStateTracking(1, 0);
+
+    // Five reports before any tracking window exists wait, oldest first.
+    for (int i = 0; i < 5; ++i) Report(); // 2, 8, 7, -1, 2
+    {
+        TrackingWindow window;
+        EXPECT_TRUE(window.Records().empty());
+        Report(); // 2 -> 8, delivered after the waiting five
+        EXPECT_EQ(window.Records(), Expected({{2, "Rich"}, {8, "Rich"}, {7, "Rich"}, {-1, "Rich"}, {2, "Rich"}, {8, "Rich"}}));
+        if (kDebugBuild) {
+            // The record's bytes: the state sign-extended, the name, zeros.
+            Bytes raw = window.RawBytes();
+            const uint8_t deactivated[8] = {0xFF, 0xFF, 0xFF, 0xFF, 'R', 'i', 'c', 'h'};
+            EXPECT_EQ(std::memcmp(&raw[72 * 3], deactivated, 8), 0);
+            EXPECT_EQ(raw[72 * 3 + 8], 0);
+            EXPECT_EQ(raw[72 * 4], 2);
+            EXPECT_EQ(raw[72 * 4 + 71], 0);
+        }
+
+        // Any WM_COPYDATA of at least 72 bytes reaches the stream as one record, whatever its
+        // dwData; a shorter one is refused and writes nothing.
+        size_t before = window.RawBytes().size();
+        uint8_t record[80] = {5, 0, 0, 0, 'X'};
+        COPYDATASTRUCT whole{1234, sizeof record, record};
+        EXPECT_EQ(vwin::SendMessage(window.Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&whole)), 1);
+        COPYDATASTRUCT cut{0x8001, 10, record};
+        EXPECT_EQ(vwin::SendMessage(window.Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cut)), 0);
+        EXPECT_EQ(window.RawBytes().size(), before + 72);
+        EXPECT_EQ(window.End(), 1);
+    }
+
+    // The sixteenth report made without a window is lost: fifteen already fill the ring.
+    for (int i = 0; i < 16; ++i) Report();
+    {
+        TrackingWindow window;
+        Report();
+        EXPECT_EQ(window.Records().size(), kDebugBuild ? 16u : 0u); // fifteen waiting, then this one
+        if (kDebugBuild) {
+            EXPECT_EQ(window.Records().front(), (TrackedState{7, "Rich"}));
+            EXPECT_EQ(window.Records().back(), (TrackedState{7, "Rich"})); // the lost one was an 8
+        }
+        window.End();
+    }
+
+    // A thread's end without a window drops what waits and waits itself.
+    Report();
+    Report();
+    ReportThreadEnd();
+    {
+        TrackingWindow window;
+        Report();
+        EXPECT_EQ(window.Records(), Expected({{-1, ""}, {8, "Rich"}}));
+        window.End();
+    }
+
+    // With sending switched off, reports are not even kept.
+    EXPECT_EQ(SmeEnableStateTracking(0, 0), 0);
+    Report();
+    SmeEnableStateTracking(1, 0);
+    {
+        TrackingWindow window;
+        Report();
+        EXPECT_EQ(window.Records(), Expected({{-1, "Rich"}}));
+        window.End();
+    }
+}
+
+TEST_F(StateTracking, EndingWithoutAWindowReturnsAtOnce) {
+    EXPECT_EQ(SharedTrackingWindow(), 0u);
+    EXPECT_EQ(EvcEndStateTrackFuncCall(0, nullptr, nullptr, nullptr, nullptr), 1);
+}
+
+} // namespace
