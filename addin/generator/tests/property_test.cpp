@@ -368,8 +368,8 @@ std::string readFile(const fs::path &path) {
 
 // A makefile that builds and runs every snapshot's program as C and as C++.
 void writeMakefile(const fs::path &root, const std::vector<fs::path> &snapshots) {
-    const std::string flags = std::string("-Wall -Wextra -Werror -Wno-comment -Wno-unused-parameter -I") +
-                              VELMORA_ENGINE_INCLUDE + " " + VELMORA_SANITIZER_FLAGS;
+    const std::string flags = std::string("-Wall -Wextra -Werror -Wno-comment -Wno-unused-parameter ") +
+                              VELMORA_ENGINE_INCLUDE_FLAGS + " " + VELMORA_SANITIZER_FLAGS;
     const std::string link = std::string(VELMORA_ENGINE_LIBRARY) + " -Wl,-rpath," +
                              fs::path(VELMORA_ENGINE_LIBRARY).parent_path().string();
     std::ofstream make(root / "Makefile");
