@@ -15,6 +15,10 @@ constexpr int kTrackingRecordSize = 72;
 constexpr int kTrackingNameField = kTrackingRecordSize - 4;
 // dwData of the WM_COPYDATA that carries a record to the tracking window.
 constexpr ULONG_PTR kTrackingCopyDataId = 0x8001;
+// dwData of an empty WM_COPYDATA that ends tracking: WM_DESTROY itself does not cross processes
+// in the window layer, so a process that unloads the engine sends this to a tracking window of
+// another process instead.
+constexpr ULONG_PTR kEndTrackingCopyDataId = 0x8002;
 constexpr char kTrackingWindowClass[] = "StateTrackWnd3";
 
 // Builds the record for name (nullptr for none; cut to fit the field) and state.

@@ -1,11 +1,14 @@
 // The tracking window: a hidden window, run on behalf of the desktop through the remote API,
 // that collects the tracking records of every engine user and writes them to the remote API
 // stream in the order they arrive.
+#include <thread>
+
 #include <unistd.h>
 
 #include "internal.h"
 #include "tracking_record.h"
 #include "vrapi/rapi.h"
+#include "vwin/handle.h"
 #include "vwin/win.h"
 
 namespace kelvane {
@@ -23,11 +26,22 @@ void PublishWindow(HWND window) {
     if (TrackingSection *section = SharedTracking()) section->window = reinterpret_cast<uintptr_t>(window);
 }
 
-// When a process unloads the engine while a tracking window exists, tracking ends.
+// Tells the tracking window to end its loop. False when it could not be told.
+bool EndTrackingWindow(HWND window) {
+    if (vwin::HandleProcessId(window) == static_cast<uint32_t>(::getpid()))
+        return vwin::SendMessageChecked(window, WM_DESTROY, 0, 0, nullptr);
+    COPYDATASTRUCT end{kEndTrackingCopyDataId, 0, nullptr};
+    return vwin::SendMessageChecked(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&end), nullptr);
+}
+
+// When a process unloads the engine while a tracking window exists, tracking ends. By then the
+// unloading thread's window-layer state may be gone, so a thread of its own tells the window.
 struct EndTrackingOnUnload {
     ~EndTrackingOnUnload() {
-        if (HWND window = SharedWindow(); window && vwin::IsWindow(window))
-            vwin::SendMessage(window, WM_DESTROY, 0, 0);
+        if (HWND window = SharedWindow())
+            std::thread([window] {
+                if (vwin::IsWindow(window)) EndTrackingWindow(window);
+            }).join();
     }
 } g_endTrackingOnUnload;
 
@@ -45,6 +59,10 @@ SME_API LRESULT EST_StateTrackWndProc(HWND /*hWnd*/, UINT message, WPARAM /*wPar
     }
     if (message == WM_COPYDATA) {
         const COPYDATASTRUCT *data = reinterpret_cast<const COPYDATASTRUCT *>(lParam);
+        if (data && data->dwData == kEndTrackingCopyDataId && data->cbData == 0) {
+            vwin::PostQuitMessage(0); // WM_DESTROY sent from another process
+            return 1;
+        }
         // A record comes from another process: never read past what it sent.
         if (data == nullptr || data->lpData == nullptr || data->cbData < kTrackingRecordSize) return 0;
         if (IRAPIStream *stream = g_stream.load()) {
@@ -88,7 +106,7 @@ SME_API HRESULT TessaroFuncCall(DWORD /*cbInput*/, BYTE * /*pInput*/, DWORD * /*
 SME_API HRESULT EvcEndStateTrackFuncCall(DWORD /*cbInput*/, BYTE * /*pInput*/, DWORD * /*pcbOutput*/,
                                          BYTE ** /*ppOutput*/, struct IRAPIStream * /*pStream*/) {
     HWND window = SharedWindow();
-    if (window == nullptr || !vwin::SendMessageChecked(window, WM_DESTROY, 0, 0, nullptr)) return 1;
+    if (window == nullptr || !EndTrackingWindow(window)) return 1;
     // Wait for the window's loop to end; a handle whose window is gone no longer counts.
     while ((window = SharedWindow()) != nullptr && vwin::IsWindow(window)) {
         vwin::Sleep(1000);

@@ -99,6 +99,20 @@ TEST_F(Tracking, RecordsOfTwoDeviceProcessesArriveInOrder) {
     EXPECT_TRUE(WaitForTrackingWindow(false)); // tracking ended on the device
 }
 
+TEST_F(Tracking, ADeviceProgramThatUnloadsTheEngineEndsTracking) {
+    StartServer(SecretFile());
+    RecordReceiver receiver;
+    ASSERT_EQ(EST_InitRAPI(receiver.Handle()), TRUE);
+    ASSERT_TRUE(WaitForTrackingWindow(true));
+    ChildProcess &alpha = StartDevice("Alpha");
+    ASSERT_TRUE(alpha.Command("activate"));
+    ASSERT_EQ(receiver.WaitFor(1).size(), 1u);
+    alpha.Send("quit");
+    EXPECT_EQ(alpha.Wait(), 0);
+    EXPECT_TRUE(WaitForTrackingWindow(false));
+    EXPECT_EQ(EST_UnInitRAPI(), TRUE);
+}
+
 TEST_F(Tracking, ServerKilledMidStreamLeavesNothingHanging) {
     StartServer(SecretFile());
     RecordReceiver receiver;
