@@ -54,6 +54,7 @@ QueueRegistry &Registry() {
 std::atomic<DWORD> g_nextThreadId{1};
 
 constexpr int kReplySpins = 128;
+constexpr int kArrivalSpins = 64;
 
 // Owns the calling thread's queue; the thread's end destroys its windows and closes the queue.
 struct ThreadState {
@@ -87,6 +88,7 @@ bool ThreadQueue::Post(const MSG &msg) {
         std::lock_guard lock(mutex_);
         if (closed_) return false;
         posted_.push_back(stamped);
+        arrivals_.fetch_add(1, std::memory_order_release);
         UpdateSignalsLocked();
         wake = waiting_ > 0;
     }
@@ -100,6 +102,7 @@ bool ThreadQueue::EnqueueSent(SentMessage *message) {
         std::lock_guard lock(mutex_);
         if (closed_) return false;
         sent_.push_back(message);
+        arrivals_.fetch_add(1, std::memory_order_release);
         UpdateSignalsLocked();
         wake = waiting_ > 0;
     }
@@ -217,6 +220,7 @@ void ThreadQueue::WaitForChangeLocked(Lock &lock) {
 
 int ThreadQueue::Get(MSG *msg, HWND filter, UINT min, UINT max) {
     Lock lock(mutex_);
+    bool looked = false;
     for (;;) {
         if (SentMessage *message = PopSentLocked()) {
             lock.unlock();
@@ -226,6 +230,19 @@ int ThreadQueue::Get(MSG *msg, HWND filter, UINT min, UINT max) {
         }
         int result = 0;
         if (TakeLocked(msg, filter, min, max, true, &result)) return result;
+        if (!looked) {
+            // A thread that streams messages to this one usually has the next on its way:
+            // looking again a few times spares both the sleep and the wake-up.
+            looked = true;
+            const uint32_t seen = arrivals_.load(std::memory_order_relaxed);
+            lock.unlock();
+            for (int i = 0; i < kArrivalSpins && arrivals_.load(std::memory_order_acquire) == seen; ++i) {
+                std::this_thread::yield();
+            }
+            lock.lock();
+            continue;
+        }
+        looked = false;
         WaitLocked(lock);
     }
 }

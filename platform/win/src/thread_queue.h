@@ -98,6 +98,7 @@ private:
     int quitCode_ = 0;
     bool closed_ = false;
     int waiting_ = 0; // owner waiting on wake_: only then do posts notify
+    std::atomic<uint32_t> arrivals_{0}; // posted and sent messages so far, read while spinning
     std::vector<Timer> timers_;
     UINT_PTR nextThreadTimerId_ = 1;
 

@@ -116,10 +116,10 @@ constexpr DWORD kMaxCopyDataBytes = 16u * 1024u * 1024u;
 
 // ---- Timers -------------------------------------------------------------------------------
 // Timers run on the calling thread: when due, GetMessage produces WM_TIMER (wParam = id,
-// lParam = proc) for hWnd (which must belong to the calling thread) or for the thread
-// (hWnd nullptr; the returned id is then chosen here). SetTimer repeats every elapseMs until
-// KillTimer; SetOneShotTimer fires once. Setting an existing (hWnd, id) restarts it.
-// Returns the timer id, 0 on failure.
+// lParam = proc) for hWnd (which must belong to the calling thread and needs a nonzero id) or
+// for the thread (hWnd nullptr: id 0 makes a new timer whose id is returned). SetTimer repeats
+// every elapseMs until KillTimer; SetOneShotTimer fires once. Setting an existing (hWnd, id)
+// restarts it. Returns the timer id, 0 on failure.
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc = nullptr);
 UINT_PTR SetOneShotTimer(HWND hWnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc = nullptr);
 BOOL KillTimer(HWND hWnd, UINT_PTR id);
