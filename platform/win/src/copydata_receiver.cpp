@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -168,7 +170,9 @@ void StartCopyDataReceiver() {
 }
 
 BOOL PeerAcceptsMessages(uint32_t processId) {
-    if (processId == 0 || (kill(static_cast<pid_t>(processId), 0) != 0 && errno != EPERM)) return FALSE;
+    // Larger numbers would turn negative and name process groups.
+    if (processId == 0 || processId > static_cast<uint32_t>(INT32_MAX)) return FALSE;
+    if (kill(static_cast<pid_t>(processId), 0) != 0 && errno != EPERM) return FALSE;
     std::string path = SocketPath(processId);
     struct stat info {};
     return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);

@@ -132,7 +132,8 @@ TEST_F(CopyData, OnlyCopyDataCrossesAndOnlyWithSoundArguments) {
 }
 
 TEST_F(CopyData, AProcessWithoutReceiverIsUnreachable) {
-    // Process 1 runs, but has no socket of ours.
+    // Process 1 runs, but has no socket of ours; the largest identifier names no process.
+    EXPECT_FALSE(vwin::IsWindow(vwin::MakeHandle(0xFFFFFFFFu, 1)));
     HWND foreign = vwin::MakeHandle(1, 1);
     EXPECT_FALSE(vwin::IsWindow(foreign));
     BOOL handled = TRUE;
