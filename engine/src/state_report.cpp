@@ -2,8 +2,10 @@
 // application thread, is reported here. The debug builds trace each report and send it as a
 // tracking record to the tracking window; reports made while no tracking window exists wait in
 // a small ring. The release builds report nothing.
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "engine_trace.h"
 #include "internal.h"
@@ -28,8 +30,9 @@ TrackingSection *SharedTracking() {
 
 namespace {
 
-// The process's reporting state. Like the rest of the engine's process-wide state it is left to
-// the program to serialise reports made on several threads.
+// The process's reporting state. Application threads report concurrently, and the host thread
+// reports a thread's end while that thread may still report, so the ring has a lock of its own;
+// it is never held while a record is sent.
 constexpr int kRingSlots = 16; // one always stays empty: at most 15 reports wait
 constexpr int kPendingNameSize = 64;
 
@@ -39,9 +42,10 @@ struct PendingReport {
 };
 
 struct Reporting {
-    bool send = true;
-    bool trace = true;
-    bool headerDue = true;
+    std::atomic<bool> send{true};
+    std::atomic<bool> trace{true};
+    std::atomic<bool> headerDue{true};
+    std::mutex ringMutex;
     PendingReport ring[kRingSlots];
     int write = 0;
     int read = 0;
@@ -62,11 +66,17 @@ void SendRecord(HWND window, const char *name, SME_STATE_T state) {
     HWND window = section ? reinterpret_cast<HWND>(section->window.load()) : nullptr;
     Reporting &r = g_reporting;
     if (window) {
-        for (; r.read != r.write; r.read = (r.read + 1) % kRingSlots)
-            SendRecord(window, r.ring[r.read].name, r.ring[r.read].state);
+        PendingReport waiting[kRingSlots];
+        int count = 0;
+        {
+            std::lock_guard<std::mutex> lock(r.ringMutex);
+            for (; r.read != r.write; r.read = (r.read + 1) % kRingSlots) waiting[count++] = r.ring[r.read];
+        }
+        for (int i = 0; i < count; ++i) SendRecord(window, waiting[i].name, waiting[i].state);
         SendRecord(window, NameOf(pApp), state);
         return 1;
     }
+    std::lock_guard<std::mutex> lock(r.ringMutex);
     if (NameOf(pApp) == nullptr && state == SME_INVALID_STATE) r.read = r.write = 0; // a thread ended
     if ((r.write + 1) % kRingSlots == r.read) return 0;                             // full: lost
     PendingReport &slot = r.ring[r.write];
@@ -77,7 +87,7 @@ void SendRecord(HWND window, const char *name, SME_STATE_T state) {
     return 0;
 }
 
-[[maybe_unused]] void TraceReport(const SME_EVENT_T *pEvent, const SME_APP_T *pApp) {
+void TraceReport(const SME_EVENT_T *pEvent, const SME_APP_T *pApp) {
     char text[256];
     const char *name = NameOf(pApp) ? NameOf(pApp) : "";
     if (pEvent)
@@ -91,10 +101,8 @@ void SendRecord(HWND window, const char *name, SME_STATE_T state) {
 
 int ReportStateChange(SME_EVENT_T *pEvent, SME_APP_T *pApp, SME_STATE_T newState) {
 #if KELVANE_DEBUG
-    if (g_reporting.headerDue) {
-        g_reporting.headerDue = false;
+    if (g_reporting.headerDue.exchange(false))
         DefaultAsciiOutput("\nStart state tracking:\n(Application, New State[, Event]) \n");
-    }
     if (g_reporting.trace && pApp) TraceReport(pEvent, pApp);
     return g_reporting.send ? Send(pApp, newState) : 1;
 #else
