@@ -15,11 +15,16 @@
 
 namespace kelvane {
 
+// Copies name into a zero-filled field of fieldSize bytes, cut to leave its terminator.
+void CopyName(char *field, const char *name, size_t fieldSize) {
+    std::memcpy(field, name, strnlen(name, fieldSize - 1));
+}
+
 void FillTrackingRecord(uint8_t (&record)[kTrackingRecordSize], const char *name, SME_STATE_T state) {
     std::memset(record, 0, sizeof record);
     const int32_t wide = state;
     for (int i = 0; i < 4; ++i) record[i] = static_cast<uint8_t>(static_cast<uint32_t>(wide) >> (8 * i));
-    if (name) std::strncpy(reinterpret_cast<char *>(record + 4), name, kTrackingNameField - 1);
+    if (name) CopyName(reinterpret_cast<char *>(record + 4), name, kTrackingNameField);
 }
 
 TrackingSection *SharedTracking() {
@@ -81,13 +86,13 @@ void SendRecord(HWND window, const char *name, SME_STATE_T state) {
     if ((r.write + 1) % kRingSlots == r.read) return 0;                             // full: lost
     PendingReport &slot = r.ring[r.write];
     std::memset(slot.name, 0, sizeof slot.name);
-    if (NameOf(pApp)) std::strncpy(slot.name, NameOf(pApp), kPendingNameSize - 1);
+    if (NameOf(pApp)) CopyName(slot.name, NameOf(pApp), kPendingNameSize);
     slot.state = state;
     r.write = (r.write + 1) % kRingSlots;
     return 0;
 }
 
-void TraceReport(const SME_EVENT_T *pEvent, const SME_APP_T *pApp) {
+[[maybe_unused]] void TraceReport(const SME_EVENT_T *pEvent, const SME_APP_T *pApp) {
     char text[256];
     const char *name = NameOf(pApp) ? NameOf(pApp) : "";
     if (pEvent)
