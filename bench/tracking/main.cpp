@@ -1,0 +1,96 @@
+// Starts the tracking rig, runs the benchmarks against it, then prints the tracking figures
+// beside the raw socket round trip measured in the same run, with their ratios.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tracking_benchmarks.h"
+
+namespace {
+
+struct Figure {
+    double nsPerIteration = 0;
+    double itemsPerSecond = 0;
+};
+
+// The figures of every benchmark, by name; with repetitions, the median stands for it.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        for (const Run &run : runs) {
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (run.error_occurred || !(single || run.aggregate_name == "median")) continue;
+            Figure &figure = figures[run.run_name.function_name];
+            figure.nsPerIteration = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+            auto items = run.counters.find("items_per_second");
+            if (items != run.counters.end()) figure.itemsPerSecond = items->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, Figure> figures;
+};
+
+double Percentile(std::vector<double> sorted, double fraction) {
+    std::sort(sorted.begin(), sorted.end());
+    const size_t at = static_cast<size_t>(fraction * static_cast<double>(sorted.size() - 1));
+    return sorted[at];
+}
+
+void PrintFigures(const std::map<std::string, Figure> &figures, const std::vector<double> &latencies) {
+    auto records = figures.find(kRecordsBenchmark), latency = figures.find(kLatencyBenchmark),
+         raw = figures.find(kRawRoundTripBenchmark);
+    if (records == figures.end() || latency == figures.end() || raw == figures.end() || latencies.empty()) {
+        std::printf("\nnot every figure was measured: no ratios\n");
+        return;
+    }
+    const double rawNs = raw->second.nsPerIteration;
+    const double recordNs = 1e9 / records->second.itemsPerSecond;
+    std::printf("\n%-52s %14s %12s\n", "figure", "value", "x raw RTT");
+    std::printf("%-52s %10.1f us %12s\n", "raw Unix-socket round trip, 72 bytes", rawNs / 1e3, "1.00x");
+    std::printf("%-52s %12.0f/s %12s\n", "  raw round trips per second", 1e9 / rawNs, "");
+    std::printf("%-52s %12.0f/s %12s\n", "records per second, one device to the receiver", records->second.itemsPerSecond,
+                "");
+    std::printf("%-52s %10.1f us %11.2fx\n", "  time per record in the flood", recordNs / 1e3, recordNs / rawNs);
+    std::printf("%-52s %10.1f us %11.2fx\n", "latency per report, mean (median of repetitions)",
+                latency->second.nsPerIteration / 1e3, latency->second.nsPerIteration / rawNs);
+    for (auto [name, fraction] : {std::pair{"p50", 0.5}, std::pair{"p90", 0.9}, std::pair{"p99", 0.99},
+                                  std::pair{"max", 1.0}}) {
+        const double ns = Percentile(latencies, fraction);
+        std::printf("  latency per report, %-31s %10.1f us %11.2fx\n", name, ns / 1e3, ns / rawNs);
+    }
+    std::printf("(%zu reports timed)\n", latencies.size());
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    TrackingRig rig; // sets VELMORA_HOME to a folder of this run
+    if (!rig.Failure().empty()) {
+        std::fprintf(stderr, "tracking_bench: %s\n", rig.Failure().c_str());
+        return 1;
+    }
+    std::vector<double> latencies;
+    RegisterTrackingBenchmarks(rig, latencies);
+
+    // Process hand-overs vary from run to run: by default every figure is the median of five.
+    std::vector<char *> arguments(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5", aggregates = "--benchmark_report_aggregates_only=true";
+    bool chosen = false;
+    for (int i = 1; i < argc; ++i) chosen |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    if (!chosen) {
+        arguments.push_back(repetitions.data());
+        arguments.push_back(aggregates.data());
+    }
+    argc = static_cast<int>(arguments.size());
+    argv = arguments.data();
+    benchmark::Initialize(&argc, argv);
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+    PrintFigures(collector.figures, latencies);
+    return 0;
+}

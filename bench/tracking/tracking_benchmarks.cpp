@@ -1,0 +1,87 @@
+#include "tracking_benchmarks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/socket.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+constexpr size_t kRecordBytes = 72;
+
+// The device floods state changes; each iteration ends when the last of its batch has reached
+// the receiver window, so the figure is the whole chain's rate, not the device's alone.
+void RecordsFromOneDevice(benchmark::State &state, TrackingRig &rig) {
+    const std::string flood = "flood " + std::to_string(kFloodBatch);
+    for (auto _ : state) {
+        rig.Delivered() += kFloodBatch;
+        if (!rig.Device().Send(flood) || !rig.Receiver().WaitForCount(rig.Delivered()) ||
+            rig.Device().ReadLine() != "ok") {
+            state.SkipWithError("records were lost or the device stopped");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFloodBatch);
+}
+
+// One state change at a time: the time from the device's stamp, taken just before the change,
+// to the receiver's procedure getting message 1231. Both read CLOCK_MONOTONIC.
+void LatencyPerReport(benchmark::State &state, TrackingRig &rig, std::vector<double> &latencies) {
+    for (auto _ : state) {
+        rig.Delivered() += 1;
+        if (!rig.Device().Send("stamp")) {
+            state.SkipWithError("the device stopped");
+            return;
+        }
+        const std::string stamp = rig.Device().ReadLine();
+        if (stamp.empty() || !rig.Receiver().WaitForCount(rig.Delivered())) {
+            state.SkipWithError("the report did not arrive");
+            return;
+        }
+        const double nanoseconds = static_cast<double>(rig.Receiver().LastArrival() - std::stoll(stamp));
+        latencies.push_back(nanoseconds);
+        state.SetIterationTime(nanoseconds / 1e9);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+bool Exactly(int fd, uint8_t *buffer, size_t n, bool writing) {
+    while (n > 0) {
+        const ssize_t done = writing ? send(fd, buffer, n, MSG_NOSIGNAL) : recv(fd, buffer, n, 0);
+        if (done <= 0) return false;
+        buffer += done;
+        n -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
+// A record's size to another process and back over a Unix-domain socket pair.
+void RawRoundTrip(benchmark::State &state, TrackingRig &rig) {
+    uint8_t block[kRecordBytes] = {};
+    for (auto _ : state) {
+        if (!Exactly(rig.EchoSocket(), block, sizeof block, true) ||
+            !Exactly(rig.EchoSocket(), block, sizeof block, false)) {
+            state.SkipWithError("the echo failed");
+            return;
+        }
+        benchmark::DoNotOptimize(block[0]);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+void RegisterTrackingBenchmarks(TrackingRig &rig, std::vector<double> &latencies) {
+    benchmark::RegisterBenchmark(kRecordsBenchmark, [&rig](benchmark::State &state) { RecordsFromOneDevice(state, rig); })
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kLatencyBenchmark,
+                                 [&rig, &latencies](benchmark::State &state) { LatencyPerReport(state, rig, latencies); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kRawRoundTripBenchmark, [&rig](benchmark::State &state) { RawRoundTrip(state, rig); })
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+}
