@@ -39,12 +39,41 @@ inline bool BuildPath(const SME_STATE_TREE_ENTRY_T *tree, SME_STATE_T state, Sta
     }
 }
 
+inline void Call(SME_ACTION_FN fn, SME_APP_T *pApp, SME_EVENT_T *pEvent) {
+    if (fn) fn(pApp, pEvent);
+}
+
+enum { kEntryRow = 0, kExitRow = 1 };
+
+// What a transition from one state to a target does to the hierarchy: how many states it leaves,
+// counting from the source upward, and how many it enters, counting from the target upward,
+// once the common outer part is dropped. A pure function of the state tree.
+struct TransitionPlan {
+    bool fits; // false when either path is deeper than the engine allows
+    uint8_t exits, entries;
+};
+
+// Builds both paths up to the root and drops their common outer part, but keeps at least one
+// state on each side: a transition along an ancestor chain leaves and re-enters the outer state
+// (external transition).
+TransitionPlan PlanTransition(const SME_STATE_TREE_ENTRY_T *tree, SME_STATE_T from, SME_STATE_T target) {
+    StatePath exitPath, entryPath;
+    if (!BuildPath(tree, from, exitPath) || !BuildPath(tree, target, entryPath)) return {false, 0, 0};
+    while (exitPath.count > 1 && entryPath.count > 1 &&
+           exitPath.states[exitPath.count - 1] == entryPath.states[entryPath.count - 1]) {
+        --exitPath.count;
+        --entryPath.count;
+    }
+    return {true, static_cast<uint8_t>(exitPath.count), static_cast<uint8_t>(entryPath.count)};
+}
+
 // The searches' results, remembered per thread. State tables are static data that the engine
 // only reads, so the answer for (state tree entry, event) stays the same for as long as the
 // tables stay where they are; the generation counter forgets every thread's answers whenever
 // tables may have moved or changed (ForgetHandlerLookups). A state tree entry's address names
 // the table and the state at once. A hit costs a few loads and no data-dependent branch, where
-// the search's end depends on which event came.
+// the search's end depends on which event came; for a transition it also holds the plan, so
+// that neither path has to be followed up to the root again.
 //
 // Kept small: the engine's thread-local data uses the initial-exec model, so all of it has to
 // fit the static TLS space that the loader keeps for libraries opened with dlopen.
@@ -53,7 +82,9 @@ struct RememberedLookup {
     const SME_HANDLER_ENTRY_T *handler; // nullptr: neither the state nor an ancestor handles it
     SME_EVENT_ID_T eventId;
     uint32_t generation;
+    TransitionPlan plan; // for a handler with a target state
 };
+
 constexpr unsigned kRememberedLookups = 16;
 static_assert((kRememberedLookups & (kRememberedLookups - 1)) == 0, "the slot index is masked");
 
@@ -70,61 +101,66 @@ inline unsigned SlotOf(const SME_STATE_TREE_ENTRY_T *stateEntry, SME_EVENT_ID_T 
     return static_cast<unsigned>(stateIndex + static_cast<uint32_t>(eventId) * 5u) & (kRememberedLookups - 1);
 }
 
-inline const SME_HANDLER_ENTRY_T *FindHandler(const SME_STATE_TREE_ENTRY_T *tree, SME_STATE_T state,
-                                              SME_EVENT_ID_T eventId) {
-    // The terminator's identifier is never a handler's, so no table has one for it.
-    if (eventId == SME_EVENT_INVALID) return nullptr;
+// The miss: searches, plans the transition if there is one, and remembers both in slot.
+[[gnu::noinline]] void SearchAndRemember(RememberedLookup &slot, const SME_STATE_TREE_ENTRY_T *tree,
+                                         SME_STATE_T state, SME_EVENT_ID_T eventId, uint32_t generation) {
+    const SME_HANDLER_ENTRY_T *handler = SearchHandler(tree, state, eventId);
+    slot.stateEntry = &tree[state];
+    slot.handler = handler;
+    slot.eventId = eventId;
+    slot.generation = generation;
+    slot.plan = handler && handler->nextState != SME_INTERNAL_TRAN ? PlanTransition(tree, state, handler->nextState)
+                                                                   : TransitionPlan{true, 0, 0};
+}
+
+// The answer for eventId in state: the first handler in the state or its nearest ancestor, with
+// the plan of its transition. It stays valid until the thread's next lookup, so callers copy
+// what they need before calling application code.
+inline const RememberedLookup &FindHandler(const SME_STATE_TREE_ENTRY_T *tree, SME_STATE_T state,
+                                           SME_EVENT_ID_T eventId) {
     const SME_STATE_TREE_ENTRY_T *stateEntry = &tree[state];
     const uint32_t generation = g_lookupGeneration.load(std::memory_order_relaxed);
     RememberedLookup &slot = t_lookups[SlotOf(stateEntry, eventId)];
-    if (slot.stateEntry == stateEntry && slot.eventId == eventId && slot.generation == generation)
-        return slot.handler;
-    const SME_HANDLER_ENTRY_T *handler = SearchHandler(tree, state, eventId);
-    slot = {stateEntry, handler, eventId, generation};
-    return handler;
+    if (slot.stateEntry != stateEntry || slot.eventId != eventId || slot.generation != generation) [[unlikely]]
+        SearchAndRemember(slot, tree, state, eventId, generation);
+    return slot;
 }
 
-inline void Call(SME_ACTION_FN fn, SME_APP_T *pApp, SME_EVENT_T *pEvent) {
-    if (fn) fn(pApp, pEvent);
-}
-
-enum { kEntryRow = 0, kExitRow = 1 };
-
-// Exits, runs the action, enters the target and descends into its default children. Returns
-// false (with nothing called) when either path is deeper than the engine allows. Kept out of
-// line so that internal transitions do not pay for the two paths' stack frame.
-[[gnu::noinline]] bool Transition(SME_APP_T *pApp, SME_EVENT_T *pEvent, SME_ACTION_FN action, SME_STATE_T target) {
+// Exits, runs the action, enters the target and descends into its default children, as the plan
+// says. Kept out of line so that internal transitions do not pay for the entry path's frame.
+[[gnu::noinline]] void Transition(SME_APP_T *pApp, SME_EVENT_T *pEvent, SME_ACTION_FN action, SME_STATE_T target,
+                                  TransitionPlan plan) {
     const SME_STATE_TREE_ENTRY_T *tree = pApp->stateTable;
-    StatePath exitPath, entryPath;
-    if (!BuildPath(tree, pApp->currentState, exitPath) || !BuildPath(tree, target, entryPath)) return false;
-
-    // Drop the common outer part, but keep at least one state on each side: a transition along
-    // an ancestor chain leaves and re-enters the outer state (external transition).
-    while (exitPath.count > 1 && entryPath.count > 1 &&
-           exitPath.states[exitPath.count - 1] == entryPath.states[entryPath.count - 1]) {
-        --exitPath.count;
-        --entryPath.count;
+    // Both paths are known before anything is called.
+    SME_STATE_T entryPath[SME_MAX_STATE_TREE_DEPTH];
+    SME_STATE_T state = target;
+    for (int i = 0; i < plan.entries; ++i) {
+        entryPath[i] = state;
+        state = tree[state].parent;
+    }
+    SME_STATE_T exitPath[SME_MAX_STATE_TREE_DEPTH];
+    state = pApp->currentState;
+    for (int i = 0; i < plan.exits; ++i) {
+        exitPath[i] = state;
+        state = tree[state].parent;
     }
 
-    for (int i = 0; i < exitPath.count; ++i) {
-        SME_STATE_T state = exitPath.states[i];
-        pApp->currentState = state;
-        Call(tree[state].handlers[kExitRow].action, pApp, pEvent);
+    for (int i = 0; i < plan.exits; ++i) {
+        pApp->currentState = exitPath[i];
+        Call(tree[exitPath[i]].handlers[kExitRow].action, pApp, pEvent);
     }
     Call(action, pApp, pEvent);
-    for (int i = entryPath.count - 1; i >= 0; --i) {
-        SME_STATE_T state = entryPath.states[i];
-        pApp->currentState = state;
-        Call(tree[state].handlers[kEntryRow].action, pApp, pEvent);
+    for (int i = plan.entries - 1; i >= 0; --i) {
+        pApp->currentState = entryPath[i];
+        Call(tree[entryPath[i]].handlers[kEntryRow].action, pApp, pEvent);
     }
-    SME_STATE_T state = target;
+    state = target;
     while (tree[state].defaultChild != SME_INVALID_STATE) {
         state = tree[state].defaultChild;
         pApp->currentState = state;
         Call(tree[state].handlers[kEntryRow].action, pApp, pEvent);
     }
     pApp->currentState = state;
-    return true;
 }
 
 // SmeDispatchEvent's work. The delivery rule calls it directly: a call to the exported name
@@ -135,12 +171,19 @@ int DispatchEvent(SME_EVENT_T *pEvent, SME_APP_T *pApp) {
     const SME_STATE_T old = pApp->currentState;
     if (old == SME_INVALID_STATE) return 0;
 
-    const SME_HANDLER_ENTRY_T *handler = FindHandler(pApp->stateTable, old, pEvent->eventId);
+    // The terminator's identifier is never a handler's, so no table has one for it.
+    const SME_EVENT_ID_T eventId = pEvent->eventId;
+    if (eventId == SME_EVENT_INVALID) return 0;
+    const RememberedLookup &found = FindHandler(pApp->stateTable, old, eventId);
+    const SME_HANDLER_ENTRY_T *handler = found.handler;
     if (handler == nullptr) return 0;
+    const TransitionPlan plan = found.plan;
 
     if (handler->nextState == SME_INTERNAL_TRAN)
         Call(handler->action, pApp, pEvent);
-    else if (!Transition(pApp, pEvent, handler->action, handler->nextState))
+    else if (plan.fits)
+        Transition(pApp, pEvent, handler->action, handler->nextState, plan);
+    else
         return 0;
 
     if (pContext->onEventHandle)

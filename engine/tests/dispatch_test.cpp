@@ -62,19 +62,24 @@ void RecordHandleHook(int origin, SME_EVENT_T *, SME_APP_T *, SME_STATE_T newSta
 TEST_P(Dispatch, CallsInUmlOrder) {
     const DispatchCase &c = GetParam();
     ActivateQuietly(SME_APP(Rich));
-    SME_APP(Rich)->currentState = c.start;
-    g_handleHook = {};
     SmeSetOnEventHandleHook(RecordHandleHook);
 
     SME_EVENT_T *pEvent = SmeCreateIntEvent(c.eventId, 0, 0, 0, nullptr);
     ASSERT_NE(pEvent, nullptr);
-    EXPECT_EQ(SmeDispatchEvent(pEvent, SME_APP(Rich)), c.expectedResult);
-    EXPECT_EQ(Calls(), c.expectedCalls);
-    EXPECT_EQ(SME_APP(Rich)->currentState, c.expectedState);
-    // The hook runs after every handled event, with the state the application ended in.
-    EXPECT_EQ(g_handleHook.calls, c.expectedResult);
-    if (c.expectedResult) {
-        EXPECT_EQ(g_handleHook.newState, c.expectedState);
+    // The second round is answered from what the engine remembered of the first.
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        SME_APP(Rich)->currentState = c.start;
+        TheTrace().Clear();
+        g_handleHook = {};
+        EXPECT_EQ(SmeDispatchEvent(pEvent, SME_APP(Rich)), c.expectedResult);
+        EXPECT_EQ(Calls(), c.expectedCalls);
+        EXPECT_EQ(SME_APP(Rich)->currentState, c.expectedState);
+        // The hook runs after every handled event, with the state the application ended in.
+        EXPECT_EQ(g_handleHook.calls, c.expectedResult);
+        if (c.expectedResult) {
+            EXPECT_EQ(g_handleHook.newState, c.expectedState);
+        }
     }
     // Dispatch neither deletes the event nor touches the queue.
     EXPECT_EQ(pEvent->eventId, c.eventId);
