@@ -25,17 +25,26 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// One per-user folder for the whole suite: this process maps the shared tracking section once,
-// and each test's server and devices must see the same one.
+// One per-user folder for the whole run: this process maps the shared tracking section once,
+// and every test's server and devices must see the same one.
+class TrackingHome : public ::testing::Environment {
+public:
+    static const std::filesystem::path &Path() {
+        static const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("tracking-e2e-" + std::to_string(::getpid()));
+        return path;
+    }
+    void SetUp() override {
+        std::filesystem::remove_all(Path());
+        std::filesystem::create_directories(Path());
+        ::setenv("VELMORA_HOME", Path().c_str(), 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(Path()); }
+};
+const ::testing::Environment *const g_trackingHome = ::testing::AddGlobalTestEnvironment(new TrackingHome);
+
 class Tracking : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        home_ = std::filesystem::temp_directory_path() / ("tracking-e2e-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(home_);
-        std::filesystem::create_directories(home_);
-        ::setenv("VELMORA_HOME", home_.c_str(), 1);
-    }
-    static void TearDownTestSuite() { std::filesystem::remove_all(home_); }
     void TearDown() override {
         EST_UnInitRAPI();
         devices_.clear();
@@ -69,9 +78,9 @@ protected:
         }
         return false;
     }
-    static std::string SecretFile() { return (home_ / "rapi-secret").string(); }
+    std::string SecretFile() const { return (home_ / "rapi-secret").string(); }
 
-    static inline std::filesystem::path home_;
+    const std::filesystem::path &home_ = TrackingHome::Path();
     std::unique_ptr<ChildProcess> server_;
     std::vector<std::unique_ptr<ChildProcess>> devices_;
 };
@@ -99,28 +108,28 @@ TEST_F(Tracking, RecordsOfTwoDeviceProcessesArriveInOrder) {
     EXPECT_TRUE(WaitForTrackingWindow(false)); // tracking ended on the device
 }
 
-TEST_F(Tracking, ADeviceProgramThatUnloadsTheEngineEndsTracking) {
-    StartServer(SecretFile());
+// Tracking runs, and device Alpha's first record has arrived.
+class TrackingAlpha : public Tracking {
+protected:
+    void SetUp() override {
+        StartServer(SecretFile());
+        ASSERT_EQ(EST_InitRAPI(receiver.Handle()), TRUE);
+        ASSERT_TRUE(WaitForTrackingWindow(true));
+        ASSERT_TRUE(alpha.Command("activate"));
+        ASSERT_EQ(receiver.WaitFor(1).size(), 1u);
+    }
     RecordReceiver receiver;
-    ASSERT_EQ(EST_InitRAPI(receiver.Handle()), TRUE);
-    ASSERT_TRUE(WaitForTrackingWindow(true));
     ChildProcess &alpha = StartDevice("Alpha");
-    ASSERT_TRUE(alpha.Command("activate"));
-    ASSERT_EQ(receiver.WaitFor(1).size(), 1u);
+};
+
+TEST_F(TrackingAlpha, ADeviceProgramThatUnloadsTheEngineEndsTracking) {
     alpha.Send("quit");
     EXPECT_EQ(alpha.Wait(), 0);
     EXPECT_TRUE(WaitForTrackingWindow(false));
     EXPECT_EQ(EST_UnInitRAPI(), TRUE);
 }
 
-TEST_F(Tracking, ServerKilledMidStreamLeavesNothingHanging) {
-    StartServer(SecretFile());
-    RecordReceiver receiver;
-    ASSERT_EQ(EST_InitRAPI(receiver.Handle()), TRUE);
-    ASSERT_TRUE(WaitForTrackingWindow(true));
-    ChildProcess &alpha = StartDevice("Alpha");
-    ASSERT_TRUE(alpha.Command("activate"));
-    ASSERT_EQ(receiver.WaitFor(1).size(), 1u);
+TEST_F(TrackingAlpha, ServerKilledMidStreamLeavesNothingHanging) {
 
     server_->Kill();
     server_->Wait();
