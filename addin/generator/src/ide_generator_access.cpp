@@ -1,41 +1,19 @@
 #include "velmora/generator/ide_generator_access.h"
 
-#include <algorithm>
-
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-
 #include "ide/ide.h"
 
 namespace velmora::generator {
 
 // A document of the IDE seen through the generator's TextDocument: every call goes to the
-// document's own text selection. Searches for one line's text run on the editor buffer itself,
-// which spares building the whole text for each of the many searches of a request; the found
-// occurrence is then selected through the selection, exactly as its own search would.
+// document's own text selection. Its searches run on the document's kept plain text, built once
+// per change, so the many searches of a request between two edits share one copy of the text.
 class IdeGeneratorAccess::SelectionDocument : public TextDocument {
 public:
     explicit SelectionDocument(ide::Document &document) : document_(document), s_(document.selection()) {}
 
-    bool findFromStart(std::string_view text) override {
-        if (isMultiLine(text)) return s_.findFromStart(text);
-        return selectFound(buffer().find(editorText(text), 0, QTextDocument::FindCaseSensitively));
-    }
-    bool findForward(std::string_view text) override {
-        if (isMultiLine(text)) return s_.findForward(text);
-        const int caret = position(s_.currentLine(), s_.currentColumn());
-        return selectFound(buffer().find(editorText(text), caret, QTextDocument::FindCaseSensitively));
-    }
-    bool findBackward(std::string_view text) override {
-        if (isMultiLine(text)) return s_.findBackward(text);
-        const QString wanted = editorText(text);
-        // The last occurrence that ends before the selection starts.
-        const int start = std::min(position(s_.currentLine(), s_.currentColumn()), position(s_.anchorLine(), s_.anchorColumn()));
-        const int lastStart = start - static_cast<int>(wanted.size());
-        if (lastStart < 0) return false;
-        return selectFound(buffer().find(wanted, lastStart + 1, QTextDocument::FindCaseSensitively | QTextDocument::FindBackward));
-    }
+    bool findFromStart(std::string_view text) override { return s_.findFromStart(text); }
+    bool findForward(std::string_view text) override { return s_.findForward(text); }
+    bool findBackward(std::string_view text) override { return s_.findBackward(text); }
     int currentLine() const override { return s_.currentLine(); }
     int currentColumn() const override { return s_.currentColumn(); }
     int lineCount() const override { return document_.lineCount(); }
@@ -53,20 +31,6 @@ public:
     bool backspace() override { return s_.backspace(); }
 
 private:
-    static bool isMultiLine(std::string_view text) { return text.find('\n') != std::string_view::npos || text.empty(); }
-    static QString editorText(std::string_view text) {
-        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    }
-    QTextDocument &buffer() { return document_.textDocument(); }
-    int position(int line, int column) { return buffer().findBlockByNumber(line - 1).position() + column - 1; }
-    bool selectFound(const QTextCursor &found) {
-        if (!document_.isOpen() || found.isNull() || !found.hasSelection()) return false;
-        const QTextBlock first = buffer().findBlock(found.selectionStart());
-        const QTextBlock last = buffer().findBlock(found.selectionEnd());
-        return s_.moveTo(first.blockNumber() + 1, found.selectionStart() - first.position() + 1) &&
-               s_.moveTo(last.blockNumber() + 1, found.selectionEnd() - last.position() + 1, true);
-    }
-
     ide::Document &document_;
     ide::TextSelection &s_;
 };

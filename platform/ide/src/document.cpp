@@ -1,7 +1,5 @@
 #include "ide/document.h"
 
-#include <QTextBlock>
-
 #include "ide/ide.h"
 #include "paths.h"
 
@@ -41,13 +39,16 @@ std::string Document::name() const { return fileNameOf(fullName_); }
 
 bool Document::saved() const { return !buffer_->isModified(); }
 
-QString Document::plainText() const {
-  QString text;
-  for (QTextBlock block = buffer_->begin(); block.isValid(); block = block.next()) {
-    if (block != buffer_->begin()) text += QLatin1Char('\n');
-    text += block.text();
-  }
-  return text;
+const QString& Document::plainText() const {
+  const int revision = buffer_->revision(), length = buffer_->characterCount();
+  if (plainTextKept_ && plainTextRevision_ == revision && plainTextLength_ == length) return plainText_;
+  // The buffer's own text in one copy; its block separators are the line breaks.
+  plainText_ = buffer_->toRawText();
+  plainText_.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  plainTextKept_ = true;
+  plainTextRevision_ = revision;
+  plainTextLength_ = length;
+  return plainText_;
 }
 
 std::string Document::text() const { return plainText().toStdString(); }
@@ -71,11 +72,14 @@ bool Document::save(std::string_view path) {
 
 bool Document::reloadIfChangedOnDisk() {
   if (!open_ || !saved() || inUndoGroup_) return false;
-  std::optional<TextFile> content = readTextFile(fullName_);
-  if (!content || content->digest == diskDigest_) return false;
-  load(*buffer_, content->text);
-  format_ = content->format;
-  diskDigest_ = content->digest;
+  // Most opens find the file as it was: only its digest is taken then, the text is not decoded.
+  const std::optional<QByteArray> bytes = readFileBytes(fullName_);
+  if (!bytes || digestOf(*bytes) == diskDigest_) return false;
+  const TextFile content = decodeText(*bytes);
+  load(*buffer_, content.text);
+  forgetPlainText();
+  format_ = content.format;
+  diskDigest_ = content.digest;
   selection_.cursor_ = QTextCursor(buffer_.get());
   return true;
 }
@@ -88,12 +92,14 @@ bool Document::undo() {
   // Inside an open undo context the document's step is not finished yet.
   if (!open_ || inUndoGroup_ || !buffer_->isUndoAvailable()) return false;
   buffer_->undo(&selection_.cursor_);
+  forgetPlainText();
   return true;
 }
 
 bool Document::redo() {
   if (!open_ || inUndoGroup_ || !buffer_->isRedoAvailable()) return false;
   buffer_->redo(&selection_.cursor_);
+  forgetPlainText();
   return true;
 }
 
@@ -105,6 +111,7 @@ void Document::close() {
   }
   open_ = false;
   buffer_->clear();  // the object stays for those who hold it; its text goes
+  forgetPlainText();
   ide_.documents().detach(*this);
 }
 

@@ -1,6 +1,6 @@
 #include "ide/text_file.h"
 
-#include <QCryptographicHash>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -18,7 +18,15 @@ LineEnd firstLineEnd(const QByteArray& bytes) {
 
 }  // namespace
 
-QByteArray digestOf(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+// The length and two differently seeded hashes of the bytes. A digest lives in memory only and is
+// compared with the file the user edits, to see whether it changed: it needs no resistance to
+// crafted collisions, but it is taken on every open of a document, so it must be quick.
+QByteArray digestOf(const QByteArray& bytes) {
+  const QByteArrayView view(bytes);
+  const quint64 parts[] = {static_cast<quint64>(bytes.size()), static_cast<quint64>(qHash(view, size_t{0x9e3779b9})),
+                           static_cast<quint64>(qHash(view, size_t{0x85ebca6b}))};
+  return QByteArray(reinterpret_cast<const char*>(parts), sizeof parts);
+}
 
 TextFile decodeText(const QByteArray& bytes) {
   TextFile file;
@@ -58,6 +66,12 @@ QByteArray encodeText(const QString& text, const TextFileFormat& format) {
 }
 
 std::optional<TextFile> readTextFile(const std::string& path, std::string* error) {
+  const std::optional<QByteArray> bytes = readFileBytes(path, error);
+  if (!bytes) return std::nullopt;
+  return decodeText(*bytes);
+}
+
+std::optional<QByteArray> readFileBytes(const std::string& path, std::string* error) {
   const QString name = QString::fromStdString(path);
   if (QFileInfo(name).isDir()) {
     if (error) *error = "is a folder";
@@ -68,12 +82,12 @@ std::optional<TextFile> readTextFile(const std::string& path, std::string* error
     if (error) *error = file.errorString().toStdString();
     return std::nullopt;
   }
-  const QByteArray bytes = file.readAll();
+  QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
     if (error) *error = file.errorString().toStdString();
     return std::nullopt;
   }
-  return decodeText(bytes);
+  return bytes;
 }
 
 bool writeFileSafely(const std::string& path, const QByteArray& bytes, std::string* error) {

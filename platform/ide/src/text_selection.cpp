@@ -146,6 +146,7 @@ bool TextSelection::insert(const QString& text) {
   cursor_.beginEditBlock();
   cursor_.insertText(text);
   cursor_.endEditBlock();
+  document_.forgetPlainText();
   return true;
 }
 
@@ -158,6 +159,7 @@ bool TextSelection::removeRange(int from, int to) {
   cursor_.setPosition(to, QTextCursor::KeepAnchor);
   cursor_.removeSelectedText();
   cursor_.endEditBlock();
+  document_.forgetPlainText();
   return true;
 }
 

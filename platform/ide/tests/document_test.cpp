@@ -240,6 +240,18 @@ TEST_F(DocumentTest, OpeningAgainTakesAFileChangedOnDiskUnlessTheDocumentHasChan
   EXPECT_FALSE(d.reloadIfChangedOnDisk());
 }
 
+TEST_F(DocumentTest, OpeningAgainSeesAChangeOnDiskThatKeepsTheFileLength) {
+  Document& d = open("abc\n");
+  writeFile("file.c", "abd\n");
+  EXPECT_EQ(ide_.itemOperations().openFile(d.fullName()), &d);
+  EXPECT_EQ(d.text(), "abd\n");
+
+  ASSERT_TRUE(d.selection().replace("x"));
+  ASSERT_TRUE(d.undo());  // back to the text on disk: nothing to take again, the redo stays
+  EXPECT_EQ(ide_.itemOperations().openFile(d.fullName()), &d);
+  EXPECT_TRUE(d.redo());
+}
+
 TEST_F(DocumentTest, UndoWaitsForTheUndoContextToClose) {
   Document& d = open("a\n");
   ASSERT_TRUE(ide_.undoContext().open("request"));

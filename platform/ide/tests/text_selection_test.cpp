@@ -110,6 +110,47 @@ TEST_F(TextSelectionTest, FindSpansLineBreaks) {
   EXPECT_EQ(caretOf(s), (Caret{2, 4}));
 }
 
+// A search runs on a copy of the text kept between changes; every kind of change must be seen,
+// also one that leaves the length alone inside an open undo context, and one made on the buffer
+// itself rather than through the selection.
+TEST_F(TextSelectionTest, SearchesSeeEveryChangeOfTheText) {
+  Document& d = open("old one\nold two\n");
+  TextSelection& s = d.selection();
+  const auto lineOfFirst = [&](std::string_view text) { return s.findFromStart(text) ? s.anchorLine() : 0; };
+  ASSERT_EQ(lineOfFirst("old"), 1);
+
+  ASSERT_TRUE(ide_.undoContext().open("step"));
+  ASSERT_TRUE(s.findFromStart("old") && s.replace("new"));  // same length, same undo step
+  EXPECT_EQ(lineOfFirst("old"), 2);
+  EXPECT_EQ(lineOfFirst("new"), 1);
+  ASSERT_TRUE(s.findFromStart("two") && s.replace("owt"));  // the buffer's revision stays in a step
+  EXPECT_EQ(lineOfFirst("owt"), 2);
+  ASSERT_TRUE(s.selectWholeLine(2) && s.deleteSelection());
+  EXPECT_EQ(lineOfFirst("old"), 0);
+  EXPECT_EQ(lineOfFirst("one\n\n"), 1);
+  ASSERT_TRUE(s.moveTo(2, 1) && s.backspace());
+  EXPECT_EQ(lineOfFirst("one\n\n"), 0);
+  ide_.undoContext().close();
+
+  ASSERT_TRUE(d.undo());
+  EXPECT_EQ(lineOfFirst("old two"), 2);  // the whole step goes
+  ASSERT_TRUE(d.redo());
+  EXPECT_EQ(lineOfFirst("old"), 0);
+
+  QTextCursor typing(&d.textDocument());  // a view's own cursor
+  typing.insertText("typed ");
+  EXPECT_EQ(lineOfFirst("typed new"), 1);
+
+  ASSERT_TRUE(d.undo() && d.undo() && d.save());
+  writeFile("file.c", "disk one\n");
+  ASSERT_EQ(ide_.itemOperations().openFile(d.fullName()), &d);
+  EXPECT_EQ(lineOfFirst("disk"), 1);
+  EXPECT_EQ(lineOfFirst("old"), 0);
+
+  d.close();
+  EXPECT_FALSE(s.findFromStart("disk"));
+}
+
 TEST_F(TextSelectionTest, StartOfLineGoesToTheFirstTextOrColumnOne) {
   TextSelection& s = open(kAwkward).selection();
   struct Case {

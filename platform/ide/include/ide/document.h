@@ -77,7 +77,11 @@ class Document {
   void joinUndoContext();
   void beginUndoGroup();
   void endUndoGroup();
-  QString plainText() const;  // "\n" line breaks; positions match the buffer's
+  // The whole text with "\n" line breaks (positions match the buffer's), built once and kept
+  // until the buffer changes: a request's many searches then share one copy of the text.
+  const QString& plainText() const;
+  // Called after every change of the buffer: the kept text no longer holds.
+  void forgetPlainText() { plainTextKept_ = false; }
 
   Ide& ide_;
   std::string fullName_;
@@ -89,6 +93,12 @@ class Document {
   bool open_ = true;
   bool inUndoGroup_ = false;
   QTextCursor undoGroupCursor_;
+  // The kept text and the buffer's revision and length it was built at; a change made on the
+  // buffer itself (a view's typing) moves one of them, and the text is built again.
+  mutable QString plainText_;
+  mutable bool plainTextKept_ = false;
+  mutable int plainTextRevision_ = 0;
+  mutable int plainTextLength_ = 0;
 };
 
 }  // namespace velmora::ide

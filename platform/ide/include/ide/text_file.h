@@ -35,6 +35,8 @@ QByteArray encodeText(const QString& text, const TextFileFormat& format);
 
 // Nothing, with the reason in *error, when the file cannot be read.
 std::optional<TextFile> readTextFile(const std::string& path, std::string* error = nullptr);
+// The file's bytes as they are, or nothing (with the reason in *error) as readTextFile.
+std::optional<QByteArray> readFileBytes(const std::string& path, std::string* error = nullptr);
 
 // False, with the reason in *error, when the file could not be written; the file is then as it was.
 bool writeFileSafely(const std::string& path, const QByteArray& bytes, std::string* error = nullptr);
