@@ -95,10 +95,11 @@ constinit thread_local RememberedLookup t_lookups[kRememberedLookups] __attribut
 std::atomic<uint32_t> g_lookupGeneration{1};
 
 // Neighbouring states and neighbouring event identifiers (the usual numbering of both) land in
-// different slots.
+// different slots; folding in the next bits parts states a multiple of the table size apart.
 inline unsigned SlotOf(const SME_STATE_TREE_ENTRY_T *stateEntry, SME_EVENT_ID_T eventId) {
     const auto stateIndex = reinterpret_cast<uintptr_t>(stateEntry) / sizeof(SME_STATE_TREE_ENTRY_T);
-    return static_cast<unsigned>(stateIndex + static_cast<uint32_t>(eventId) * 5u) & (kRememberedLookups - 1);
+    const auto mixed = static_cast<uint32_t>(stateIndex) + static_cast<uint32_t>(eventId) * 5u;
+    return (mixed ^ (mixed >> 4)) & (kRememberedLookups - 1);
 }
 
 // The miss: searches, plans the transition if there is one, and remembers both in slot.

@@ -3,14 +3,6 @@
 
 namespace kelvane {
 
-namespace {
-
-// Returns the event's slot to the pool (SmeDeleteEvent's work, called directly from inside the
-// library rather than through the exported name's indirection).
-inline void ReleaseEvent(SME_EVENT_T *pEvent) { pEvent->eventId = SME_EVENT_INVALID; }
-
-} // namespace
-
 SME_EVENT_T *AllocPoolEvent(SME_ENGINE_CONTEXT_T *pContext) {
     int slot = pContext->nextPoolSlot;
     for (int tried = 0; tried < SME_EVENT_POOL_SIZE; ++tried) {
@@ -22,14 +14,6 @@ SME_EVENT_T *AllocPoolEvent(SME_ENGINE_CONTEXT_T *pContext) {
         }
     }
     return nullptr;
-}
-
-SME_EVENT_T *TakeEvent(SME_ENGINE_CONTEXT_T *pContext) {
-    SME_EVENT_T *pEvent = pContext->queueHead;
-    if (pEvent == nullptr) return nullptr;
-    pContext->queueHead = pEvent->next;
-    if (pContext->queueHead == nullptr) pContext->queueTail = nullptr;
-    return pEvent;
 }
 
 int DrainQueue(SME_ENGINE_CONTEXT_T *pContext) {

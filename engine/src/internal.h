@@ -23,8 +23,19 @@ inline SME_ENGINE_CONTEXT_T *CurrentContext() {
 // SmeInitEngine and the thread start functions.
 void InitThread(SME_ENGINE_CONTEXT_T *pContext);
 
-// Removes and returns the first event of the calling thread's internal queue.
-SME_EVENT_T *TakeEvent(SME_ENGINE_CONTEXT_T *pContext);
+// Removes and returns the first event of the context's internal queue. Inline: the run loop and
+// the drain take every internal event through it.
+inline SME_EVENT_T *TakeEvent(SME_ENGINE_CONTEXT_T *pContext) {
+    SME_EVENT_T *pEvent = pContext->queueHead;
+    if (pEvent == nullptr) return nullptr;
+    pContext->queueHead = pEvent->next;
+    if (pContext->queueHead == nullptr) pContext->queueTail = nullptr;
+    return pEvent;
+}
+
+// Returns the event's slot to the pool: SmeDeleteEvent's work, for the engine's own callers, who
+// would otherwise reach it through the exported name's indirection.
+inline void ReleaseEvent(SME_EVENT_T *pEvent) { pEvent->eventId = SME_EVENT_INVALID; }
 
 // Delivers every queued event of the context, including those posted meanwhile. 0 for nullptr.
 int DrainQueue(SME_ENGINE_CONTEXT_T *pContext);

@@ -27,13 +27,13 @@ SME_API void SmeRun(void) {
         }
 
         Deliver(pContext, pEvent);
-        if (pExternal == nullptr) SmeDeleteEvent(pEvent);
+        if (pExternal == nullptr) ReleaseEvent(pEvent);
         DrainQueue(pContext);
 
         // Without a delete procedure the external event belongs to whoever fetched it.
         if (pExternal && pContext->delExtEvent) {
             pContext->delExtEvent(pExternal);
-            SmeDeleteEvent(pExternal);
+            ReleaseEvent(pExternal);
         }
     }
 }
