@@ -122,15 +122,20 @@ inline const RememberedLookup &FindHandler(const SME_STATE_TREE_ENTRY_T *tree, S
     const SME_STATE_TREE_ENTRY_T *stateEntry = &tree[state];
     const uint32_t generation = g_lookupGeneration.load(std::memory_order_relaxed);
     RememberedLookup &slot = t_lookups[SlotOf(stateEntry, eventId)];
-    if (slot.stateEntry != stateEntry || slot.eventId != eventId || slot.generation != generation) [[unlikely]]
+    // One branch for the three comparisons.
+    if ((slot.stateEntry != stateEntry) | (slot.eventId != eventId) | (slot.generation != generation)) [[unlikely]]
         SearchAndRemember(slot, tree, state, eventId, generation);
     return slot;
 }
 
 // Exits, runs the action, enters the target and descends into its default children, as the plan
-// says. Kept out of line so that internal transitions do not pay for the entry path's frame.
-[[gnu::noinline]] void Transition(SME_APP_T *pApp, SME_EVENT_T *pEvent, SME_ACTION_FN action, SME_STATE_T target,
+// says; false (with nothing called) when the plan found a path too deep. Kept out of line so
+// that internal transitions do not pay for the paths' frame.
+[[gnu::noinline]] bool Transition(SME_APP_T *pApp, SME_EVENT_T *pEvent, const SME_HANDLER_ENTRY_T &handler,
                                   TransitionPlan plan) {
+    if (!plan.fits) return false;
+    const SME_ACTION_FN action = handler.action;
+    const SME_STATE_T target = handler.nextState;
     const SME_STATE_TREE_ENTRY_T *tree = pApp->stateTable;
     // Both paths are known before anything is called.
     SME_STATE_T entryPath[SME_MAX_STATE_TREE_DEPTH];
@@ -162,6 +167,7 @@ inline const RememberedLookup &FindHandler(const SME_STATE_TREE_ENTRY_T *tree, S
         Call(tree[state].handlers[kEntryRow].action, pApp, pEvent);
     }
     pApp->currentState = state;
+    return true;
 }
 
 // SmeDispatchEvent's work. The delivery rule calls it directly: a call to the exported name
@@ -178,13 +184,10 @@ int DispatchEvent(SME_EVENT_T *pEvent, SME_APP_T *pApp) {
     const RememberedLookup &found = FindHandler(pApp->stateTable, old, eventId);
     const SME_HANDLER_ENTRY_T *handler = found.handler;
     if (handler == nullptr) return 0;
-    const TransitionPlan plan = found.plan;
 
     if (handler->nextState == SME_INTERNAL_TRAN)
         Call(handler->action, pApp, pEvent);
-    else if (plan.fits)
-        Transition(pApp, pEvent, handler->action, handler->nextState, plan);
-    else
+    else if (!Transition(pApp, pEvent, *handler, found.plan))
         return 0;
 
     if (pContext->onEventHandle)
