@@ -80,6 +80,7 @@ bool Document::reloadIfChangedOnDisk() {
   forgetPlainText();
   format_ = content.format;
   diskDigest_ = content.digest;
+  selection_.forgetNoted();
   selection_.cursor_ = QTextCursor(buffer_.get());
   return true;
 }
@@ -91,6 +92,7 @@ void Document::activate() {
 bool Document::undo() {
   // Inside an open undo context the document's step is not finished yet.
   if (!open_ || inUndoGroup_ || !buffer_->isUndoAvailable()) return false;
+  selection_.settle();
   buffer_->undo(&selection_.cursor_);
   forgetPlainText();
   return true;
@@ -98,6 +100,7 @@ bool Document::undo() {
 
 bool Document::redo() {
   if (!open_ || inUndoGroup_ || !buffer_->isRedoAvailable()) return false;
+  selection_.settle();
   buffer_->redo(&selection_.cursor_);
   forgetPlainText();
   return true;
@@ -110,6 +113,7 @@ void Document::close() {
     ide_.undoContext().leave(*this);
   }
   open_ = false;
+  selection_.forgetNoted();
   buffer_->clear();  // the object stays for those who hold it; its text goes
   forgetPlainText();
   ide_.documents().detach(*this);
@@ -128,6 +132,7 @@ void Document::beginUndoGroup() {
 }
 
 void Document::endUndoGroup() {
+  selection_.settle();  // the request's last line selection holds whatever ending the step does to the revision
   undoGroupCursor_.endEditBlock();
   inUndoGroup_ = false;
 }

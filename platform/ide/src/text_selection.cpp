@@ -1,6 +1,7 @@
 #include "ide/text_selection.h"
 
 #include <QTextBlock>
+#include <algorithm>
 
 #include "ide/document.h"
 #include "ide/ide.h"
@@ -41,9 +42,37 @@ int TextSelection::positionOf(int line, int column) const {
 }
 
 bool TextSelection::select(int anchor, int position) {
+  noted_.reset();
   cursor_.setPosition(anchor);
   cursor_.setPosition(position, QTextCursor::KeepAnchor);
   return true;
+}
+
+void TextSelection::note(int anchor, int position) {
+  const QTextDocument& buffer = document_.textDocument();
+  noted_ = NotedSelection{anchor, position, buffer.revision(), buffer.characterCount()};
+}
+
+const TextSelection::NotedSelection* TextSelection::noted() const {
+  if (!noted_) return nullptr;
+  const QTextDocument& buffer = document_.textDocument();
+  if (noted_->revision != buffer.revision() || noted_->length != buffer.characterCount()) return nullptr;
+  return &*noted_;
+}
+
+void TextSelection::settle() {
+  if (const NotedSelection* selection = noted()) select(selection->anchor, selection->position);
+  noted_.reset();
+}
+
+int TextSelection::anchorPosition() const {
+  const NotedSelection* selection = noted();
+  return selection ? selection->anchor : cursor_.anchor();
+}
+
+int TextSelection::caretPosition() const {
+  const NotedSelection* selection = noted();
+  return selection ? selection->position : cursor_.position();
 }
 
 bool TextSelection::findFromStart(std::string_view text) {
@@ -56,49 +85,59 @@ bool TextSelection::findFromStart(std::string_view text) {
 bool TextSelection::findForward(std::string_view text) {
   if (!usable() || text.empty()) return false;
   const QString wanted = editorText(text);
-  const qsizetype at = document_.plainText().indexOf(wanted, cursor_.position());
+  const qsizetype at = document_.plainText().indexOf(wanted, caretPosition());
   return at >= 0 && select(static_cast<int>(at), static_cast<int>(at + wanted.size()));
 }
 
 bool TextSelection::findBackward(std::string_view text) {
   if (!usable() || text.empty()) return false;
   const QString wanted = editorText(text);
-  const qsizetype lastStart = cursor_.selectionStart() - wanted.size();
+  const qsizetype lastStart = std::min(anchorPosition(), caretPosition()) - wanted.size();
   if (lastStart < 0) return false;
   const qsizetype at = document_.plainText().lastIndexOf(wanted, lastStart);
   return at >= 0 && select(static_cast<int>(at), static_cast<int>(at + wanted.size()));
 }
 
-int TextSelection::currentLine() const { return cursor_.blockNumber() + 1; }
+int TextSelection::currentLine() const {
+  if (!noted()) return cursor_.blockNumber() + 1;
+  return document_.textDocument().findBlock(caretPosition()).blockNumber() + 1;
+}
 
-int TextSelection::currentColumn() const { return cursor_.positionInBlock() + 1; }
+int TextSelection::currentColumn() const {
+  if (!noted()) return cursor_.positionInBlock() + 1;
+  return caretPosition() - document_.textDocument().findBlock(caretPosition()).position() + 1;
+}
 
 int TextSelection::anchorLine() const {
-  return document_.textDocument().findBlock(cursor_.anchor()).blockNumber() + 1;
+  return document_.textDocument().findBlock(anchorPosition()).blockNumber() + 1;
 }
 
 int TextSelection::anchorColumn() const {
-  return cursor_.anchor() - document_.textDocument().findBlock(cursor_.anchor()).position() + 1;
+  return anchorPosition() - document_.textDocument().findBlock(anchorPosition()).position() + 1;
 }
 
-bool TextSelection::isEmpty() const { return !cursor_.hasSelection(); }
+bool TextSelection::isEmpty() const { return anchorPosition() == caretPosition(); }
 
 bool TextSelection::moveTo(int line, int column, bool extend) {
   if (!usable()) return false;
   const int position = positionOf(line, column);
   if (position < 0) return false;
+  if (extend) settle();
+  noted_.reset();
   cursor_.setPosition(position, extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
   return true;
 }
 
 bool TextSelection::endOfLine(bool extend) {
   if (!usable()) return false;
+  settle();
   cursor_.setPosition(endOf(cursor_.block()), extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
   return true;
 }
 
 bool TextSelection::startOfLine(LineStart where, bool extend) {
   if (!usable()) return false;
+  settle();
   const QTextBlock block = cursor_.block();
   const int offset = where == LineStart::FirstText ? firstTextOffset(block.text()) : 0;
   cursor_.setPosition(block.position() + offset, extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
@@ -107,6 +146,7 @@ bool TextSelection::startOfLine(LineStart where, bool extend) {
 
 bool TextSelection::endOfDocument(bool extend) {
   if (!usable()) return false;
+  settle();
   cursor_.setPosition(endOf(document_.textDocument().lastBlock()),
                       extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
   return true;
@@ -114,6 +154,7 @@ bool TextSelection::endOfDocument(bool extend) {
 
 bool TextSelection::collapse() {
   if (!usable()) return false;
+  settle();
   cursor_.clearSelection();
   return true;
 }
@@ -125,16 +166,24 @@ bool TextSelection::gotoLine(int line, bool selectLine) {
 bool TextSelection::selectLineText(int line) {
   if (!usable() || positionOf(line, 1) < 0) return false;
   const QTextBlock block = document_.textDocument().findBlockByNumber(line - 1);
-  return select(block.position() + firstTextOffset(block.text()), endOf(block));
+  note(block.position() + firstTextOffset(block.text()), endOf(block));
+  return true;
 }
 
 bool TextSelection::selectWholeLine(int line) {
   if (!usable() || positionOf(line, 1) < 0) return false;
   const QTextBlock block = document_.textDocument().findBlockByNumber(line - 1);
-  return select(block.position(), endOf(block));
+  note(block.position(), endOf(block));
+  return true;
 }
 
 std::string TextSelection::text() const {
+  // A noted line selection lies within one line: its text is the line's.
+  if (const NotedSelection* selection = noted()) {
+    const QTextBlock block = document_.textDocument().findBlock(selection->anchor);
+    const int from = selection->anchor - block.position();
+    return block.text().mid(from, selection->position - selection->anchor).toStdString();
+  }
   QString selected = cursor_.selectedText();
   selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
   return selected.toStdString();
@@ -142,6 +191,7 @@ std::string TextSelection::text() const {
 
 bool TextSelection::insert(const QString& text) {
   if (!usable()) return false;
+  settle();
   document_.joinUndoContext();
   cursor_.beginEditBlock();
   cursor_.insertText(text);
@@ -152,6 +202,7 @@ bool TextSelection::insert(const QString& text) {
 
 bool TextSelection::removeRange(int from, int to) {
   if (!usable()) return false;
+  settle();
   if (from == to) return true;
   document_.joinUndoContext();
   cursor_.beginEditBlock();
@@ -169,17 +220,20 @@ bool TextSelection::newLine() { return insert(QStringLiteral("\n")); }
 
 bool TextSelection::indent() {
   if (!usable()) return false;
+  settle();
   cursor_.clearSelection();
   return insert(editorText(document_.indentUnit()));
 }
 
 bool TextSelection::deleteSelection() {
   if (!usable()) return false;
+  settle();
   return removeRange(cursor_.selectionStart(), cursor_.selectionEnd());
 }
 
 bool TextSelection::deleteLine() {
   if (!usable()) return false;
+  settle();
   const int from = cursor_.selectionStart();
   int to = cursor_.selectionEnd();
   const QTextBlock lastLine = document_.textDocument().findBlock(to);
@@ -190,6 +244,7 @@ bool TextSelection::deleteLine() {
 
 bool TextSelection::backspace() {
   if (!usable()) return false;
+  settle();
   if (cursor_.hasSelection()) return deleteSelection();
   const int caret = cursor_.position();
   if (caret == 0) return false;
@@ -201,7 +256,9 @@ bool TextSelection::backspace() {
 }
 
 bool TextSelection::cut() {
-  if (!usable() || !cursor_.hasSelection()) return false;
+  if (!usable()) return false;
+  settle();
+  if (!cursor_.hasSelection()) return false;
   document_.ide().clipboard().setText(text());
   return deleteSelection();
 }

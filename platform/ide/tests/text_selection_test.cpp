@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextBlock>
+#include <functional>
+
 #include "ide_fixture.h"
 
 namespace velmora::ide::testing {
@@ -149,6 +152,81 @@ TEST_F(TextSelectionTest, SearchesSeeEveryChangeOfTheText) {
 
   d.close();
   EXPECT_FALSE(s.findFromStart("disk"));
+}
+
+// A line selection is only noted until an operation needs the cursor. Every operation after one
+// must act exactly as after the same selection made by moving the caret.
+TEST_F(TextSelectionTest, EveryOperationAfterALineSelectionActsAsAfterTheSameSelectionMadeByMoves) {
+  using Operation = std::function<bool(Document&)>;
+  const auto sel = [](Document& d) -> TextSelection& { return d.selection(); };
+  const struct {
+    const char* name;
+    Operation operation;
+  } operations[] = {
+      {"nothing", [](Document&) { return true; }},
+      {"extend", [&](Document& d) { return sel(d).moveTo(1, 2, true); }},
+      {"move", [&](Document& d) { return sel(d).moveTo(1, 2); }},
+      {"end of line", [&](Document& d) { return sel(d).endOfLine(true); }},
+      {"start of line", [&](Document& d) { return sel(d).startOfLine(LineStart::FirstText, true); }},
+      {"end of document", [&](Document& d) { return sel(d).endOfDocument(true); }},
+      {"collapse", [&](Document& d) { return sel(d).collapse(); }},
+      {"find forward", [&](Document& d) { return sel(d).findForward("x"); }},
+      {"find backward", [&](Document& d) { return sel(d).findBackward("i"); }},
+      {"missed find", [&](Document& d) { return !sel(d).findForward("absent"); }},
+      {"replace", [&](Document& d) { return sel(d).replace("new"); }},
+      {"new line", [&](Document& d) { return sel(d).newLine(); }},
+      {"indent", [&](Document& d) { return sel(d).indent(); }},
+      {"delete", [&](Document& d) { return sel(d).deleteSelection(); }},
+      {"delete line", [&](Document& d) { return sel(d).deleteLine(); }},
+      {"backspace", [&](Document& d) { return sel(d).backspace(); }},
+      {"cut", [&](Document& d) { return sel(d).cut() && sel(d).moveTo(1, 1) && sel(d).paste(); }},
+      {"undo", [&](Document& d) {
+         return sel(d).moveTo(1, 1) && sel(d).replace("u") && sel(d).selectWholeLine(2) && d.undo();
+       }},
+      {"undo step", [&](Document& d) {
+         const bool opened = ide_.undoContext().open("step");
+         const bool edited = sel(d).replace("in step") && sel(d).selectLineText(4);
+         return opened && edited && ide_.undoContext().close();
+       }},
+  };
+  const struct {
+    const char* name;
+    int line;
+    bool lineTextOnly;
+  } selections[] = {{"whole line 2", 2, false}, {"text of line 2", 2, true}, {"blank line 3", 3, false},
+                    {"blanks of line 4", 4, true}, {"last line", 5, false}};
+  for (const auto& selection : selections) {
+    for (const auto& operation : operations) {
+      SCOPED_TRACE(std::string(selection.name) + ", then " + operation.name);
+      Document& noted = open(kAwkward, "noted.c");
+      Document& moved = open(kAwkward, "moved.c");
+      ASSERT_TRUE(selection.lineTextOnly ? noted.selection().selectLineText(selection.line)
+                                         : noted.selection().selectWholeLine(selection.line));
+      const QTextBlock block = moved.textDocument().findBlockByNumber(selection.line - 1);
+      const int firstColumn = selection.lineTextOnly ? noted.selection().anchorColumn() : 1;
+      ASSERT_TRUE(moved.selection().moveTo(selection.line, firstColumn) &&
+                  moved.selection().moveTo(selection.line, block.length(), true));
+      EXPECT_EQ(operation.operation(noted), operation.operation(moved));
+      EXPECT_EQ(noted.text(), moved.text());
+      EXPECT_EQ(noted.selection().text(), moved.selection().text());
+      EXPECT_EQ(caretOf(noted.selection()), caretOf(moved.selection()));
+      EXPECT_EQ(anchorOf(noted.selection()), anchorOf(moved.selection()));
+      EXPECT_EQ(noted.selection().isEmpty(), moved.selection().isEmpty());
+      noted.close();
+      moved.close();
+    }
+  }
+}
+
+TEST_F(TextSelectionTest, ALineSelectedLastInAnUndoStepStaysSelectedWhenTheStepEnds) {
+  TextSelection& s = open(kAwkward).selection();
+  ASSERT_TRUE(ide_.undoContext().open("step"));
+  ASSERT_TRUE(s.moveTo(1, 1) && s.replace("the "));
+  ASSERT_TRUE(s.selectLineText(2));
+  ASSERT_TRUE(ide_.undoContext().close());
+  EXPECT_EQ(s.text(), "indented\tx");
+  EXPECT_EQ(anchorOf(s), (Caret{2, 4}));
+  EXPECT_EQ(caretOf(s), (Caret{2, 14}));
 }
 
 TEST_F(TextSelectionTest, StartOfLineGoesToTheFirstTextOrColumnOne) {

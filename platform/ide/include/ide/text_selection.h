@@ -12,6 +12,7 @@
 //   selection of a closed document fails.
 
 #include <QTextCursor>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -77,14 +78,32 @@ class TextSelection {
 
  private:
   friend class Document;
+  // A line selection not yet given to the cursor. Moving a QTextCursor lays out the line it
+  // lands on, which makes reading many lines through line selections slow; a line selection is
+  // therefore only noted, read from the buffer directly, and given to the cursor when another
+  // operation needs it. It holds while the buffer's revision and length are those it was noted
+  // at; a change made on the buffer directly meanwhile drops it.
+  struct NotedSelection {
+    int anchor;
+    int position;
+    int revision;
+    int length;
+  };
   bool usable() const;
   int positionOf(int line, int column) const;  // -1 outside the document
   bool select(int anchor, int position);
+  void note(int anchor, int position);
+  const NotedSelection* noted() const;  // null when there is none or it no longer holds
+  void settle();                        // gives a noted selection to the cursor
+  void forgetNoted() { noted_.reset(); }
+  int anchorPosition() const;
+  int caretPosition() const;
   bool insert(const QString& text);
   bool removeRange(int from, int to);
 
   Document& document_;
   QTextCursor cursor_;
+  std::optional<NotedSelection> noted_;
 };
 
 }  // namespace velmora::ide
