@@ -103,8 +103,9 @@ inline unsigned SlotOf(const SME_STATE_TREE_ENTRY_T *stateEntry, SME_EVENT_ID_T 
 }
 
 // The miss: searches, plans the transition if there is one, and remembers both in slot.
-[[gnu::noinline]] void SearchAndRemember(RememberedLookup &slot, const SME_STATE_TREE_ENTRY_T *tree,
-                                         SME_STATE_T state, SME_EVENT_ID_T eventId, uint32_t generation) {
+[[gnu::noinline]] const RememberedLookup &SearchAndRemember(RememberedLookup &slot, const SME_STATE_TREE_ENTRY_T *tree,
+                                                            SME_STATE_T state, SME_EVENT_ID_T eventId,
+                                                            uint32_t generation) {
     const SME_HANDLER_ENTRY_T *handler = SearchHandler(tree, state, eventId);
     slot.stateEntry = &tree[state];
     slot.handler = handler;
@@ -112,6 +113,7 @@ inline unsigned SlotOf(const SME_STATE_TREE_ENTRY_T *stateEntry, SME_EVENT_ID_T 
     slot.generation = generation;
     slot.plan = handler && handler->nextState != SME_INTERNAL_TRAN ? PlanTransition(tree, state, handler->nextState)
                                                                    : TransitionPlan{true, 0, 0};
+    return slot;
 }
 
 // The answer for eventId in state: the first handler in the state or its nearest ancestor, with
@@ -124,7 +126,7 @@ inline const RememberedLookup &FindHandler(const SME_STATE_TREE_ENTRY_T *tree, S
     RememberedLookup &slot = t_lookups[SlotOf(stateEntry, eventId)];
     // One branch for the three comparisons.
     if ((slot.stateEntry != stateEntry) | (slot.eventId != eventId) | (slot.generation != generation)) [[unlikely]]
-        SearchAndRemember(slot, tree, state, eventId, generation);
+        return SearchAndRemember(slot, tree, state, eventId, generation);
     return slot;
 }
 
