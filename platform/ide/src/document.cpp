@@ -1,5 +1,8 @@
 #include "ide/document.h"
 
+#include <QTextBlock>
+#include <algorithm>
+
 #include "ide/ide.h"
 #include "paths.h"
 
@@ -39,16 +42,44 @@ std::string Document::name() const { return fileNameOf(fullName_); }
 
 bool Document::saved() const { return !buffer_->isModified(); }
 
+bool Document::plainTextHolds() const {
+  return plainTextKept_ && plainTextRevision_ == buffer_->revision() &&
+         plainTextLength_ == buffer_->characterCount();
+}
+
+void Document::keepPlainText(QString text) const {
+  plainText_ = std::move(text);
+  plainTextRevision_ = buffer_->revision();
+  plainTextLength_ = buffer_->characterCount();
+  // The buffer counts one character more than its text: the last line's block separator.
+  plainTextKept_ = plainText_.size() == plainTextLength_ - 1;
+}
+
 const QString& Document::plainText() const {
-  const int revision = buffer_->revision(), length = buffer_->characterCount();
-  if (plainTextKept_ && plainTextRevision_ == revision && plainTextLength_ == length) return plainText_;
+  if (plainTextHolds()) return plainText_;
   // The buffer's own text in one copy; its block separators are the line breaks.
-  plainText_ = buffer_->toRawText();
-  plainText_.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-  plainTextKept_ = true;
-  plainTextRevision_ = revision;
-  plainTextLength_ = length;
+  QString text = buffer_->toRawText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  keepPlainText(std::move(text));
   return plainText_;
+}
+
+void Document::plainTextReplaced(bool heldBefore, int from, int removed, int insertedEnd) {
+  if (!heldBefore) return forgetPlainText();
+  QString text = std::move(plainText_);
+  text.replace(from, removed, textBetween(from, insertedEnd));
+  keepPlainText(std::move(text));
+}
+
+QString Document::textBetween(int from, int to) const {
+  QString text;
+  for (QTextBlock block = buffer_->findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
+    if (block.position() > from) text += QLatin1Char('\n');  // the separator before the block
+    const int start = std::max(from, block.position());
+    const int end = std::min(to, block.position() + block.length() - 1);
+    text += block.text().mid(start - block.position(), end - start);
+  }
+  return text;
 }
 
 std::string Document::text() const { return plainText().toStdString(); }

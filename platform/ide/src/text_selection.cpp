@@ -192,11 +192,13 @@ std::string TextSelection::text() const {
 bool TextSelection::insert(const QString& text) {
   if (!usable()) return false;
   settle();
+  const bool textHeld = document_.plainTextHolds();
+  const int from = cursor_.selectionStart(), removed = cursor_.selectionEnd() - from;
   document_.joinUndoContext();
   cursor_.beginEditBlock();
   cursor_.insertText(text);
   cursor_.endEditBlock();
-  document_.forgetPlainText();
+  document_.plainTextReplaced(textHeld, from, removed, cursor_.position());
   return true;
 }
 
@@ -204,13 +206,14 @@ bool TextSelection::removeRange(int from, int to) {
   if (!usable()) return false;
   settle();
   if (from == to) return true;
+  const bool textHeld = document_.plainTextHolds();
   document_.joinUndoContext();
   cursor_.beginEditBlock();
   cursor_.setPosition(from);
   cursor_.setPosition(to, QTextCursor::KeepAnchor);
   cursor_.removeSelectedText();
   cursor_.endEditBlock();
-  document_.forgetPlainText();
+  document_.plainTextReplaced(textHeld, from, to - from, from);
   return true;
 }
 

@@ -31,6 +31,14 @@ void PrintTo(const Caret& c, std::ostream* os) { *os << "line " << c.line << " c
 Caret caretOf(const TextSelection& s) { return {s.currentLine(), s.currentColumn()}; }
 Caret anchorOf(const TextSelection& s) { return {s.anchorLine(), s.anchorColumn()}; }
 
+// The buffer's text read block by block, as the editor holds it.
+std::string bufferText(Document& d) {
+  QString text;
+  for (QTextBlock block = d.textDocument().begin(); block.isValid(); block = block.next())
+    text += (block == d.textDocument().begin() ? QString() : QStringLiteral("\n")) + block.text();
+  return text.toStdString();
+}
+
 using TextSelectionTest = IdeFixture;
 
 TEST_F(TextSelectionTest, ColumnsCountATabAsOneAndTheLineEndIsLengthPlusOne) {
@@ -175,6 +183,7 @@ TEST_F(TextSelectionTest, EveryOperationAfterALineSelectionActsAsAfterTheSameSel
       {"missed find", [&](Document& d) { return !sel(d).findForward("absent"); }},
       {"replace", [&](Document& d) { return sel(d).replace("new"); }},
       {"new line", [&](Document& d) { return sel(d).newLine(); }},
+      {"replace by lines", [&](Document& d) { return sel(d).replace("a\r\nb\rc\n\td"); }},
       {"indent", [&](Document& d) { return sel(d).indent(); }},
       {"delete", [&](Document& d) { return sel(d).deleteSelection(); }},
       {"delete line", [&](Document& d) { return sel(d).deleteLine(); }},
@@ -206,8 +215,10 @@ TEST_F(TextSelectionTest, EveryOperationAfterALineSelectionActsAsAfterTheSameSel
       const int firstColumn = selection.lineTextOnly ? noted.selection().anchorColumn() : 1;
       ASSERT_TRUE(moved.selection().moveTo(selection.line, firstColumn) &&
                   moved.selection().moveTo(selection.line, block.length(), true));
+      ASSERT_EQ(noted.text(), moved.text());  // both keep their text from here on
       EXPECT_EQ(operation.operation(noted), operation.operation(moved));
       EXPECT_EQ(noted.text(), moved.text());
+      EXPECT_EQ(noted.text(), bufferText(noted));  // the text kept for searches followed the edit
       EXPECT_EQ(noted.selection().text(), moved.selection().text());
       EXPECT_EQ(caretOf(noted.selection()), caretOf(moved.selection()));
       EXPECT_EQ(anchorOf(noted.selection()), anchorOf(moved.selection()));

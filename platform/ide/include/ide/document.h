@@ -82,6 +82,13 @@ class Document {
   const QString& plainText() const;
   // Called after every change of the buffer: the kept text no longer holds.
   void forgetPlainText() { plainTextKept_ = false; }
+  bool plainTextHolds() const;  // the kept text is the buffer's text now
+  // After the selection replaced `removed` characters at `from` with the text that now runs from
+  // `from` to `insertedEnd`: the kept text takes the same change when it held before the edit,
+  // which spares building it again for the next search.
+  void plainTextReplaced(bool heldBefore, int from, int removed, int insertedEnd);
+  QString textBetween(int from, int to) const;  // "\n" line breaks
+  void keepPlainText(QString text) const;
 
   Ide& ide_;
   std::string fullName_;
