@@ -13,11 +13,11 @@ TEST(SolutionName, IsTheFileNameWithoutFolderAndExtension) {
         const char *fullName;
         const char *name;
     } cases[] = {
-        {"C:/work/demo.sln", "demo"},
+        {"C:/projects/demo.sln", "demo"},
         {"C:\\work\\demo.sln", "demo"},
         {"/home/u/two.dots.vmsln", "two.dots"},
         {"/a.b", ""},            // shorter than 5 characters
-        {"/work/demo", ""},      // no extension
+        {"/projects/demo", ""},      // no extension
         {"/work.d/demo", ""},    // the last dot is in a folder name
         {"demo.vmsln", ""},      // no folder
         {"", ""},

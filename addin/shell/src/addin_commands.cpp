@@ -17,16 +17,16 @@ com::HRESULT createCommands(ide::Ide &ide, ide::AddIn &addIn) {
     ide::CommandBar *toolbar = commands.addCommandBar(kToolbarName, ide::CommandBarType::Toolbar, nullptr, 1);
     if (!toolbar) return com::E_FAIL;
     int position = 1;
-    for (const CommandSpec &spec : kCommands) {
-        ide::Command *command = commands.item(fullCommandName(spec.shortName));
+    for (const CommandSpec &entry : kCommands) {
+        ide::Command *command = commands.item(fullCommandName(entry.shortName));
         if (!command) {
             ide::Command::Definition definition;
-            definition.buttonText = spec.buttonText;
-            definition.tooltip = spec.tooltip;
+            definition.buttonText = entry.buttonText;
+            definition.tooltip = entry.tooltip;
             definition.msoButton = false;
-            definition.bitmapId = spec.bitmapId;
+            definition.bitmapId = entry.bitmapId;
             definition.status = ide::kCommandSupported | ide::kCommandEnabled;
-            command = commands.addNamedCommand(addIn, spec.shortName, std::move(definition));
+            command = commands.addNamedCommand(addIn, entry.shortName, std::move(definition));
         }
         if (!command || !command->addControl(*toolbar, position++)) return com::E_FAIL;
     }
@@ -36,8 +36,8 @@ com::HRESULT createCommands(ide::Ide &ide, ide::AddIn &addIn) {
 
 void removeCommands(ide::Ide &ide) {
     ide::Commands &commands = ide.commands();
-    for (const CommandSpec &spec : kCommands) {
-        if (ide::Command *command = commands.item(fullCommandName(spec.shortName))) command->remove();
+    for (const CommandSpec &entry : kCommands) {
+        if (ide::Command *command = commands.item(fullCommandName(entry.shortName))) command->remove();
     }
     if (ide::CommandBar *toolbar = ide.commandBars().item(kToolbarName)) commands.removeCommandBar(*toolbar);
 }
