@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -70,9 +71,40 @@ bool WriteRequest(int fd, const RequestHeader &header, const void *data) {
     return WriteFully(fd, bytes, sizeof bytes, static_cast<const uint8_t *>(data), header.cbData);
 }
 
+// A reply usually comes within a few tens of microseconds: looking for it a few times before
+// sleeping in poll spares the sender the wake-up, which costs about as much as the handling.
+constexpr int kReplySpins = 128;
+
+enum class Look { kReady, kNotYet, kFailed };
+
+// Reads what has come of the reply so far without blocking.
+Look TakeReplyBytes(int fd, uint8_t (&bytes)[kReplySize], size_t *got) {
+    ssize_t n = recv(fd, bytes + *got, kReplySize - *got, MSG_DONTWAIT);
+    if (n > 0) {
+        *got += static_cast<size_t>(n);
+        return *got == kReplySize ? Look::kReady : Look::kNotYet;
+    }
+    if (n == 0) return Look::kFailed; // the receiver has gone
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? Look::kNotYet : Look::kFailed;
+}
+
 // Waits for the reply, handling messages that other threads send to this one meanwhile, so
-// that two threads sending to each other across processes do not wait for ever.
+// that two threads sending to each other across processes do not wait for ever. The short
+// look first handles no sent messages; they wait at most until it ends.
 bool AwaitReply(int fd, Reply *reply) {
+    uint8_t bytes[kReplySize];
+    size_t got = 0;
+    for (int i = 0; i < kReplySpins; ++i) {
+        switch (TakeReplyBytes(fd, bytes, &got)) {
+        case Look::kReady:
+            return DecodeReply(bytes, reply);
+        case Look::kFailed:
+            return false;
+        case Look::kNotYet:
+            std::this_thread::yield();
+            break;
+        }
+    }
     ThreadQueue &self = CurrentQueue();
     const int sentFd = self.SentFd();
     for (;;) {
@@ -85,8 +117,7 @@ bool AwaitReply(int fd, Reply *reply) {
         if (sentFd >= 0 && (fds[1].revents & POLLIN)) self.HandleSentMessages();
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) break;
     }
-    uint8_t bytes[kReplySize];
-    return ReadFully(fd, bytes, sizeof bytes) && DecodeReply(bytes, reply);
+    return ReadFully(fd, bytes + got, kReplySize - got) && DecodeReply(bytes, reply);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace vwin::detail {
 
@@ -53,12 +54,23 @@ bool WriteFully(int fd, const uint8_t *header, size_t headerSize, const uint8_t 
     return done >= bodySize || WriteFully(fd, body + done, bodySize - done);
 }
 
+ssize_t BufferedReader::Fill() {
+    // A peer that streams requests usually has the next on its way once it got its reply:
+    // looking a few times before blocking spares this thread the sleep and the wake-up.
+    for (int i = 0; i < kLooksBeforeBlocking; ++i) {
+        ssize_t got = recv(fd_, buffer_, sizeof buffer_, MSG_DONTWAIT);
+        if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return got;
+        std::this_thread::yield();
+    }
+    return recv(fd_, buffer_, sizeof buffer_, 0);
+}
+
 bool BufferedReader::Read(uint8_t *buffer, size_t n) {
     while (n > 0) {
         if (start_ == end_) {
             // Large reads go straight to the caller's buffer; small ones fill ours.
             if (n >= sizeof buffer_) return ReadFully(fd_, buffer, n);
-            ssize_t got = recv(fd_, buffer_, sizeof buffer_, 0);
+            ssize_t got = Fill();
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) return false;
             start_ = 0;

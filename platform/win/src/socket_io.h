@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <sys/types.h>
+
 namespace vwin::detail {
 
 // Reads exactly n bytes; false at the end of the stream or on an error.
@@ -22,6 +24,10 @@ public:
     bool Read(uint8_t *buffer, size_t n);
 
 private:
+    static constexpr int kLooksBeforeBlocking = 128;
+    // One receive into the buffer, looking a few times before blocking; recv's result.
+    ssize_t Fill();
+
     int fd_;
     uint8_t buffer_[4096];
     size_t start_ = 0, end_ = 0;

@@ -261,6 +261,37 @@ TEST_F(RawReceiver, AShortRequestNeitherHangsTheReceiverNorReachesTheWindow) {
     close(other);
 }
 
+// The receiver's reader looks for bytes without blocking before it sleeps: whatever the pieces
+// the stream arrives in, it hands out exactly the bytes sent, and false once the stream ends.
+TEST(CopyDataReader, ReadsAStreamArrivingInPiecesAndStopsAtItsEnd) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    std::vector<uint8_t> sent(10000);
+    for (size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<uint8_t>(i * 7);
+    const size_t pieces[] = {1, 39, 56, 4000, 5000, 904}; // small, over a buffer, the rest
+    std::thread writer([&] {
+        size_t at = 0;
+        for (size_t piece : pieces) {
+            ASSERT_TRUE(vwin::detail::WriteFully(pair[1], sent.data() + at, piece));
+            at += piece;
+        }
+        close(pair[1]);
+    });
+    vwin::detail::BufferedReader reader(pair[0]);
+    const size_t reads[] = {40, 16, 3, 4096, 5845};
+    std::vector<uint8_t> got;
+    for (size_t n : reads) {
+        std::vector<uint8_t> part(n);
+        ASSERT_TRUE(reader.Read(part.data(), n)) << n;
+        got.insert(got.end(), part.begin(), part.end());
+    }
+    EXPECT_EQ(got, sent);
+    uint8_t more;
+    EXPECT_FALSE(reader.Read(&more, 1));
+    writer.join();
+    close(pair[0]);
+}
+
 TEST(CopyDataProtocol, HeaderChecks) {
     struct Case {
         const char *name;
