@@ -178,11 +178,14 @@ bool TextSelection::selectWholeLine(int line) {
 }
 
 std::string TextSelection::text() const {
-  // A noted line selection lies within one line: its text is the line's.
+  // A noted line selection lies within one line: its text is read from the kept text when that
+  // holds, else from the line's block.
   if (const NotedSelection* selection = noted()) {
+    const int length = selection->position - selection->anchor;
+    if (document_.plainTextHolds())
+      return QStringView(document_.plainText()).mid(selection->anchor, length).toUtf8().toStdString();
     const QTextBlock block = document_.textDocument().findBlock(selection->anchor);
-    const int from = selection->anchor - block.position();
-    return block.text().mid(from, selection->position - selection->anchor).toStdString();
+    return block.text().mid(selection->anchor - block.position(), length).toStdString();
   }
   QString selected = cursor_.selectedText();
   selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
