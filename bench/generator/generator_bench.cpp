@@ -105,7 +105,8 @@ BENCHMARK(BM_DeleteState) SIZES;
 BENCHMARK(BM_FloorCopySource) SIZES;
 
 #ifdef VELMORA_BENCH_IDE
-// The same requests on documents of the IDE layer, opened from files in a temporary folder.
+// The same requests on documents of the IDE layer, opened from files in a temporary folder, each
+// inside the undo step the add-in opens around a request.
 void runInIde(benchmark::State &state, Request (*make)(int)) {
     namespace fs = std::filesystem;
     const int states = static_cast<int>(state.range(0));
@@ -124,7 +125,10 @@ void runInIde(benchmark::State &state, Request (*make)(int)) {
         IdeGeneratorAccess access(*ide);
         for (const std::string &file : {kHeader, kSource}) access.open((folder / file).string());
         state.ResumeTiming();
-        if (!request(access, sink)) state.SkipWithError("the request answered 0");
+        {
+            const RequestUndoStep step(*ide);  // one undo step per request, as the add-in runs it
+            if (!request(access, sink)) state.SkipWithError("the request answered 0");
+        }
         state.PauseTiming();
         ide.reset();
         state.ResumeTiming();
