@@ -36,7 +36,10 @@ function(velmora_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   velmora_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # Tests never touch the per-user folder of whoever runs them: unless a test chooses its own,
+  # the window layer's sockets, shared sections and settings go to a folder of the build tree.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 120 ENVIRONMENT "VELMORA_HOME=${CMAKE_BINARY_DIR}/test-home")
   # The labels are set once the cases are known: handed through gtest_discover_tests, a list of
   # labels would keep only its first item (and "threads" would select nothing).
   if(T_LABELS)
