@@ -2,6 +2,8 @@
 // goal (within 2x of the peer).
 #include <benchmark/benchmark.h>
 
+#include "../common/default_repetitions.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,15 +51,8 @@ int main(int argc, char **argv) {
     const bool ownHome = std::getenv("VELMORA_HOME") == nullptr && mkdtemp(home) != nullptr;
     if (ownHome) setenv("VELMORA_HOME", home, 1);
 
-    // Thread hand-overs vary from run to run: by default every figure is the median of five.
-    std::vector<char *> arguments(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5", aggregates = "--benchmark_report_aggregates_only=true";
-    bool chosen = false;
-    for (int i = 1; i < argc; ++i) chosen |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-    if (!chosen) {
-        arguments.push_back(repetitions.data());
-        arguments.push_back(aggregates.data());
-    }
+    // Thread hand-overs vary from run to run.
+    std::vector<char *> arguments = bench_common::ArgumentsWithDefaultRepetitions(argc, argv);
     argc = static_cast<int>(arguments.size());
     argv = arguments.data();
     benchmark::Initialize(&argc, argv);

@@ -2,6 +2,8 @@
 // beside the raw socket round trip measured in the same run, with their ratios.
 #include <benchmark/benchmark.h>
 
+#include "../common/default_repetitions.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -76,15 +78,8 @@ int main(int argc, char **argv) {
     std::vector<double> latencies;
     RegisterTrackingBenchmarks(rig, latencies);
 
-    // Process hand-overs vary from run to run: by default every figure is the median of five.
-    std::vector<char *> arguments(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5", aggregates = "--benchmark_report_aggregates_only=true";
-    bool chosen = false;
-    for (int i = 1; i < argc; ++i) chosen |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-    if (!chosen) {
-        arguments.push_back(repetitions.data());
-        arguments.push_back(aggregates.data());
-    }
+    // Process hand-overs vary from run to run.
+    std::vector<char *> arguments = bench_common::ArgumentsWithDefaultRepetitions(argc, argv);
     argc = static_cast<int>(arguments.size());
     argv = arguments.data();
     benchmark::Initialize(&argc, argv);
