@@ -11,9 +11,9 @@
 
 #include <unistd.h>
 
-#include "secret.h"
-#include "server.h"
-#include "settings.h"
+#include "vrapi/secret.h"
+#include "vrapi/server.h"
+#include "vrapi/settings.h"
 
 namespace {
 

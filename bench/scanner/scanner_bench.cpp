@@ -13,13 +13,13 @@
 #include <fstream>
 #include <map>
 
+#include "declaration_parser.h"
 #include "fake_host.h"
 #include "fake_timers.h"
-#include "declaration_parser.h"
 #include "generated_solution.h"
-#include "memory_tree_view.h"
 #include "parse_comment_state.h"
 #include "solution_loader.h"
+#include "ui/memory_tree_view.h"
 
 namespace {
 

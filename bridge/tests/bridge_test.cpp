@@ -15,10 +15,10 @@
 #include <unistd.h>
 
 #include "record_receiver.h"
-#include "secret.h"
-#include "server.h"
-#include "settings.h"
 #include "tessaro/tessaro.h"
+#include "vrapi/secret.h"
+#include "vrapi/server.h"
+#include "vrapi/settings.h"
 #include "vwin/win.h"
 
 namespace {

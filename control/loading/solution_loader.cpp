@@ -1,4 +1,5 @@
 #include "solution_loader.h"
+#include "vbase/case_compare.h"
 
 #include <algorithm>
 #include <list>
@@ -74,7 +75,9 @@ void SolutionLoader::BuildTreeNow() {
 
 Node SolutionLoader::ProjectNode(std::string_view projectName) const {
   for (Node node = tree_.FirstChild(tree_.Root()); node != kNoNode; node = tree_.NextSibling(node))
-    if (tree_.Is(node, NF_PROJECT) && EqualsNoCase(ProjectNameOf(tree_.Label(node)), projectName)) return node;
+      if (tree_.Is(node, NF_PROJECT) &&
+          vbase::EqualsIgnoringCase(ProjectNameOf(tree_.Label(node)), projectName))
+          return node;
   return kNoNode;
 }
 
@@ -141,15 +144,15 @@ void SolutionLoader::DocumentSaved(std::string_view path) {
     ignoreSave_ = false;
     return;
   }
-  std::string wanted = ToLower(path);
+  std::string wanted = vbase::ToLowerAscii(path);
   NameVector projects = host_.GetProjectList().value_or(NameVector{});
   for (const std::string& project : projects) {
     fileNames_ = host_.GetProjectFileList(project).value_or(NameVector{});
     for (const std::string& file : fileNames_)
-      if (ToLower(file) == wanted) {
-        RescanByPathNow(project, file);
-        return;
-      }
+        if (vbase::ToLowerAscii(file) == wanted) {
+            RescanByPathNow(project, file);
+            return;
+        }
   }
 }
 
@@ -186,14 +189,16 @@ int SolutionLoader::RescanByPathNow(std::string_view projectName, std::string_vi
     Node next = tree_.NextSibling(node);  // a failed rescan deletes the node
     if (tree_.Is(node, NF_APPLICATION)) {
       for (Node file = tree_.FirstChild(node); file != kNoNode; file = tree_.NextSibling(file))
-        if (tree_.Is(file, NF_APP_SOURCE | NF_APP_HEADER) && EqualsNoCase(tree_.Label(file), fileName)) {
-          foundUnderApplication = true;
-          if (!scanner_.RescanFile(node, project, path)) result = 0;
-          break;
-        }
+          if (tree_.Is(file, NF_APP_SOURCE | NF_APP_HEADER) &&
+              vbase::EqualsIgnoringCase(tree_.Label(file), fileName)) {
+              foundUnderApplication = true;
+              if (!scanner_.RescanFile(node, project, path)) result = 0;
+              break;
+          }
     } else if (tree_.Is(node, NF_OTHER_FILES)) {
       for (Node file = tree_.FirstChild(node); file != kNoNode; file = tree_.NextSibling(file))
-        if (EqualsNoCase(tree_.Label(file), fileName)) return scanner_.RescanFile(file, project, path) ? result : 0;
+          if (vbase::EqualsIgnoringCase(tree_.Label(file), fileName))
+              return scanner_.RescanFile(file, project, path) ? result : 0;
     }
     node = next;
   }
@@ -226,29 +231,31 @@ void SolutionLoader::ItemRemoved(std::string_view name) {
 void SolutionLoader::ItemRemovedNow(std::string_view name) {
   Node root = tree_.Root();
   for (Node project = tree_.FirstChild(root); project != kNoNode; project = tree_.NextSibling(project))
-    if (tree_.Is(project, NF_PROJECT) && EqualsNoCase(ProjectNameOf(tree_.Label(project)), name)) return;
+      if (tree_.Is(project, NF_PROJECT) &&
+          vbase::EqualsIgnoringCase(ProjectNameOf(tree_.Label(project)), name))
+          return;
 
   // The host names the removed file by its full path; the folder's nodes show file names.
   std::string_view fileName = FileNameOf(name);
-  std::string lowerName = ToLower(name);
+  std::string lowerName = vbase::ToLowerAscii(name);
   for (Node project = tree_.FirstChild(root); project != kNoNode; project = tree_.NextSibling(project)) {
     int projectIndex = records_.ProjectIndex(ProjectNameOf(tree_.Label(project)));
     if (projectIndex < 0) continue;
     std::list<SourceFileRecord>& files = records_.projects[projectIndex].files;
     Node folder = tree_.FirstChildOfKind(project, NF_OTHER_FILES);
     for (Node file = tree_.FirstChild(folder); file != kNoNode; file = tree_.NextSibling(file)) {
-      if (!EqualsNoCase(tree_.Label(file), fileName)) continue;
-      // Of two projects holding a file of that name, the one whose file list holds the path.
-      auto record = std::find_if(files.begin(), files.end(), [&](const SourceFileRecord& r) {
-        return ToLower(r.path).find(lowerName) != std::string::npos;
-      });
-      if (record == files.end()) continue;
-      tree_.Delete(file);
-      if (ToLower(records_.eventIdFilePath).find(lowerName) != std::string::npos) {
-        records_.eventIdMarkerFiles.clear();
-        records_.eventIdFilePath.clear();
-        records_.eventIds.clear();
-      }
+        if (!vbase::EqualsIgnoringCase(tree_.Label(file), fileName)) continue;
+        // Of two projects holding a file of that name, the one whose file list holds the path.
+        auto record = std::find_if(files.begin(), files.end(), [&](const SourceFileRecord &r) {
+            return vbase::ToLowerAscii(r.path).find(lowerName) != std::string::npos;
+        });
+        if (record == files.end()) continue;
+        tree_.Delete(file);
+        if (vbase::ToLowerAscii(records_.eventIdFilePath).find(lowerName) != std::string::npos) {
+            records_.eventIdMarkerFiles.clear();
+            records_.eventIdFilePath.clear();
+            records_.eventIds.clear();
+        }
       files.erase(record);
       return;
     }
@@ -274,7 +281,7 @@ void SolutionLoader::RestoreSelection() {
   for (std::size_t i = labels.size(); i-- > 0;) {
     Node match = kNoNode;
     for (Node node = level; node != kNoNode && match == kNoNode; node = tree_.NextSibling(node))
-      if (EqualsNoCase(tree_.Label(node), labels[i])) match = node;
+        if (vbase::EqualsIgnoringCase(tree_.Label(node), labels[i])) match = node;
     if (match == kNoNode) return;
     if (i == 0) {
       tree_.Select(match);

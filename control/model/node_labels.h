@@ -33,9 +33,6 @@ std::string_view Trim(std::string_view text);
 std::string_view TrimFront(std::string_view text);
 std::string_view TrimBack(std::string_view text);
 std::string RemoveAll(std::string_view text, std::string_view what);
-std::string ToLower(std::string_view text);
-bool EqualsNoCase(std::string_view a, std::string_view b);
-bool ContainsNoCase(std::string_view text, std::string_view part);
 // The file name of a path: the text after the last "/" or "\".
 std::string_view FileNameOf(std::string_view path);
 

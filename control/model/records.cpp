@@ -1,4 +1,5 @@
 #include "records.h"
+#include "vbase/case_compare.h"
 
 #include "node_labels.h"
 
@@ -11,14 +12,14 @@ void ModelRecords::FreeRecords() {
 
 int ModelRecords::ProjectIndex(std::string_view projectName) const {
   for (std::size_t i = 0; i < projects.size(); ++i)
-    if (EqualsNoCase(projects[i].name, projectName)) return static_cast<int>(i);
+      if (vbase::EqualsIgnoringCase(projects[i].name, projectName)) return static_cast<int>(i);
   return -1;
 }
 
 const AppRecord* ModelRecords::FindApp(int projectIndex, std::string_view appName) const {
   if (projectIndex < 0 || static_cast<std::size_t>(projectIndex) >= apps.size()) return nullptr;
   for (const AppRecord& app : apps[projectIndex])
-    if (EqualsNoCase(app.name, appName)) return &app;
+      if (vbase::EqualsIgnoringCase(app.name, appName)) return &app;
   return nullptr;
 }
 
@@ -36,7 +37,7 @@ AppRecord& ModelRecords::AppFor(int projectIndex, std::string_view appName) {
 SourceFileRecord* ModelRecords::FindFile(int projectIndex, std::string_view path) {
   if (projectIndex < 0 || static_cast<std::size_t>(projectIndex) >= projects.size()) return nullptr;
   for (SourceFileRecord& file : projects[projectIndex].files)
-    if (EqualsNoCase(file.path, path)) return &file;
+      if (vbase::EqualsIgnoringCase(file.path, path)) return &file;
   return nullptr;
 }
 

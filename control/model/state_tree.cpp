@@ -1,4 +1,5 @@
 #include "state_tree.h"
+#include "vbase/case_compare.h"
 
 #include "node_labels.h"
 
@@ -111,7 +112,7 @@ Node StateTree::NodeAtIndex(Node start, int index) const {
 
 bool StateTree::FindName(Node start, std::string_view name, std::uint32_t kindBits) const {
   for (Node at = start; at != kNoNode; at = NextPreorder(*this, at, start))
-    if (Is(at, kindBits) && EqualsNoCase(NameForCompare(at), name)) return true;
+      if (Is(at, kindBits) && vbase::EqualsIgnoringCase(NameForCompare(at), name)) return true;
   return false;
 }
 
@@ -152,15 +153,15 @@ std::optional<std::string> StateTree::FindIncomingTransition(Node state) const {
   std::string ownName = StateName(state);
   Node app = ApplicationOf(state);
   for (Node at = FirstChild(app); at != kNoNode;) {
-    if (Is(at, NF_STATE) && EqualsNoCase(StateName(at), ownName)) {
-      at = NextPreorder(*this, at, app, false);
-      continue;
-    }
+      if (Is(at, NF_STATE) && vbase::EqualsIgnoringCase(StateName(at), ownName)) {
+          at = NextPreorder(*this, at, app, false);
+          continue;
+      }
     if (Is(at, NF_HANDLER)) {
       std::string target = HandlerTarget(at);
       if (!target.empty())
         for (const std::string& name : inside)
-          if (EqualsNoCase(target, name)) return StateName(Parent(at));
+            if (vbase::EqualsIgnoringCase(target, name)) return StateName(Parent(at));
       at = NextPreorder(*this, at, app, false);
       continue;
     }

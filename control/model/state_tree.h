@@ -11,7 +11,7 @@
 
 #include "node_flags.h"
 #include "records.h"
-#include "tree_view.h"
+#include "ui/tree_view.h"
 
 namespace ramulo {
 

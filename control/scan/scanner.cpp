@@ -1,4 +1,5 @@
 #include "scanner.h"
+#include "vbase/case_compare.h"
 
 #include <algorithm>
 
@@ -68,8 +69,8 @@ bool Scanner::RescanText(Node item, Node projectNode, const SourceText& text) {
   bool isApplication = tree_.Is(item, NF_APPLICATION);
   if (isApplication)
     if (AppRecord* app = records_.FindApp(projectIndex, tree_.Label(item))) {
-      if (EqualsNoCase(app->headerPath, path)) app->headerPath.clear();
-      if (EqualsNoCase(app->sourcePath, path)) app->sourcePath.clear();
+        if (vbase::EqualsIgnoringCase(app->headerPath, path)) app->headerPath.clear();
+        if (vbase::EqualsIgnoringCase(app->sourcePath, path)) app->sourcePath.clear();
     }
 
   tree_.Select(projectNode);
@@ -85,7 +86,7 @@ bool Scanner::RescanText(Node item, Node projectNode, const SourceText& text) {
   FinishFile(scan);
 
   bool failed = scan.status != SS_NONE && scan.status != SS_COMPLETE;
-  ChooseEventIdFile(!EqualsNoCase(path, records_.eventIdFilePath));
+  ChooseEventIdFile(!vbase::EqualsIgnoringCase(path, records_.eventIdFilePath));
   if (!failed) SweepAfterRescan(scan);
   // Confirmation marks mean something only while a file is read again; none may outlive it,
   // also on nodes the file put outside the swept subtree.
@@ -147,17 +148,19 @@ void Scanner::FinishFile(FileScan& scan) {
 
 void Scanner::AttachFunctions(FileScan& scan, Node parent) {
   bool reuse = scan.mode == ScanMode::Refresh;
-  std::string lowerName = ToLower(scan.fileName());
+  std::string lowerName = vbase::ToLowerAscii(scan.fileName());
   Node fileNode = kNoNode;
   bool underApplication = tree_.Is(parent, NF_APPLICATION);
   if (underApplication) {
     for (Node child = tree_.FirstChild(parent); child != kNoNode && fileNode == kNoNode; child = tree_.NextSibling(child))
-      if (tree_.Is(child, NF_APP_SOURCE | NF_APP_HEADER) && ToLower(tree_.Label(child)).find(lowerName) != std::string::npos)
-        fileNode = child;
+        if (tree_.Is(child, NF_APP_SOURCE | NF_APP_HEADER) &&
+            vbase::ToLowerAscii(tree_.Label(child)).find(lowerName) != std::string::npos)
+            fileNode = child;
   } else if (tree_.Is(parent, NF_OTHER_FILES)) {
     if (reuse)
       for (Node child = tree_.FirstChild(parent); child != kNoNode && fileNode == kNoNode; child = tree_.NextSibling(child))
-        if (tree_.Is(child, NF_FILE) && EqualsNoCase(tree_.Label(child), scan.fileName())) fileNode = child;
+          if (tree_.Is(child, NF_FILE) && vbase::EqualsIgnoringCase(tree_.Label(child), scan.fileName()))
+              fileNode = child;
     if (fileNode != kNoNode)
       tree_.AddFlags(fileNode, NF_SEEN);
     else
@@ -195,7 +198,7 @@ void Scanner::SweepAfterRescan(FileScan& scan) {
   }
   if (!tree_.Is(item, NF_APPLICATION)) return;
   const AppRecord* app = records_.FindApp(scan.projectIndex, tree_.Label(item));
-  bool isHeader = app && EqualsNoCase(app->headerPath, scan.fullPath());
+  bool isHeader = app && vbase::EqualsIgnoringCase(app->headerPath, scan.fullPath());
   for (Node child = tree_.FirstChild(item); child != kNoNode; child = tree_.NextSibling(child)) {
     if (!tree_.Is(child, NF_APP_HEADER)) continue;
     if (isHeader) {
@@ -210,11 +213,12 @@ void Scanner::SweepAfterRescan(FileScan& scan) {
 void Scanner::ChooseEventIdFile(bool keepOld) {
   const std::vector<std::string>& markers = records_.eventIdMarkerFiles;
   for (std::size_t i = 0; i + 1 < markers.size(); ++i) {
-    if (!EqualsNoCase(markers[i], markers[i + 1])) continue;
-    records_.eventIdFilePath = markers[i];
-    records_.eventIds.clear();
-    if (std::optional<NameVector> ids = host_.GetEventIdList(records_.eventIdFilePath)) records_.eventIds = std::move(*ids);
-    return;
+      if (!vbase::EqualsIgnoringCase(markers[i], markers[i + 1])) continue;
+      records_.eventIdFilePath = markers[i];
+      records_.eventIds.clear();
+      if (std::optional<NameVector> ids = host_.GetEventIdList(records_.eventIdFilePath))
+          records_.eventIds = std::move(*ids);
+      return;
   }
   if (!keepOld) {
     records_.eventIdFilePath.clear();

@@ -1,4 +1,5 @@
 #include "source_text.h"
+#include "vbase/lines.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,14 +23,8 @@ std::optional<SourceText> SourceText::Load(const std::string& path) {
 SourceText SourceText::FromText(std::string path, std::string_view text) {
   SourceText source;
   source.path_ = std::move(path);
-  while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    source.lines_.emplace_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
+  for (std::string_view line : vbase::SplitLines(text))
+      source.lines_.emplace_back(line);
   return source;
 }
 

@@ -1,4 +1,6 @@
 #include "ini_file.h"
+#include "vbase/case_compare.h"
+#include "vbase/lines.h"
 
 #include <cctype>
 #include <cerrno>
@@ -17,15 +19,6 @@ std::string_view trim(std::string_view text) {
     if (first == std::string_view::npos) return {};
     const std::size_t last = text.find_last_not_of(kBlanks);
     return text.substr(first, last - first + 1);
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
 }
 
 // "[Name]" gives Name; any other line nothing.
@@ -65,10 +58,8 @@ std::optional<std::vector<std::string>> readLines(const std::string &path, std::
         if (error) *error = "cannot read " + path + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (std::string line; vbase::ReadLine(in, line);)
         lines.push_back(std::move(line));
-    }
     return lines;
 }
 
@@ -117,10 +108,11 @@ std::optional<std::string> IniFile::readString(std::string_view section, std::st
     bool inSection = false;
     for (const std::string &line : *lines) {
         if (const auto name = sectionName(line)) {
-            inSection = sameName(*name, section);
+            inSection = vbase::EqualsIgnoringCase(*name, section);
         } else if (inSection) {
             const auto entry = keyLine(line);
-            if (entry && sameName(entry->key, key)) return std::string(entry->value.substr(0, maxLength));
+            if (entry && vbase::EqualsIgnoringCase(entry->key, key))
+                return std::string(entry->value.substr(0, maxLength));
         }
     }
     return std::nullopt;
@@ -142,7 +134,7 @@ std::string IniFile::write(std::string_view section, const std::vector<Entry> &e
     bool inSection = false;
     for (std::size_t i = 0; i < lines->size(); ++i) {
         if (const auto name = sectionName((*lines)[i])) {
-            inSection = sameName(*name, section);
+            inSection = vbase::EqualsIgnoringCase(*name, section);
             if (inSection) sectionEnd = i + 1;
             continue;
         }
@@ -151,7 +143,7 @@ std::string IniFile::write(std::string_view section, const std::vector<Entry> &e
         if (!entry) continue;
         sectionEnd = i + 1;
         for (std::size_t e = 0; e < entries.size(); ++e) {
-            if (!written[e] && sameName(entry->key, entries[e].key)) {
+            if (!written[e] && vbase::EqualsIgnoringCase(entry->key, entries[e].key)) {
                 (*lines)[i] = entries[e].key + "=" + entries[e].value;
                 written[e] = true;
                 break;

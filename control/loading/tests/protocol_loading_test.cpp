@@ -12,11 +12,11 @@
 #include "control/protocol/request_worker.h"
 #include "fake_host.h"
 #include "fake_timers.h"
-#include "memory_tree_view.h"
 #include "parse_comment_state.h"
 #include "protocol_host_requests.h"
 #include "solution_loader.h"
 #include "tree_dump.h"
+#include "ui/memory_tree_view.h"
 
 namespace ramulo {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "fake_host.h"
 #include "fake_timers.h"
-#include "memory_tree_view.h"
 #include "node_labels.h"
 #include "tree_dump.h"
+#include "ui/memory_tree_view.h"
 
 namespace ramulo {
 namespace {

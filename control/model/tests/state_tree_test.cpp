@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "memory_tree_view.h"
 #include "node_labels.h"
 #include "tree_dump.h"
+#include "ui/memory_tree_view.h"
 
 namespace ramulo {
 namespace {

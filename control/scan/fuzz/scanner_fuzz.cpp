@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "fake_host.h"
-#include "memory_tree_view.h"
 #include "node_labels.h"
 #include "scanner.h"
 #include "source_text.h"
 #include "tree_dump.h"
+#include "ui/memory_tree_view.h"
 
 namespace {
 

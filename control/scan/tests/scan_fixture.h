@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "fake_host.h"
-#include "memory_tree_view.h"
 #include "node_labels.h"
 #include "scanner.h"
 #include "tree_dump.h"
+#include "ui/memory_tree_view.h"
 
 namespace ramulo {
 

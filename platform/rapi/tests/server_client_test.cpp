@@ -9,11 +9,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "protocol.h"
-#include "secret.h"
-#include "server.h"
-#include "settings.h"
+#include "vrapi/protocol.h"
 #include "vrapi/rapi.h"
+#include "vrapi/secret.h"
+#include "vrapi/server.h"
+#include "vrapi/settings.h"
 
 namespace velmora::rapi {
 namespace {

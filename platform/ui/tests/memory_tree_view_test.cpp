@@ -1,4 +1,4 @@
-#include "memory_tree_view.h"
+#include "ui/memory_tree_view.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <string>
 
-#include "vwin/user_folder.h"
+#include "vbase/user_folder.h"
 
 namespace vwin {
 namespace {
@@ -63,10 +63,10 @@ void *MapSharedSection(const char *name, std::size_t size) {
     auto it = mappings->find(name);
     if (it != mappings->end()) return it->second.size >= size ? it->second.address : nullptr;
 
-    std::string user = UserFolder();
+    std::string user = vbase::UserFolder();
     if (user.empty()) return nullptr;
     std::string folder = user + "/shared";
-    if (!EnsurePrivateFolder(folder)) return nullptr;
+    if (!vbase::EnsurePrivateFolder(folder)) return nullptr;
     int fd = OpenSectionFile(folder + "/" + name + ".section", size);
     if (fd < 0) return nullptr;
     void *address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
