@@ -13,13 +13,13 @@
 #include <fstream>
 #include <map>
 
-#include "declaration_parser.h"
-#include "fake_host.h"
-#include "fake_timers.h"
 #include "generated_solution.h"
 #include "parse_comment_state.h"
-#include "solution_loader.h"
+#include "ramulo/loading/solution_loader.h"
+#include "ramulo/scan/declaration_parser.h"
 #include "ui/memory_tree_view.h"
+#include "vtesting/fake_host.h"
+#include "vtesting/fake_timers.h"
 
 namespace {
 

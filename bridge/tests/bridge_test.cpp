@@ -14,11 +14,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "record_receiver.h"
 #include "tessaro/tessaro.h"
 #include "vrapi/secret.h"
 #include "vrapi/server.h"
 #include "vrapi/settings.h"
+#include "vtesting/record_receiver.h"
 #include "vwin/win.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "record_receiver.h"
 #include "tessaro/tessaro.h"
 #include "vrapi/rapi.h"
 #include "vtesting/child_process.h"
+#include "vtesting/record_receiver.h"
 #include "vtesting/temp_folder.h"
 #include "vwin/shared_section.h"
 #include "vwin/win.h"

@@ -4,10 +4,14 @@
 #include <climits>
 
 #include "ini_file.h"
-#include "temp_folder.h"
+#include "vtesting/temp_folder.h"
+
+#include <filesystem>
 
 namespace velmora::lumbrix {
 namespace {
+
+using vtesting::TempFolder;
 
 TEST(IniFile, ReadsKeysOfTheirSectionOnly) {
     TempFolder folder;

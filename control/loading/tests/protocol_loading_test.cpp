@@ -10,13 +10,13 @@
 #include "control/protocol/ramulo_ctrl_object.h"
 #include "control/protocol/ramulo_events_sink.h"
 #include "control/protocol/request_worker.h"
-#include "fake_host.h"
-#include "fake_timers.h"
 #include "parse_comment_state.h"
-#include "protocol_host_requests.h"
-#include "solution_loader.h"
-#include "tree_dump.h"
+#include "ramulo/loading/protocol_host_requests.h"
+#include "ramulo/loading/solution_loader.h"
+#include "ramulo/model/tree_dump.h"
 #include "ui/memory_tree_view.h"
+#include "vtesting/fake_host.h"
+#include "vtesting/fake_timers.h"
 
 namespace ramulo {
 namespace {

@@ -1,4 +1,4 @@
-#include "tree_dump.h"
+#include "ramulo/model/tree_dump.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Registering a real class server library, creating its object by ProgID, and unregistering.
 #include "com/class_registry.h"
 #include "com/dispatch_args.h"
-#include "temp_home.h"
+#include "vtesting/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace velmora::com {
 namespace {
 
-using testing::TempHome;
+using vtesting::TempHome;
 
 constexpr CLSID kGreeterClsid{0x5E1A0000, 0x7C4B, 0x4D21, {0x9A, 0x30, 0x56, 0x45, 0x4C, 0x4D, 0x20, 0x01}};
 
