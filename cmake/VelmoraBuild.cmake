@@ -70,6 +70,12 @@ function(velmora_check_headers target)
   endif()
   set(sources)
   foreach(header IN LISTS headers)
+    # A path that climbs out of the include folder or into a src/ folder would reach past the
+    # include folders; refuse it before anything is compiled.
+    file(STRINGS ${H_FOLDER}/${header} reaching REGEX "^[ \t]*#[ \t]*include[ \t]*\"(\\.\\./|([^\"]*/)?src/)")
+    if(reaching)
+      message(FATAL_ERROR "${H_FOLDER}/${header} reaches into another folder: ${reaching}")
+    endif()
     set(source ${CMAKE_CURRENT_BINARY_DIR}/header_check/${target}/${header}.cpp)
     set(text "#include \"${header}\"\n#include \"${header}\"\n")
     if(EXISTS ${source})
