@@ -96,6 +96,15 @@ std::string ChildProcess::ReadLine(int timeoutMs) {
     }
 }
 
+bool ChildProcess::Ended() {
+    if (pid_ <= 0 || waited_) return true;
+    pid_t done;
+    while ((done = ::waitpid(pid_, &status_, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    waited_ = done == pid_ || done < 0;
+    return waited_;
+}
+
 void ChildProcess::CloseInput() {
     CloseIfOpen(input_);
 }

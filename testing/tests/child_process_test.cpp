@@ -17,7 +17,9 @@ TEST(ChildProcessTest, TalksLineByLineAndEndsWhenItsInputCloses) {
     EXPECT_EQ(cat.ReadLine(), "one");
     EXPECT_EQ(cat.ReadLine(), "two");
     EXPECT_EQ(cat.ReadLine(0), "") << "nothing more has come";
+    EXPECT_FALSE(cat.Ended()) << "it waits for more input";
     const int status = cat.Wait();
+    EXPECT_TRUE(cat.Ended());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(cat.Wait(), status) << "a second wait gives the same status";
     EXPECT_FALSE(cat.Send("late")) << "its input is closed";
@@ -40,7 +42,12 @@ TEST(ChildProcessTest, GivesTheExitStatusAndCanBeKilled) {
 
 TEST(ChildProcessTest, AMissingProgramDoesNotStart) {
     ChildProcess missing({"/nonexistent/velmora-no-such-program"});
-    EXPECT_FALSE(missing.Started());
+    // Where the spawn cannot report the failed exec (under qemu-user it forks first), the child
+    // ends at once with the status 127 instead.
+    if (missing.Started()) {
+        const int status = missing.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 127) << status;
+    }
     EXPECT_EQ(missing.ReadLine(0), "");
     EXPECT_FALSE(ChildProcess({}).Started());
 }

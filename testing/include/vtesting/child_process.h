@@ -51,6 +51,9 @@ class ChildProcess {
     // Sends a command and reads its "ok".
     bool Command(const std::string &line) { return Send(line) && ReadLine() == "ok"; }
 
+    // True once the child has ended (its status is then Wait()'s); never blocks, so a test can
+    // keep its own thread's messages moving while the child runs.
+    bool Ended();
     void CloseInput();
     void Kill();
     // Closes the child's input and waits for it to end: its status as waitpid gives it. Later
