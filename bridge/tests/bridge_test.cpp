@@ -19,6 +19,7 @@
 #include "vrapi/server.h"
 #include "vrapi/settings.h"
 #include "vtesting/record_receiver.h"
+#include "vtesting/temp_folder.h"
 #include "vwin/win.h"
 
 namespace {
@@ -74,22 +75,17 @@ public:
 
 class Bridge : public ::testing::Test {
 protected:
-    void SetUp() override {
-        home_ = std::filesystem::temp_directory_path() / ("tessaro-home-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(home_);
-        std::filesystem::create_directories(home_);
-        ::setenv("VELMORA_HOME", home_.c_str(), 1);
-        std::string error;
-        ASSERT_TRUE(LoadOrCreateSecret(DefaultSecretPath(), secret_, error)) << error;
-        std::lock_guard<std::mutex> lock(g_device.mutex);
-        g_device.chunks.clear();
-        g_device.endRequested = false;
-        g_device.hangAfterChunks = false;
-    }
+  void SetUp() override {
+      std::string error;
+      ASSERT_TRUE(LoadOrCreateSecret(DefaultSecretPath(), secret_, error)) << error;
+      std::lock_guard<std::mutex> lock(g_device.mutex);
+      g_device.chunks.clear();
+      g_device.endRequested = false;
+      g_device.hangAfterChunks = false;
+  }
     void TearDown() override {
         EST_UnInitRAPI();
         server_.reset();
-        std::filesystem::remove_all(home_);
     }
     void StartServer() {
         ServerOptions options;
@@ -106,7 +102,9 @@ protected:
         g_device.chunks = std::move(chunks);
     }
 
-    std::filesystem::path home_;
+    // The per-user folder of one test: VELMORA_HOME names it while the fixture lives.
+    vtesting::TempHome tempHome_;
+    const std::filesystem::path home_{tempHome_.Folder()};
     std::string secret_;
     ScriptedLoader loader_;
     std::unique_ptr<Server> server_;

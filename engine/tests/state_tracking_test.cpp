@@ -21,6 +21,7 @@
 #include "rich_machine.h"
 #include "trace_capture.h"
 #include "vrapi/rapi.h"
+#include "vtesting/temp_folder.h"
 #include "vwin/shared_section.h"
 #include "vwin/win.h"
 
@@ -104,17 +105,7 @@ private:
 };
 
 class StateTracking : public EngineTest {
-protected:
-    void SetUp() override {
-        home_ = std::filesystem::temp_directory_path() / ("kelvane-tracking-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(home_);
-        ::setenv("VELMORA_HOME", home_.c_str(), 1);
-        EngineTest::SetUp();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        std::filesystem::remove_all(home_);
-    }
+  protected:
     // One state change of Rich, in a cycle of four: activation (B, 2), B -> H (8), H -> G (7),
     // deactivation (-1).
     void Report() {
@@ -129,7 +120,9 @@ protected:
             SmeDeleteEvent(pEvent);
         }
     }
-    std::filesystem::path home_;
+    // The per-user folder of one test: VELMORA_HOME names it while the fixture lives.
+    vtesting::TempHome tempHome_;
+    const std::filesystem::path home_{tempHome_.Folder()};
 };
 
 std::vector<TrackedState> Expected(std::vector<TrackedState> debugRecords) {

@@ -14,6 +14,7 @@
 #include "vrapi/secret.h"
 #include "vrapi/server.h"
 #include "vrapi/settings.h"
+#include "vtesting/temp_folder.h"
 
 namespace velmora::rapi {
 namespace {
@@ -56,19 +57,14 @@ public:
 
 class RemoteApi : public ::testing::Test {
 protected:
-    void SetUp() override {
-        home_ = std::filesystem::temp_directory_path() / ("vrapi-home-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(home_);
-        std::filesystem::create_directories(home_);
-        ::setenv("VELMORA_HOME", home_.c_str(), 1);
-        std::string error;
-        ASSERT_TRUE(LoadOrCreateSecret(DefaultSecretPath(), secret_, error)) << error;
-        StartServer(secret_);
-    }
+  void SetUp() override {
+      std::string error;
+      ASSERT_TRUE(LoadOrCreateSecret(DefaultSecretPath(), secret_, error)) << error;
+      StartServer(secret_);
+  }
     void TearDown() override {
         CeRapiUninit();
         server_.reset();
-        std::filesystem::remove_all(home_);
     }
     void StartServer(const std::string &secret) {
         ServerOptions options;
@@ -97,7 +93,9 @@ protected:
     }
     static constexpr HRESULT E_ABORT_WAIT = static_cast<HRESULT>(0x80004004);
 
-    std::filesystem::path home_;
+    // The per-user folder of one test: VELMORA_HOME names it while the fixture lives.
+    vtesting::TempHome tempHome_;
+    const std::filesystem::path home_{tempHome_.Folder()};
     std::string secret_;
     FakeLoader loader_;
     std::unique_ptr<Server> server_;
