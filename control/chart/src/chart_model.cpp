@@ -51,7 +51,7 @@ ChartState ReadState(const StateTree &tree, Node item, int depth, int parent) {
 
 ChartModel ChartModel::Build(const StateTree &tree, Node root) {
     ChartModel model;
-    if (root == kNoNode || !tree.view().isLive(root)) return model;
+    if (root == kNoNode || !tree.view().isLive(root) || !tree.Is(root, kStateKinds)) return model;
     // A pre-order walk over state items with an explicit stack of the open states' indexes.
     struct Open {
         Node nextChild;

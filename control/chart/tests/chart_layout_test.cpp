@@ -299,6 +299,7 @@ TEST(ChartModelBuild, StatesInPreorderWithTheirNames) {
     EXPECT_EQ(model.CurrentStates(), (std::vector<int>{1}));
     EXPECT_EQ(model.FindByName("a1"), 2);
     EXPECT_TRUE(ChartModel::Build(chart.tree, kNoNode).empty());
+    EXPECT_TRUE(ChartModel::Build(chart.tree, chart.tree.Parent(chart.app)).empty());  // the project
 }
 
 } // namespace

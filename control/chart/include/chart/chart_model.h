@@ -38,7 +38,7 @@ struct ChartState {
 class ChartModel {
   public:
     ChartModel() = default;
-    // The subtree of root (an application or state item); an empty model for no item.
+    // The subtree of root (an application or state item); an empty model for any other item.
     static ChartModel Build(const StateTree &tree, Node root);
 
     bool empty() const { return states_.empty(); }
