@@ -67,4 +67,39 @@ std::vector<TransitionMenuEntry> TransitionMenu(const ChartModel &model, const C
     return entries;
 }
 
+CommandEffect EffectOf(unsigned command, int selected) {
+    const unsigned long state = selected < 0 ? 0 : static_cast<unsigned long>(selected);
+    CommandEffect effect;
+    switch (command) {
+    case kCmdNewState:
+    case kCmdAddEventHandler:
+    case kCmdDeleteState:
+        effect.message = command == kCmdNewState          ? kMsgNewState
+                         : command == kCmdAddEventHandler ? kMsgAddEventHandler
+                                                          : kMsgDeleteState;
+        effect.wParam = state;
+        effect.rebuild = effect.repaint = true;
+        break;
+    case kCmdSetAsDefault:
+        effect.message = kMsgSetAsDefault;
+        effect.wParam = state;
+        effect.repaint = true;
+        break;
+    case kCmdRemoveApplication:
+        effect.message = kMsgRemoveApplication;
+        effect.closeAfter = true;
+        break;
+    case kCmdGoToEntry:
+    case kCmdGoToExit:
+        effect.message = kMsgGoToEntryExit;
+        effect.wParam = state;
+        effect.lParam = command == kCmdGoToExit ? 1 : 0;
+        effect.posted = effect.closeBefore = true;
+        break;
+    default:
+        break;
+    }
+    return effect;
+}
+
 } // namespace ramulo::chart

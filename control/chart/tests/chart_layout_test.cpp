@@ -182,6 +182,8 @@ TEST(ChartTransitions, NearlyStraightEndsAreJoinedOnTheirAverage) {
     };
     const std::vector<Case> cases = {
         {"AA", {{99, 178}, {100, 146}, 0}, {{99, 178}, {99, 146}, 0}},
+        {"AAAA", {{99, 178}, {102, 146}, 0}, {{100, 178}, {100, 146}, 0}},
+        {"AAAAA", {{99, 178}, {103, 146}, 0}, {{99, 178}, {103, 146}, 0}},
         {"AAAAAAAA", {{99, 178}, {106, 146}, 0}, {{99, 178}, {106, 146}, 0}},
     };
     for (const Case &c : cases) {
@@ -299,7 +301,7 @@ TEST(ChartModelBuild, StatesInPreorderWithTheirNames) {
     EXPECT_EQ(model.CurrentStates(), (std::vector<int>{1}));
     EXPECT_EQ(model.FindByName("a1"), 2);
     EXPECT_TRUE(ChartModel::Build(chart.tree, kNoNode).empty());
-    EXPECT_TRUE(ChartModel::Build(chart.tree, chart.tree.Parent(chart.app)).empty());  // the project
+    EXPECT_TRUE(ChartModel::Build(chart.tree, chart.tree.Parent(chart.app)).empty()); // the project
 }
 
 } // namespace

@@ -57,5 +57,24 @@ TEST(ChartMenus, TransitionMenuNamesBothEndsAndTheAction) {
                            "Action:  OnGo(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent)", false}));
 }
 
+TEST(ChartMenus, EachCommandSendsItsMessageAndClosesOrRereadsAsItMust) {
+    struct Case {
+        unsigned command;
+        CommandEffect effect;
+    };
+    const std::vector<Case> cases = {
+        {kCmdNewState, {1234, 3, 0, false, false, false, true, true}},
+        {kCmdAddEventHandler, {1236, 3, 0, false, false, false, true, true}},
+        {kCmdDeleteState, {1238, 3, 0, false, false, false, true, true}},
+        {kCmdSetAsDefault, {1237, 3, 0, false, false, false, false, true}},
+        {kCmdRemoveApplication, {1235, 0, 0, false, false, true, false, false}},
+        {kCmdGoToEntry, {1239, 3, 0, true, true, false, false, false}},
+        {kCmdGoToExit, {1239, 3, 1, true, true, false, false, false}},
+        {kCmdSaveBmp, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(EffectOf(c.command, 3), c.effect) << c.command;
+}
+
 } // namespace
 } // namespace ramulo::chart

@@ -60,4 +60,21 @@ struct TransitionMenuEntry {
 std::vector<TransitionMenuEntry> TransitionMenu(const ChartModel &model, const ChartLayout &layout,
                                                 const std::vector<int> &hits);
 
+// What a state menu command does: the message to the control's window, whether it is posted
+// rather than sent, whether the chart closes before or after it, and whether the chart then
+// reads the tree again (its states changed) or only repaints. message 0: no message (the
+// export commands and unknown ones).
+struct CommandEffect {
+    unsigned message = 0;
+    unsigned long wParam = 0;
+    long lParam = 0;
+    bool posted = false;
+    bool closeBefore = false;
+    bool closeAfter = false;
+    bool rebuild = false;
+    bool repaint = false;
+    friend bool operator==(const CommandEffect &, const CommandEffect &) = default;
+};
+CommandEffect EffectOf(unsigned command, int selected);
+
 } // namespace ramulo::chart
