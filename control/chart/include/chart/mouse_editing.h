@@ -81,7 +81,9 @@ class ChartMouse {
 
     struct LeftUp {
         bool endedDrag = false; // a drag was under way: arrow cursor, repaint
-        int moveSource = -1;    // >= 0: move this state under moveTarget
+        // >= 0: ask the control to move this state under moveTarget, reselect the chart root in
+        // the tree, build the model again and clear the layout.
+        int moveSource = -1;
         int moveTarget = -1;
     };
     LeftUp LeftButtonUp(const ChartModel &model, const ChartLayout &layout, Point point);
