@@ -1,6 +1,6 @@
-#include "control/protocol/control_connection.h"
+#include "lumbrix/protocol/control_connection.h"
 
-namespace velmora::ramulo {
+namespace velmora::lumbrix {
 
 com::Status ControlConnection::Connect(com::IUnknown *control, RamuloEventsSink &sink) {
     Disconnect();
@@ -23,7 +23,8 @@ com::Status ControlConnection::Connect(com::IUnknown *control, RamuloEventsSink 
     // The sink answers from the moment the control can call it.
     sink.Connect(ctrl.Get());
     std::uint32_t cookie = 0;
-    if (const com::HRESULT hr = point->Advise(static_cast<_IRamuloCtrlEvents *>(&sink), &cookie); com::Failed(hr)) {
+    if (const com::HRESULT hr = point->Advise(static_cast<_IRamuloCtrlEvents *>(&sink), &cookie);
+        com::Failed(hr)) {
         sink.Disconnect();
         return com::Status::Error(hr, "the control refused the event sink (" + com::HResultName(hr) + ")");
     }
@@ -43,4 +44,4 @@ void ControlConnection::Disconnect() {
     ctrl_.Reset();
 }
 
-} // namespace velmora::ramulo
+} // namespace velmora::lumbrix

@@ -1,9 +1,9 @@
 // The late-bound surface of both interfaces: calls by DISPID, names, interfaces, and calls
 // whose arguments do not fit.
 #include "com/dispatch_args.h"
-#include "control/protocol/member_names.h"
-#include "control/protocol/ramulo_events_sink.h"
+#include "lumbrix/protocol/ramulo_events_sink.h"
 #include "protocol_doubles.h"
+#include "ramulo/protocol/member_names.h"
 
 #include <gtest/gtest.h>
 
@@ -12,26 +12,28 @@
 namespace velmora::ramulo {
 namespace {
 
+using lumbrix::RamuloEventsSink;
+
 using testing::RecordingWorker;
 using testing::TestControl;
 
 HRESULT Invoke(com::IDispatch &target, com::DISPID member, com::DispatchArgBuilder &args,
                std::uint32_t *argError = nullptr) {
-    return target.Invoke(member, com::GUID_NULL, com::LOCALE_USER_DEFAULT, com::DISPATCH_METHOD, args.Params(),
-                         nullptr, nullptr, argError);
+    return target.Invoke(member, com::GUID_NULL, com::LOCALE_USER_DEFAULT, com::DISPATCH_METHOD,
+                         args.Params(), nullptr, nullptr, argError);
 }
 
 TEST(CtrlDispatchTest, FlagAnswersByDispidLandInTheirSlots) {
     const std::pair<com::DISPID, std::int32_t AnswerSlots::*> flags[] = {
-        {2, &AnswerSlots::debuggerActive},    {3, &AnswerSlots::openedDocIsModified},
-        {8, &AnswerSlots::addSrcHdrFilesOk},  {9, &AnswerSlots::delSrcHdrFilesOk},
+        {2, &AnswerSlots::debuggerActive},     {3, &AnswerSlots::openedDocIsModified},
+        {8, &AnswerSlots::addSrcHdrFilesOk},   {9, &AnswerSlots::delSrcHdrFilesOk},
         {10, &AnswerSlots::editEventHdlDecOk}, {12, &AnswerSlots::changeDefaultStateOk},
-        {13, &AnswerSlots::getEventIdListOk}, {15, &AnswerSlots::createAppFilesOk},
-        {16, &AnswerSlots::addAppAtomic},     {17, &AnswerSlots::addStateAtomic},
-        {18, &AnswerSlots::delStateAtomic},   {19, &AnswerSlots::addEventAtomic},
-        {20, &AnswerSlots::delEventAtomic},   {21, &AnswerSlots::moveStateAtomic},
-        {22, &AnswerSlots::executeCommandOk}, {23, &AnswerSlots::openFileAndMoveLineToOk},
-        {24, &AnswerSlots::fileOpen},         {25, &AnswerSlots::openFileOk},
+        {13, &AnswerSlots::getEventIdListOk},  {15, &AnswerSlots::createAppFilesOk},
+        {16, &AnswerSlots::addAppAtomic},      {17, &AnswerSlots::addStateAtomic},
+        {18, &AnswerSlots::delStateAtomic},    {19, &AnswerSlots::addEventAtomic},
+        {20, &AnswerSlots::delEventAtomic},    {21, &AnswerSlots::moveStateAtomic},
+        {22, &AnswerSlots::executeCommandOk},  {23, &AnswerSlots::openFileAndMoveLineToOk},
+        {24, &AnswerSlots::fileOpen},          {25, &AnswerSlots::openFileOk},
     };
     auto control = TestControl::Create();
     for (const auto &[dispid, slot] : flags) {
@@ -70,9 +72,9 @@ TEST(CtrlDispatchTest, StringListAndCounterAnswersByDispid) {
     com::DispatchArgBuilder parse;
     parse.Int32(1).Variant(com::VariantFromUIntPointer(counters)).Variant(com::VariantFromUIntPointer(&line));
     EXPECT_EQ(Invoke(*control.Get(), 11, parse), com::S_OK);
-    EXPECT_EQ(control->Slots().parseCommentStateOk, 1);
-    EXPECT_EQ(control->Slots().countResultArray, counters);
-    EXPECT_EQ(control->Slots().funcPosLine, &line);
+    EXPECT_EQ(control->Slots().parseCommentState.isOk, 1);
+    EXPECT_EQ(control->Slots().parseCommentState.countResultArray, counters);
+    EXPECT_EQ(control->Slots().parseCommentState.funcPosLine, &line);
 }
 
 TEST(CtrlDispatchTest, NotificationsByDispid) {
@@ -162,7 +164,7 @@ TEST(CtrlDispatchTest, ControlGivesItsInterfacesAndOneConnectionPoint) {
 }
 
 class SinkDispatchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { sink_->Connect(control_.Get()); }
     void TearDown() override { sink_->Disconnect(); }
 
@@ -184,7 +186,8 @@ TEST_F(SinkDispatchTest, MalformedRequestsReachNoWorkerAndNameTheArgument) {
         {"path for a line", 23, [](auto &a) { a.String("/s/A.c").String("1"); }, com::DISP_E_TYPEMISMATCH, 0},
         {"too many arguments", 27, [](auto &a) { a.Int32(1); }, com::DISP_E_BADPARAMCOUNT, 99},
         {"comment state beyond 16 bits", 11,
-         [](auto &a) { a.String("x").UInt32(70000).Address(nullptr).Address(nullptr); }, com::DISP_E_OVERFLOW, 2},
+         [](auto &a) { a.String("x").UInt32(70000).Address(nullptr).Address(nullptr); }, com::DISP_E_OVERFLOW,
+         2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -203,7 +206,8 @@ TEST_F(SinkDispatchTest, AddressArgumentsOfAnotherFormAreNotTakenForAddresses) {
     com::DispatchArgBuilder args;
     args.Int32(0x1234).Int32(0x5678).String("/s/A.h").String("/s/A.c").String("App").String("Top");
     EXPECT_EQ(Invoke(*sink_.Get(), 18, args), com::S_OK);
-    EXPECT_EQ(worker_.calls, std::vector<std::string>{"CheckDelStateAtomic([], [], /s/A.h, /s/A.c, App, Top)"});
+    EXPECT_EQ(worker_.calls,
+              std::vector<std::string>{"CheckDelStateAtomic([], [], /s/A.h, /s/A.c, App, Top)"});
 
     worker_.calls.clear();
     com::DispatchArgBuilder parse;

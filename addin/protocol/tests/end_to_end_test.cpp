@@ -2,9 +2,9 @@
 // its ProgID, connect the sink, and follow a request that the control raises from inside a
 // notification back to the control's answer slot.
 #include "com/class_registry.h"
-#include "control/protocol/control_connection.h"
-#include "control/protocol/ramulo_ids.h"
+#include "lumbrix/protocol/control_connection.h"
 #include "protocol_doubles.h"
+#include "ramulo/protocol/ramulo_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,9 @@
 
 namespace velmora::ramulo {
 namespace {
+
+using lumbrix::ControlConnection;
+using lumbrix::RamuloEventsSink;
 
 TEST(EndToEndTest, AddInCreatesTheControlByProgIdAndTalksToIt) {
     std::string folder = (std::filesystem::temp_directory_path() / "velmora-e2e-XXXXXX").string();
@@ -21,8 +24,8 @@ TEST(EndToEndTest, AddInCreatesTheControlByProgIdAndTalksToIt) {
     ASSERT_TRUE(registered.ok()) << registered.message;
 
     com::ComPtr<com::IDispatch> control;
-    const com::Status created = registry.CreateInstance(kRamuloVersionIndependentProgId, com::IDispatch::kIid,
-                                                        control.PutVoid());
+    const com::Status created =
+        registry.CreateInstance(kRamuloVersionIndependentProgId, com::IDispatch::kIid, control.PutVoid());
     ASSERT_TRUE(created.ok()) << created.message;
 
     testing::RecordingWorker worker;
@@ -34,7 +37,8 @@ TEST(EndToEndTest, AddInCreatesTheControlByProgIdAndTalksToIt) {
 
     com::Bstr saved("Prj");
     EXPECT_EQ(connection.Ctrl()->OnDocumentSaved(saved.Get()), com::S_OK);
-    EXPECT_EQ(worker.calls, (std::vector<std::string>{"GetProjectDir(Prj)", "OutPutStringToPane(dir=/src/Prj)"}));
+    EXPECT_EQ(worker.calls,
+              (std::vector<std::string>{"GetProjectDir(Prj)", "OutPutStringToPane(dir=/src/Prj)"}));
 
     connection.Disconnect();
     worker.calls.clear();

@@ -1,7 +1,7 @@
 #include "protocol_doubles.h"
 
-#include "control/protocol/line_counters.h"
-#include "control/protocol/ramulo_ctrl_events.h"
+#include "ramulo/protocol/line_counters.h"
+#include "ramulo/protocol/ramulo_ctrl_events.h"
 
 #include <sstream>
 
@@ -9,15 +9,20 @@ namespace velmora::ramulo::testing {
 
 namespace {
 
-std::int32_t FlagFor(RequestId request) { return 100 + static_cast<std::int32_t>(request); }
+std::int32_t FlagFor(RequestId request) {
+    return 100 + static_cast<std::int32_t>(request);
+}
 
-std::string Address(const void *p) { return p == nullptr ? "null" : "addr"; }
+std::string Address(const void *p) {
+    return p == nullptr ? "null" : "addr";
+}
 
 } // namespace
 
 std::string Join(const NameList &list) {
     std::string out = "[";
-    for (std::size_t i = 0; i < list.Count(); ++i) out += (i ? "|" : "") + list.At(i);
+    for (std::size_t i = 0; i < list.Count(); ++i)
+        out += (i ? "|" : "") + list.At(i);
     return out + "]";
 }
 
@@ -58,7 +63,8 @@ HRESULT TestControl::SetEventIdList(BSTR *psEventId, std::int16_t iEventCount) {
 
 void RecordingWorker::Note(const std::string &request, const std::vector<std::string> &args) {
     std::string call = request + "(";
-    for (std::size_t i = 0; i < args.size(); ++i) call += (i ? ", " : "") + args[i];
+    for (std::size_t i = 0; i < args.size(); ++i)
+        call += (i ? ", " : "") + args[i];
     calls.push_back(call + ")");
     if (during) during(request);
 }
@@ -125,15 +131,20 @@ std::int32_t RecordingWorker::EditEventHdlDec(const std::string &srcFilePath, co
     return FlagFor(RequestId::EditEventHdlDec);
 }
 
-std::int32_t RecordingWorker::ParseCommentState(const std::string &cleanLine, std::uint16_t commentState,
-                                                std::uint32_t *counters, std::uint32_t *lineCounter) {
-    Note("ParseCommentState", {cleanLine, std::to_string(commentState), Address(counters), Address(lineCounter)});
+ParseCommentStateAnswer RecordingWorker::ParseCommentState(const std::string &cleanLine,
+                                                           std::uint16_t commentState,
+                                                           std::uint32_t *counters,
+                                                           std::uint32_t *lineCounter) {
+    Note("ParseCommentState",
+         {cleanLine, std::to_string(commentState), Address(counters), Address(lineCounter)});
     if (counters != nullptr) ++counters[kCodeLines];
     if (lineCounter != nullptr) ++*lineCounter;
-    return FlagFor(RequestId::ParseCommentState);
+    return {FlagFor(RequestId::ParseCommentState), counters, lineCounter};
 }
 
-void RecordingWorker::CreateServiceFile(const std::string &filePath) { Note("CreateServiceFile", {filePath}); }
+void RecordingWorker::CreateServiceFile(const std::string &filePath) {
+    Note("CreateServiceFile", {filePath});
+}
 
 std::int32_t RecordingWorker::ChangeDefaultState(const std::string &srcFilePath, const std::string &app,
                                                  const std::string &parent, const std::string &selected) {
@@ -141,13 +152,15 @@ std::int32_t RecordingWorker::ChangeDefaultState(const std::string &srcFilePath,
     return FlagFor(RequestId::ChangeDefaultState);
 }
 
-EventIdListAnswer RecordingWorker::GetEventIdList(const std::string &serviceHdrPath, const NameList &currentList) {
+EventIdListAnswer RecordingWorker::GetEventIdList(const std::string &serviceHdrPath,
+                                                  const NameList &currentList) {
     Note("GetEventIdList", {serviceHdrPath, Join(currentList)});
     return eventIds;
 }
 
 std::int32_t RecordingWorker::CreateAppFiles(const std::string &prjName, const std::string &appName,
-                                             const std::string &entryFuncName, const std::string &exitFuncName) {
+                                             const std::string &entryFuncName,
+                                             const std::string &exitFuncName) {
     Note("CreateAppFiles", {prjName, appName, entryFuncName, exitFuncName});
     return FlagFor(RequestId::CreateAppFiles);
 }
@@ -157,40 +170,45 @@ std::int32_t RecordingWorker::CheckAddAppAtomic(const std::string &prjName, cons
     return FlagFor(RequestId::CheckAddAppAtomic);
 }
 
-std::int32_t RecordingWorker::CheckAddStateAtomic(const std::string &srcFilePath, const std::string &hdrFilePath,
-                                                  const std::string &stateName, const std::string &parent,
-                                                  const std::string &appName, const std::string &defChild,
-                                                  std::uint32_t siblingChildNum, const std::string &entryFuncName,
-                                                  const std::string &exitFuncName) {
+std::int32_t RecordingWorker::CheckAddStateAtomic(
+    const std::string &srcFilePath, const std::string &hdrFilePath, const std::string &stateName,
+    const std::string &parent, const std::string &appName, const std::string &defChild,
+    std::uint32_t siblingChildNum, const std::string &entryFuncName, const std::string &exitFuncName) {
     Note("CheckAddStateAtomic", {srcFilePath, hdrFilePath, stateName, parent, appName, defChild,
                                  std::to_string(siblingChildNum), entryFuncName, exitFuncName});
     return FlagFor(RequestId::CheckAddStateAtomic);
 }
 
-std::int32_t RecordingWorker::CheckDelStateAtomic(const NameList &delStateList, const NameList &delHandlerList,
-                                                  const std::string &hdrFilePath, const std::string &srcFilePath,
-                                                  const std::string &appName, const std::string &parentName) {
+std::int32_t RecordingWorker::CheckDelStateAtomic(const NameList &delStateList,
+                                                  const NameList &delHandlerList,
+                                                  const std::string &hdrFilePath,
+                                                  const std::string &srcFilePath, const std::string &appName,
+                                                  const std::string &parentName) {
     Note("CheckDelStateAtomic",
          {Join(delStateList), Join(delHandlerList), hdrFilePath, srcFilePath, appName, parentName});
     return FlagFor(RequestId::CheckDelStateAtomic);
 }
 
-std::int32_t RecordingWorker::CheckAddEventAtomic(const std::string &srcFilePath, const std::string &hdrFilePath,
-                                                  const std::string &appName, const std::string &srcState,
-                                                  const std::string &destState, const std::string &eventId,
+std::int32_t RecordingWorker::CheckAddEventAtomic(const std::string &srcFilePath,
+                                                  const std::string &hdrFilePath, const std::string &appName,
+                                                  const std::string &srcState, const std::string &destState,
+                                                  const std::string &eventId,
                                                   const std::string &handlerName) {
-    Note("CheckAddEventAtomic", {srcFilePath, hdrFilePath, appName, srcState, destState, eventId, handlerName});
+    Note("CheckAddEventAtomic",
+         {srcFilePath, hdrFilePath, appName, srcState, destState, eventId, handlerName});
     return FlagFor(RequestId::CheckAddEventAtomic);
 }
 
-std::int32_t RecordingWorker::CheckDelEventAtomic(const std::string &srcFilePath, const std::string &hdrFilePath,
-                                                  const std::string &appName, const std::string &stateName,
-                                                  const std::string &eventName, const std::string &delAction) {
+std::int32_t RecordingWorker::CheckDelEventAtomic(const std::string &srcFilePath,
+                                                  const std::string &hdrFilePath, const std::string &appName,
+                                                  const std::string &stateName, const std::string &eventName,
+                                                  const std::string &delAction) {
     Note("CheckDelEventAtomic", {srcFilePath, hdrFilePath, appName, stateName, eventName, delAction});
     return FlagFor(RequestId::CheckDelEventAtomic);
 }
 
-std::int32_t RecordingWorker::CheckMoveStateAtomic(const std::string &srcFilePath, const std::string &hdrFilePath,
+std::int32_t RecordingWorker::CheckMoveStateAtomic(const std::string &srcFilePath,
+                                                   const std::string &hdrFilePath,
                                                    const std::string &stateName, const std::string &newParent,
                                                    const std::string &newSibling, const std::string &appName,
                                                    std::uint32_t nState) {
@@ -219,9 +237,13 @@ std::int32_t RecordingWorker::OpenFile(const std::string &fileName) {
     return FlagFor(RequestId::OpenFile);
 }
 
-void RecordingWorker::OutPutStringToPane(const std::string &text) { Note("OutPutStringToPane", {text}); }
+void RecordingWorker::OutPutStringToPane(const std::string &text) {
+    Note("OutPutStringToPane", {text});
+}
 
-void RecordingWorker::CleanPane() { Note("CleanPane", {}); }
+void RecordingWorker::CleanPane() {
+    Note("CleanPane", {});
+}
 
 HRESULT WireRecorder::QueryInterface(const com::IID &iid, void **object) {
     if (iid == com::IUnknown::kIid || iid == com::IDispatch::kIid || iid == DIID__IRamuloCtrlEvents) {
@@ -252,12 +274,24 @@ HRESULT WireRecorder::Invoke(com::DISPID member, const com::IID &, com::LCID loc
     if (params->cNamedArgs != 0) line += " named";
     for (std::uint32_t i = params->cArgs; i-- > 0;) { // last-first on the wire: read backwards
         switch (params->rgvarg[i].vt) {
-        case com::VT_BSTR: line += " BSTR"; break;
-        case com::VT_I4: line += " I4"; break;
-        case com::VT_UI2: line += " UI2"; break;
-        case com::VT_UI4: line += " UI4"; break;
-        case com::VT_VARIANT: line += " VARIANT"; break;
-        default: line += " vt" + std::to_string(params->rgvarg[i].vt); break;
+        case com::VT_BSTR:
+            line += " BSTR";
+            break;
+        case com::VT_I4:
+            line += " I4";
+            break;
+        case com::VT_UI2:
+            line += " UI2";
+            break;
+        case com::VT_UI4:
+            line += " UI4";
+            break;
+        case com::VT_VARIANT:
+            line += " VARIANT";
+            break;
+        default:
+            line += " vt" + std::to_string(params->rgvarg[i].vt);
+            break;
         }
     }
     raised.push_back(line);
@@ -287,9 +321,11 @@ void PrintTo(const AnswerSlots &s, std::ostream *out) {
     field("addSrcHdrFilesOk", s.addSrcHdrFilesOk, 0);
     field("delSrcHdrFilesOk", s.delSrcHdrFilesOk, 0);
     field("editEventHdlDecOk", s.editEventHdlDecOk, 0);
-    field("parseCommentStateOk", s.parseCommentStateOk, 0);
-    field("countResultArray", static_cast<const void *>(s.countResultArray), static_cast<const void *>(nullptr));
-    field("funcPosLine", static_cast<const void *>(s.funcPosLine), static_cast<const void *>(nullptr));
+    field("parseCommentStateOk", s.parseCommentState.isOk, 0);
+    field("countResultArray", static_cast<const void *>(s.parseCommentState.countResultArray),
+          static_cast<const void *>(nullptr));
+    field("funcPosLine", static_cast<const void *>(s.parseCommentState.funcPosLine),
+          static_cast<const void *>(nullptr));
     field("changeDefaultStateOk", s.changeDefaultStateOk, 0);
     field("getEventIdListOk", s.getEventIdListOk, 0);
     list("eventIdList", s.eventIdList);

@@ -3,9 +3,9 @@
 // apart, and a sink that records the wire form of every raised request.
 #pragma once
 
-#include "control/protocol/answer_slots.h"
-#include "control/protocol/ramulo_ctrl_object.h"
-#include "control/protocol/request_worker.h"
+#include "lumbrix/protocol/request_worker.h"
+#include "ramulo/protocol/answer_slots.h"
+#include "ramulo/protocol/ramulo_ctrl_object.h"
 
 #include <functional>
 #include <ostream>
@@ -18,7 +18,7 @@ std::string Join(const NameList &list);
 
 // The control, with notifications that note what arrived and how many requests were running.
 class TestControl final : public RamuloCtrlObject {
-public:
+  public:
     static com::ComPtr<TestControl> Create() { return com::ComPtr<TestControl>::Attach(new TestControl); }
 
     HRESULT OnDocumentSaved(BSTR sFullName) override;
@@ -33,7 +33,7 @@ public:
     // Runs inside OnDocumentSaved, as the control's rescan would.
     std::function<void()> onSaved;
 
-private:
+  private:
     TestControl() = default;
     ~TestControl() override = default;
     void Note(const std::string &what);
@@ -41,8 +41,8 @@ private:
 
 // The worker: each call is noted as "Name(arg, ...)"; flag answers are 100 + the request's
 // DISPID, string answers are made from the arguments, so a crossed wire shows.
-class RecordingWorker final : public RequestWorker {
-public:
+class RecordingWorker final : public lumbrix::RequestWorker {
+  public:
     std::vector<std::string> calls;
     bool projectExists = true;
     EventIdListAnswer eventIds{1, NameList{"EV_A", "EV_B"}};
@@ -57,19 +57,21 @@ public:
     std::string GetProjectDir(const std::string &projectName) override;
     NameList GetProjectList() override;
     std::optional<NameList> GetProjectFileList(const std::string &projectName) override;
-    std::optional<std::int32_t> AddSrcHdrFilesToPrj(const std::string &projectName, const std::string &srcFile,
-                                                    const std::string &headFile, const std::string &eventIdFile) override;
-    std::optional<std::int32_t> DelSrcHdrFilesFromPrj(const std::string &projectName, const std::string &srcFile,
+    std::optional<std::int32_t> AddSrcHdrFilesToPrj(const std::string &projectName,
+                                                    const std::string &srcFile, const std::string &headFile,
+                                                    const std::string &eventIdFile) override;
+    std::optional<std::int32_t> DelSrcHdrFilesFromPrj(const std::string &projectName,
+                                                      const std::string &srcFile,
                                                       const std::string &headFile) override;
     std::int32_t EditEventHdlDec(const std::string &srcFilePath, const std::string &hdrFilePath,
                                  const std::string &appName, const std::string &stateName,
                                  const std::string &originEvent, const std::string &eventName,
                                  const std::string &destState, const std::string &actionName) override;
-    std::int32_t ParseCommentState(const std::string &cleanLine, std::uint16_t commentState, std::uint32_t *counters,
-                                   std::uint32_t *lineCounter) override;
+    ParseCommentStateAnswer ParseCommentState(const std::string &cleanLine, std::uint16_t commentState,
+                                              std::uint32_t *counters, std::uint32_t *lineCounter) override;
     void CreateServiceFile(const std::string &filePath) override;
-    std::int32_t ChangeDefaultState(const std::string &srcFilePath, const std::string &app, const std::string &parent,
-                                    const std::string &selected) override;
+    std::int32_t ChangeDefaultState(const std::string &srcFilePath, const std::string &app,
+                                    const std::string &parent, const std::string &selected) override;
     EventIdListAnswer GetEventIdList(const std::string &serviceHdrPath, const NameList &currentList) override;
     std::int32_t CreateAppFiles(const std::string &prjName, const std::string &appName,
                                 const std::string &entryFuncName, const std::string &exitFuncName) override;
@@ -100,14 +102,14 @@ public:
     void OutPutStringToPane(const std::string &text) override;
     void CleanPane() override;
 
-private:
+  private:
     void Note(const std::string &request, const std::vector<std::string> &args);
 };
 
 // A sink that notes each raised request as "17 BSTR BSTR UI4 ..." (DISPID, then the argument
 // tags in declaration order) and checks the call's shape.
 class WireRecorder final : public com::IDispatch {
-public:
+  public:
     static com::ComPtr<WireRecorder> Create() { return com::ComPtr<WireRecorder>::Attach(new WireRecorder); }
 
     HRESULT QueryInterface(const com::IID &iid, void **object) override;
@@ -115,7 +117,8 @@ public:
     std::uint32_t Release() override;
     HRESULT GetTypeInfoCount(std::uint32_t *count) override;
     HRESULT GetTypeInfo(std::uint32_t, com::LCID, com::ITypeInfo **) override { return com::DISP_E_BADINDEX; }
-    HRESULT GetIDsOfNames(const com::IID &, com::OLECHAR **, std::uint32_t, com::LCID, com::DISPID *) override {
+    HRESULT GetIDsOfNames(const com::IID &, com::OLECHAR **, std::uint32_t, com::LCID,
+                          com::DISPID *) override {
         return com::DISP_E_UNKNOWNNAME;
     }
     HRESULT Invoke(com::DISPID member, const com::IID &, com::LCID locale, std::uint16_t flags,
@@ -123,7 +126,7 @@ public:
 
     std::vector<std::string> raised;
 
-private:
+  private:
     WireRecorder() = default;
     ~WireRecorder() = default;
     com::RefCount refs_;

@@ -1,9 +1,9 @@
 // Every request raised by the control, through the add-in's event sink to the worker and back
 // into the answer slots; requests without a listener; nesting of notifications and requests.
-#include "control/protocol/control_connection.h"
-#include "control/protocol/line_counters.h"
-#include "control/protocol/ramulo_events_sink.h"
+#include "lumbrix/protocol/control_connection.h"
+#include "lumbrix/protocol/ramulo_events_sink.h"
 #include "protocol_doubles.h"
+#include "ramulo/protocol/line_counters.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +12,22 @@
 namespace velmora::ramulo {
 namespace {
 
+using lumbrix::ControlConnection;
+using lumbrix::RamuloEventsSink;
+
 using testing::RecordingWorker;
 using testing::TestControl;
 using testing::WireRecorder;
 
 // The fixture's parts are public: the request table reaches them.
 class RequestsTest : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         // The recorder is advised first, so it sees each request before the sink answers it.
         std::uint32_t cookie = 0;
         ASSERT_EQ(control_->Events().Advise(wire_.Get(), &cookie), com::S_OK);
-        const com::Status connected = connection_.Connect(static_cast<IRamuloCtrl *>(control_.Get()), *sink_.Get());
+        const com::Status connected =
+            connection_.Connect(static_cast<IRamuloCtrl *>(control_.Get()), *sink_.Get());
         ASSERT_TRUE(connected.ok()) << connected.message;
     }
     void TearDown() override {
@@ -33,8 +37,7 @@ public:
 
     RamuloRequests &Requests() { return control_->Requests(); }
     // What a request gave back, checked while the add-in listens.
-    template <class T, class U>
-    void Returned(const T &value, const U &expected) {
+    template <class T, class U> void Returned(const T &value, const U &expected) {
         if (checkReturns_) {
             EXPECT_EQ(value, expected);
         }
@@ -57,8 +60,8 @@ public:
 struct RequestCase {
     const char *name;
     std::function<void(RequestsTest &, RamuloRequests &)> raise;
-    const char *wire;                                        // DISPID and argument tags
-    const char *call;                                        // what the worker received
+    const char *wire;                                          // DISPID and argument tags
+    const char *call;                                          // what the worker received
     std::function<void(RequestsTest &, AnswerSlots &)> answer; // the slots the answer changes
 };
 
@@ -66,101 +69,177 @@ struct RequestCase {
 std::vector<RequestCase> AllRequests() {
     const std::string umlautState = "Zustand_\xC3\x84";
     return {
-        {"GetSlnName", [](auto &t, auto &r) { t.Returned(r.GetSlnName(), "demo"); }, "1", "GetSlnName()",
-         [](auto &, auto &s) { s.slnName = "demo"; }},
-        {"IsDebuggerActive", [](auto &t, auto &r) { t.Returned(r.IsDebuggerActive(), 102); }, "2", "IsDebuggerActive()",
-         [](auto &, auto &s) { s.debuggerActive = 102; }},
-        {"TestOpenedDocIsModified", [](auto &t, auto &r) { t.Returned(r.TestOpenedDocIsModified("/s/ev.h", true), 103); },
-         "3 BSTR I4", "TestOpenedDocIsModified(/s/ev.h, true)", [](auto &, auto &s) { s.openedDocIsModified = 103; }},
-        {"GetActiveProjectName", [](auto &t, auto &r) { t.Returned(r.GetActiveProjectName(), "Pr\xC3\xB6ject"); }, "4",
-         "GetActiveProjectName()", [](auto &, auto &s) { s.activeProjectName = "Pr\xC3\xB6ject"; }},
-        {"GetProjectDir", [](auto &t, auto &r) { t.Returned(r.GetProjectDir("Prj \xC3\x84"), "/src/Prj \xC3\x84"); },
-         "5 BSTR", "GetProjectDir(Prj \xC3\x84)", [](auto &, auto &s) { s.projectDir = "/src/Prj \xC3\x84"; }},
-        {"GetProjectList", [](auto &t, auto &r) { t.Returned(r.GetProjectList().Count(), 2u); }, "6",
+        {"GetSlnName",
+         [](auto &t, auto &r) { t.Returned(r.template Raise<RequestId::GetSlnName>(), "demo"); }, "1",
+         "GetSlnName()", [](auto &, auto &s) { s.slnName = "demo"; }},
+        {"IsDebuggerActive",
+         [](auto &t, auto &r) { t.Returned(r.template Raise<RequestId::IsDebuggerActive>(), 102); }, "2",
+         "IsDebuggerActive()", [](auto &, auto &s) { s.debuggerActive = 102; }},
+        {"TestOpenedDocIsModified",
+         [](auto &t, auto &r) {
+             t.Returned(r.template Raise<RequestId::TestOpenedDocIsModified>("/s/ev.h", true), 103);
+         },
+         "3 BSTR I4", "TestOpenedDocIsModified(/s/ev.h, true)",
+         [](auto &, auto &s) { s.openedDocIsModified = 103; }},
+        {"GetActiveProjectName",
+         [](auto &t, auto &r) {
+             t.Returned(r.template Raise<RequestId::GetActiveProjectName>(), "Pr\xC3\xB6ject");
+         },
+         "4", "GetActiveProjectName()", [](auto &, auto &s) { s.activeProjectName = "Pr\xC3\xB6ject"; }},
+        {"GetProjectDir",
+         [](auto &t, auto &r) {
+             t.Returned(r.template Raise<RequestId::GetProjectDir>("Prj \xC3\x84"), "/src/Prj \xC3\x84");
+         },
+         "5 BSTR", "GetProjectDir(Prj \xC3\x84)",
+         [](auto &, auto &s) { s.projectDir = "/src/Prj \xC3\x84"; }},
+        {"GetProjectList",
+         [](auto &t, auto &r) { t.Returned(r.template Raise<RequestId::GetProjectList>().Count(), 2u); }, "6",
          "GetProjectList()", [](auto &t, auto &s) { s.projectList = t.worker_.lists; }},
-        {"GetProjectFileList", [](auto &, auto &r) { r.GetProjectFileList("P"); }, "7 BSTR", "GetProjectFileList(P)",
-         [](auto &, auto &s) { s.projectFileList = NameList{"/src/P/a.h", "/src/P/a.c"}; }},
-        {"AddSrcHdrFilesToPrj", [](auto &t, auto &r) { t.Returned(r.AddSrcHdrFilesToPrj("P", "/s/A.c", "/s/A.h", ""), 108); },
+        {"GetProjectFileList", [](auto &, auto &r) { r.template Raise<RequestId::GetProjectFileList>("P"); },
+         "7 BSTR", "GetProjectFileList(P)",
+         [](auto &, auto &s) {
+             s.projectFileList = NameList{"/src/P/a.h", "/src/P/a.c"};
+         }},
+        {"AddSrcHdrFilesToPrj",
+         [](auto &t, auto &r) {
+             t.Returned(r.template Raise<RequestId::AddSrcHdrFilesToPrj>("P", "/s/A.c", "/s/A.h", ""), 108);
+         },
          "8 BSTR BSTR BSTR BSTR", "AddSrcHdrFilesToPrj(P, /s/A.c, /s/A.h, )",
          [](auto &, auto &s) { s.addSrcHdrFilesOk = 108; }},
-        {"DelSrcHdrFilesFromPrj", [](auto &t, auto &r) { t.Returned(r.DelSrcHdrFilesFromPrj("P", "/s/A.c", "/s/A.h"), 109); },
+        {"DelSrcHdrFilesFromPrj",
+         [](auto &t, auto &r) {
+             t.Returned(r.template Raise<RequestId::DelSrcHdrFilesFromPrj>("P", "/s/A.c", "/s/A.h"), 109);
+         },
          "9 BSTR BSTR BSTR", "DelSrcHdrFilesFromPrj(P, /s/A.c, /s/A.h)",
          [](auto &, auto &s) { s.delSrcHdrFilesOk = 109; }},
         {"EditEventHdlDec",
          [](auto &t, auto &r) {
-             t.Returned(r.EditEventHdlDec("/s/A.c", "/s/A.h", "App", "Idle", "EV_OLD", "EV_NEW", "Busy", "OnGo"), 110);
+             t.Returned(r.template Raise<RequestId::EditEventHdlDec>("/s/A.c", "/s/A.h", "App", "Idle",
+                                                                     "EV_OLD", "EV_NEW", "Busy", "OnGo"),
+                        110);
          },
-         "10 BSTR BSTR BSTR BSTR BSTR BSTR BSTR BSTR", "EditEventHdlDec(/s/A.c, /s/A.h, App, Idle, EV_OLD, EV_NEW, Busy, OnGo)",
+         "10 BSTR BSTR BSTR BSTR BSTR BSTR BSTR BSTR",
+         "EditEventHdlDec(/s/A.c, /s/A.h, App, Idle, EV_OLD, EV_NEW, Busy, OnGo)",
          [](auto &, auto &s) { s.editEventHdlDecOk = 110; }},
         {"ParseCommentState with counters",
-         [](auto &t, auto &r) { t.Returned(r.ParseCommentState("x = 1; \\", 1, t.counters_, &t.lineCounter_).isOk, 111); },
+         [](auto &t, auto &r) {
+             t.Returned(
+                 r.template Raise<RequestId::ParseCommentState>("x = 1; \\", 1, t.counters_, &t.lineCounter_)
+                     .isOk,
+                 111);
+         },
          "11 BSTR UI2 VARIANT VARIANT", "ParseCommentState(x = 1; \\, 1, addr, addr)",
          [](auto &t, auto &s) {
-             s.parseCommentStateOk = 111;
-             s.countResultArray = t.counters_;
-             s.funcPosLine = &t.lineCounter_;
+             s.parseCommentState.isOk = 111;
+             s.parseCommentState.countResultArray = t.counters_;
+             s.parseCommentState.funcPosLine = &t.lineCounter_;
          }},
         {"ParseCommentState in strip mode",
-         [](auto &t, auto &r) { r.ParseCommentState("int a;", 0, nullptr, &t.lineCounter_); },
+         [](auto &t, auto &r) {
+             r.template Raise<RequestId::ParseCommentState>("int a;", 0, nullptr, &t.lineCounter_);
+         },
          "11 BSTR UI2 VARIANT VARIANT", "ParseCommentState(int a;, 0, null, addr)",
          [](auto &t, auto &s) {
-             s.parseCommentStateOk = 111;
-             s.countResultArray = nullptr;
-             s.funcPosLine = &t.lineCounter_;
+             s.parseCommentState.isOk = 111;
+             s.parseCommentState.countResultArray = nullptr;
+             s.parseCommentState.funcPosLine = &t.lineCounter_;
          }},
-        {"CreateServiceFile", [](auto &, auto &r) { r.CreateServiceFile("/s/EventIds.h"); }, "12 BSTR",
+        {"CreateServiceFile",
+         [](auto &, auto &r) { r.template Raise<RequestId::CreateServiceFile>("/s/EventIds.h"); }, "12 BSTR",
          "CreateServiceFile(/s/EventIds.h)", [](auto &, auto &) {}},
-        {"ChangeDefaultState", [](auto &t, auto &r) { t.Returned(r.ChangeDefaultState("/s/A.c", "App", "Top", "Idle"), 113); },
+        {"ChangeDefaultState",
+         [](auto &t, auto &r) {
+             t.Returned(r.template Raise<RequestId::ChangeDefaultState>("/s/A.c", "App", "Top", "Idle"), 113);
+         },
          "13 BSTR BSTR BSTR BSTR", "ChangeDefaultState(/s/A.c, App, Top, Idle)",
          [](auto &, auto &s) { s.changeDefaultStateOk = 113; }},
-        {"GetEventIdList", [](auto &t, auto &r) { t.Returned(r.GetEventIdList("/s/EventIds.h"), 1); }, "14 BSTR VARIANT",
-         "GetEventIdList(/s/EventIds.h, [])",
+        {"GetEventIdList",
+         [](auto &t, auto &r) {
+             t.Returned(r.template Raise<RequestId::GetEventIdList>("/s/EventIds.h", t.Slots().eventIdList),
+                        1);
+         },
+         "14 BSTR VARIANT", "GetEventIdList(/s/EventIds.h, [])",
          [](auto &, auto &s) {
              s.getEventIdListOk = 1;
              s.eventIdList = NameList{"EV_A", "EV_B"};
          }},
-        {"CreateAppFiles", [](auto &t, auto &r) { t.Returned(r.CreateAppFiles("P", "App", "App_entry", "NULL"), 115); },
+        {"CreateAppFiles",
+         [](auto &t, auto &r) {
+             t.Returned(r.template Raise<RequestId::CreateAppFiles>("P", "App", "App_entry", "NULL"), 115);
+         },
          "15 BSTR BSTR BSTR BSTR", "CreateAppFiles(P, App, App_entry, NULL)",
          [](auto &, auto &s) { s.createAppFilesOk = 115; }},
-        {"CheckAddAppAtomic", [](auto &t, auto &r) { t.Returned(r.CheckAddAppAtomic("P", "App"), 116); }, "16 BSTR BSTR",
-         "CheckAddAppAtomic(P, App)", [](auto &, auto &s) { s.addAppAtomic = 116; }},
+        {"CheckAddAppAtomic",
+         [](auto &t, auto &r) {
+             t.Returned(r.template Raise<RequestId::CheckAddAppAtomic>("P", "App"), 116);
+         },
+         "16 BSTR BSTR", "CheckAddAppAtomic(P, App)", [](auto &, auto &s) { s.addAppAtomic = 116; }},
         {"CheckAddStateAtomic",
          [umlautState](auto &t, auto &r) {
-             t.Returned(r.CheckAddStateAtomic("/s/A.c", "/s/A.h", umlautState, "Top", "App", "Idle", 3, "En", "Ex"), 117);
+             t.Returned(r.template Raise<RequestId::CheckAddStateAtomic>("/s/A.c", "/s/A.h", umlautState,
+                                                                         "Top", "App", "Idle", 3, "En", "Ex"),
+                        117);
          },
          "17 BSTR BSTR BSTR BSTR BSTR BSTR UI4 BSTR BSTR",
          "CheckAddStateAtomic(/s/A.c, /s/A.h, Zustand_\xC3\x84, Top, App, Idle, 3, En, Ex)",
          [](auto &, auto &s) { s.addStateAtomic = 117; }},
         {"CheckDelStateAtomic",
          [](auto &t, auto &r) {
-             t.Returned(r.CheckDelStateAtomic(t.delStates_, t.delFunctions_, "/s/A.h", "/s/A.c", "App", "Top"), 118);
+             t.Returned(r.template Raise<RequestId::CheckDelStateAtomic>(t.delStates_, t.delFunctions_,
+                                                                         "/s/A.h", "/s/A.c", "App", "Top"),
+                        118);
          },
-         "18 VARIANT VARIANT BSTR BSTR BSTR BSTR", "CheckDelStateAtomic([S1|S2], [S1_entry|S2_exit], /s/A.h, /s/A.c, App, Top)",
+         "18 VARIANT VARIANT BSTR BSTR BSTR BSTR",
+         "CheckDelStateAtomic([S1|S2], [S1_entry|S2_exit], /s/A.h, /s/A.c, App, Top)",
          [](auto &, auto &s) { s.delStateAtomic = 118; }},
         {"CheckAddEventAtomic",
-         [](auto &t, auto &r) { t.Returned(r.CheckAddEventAtomic("/s/A.c", "/s/A.h", "App", "Idle", "Busy", "EV_GO", "OnGo"), 119); },
-         "19 BSTR BSTR BSTR BSTR BSTR BSTR BSTR", "CheckAddEventAtomic(/s/A.c, /s/A.h, App, Idle, Busy, EV_GO, OnGo)",
+         [](auto &t, auto &r) {
+             t.Returned(r.template Raise<RequestId::CheckAddEventAtomic>("/s/A.c", "/s/A.h", "App", "Idle",
+                                                                         "Busy", "EV_GO", "OnGo"),
+                        119);
+         },
+         "19 BSTR BSTR BSTR BSTR BSTR BSTR BSTR",
+         "CheckAddEventAtomic(/s/A.c, /s/A.h, App, Idle, Busy, EV_GO, OnGo)",
          [](auto &, auto &s) { s.addEventAtomic = 119; }},
         {"CheckDelEventAtomic",
-         [](auto &t, auto &r) { t.Returned(r.CheckDelEventAtomic("/s/A.c", "/s/A.h", "App", "Idle", "EV_GO", "OnGo"), 120); },
+         [](auto &t, auto &r) {
+             t.Returned(r.template Raise<RequestId::CheckDelEventAtomic>("/s/A.c", "/s/A.h", "App", "Idle",
+                                                                         "EV_GO", "OnGo"),
+                        120);
+         },
          "20 BSTR BSTR BSTR BSTR BSTR BSTR", "CheckDelEventAtomic(/s/A.c, /s/A.h, App, Idle, EV_GO, OnGo)",
          [](auto &, auto &s) { s.delEventAtomic = 120; }},
         {"CheckMoveStateAtomic",
-         [](auto &t, auto &r) { t.Returned(r.CheckMoveStateAtomic("/s/A.c", "/s/A.h", "Idle", "Top", "Busy", "App", 2), 121); },
-         "21 BSTR BSTR BSTR BSTR BSTR BSTR UI4", "CheckMoveStateAtomic(/s/A.c, /s/A.h, Idle, Top, Busy, App, 2)",
+         [](auto &t, auto &r) {
+             t.Returned(r.template Raise<RequestId::CheckMoveStateAtomic>("/s/A.c", "/s/A.h", "Idle", "Top",
+                                                                          "Busy", "App", 2),
+                        121);
+         },
+         "21 BSTR BSTR BSTR BSTR BSTR BSTR UI4",
+         "CheckMoveStateAtomic(/s/A.c, /s/A.h, Idle, Top, Busy, App, 2)",
          [](auto &, auto &s) { s.moveStateAtomic = 121; }},
-        {"ExecuteCommand", [](auto &t, auto &r) { t.Returned(r.ExecuteCommand("File.SaveAll"), 122); }, "22 BSTR",
-         "ExecuteCommand(File.SaveAll)", [](auto &, auto &s) { s.executeCommandOk = 122; }},
-        {"OpenFileAndMoveLineTo", [](auto &t, auto &r) { t.Returned(r.OpenFileAndMoveLineTo("/s/A.c", 0xFFFFFFFFu), 123); },
+        {"ExecuteCommand",
+         [](auto &t, auto &r) {
+             t.Returned(r.template Raise<RequestId::ExecuteCommand>("File.SaveAll"), 122);
+         },
+         "22 BSTR", "ExecuteCommand(File.SaveAll)", [](auto &, auto &s) { s.executeCommandOk = 122; }},
+        {"OpenFileAndMoveLineTo",
+         [](auto &t, auto &r) {
+             t.Returned(r.template Raise<RequestId::OpenFileAndMoveLineTo>("/s/A.c", 0xFFFFFFFFu), 123);
+         },
          "23 BSTR UI4", "OpenFileAndMoveLineTo(/s/A.c, 4294967295)",
          [](auto &, auto &s) { s.openFileAndMoveLineToOk = 123; }},
-        {"IsFileOpen", [](auto &t, auto &r) { t.Returned(r.IsFileOpen("/s/A.c"), 124); }, "24 BSTR", "IsFileOpen(/s/A.c)",
-         [](auto &, auto &s) { s.fileOpen = 124; }},
-        {"OpenFile", [](auto &t, auto &r) { t.Returned(r.OpenFile("/s/A.c"), 125); }, "25 BSTR", "OpenFile(/s/A.c)",
-         [](auto &, auto &s) { s.openFileOk = 125; }},
-        {"OutPutStringToPane", [](auto &, auto &r) { r.OutPutStringToPane("Velmora connected!"); }, "26 BSTR",
-         "OutPutStringToPane(Velmora connected!)", [](auto &, auto &) {}},
-        {"CleanPane", [](auto &, auto &r) { r.CleanPane(); }, "27", "CleanPane()", [](auto &, auto &) {}},
+        {"IsFileOpen",
+         [](auto &t, auto &r) { t.Returned(r.template Raise<RequestId::IsFileOpen>("/s/A.c"), 124); },
+         "24 BSTR", "IsFileOpen(/s/A.c)", [](auto &, auto &s) { s.fileOpen = 124; }},
+        {"OpenFile",
+         [](auto &t, auto &r) { t.Returned(r.template Raise<RequestId::OpenFile>("/s/A.c"), 125); },
+         "25 BSTR", "OpenFile(/s/A.c)", [](auto &, auto &s) { s.openFileOk = 125; }},
+        {"OutPutStringToPane",
+         [](auto &, auto &r) { r.template Raise<RequestId::OutPutStringToPane>("Velmora connected!"); },
+         "26 BSTR", "OutPutStringToPane(Velmora connected!)", [](auto &, auto &) {}},
+        {"CleanPane", [](auto &, auto &r) { r.template Raise<RequestId::CleanPane>(); }, "27", "CleanPane()",
+         [](auto &, auto &) {}},
     };
 }
 
@@ -185,12 +264,13 @@ TEST_F(RequestsTest, EveryRequestReachesTheWorkerAndItsAnswerOnlyItsSlots) {
 void FillSlots(AnswerSlots &s, LineCounterArray &counters) {
     s.slnName = s.activeProjectName = s.projectDir = "old";
     s.projectList = s.projectFileList = s.eventIdList = NameList{"old"};
-    s.countResultArray = s.funcPosLine = &counters[0];
-    for (std::int32_t *flag : {&s.debuggerActive, &s.openedDocIsModified, &s.addSrcHdrFilesOk, &s.delSrcHdrFilesOk,
-                               &s.editEventHdlDecOk, &s.parseCommentStateOk, &s.changeDefaultStateOk,
-                               &s.getEventIdListOk, &s.createAppFilesOk, &s.addAppAtomic, &s.addStateAtomic,
-                               &s.delStateAtomic, &s.addEventAtomic, &s.delEventAtomic, &s.moveStateAtomic,
-                               &s.executeCommandOk, &s.openFileAndMoveLineToOk, &s.fileOpen, &s.openFileOk}) {
+    s.parseCommentState.countResultArray = s.parseCommentState.funcPosLine = &counters[0];
+    for (std::int32_t *flag :
+         {&s.debuggerActive, &s.openedDocIsModified, &s.addSrcHdrFilesOk, &s.delSrcHdrFilesOk,
+          &s.editEventHdlDecOk, &s.parseCommentState.isOk, &s.changeDefaultStateOk, &s.getEventIdListOk,
+          &s.createAppFilesOk, &s.addAppAtomic, &s.addStateAtomic, &s.delStateAtomic, &s.addEventAtomic,
+          &s.delEventAtomic, &s.moveStateAtomic, &s.executeCommandOk, &s.openFileAndMoveLineToOk, &s.fileOpen,
+          &s.openFileOk}) {
         *flag = 7;
     }
 }
@@ -223,9 +303,9 @@ TEST_F(RequestsTest, ProjectScopedRequestsForAMissingProjectAreNotAnswered) {
     worker_.projectExists = false;
     FillSlots(Slots(), counters_);
     const AnswerSlots before = Slots();
-    EXPECT_EQ(Requests().GetProjectFileList("Gone"), NameList{"old"});
-    EXPECT_EQ(Requests().AddSrcHdrFilesToPrj("Gone", "a.c", "a.h", ""), 7);
-    EXPECT_EQ(Requests().DelSrcHdrFilesFromPrj("Gone", "a.c", "a.h"), 7);
+    EXPECT_EQ(Requests().Raise<RequestId::GetProjectFileList>("Gone"), NameList{"old"});
+    EXPECT_EQ(Requests().Raise<RequestId::AddSrcHdrFilesToPrj>("Gone", "a.c", "a.h", ""), 7);
+    EXPECT_EQ(Requests().Raise<RequestId::DelSrcHdrFilesFromPrj>("Gone", "a.c", "a.h"), 7);
     EXPECT_EQ(worker_.calls.size(), 3u); // the worker looked the project up each time
     EXPECT_EQ(Slots(), before);
 }
@@ -233,7 +313,8 @@ TEST_F(RequestsTest, ProjectScopedRequestsForAMissingProjectAreNotAnswered) {
 TEST_F(RequestsTest, ParseCommentStateUpdatesTheCallersCountersInPlace) {
     counters_[kCodeLines] = 4;
     lineCounter_ = 9;
-    const ParseCommentStateAnswer answer = Requests().ParseCommentState("a = b;", 0, counters_, &lineCounter_);
+    const ParseCommentStateAnswer answer =
+        Requests().Raise<RequestId::ParseCommentState>("a = b;", 0, counters_, &lineCounter_);
     EXPECT_EQ(answer.countResultArray, counters_);
     EXPECT_EQ(answer.funcPosLine, &lineCounter_);
     EXPECT_EQ(counters_[kCodeLines], 5u);
@@ -243,19 +324,19 @@ TEST_F(RequestsTest, ParseCommentStateUpdatesTheCallersCountersInPlace) {
 TEST_F(RequestsTest, EventIdListIsReplacedOnlyAfterANonZeroFirstAnswer) {
     Slots().eventIdList = NameList{"EV_OLD"};
     worker_.eventIds = {0, NameList{"EV_NEW"}};
-    EXPECT_EQ(Requests().GetEventIdList("/s/EventIds.h"), 0);
+    EXPECT_EQ(Requests().Raise<RequestId::GetEventIdList>("/s/EventIds.h", Slots().eventIdList), 0);
     EXPECT_EQ(Slots().eventIdList, NameList{"EV_OLD"});
     EXPECT_EQ(control_->eventIdListAnswers, 0);
     // The worker saw a copy of the control's list as it stood.
     EXPECT_EQ(worker_.calls, std::vector<std::string>{"GetEventIdList(/s/EventIds.h, [EV_OLD])"});
 
     worker_.eventIds = {1, NameList{"EV_NEW", "EV_OTHER"}};
-    EXPECT_EQ(Requests().GetEventIdList("/s/EventIds.h"), 1);
+    EXPECT_EQ(Requests().Raise<RequestId::GetEventIdList>("/s/EventIds.h", Slots().eventIdList), 1);
     EXPECT_EQ(Slots().eventIdList, (NameList{"EV_NEW", "EV_OTHER"}));
     EXPECT_EQ(control_->eventIdListAnswers, 1);
 
     worker_.eventIds = {1, NameList{}}; // a file without identifiers empties the list
-    Requests().GetEventIdList("/s/EventIds.h");
+    Requests().Raise<RequestId::GetEventIdList>("/s/EventIds.h", Slots().eventIdList);
     EXPECT_TRUE(Slots().eventIdList.Empty());
 }
 
@@ -309,10 +390,11 @@ TEST_F(RequestsTest, NotificationsNestedInARequestAreHandledAtOnce) {
         connection_.Ctrl()->OnProjectUpdated(1);
         connection_.Ctrl()->OnDebuggerModeChanged();
     };
-    EXPECT_EQ(Requests().CheckAddAppAtomic("P", "App"), 116);
-    EXPECT_EQ(control_->notifications,
-              (std::vector<std::string>{"OnItemAdded(/s/App.h) in 1 request(s)", "OnItemAdded(/s/App.c) in 1 request(s)",
-                                        "OnProjectUpdated(1) in 1 request(s)", "OnDebuggerModeChanged() in 1 request(s)"}));
+    EXPECT_EQ(Requests().Raise<RequestId::CheckAddAppAtomic>("P", "App"), 116);
+    EXPECT_EQ(control_->notifications, (std::vector<std::string>{"OnItemAdded(/s/App.h) in 1 request(s)",
+                                                                 "OnItemAdded(/s/App.c) in 1 request(s)",
+                                                                 "OnProjectUpdated(1) in 1 request(s)",
+                                                                 "OnDebuggerModeChanged() in 1 request(s)"}));
     EXPECT_EQ(Requests().Outstanding(), 0);
 }
 
@@ -321,24 +403,26 @@ TEST_F(RequestsTest, RequestsNestInsideNotificationsInsideRequests) {
     int depthDuringRescan = 0;
     control_->onSaved = [&] {
         depthDuringRescan = Requests().Outstanding();
-        Requests().ParseCommentState("int a;", 0, nullptr, &lineCounter_);
+        Requests().Raise<RequestId::ParseCommentState>("int a;", 0, nullptr, &lineCounter_);
     };
     worker_.during = [&](const std::string &request) {
         if (request != "CheckAddStateAtomic") return;
         com::Bstr path("/s/A.c");
         connection_.Ctrl()->OnDocumentSaved(path.Get());
     };
-    EXPECT_EQ(Requests().CheckAddStateAtomic("/s/A.c", "/s/A.h", "S", "Top", "App", "", 0, "NULL", "NULL"), 117);
+    EXPECT_EQ(Requests().Raise<RequestId::CheckAddStateAtomic>("/s/A.c", "/s/A.h", "S", "Top", "App", "", 0,
+                                                               "NULL", "NULL"),
+              117);
     EXPECT_EQ(depthDuringRescan, 1);
     EXPECT_EQ(lineCounter_, 1u);
-    EXPECT_EQ(Slots().parseCommentStateOk, 111);
+    EXPECT_EQ(Slots().parseCommentState.isOk, 111);
     EXPECT_EQ(Requests().Outstanding(), 0);
 }
 
 TEST_F(RequestsTest, ADisconnectionDuringTheWorkMeansNoAnswer) {
     worker_.during = [&](const std::string &) { connection_.Disconnect(); };
     FillSlots(Slots(), counters_);
-    EXPECT_EQ(Requests().CheckAddAppAtomic("P", "App"), 7);
+    EXPECT_EQ(Requests().Raise<RequestId::CheckAddAppAtomic>("P", "App"), 7);
     EXPECT_EQ(worker_.calls.size(), 1u);
     EXPECT_FALSE(sink_->Connected());
 }
@@ -351,7 +435,7 @@ TEST_F(RequestsTest, EverySinkHearsTheRequestInTheOrderOfAdvice) {
     std::vector<std::string> order;
     worker_.during = [&](const std::string &) { order.push_back("first"); };
     second.during = [&](const std::string &) { order.push_back("second"); };
-    Requests().CleanPane();
+    Requests().Raise<RequestId::CleanPane>();
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(wire_->raised.size(), 1u);
 }

@@ -3,18 +3,19 @@
 // OnDocumentSaved(path) asks GetProjectDir(path) and writes "dir=<answer>" to the output pane,
 // so the whole round trip shows in the add-in's worker.
 #include "com/class_server.h"
-#include "control/protocol/ramulo_ctrl_object.h"
-#include "control/protocol/ramulo_registration.h"
+#include "ramulo/protocol/ramulo_ctrl_object.h"
+#include "ramulo/protocol/ramulo_registration.h"
 
 namespace {
 
 using namespace velmora;
 
 class EchoControl final : public ramulo::RamuloCtrlObject {
-public:
+  public:
     com::HRESULT OnDocumentSaved(com::BSTR sFullName) override {
-        const std::string dir = Requests().GetProjectDir(com::Utf8FromBstr(sFullName));
-        Requests().OutPutStringToPane("dir=" + dir);
+        const std::string dir =
+            Requests().Raise<ramulo::RequestId::GetProjectDir>(com::Utf8FromBstr(sFullName));
+        Requests().Raise<ramulo::RequestId::OutPutStringToPane>("dir=" + dir);
         return com::S_OK;
     }
     com::HRESULT OnProjectUpdated(std::int32_t) override { return com::S_OK; }
@@ -22,7 +23,7 @@ public:
     com::HRESULT OnItemRemoved(com::BSTR) override { return com::S_OK; }
     com::HRESULT OnDebuggerModeChanged() override { return com::S_OK; }
 
-private:
+  private:
     ~EchoControl() override = default;
 };
 

@@ -1,6 +1,6 @@
-#include "control/protocol/ramulo_registration.h"
+#include "ramulo/protocol/ramulo_registration.h"
 
-#include "control/protocol/ramulo_ids.h"
+#include "ramulo/protocol/ramulo_ids.h"
 
 #include <string>
 
@@ -29,7 +29,8 @@ com::RegistrationScript RamuloRegistrationScript() {
     com::RegistrationScript s;
     s.Shared("AppID");
     s.Replaced("AppID\\" + appId).Value("AppID\\" + appId, "@", "Ramulo");
-    s.Replaced(std::string("AppID\\") + kModuleName).Value(std::string("AppID\\") + kModuleName, "AppID", appId);
+    s.Replaced(std::string("AppID\\") + kModuleName)
+        .Value(std::string("AppID\\") + kModuleName, "AppID", appId);
 
     s.Replaced(progId).Value(progId, "@", kClassName);
     s.Owned(progId + "\\CLSID").Value(progId + "\\CLSID", "@", clsid);
@@ -40,7 +41,8 @@ com::RegistrationScript RamuloRegistrationScript() {
     s.Shared("CLSID");
     s.Replaced(classKey).Value(classKey, "@", kClassName).Value(classKey, "AppID", appId);
     s.Owned(classKey + "\\ProgID").Value(classKey + "\\ProgID", "@", progId);
-    s.Owned(classKey + "\\VersionIndependentProgID").Value(classKey + "\\VersionIndependentProgID", "@", anyVersion);
+    s.Owned(classKey + "\\VersionIndependentProgID")
+        .Value(classKey + "\\VersionIndependentProgID", "@", anyVersion);
     s.Owned(classKey + "\\Programmable");
     s.Owned(classKey + "\\InprocServer32")
         .Value(classKey + "\\InprocServer32", "@", "%MODULE%")
@@ -64,7 +66,9 @@ com::RegistrationScript RamuloRegistrationScript() {
                                     std::pair{DIID__IRamuloCtrlEvents, "_IRamuloCtrlEvents"}}) {
         const std::string key = "Interface\\" + com::FormatGuid(iid);
         s.Replaced(key).Value(key, "@", name);
-        s.Owned(key + "\\TypeLib").Value(key + "\\TypeLib", "@", libId).Value(key + "\\TypeLib", "Version", "1.0");
+        s.Owned(key + "\\TypeLib")
+            .Value(key + "\\TypeLib", "@", libId)
+            .Value(key + "\\TypeLib", "Version", "1.0");
     }
     return s;
 }

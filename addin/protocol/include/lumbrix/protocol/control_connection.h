@@ -6,15 +6,18 @@
 
 #include "com/connection_point.h"
 #include "com/status.h"
-#include "control/protocol/ramulo_ctrl.h"
-#include "control/protocol/ramulo_events_sink.h"
+#include "lumbrix/protocol/ramulo_events_sink.h"
+#include "ramulo/protocol/ramulo_ctrl.h"
 
 #include <cstdint>
 
-namespace velmora::ramulo {
+namespace velmora::lumbrix {
+
+using ramulo::_IRamuloCtrlEvents;
+using ramulo::IRamuloCtrl;
 
 class ControlConnection {
-public:
+  public:
     ControlConnection() = default;
     ControlConnection(const ControlConnection &) = delete;
     ControlConnection &operator=(const ControlConnection &) = delete;
@@ -29,11 +32,11 @@ public:
     IRamuloCtrl *Ctrl() const { return ctrl_.Get(); }
     std::uint32_t Cookie() const { return cookie_; }
 
-private:
+  private:
     com::ComPtr<IRamuloCtrl> ctrl_;
     com::ComPtr<com::IConnectionPoint> point_;
     com::ComPtr<RamuloEventsSink> sink_;
     std::uint32_t cookie_ = 0;
 };
 
-} // namespace velmora::ramulo
+} // namespace velmora::lumbrix

@@ -1,43 +1,40 @@
-// The control's answer slots: the last value each IRamuloCtrl answer method stored. All start
-// 0, empty or null; a Set... method overwrites its slot(s) and nothing else; the control reads a
-// slot right after the request it belongs to has returned.
+// The control's answer slots: the last value each IRamuloCtrl answer method stored, one member
+// per row of RAMULO_ANSWERS. All start 0, empty or null; an answer overwrites its slot and
+// nothing else; the control reads a slot right after the request it belongs to has returned.
+// Also the two answers that carry more than one value.
 #pragma once
 
-#include "control/protocol/name_list.h"
+#include "com/dispatch.h"
+#include "ramulo/protocol/name_list.h"
+#include "ramulo/protocol/request_table.h"
 
 #include <cstdint>
 #include <string>
 
 namespace velmora::ramulo {
 
-struct AnswerSlots {
-    std::string slnName;                       // SetSlnName
-    std::int32_t debuggerActive = 0;           // SetDebuggerActive
-    std::int32_t openedDocIsModified = 0;      // SetOpenedDocIsModified
-    std::string activeProjectName;             // SetActiveProjectName
-    std::string projectDir;                    // SetProjectDir
-    NameList projectList;                      // SetProjectList
-    NameList projectFileList;                  // SetProjectFileList
-    std::int32_t addSrcHdrFilesOk = 0;         // SetAddSrcHdrFilesOk
-    std::int32_t delSrcHdrFilesOk = 0;         // SetDelSrcHdrFilesOk
-    std::int32_t editEventHdlDecOk = 0;        // SetEditEventHdlDecOk
-    std::int32_t parseCommentStateOk = 0;      // SetParseCommentState: its three values
+using com::BSTR;
+
+// SetParseCommentState's three values: the flag and the two addresses it hands back.
+struct ParseCommentStateAnswer {
+    std::int32_t isOk = 0;
     std::uint32_t *countResultArray = nullptr;
     std::uint32_t *funcPosLine = nullptr;
-    std::int32_t changeDefaultStateOk = 0;     // SetChangeDefaultStateOk
-    std::int32_t getEventIdListOk = 0;         // SetGetEventIdListOk
-    NameList eventIdList;                      // SetEventIdList; also passed by address to GetEventIdList
-    std::int32_t createAppFilesOk = 0;         // SetCreateAppFilesOk
-    std::int32_t addAppAtomic = 0;             // SetAddAppAtomic
-    std::int32_t addStateAtomic = 0;           // SetAddStateAtomic
-    std::int32_t delStateAtomic = 0;           // SetDelStateAtomic
-    std::int32_t addEventAtomic = 0;           // SetAddEventAtomic
-    std::int32_t delEventAtomic = 0;           // SetDelEventAtomic
-    std::int32_t moveStateAtomic = 0;          // SetMoveStateAtomic
-    std::int32_t executeCommandOk = 0;         // SetExecuteCommandOk
-    std::int32_t openFileAndMoveLineToOk = 0;  // SetOpenFileAndMoveLineToOk
-    std::int32_t fileOpen = 0;                 // SetFileOpen
-    std::int32_t openFileOk = 0;               // SetOpenFileOk
+
+    friend bool operator==(const ParseCommentStateAnswer &, const ParseCommentStateAnswer &) = default;
+};
+
+// GetEventIdList's two answers: SetGetEventIdListOk(isOk), then, when isOk is not 0,
+// SetEventIdList(ids).
+struct EventIdListAnswer {
+    std::int32_t isOk = 0;
+    NameList ids;
+};
+
+struct AnswerSlots {
+#define RAMULO_SLOT(dispid, name, type, slot, params, args) type slot{};
+    RAMULO_ANSWERS(RAMULO_SLOT)
+#undef RAMULO_SLOT
 
     friend bool operator==(const AnswerSlots &, const AnswerSlots &) = default;
 };

@@ -13,7 +13,7 @@ std::string_view CtrlMethodName(com::DISPID id);
 std::string_view RequestName(com::DISPID id);
 
 // The DISPID of a name, compared without regard to case, as late-bound callers spell it.
-std::optional<com::DISPID> CtrlMethodId(std::string_view name);
+std::optional<com::DISPID> CtrlMethodIdOf(std::string_view name);
 std::optional<com::DISPID> RequestIdOf(std::string_view name);
 
 // GetIDsOfNames over one of the tables: the first name is the member; argument names are not

@@ -12,7 +12,7 @@
 namespace velmora::ramulo {
 
 class NameList {
-public:
+  public:
     NameList() = default;
     NameList(std::initializer_list<std::string> names) : names_(names) {}
     explicit NameList(std::vector<std::string> names) : names_(std::move(names)) {}
@@ -30,7 +30,7 @@ public:
 
     friend bool operator==(const NameList &, const NameList &) = default;
 
-private:
+  private:
     std::vector<std::string> names_;
 };
 

@@ -1,12 +1,15 @@
-// IRamuloCtrl: the tree control's interface, called by the add-in. It is dual: these 30
-// methods follow IUnknown's and IDispatch's seven in the vtable, in DISPID order, and Invoke
-// reaches the same methods by DISPID. Methods 1 to 25 answer the control's requests
-// (_IRamuloCtrlEvents); 26 to 30 are the add-in's notifications. Every method returns S_OK.
+// IRamuloCtrl: the tree control's interface, called by the add-in. It is dual: its methods
+// (the rows of RAMULO_ANSWERS, then of RAMULO_NOTIFICATIONS) follow IUnknown's and IDispatch's
+// seven in the vtable, in DISPID order, and Invoke reaches the same methods by DISPID. The
+// answers carry the add-in's results of the control's requests back; the notifications tell
+// the control what changed in the IDE. Every method returns S_OK.
 #pragma once
 
 #include "com/dispatch.h"
-#include "control/protocol/ramulo_ids.h"
+#include "ramulo/protocol/ramulo_ids.h"
+#include "ramulo/protocol/request_table.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace velmora::ramulo {
@@ -14,82 +17,46 @@ namespace velmora::ramulo {
 using com::BSTR;
 using com::HRESULT;
 
+// NoAnswer (0) is no member: it marks the requests that get no answer.
 enum class CtrlMethodId : com::DISPID {
-    SetSlnName = 1,
-    SetDebuggerActive,
-    SetOpenedDocIsModified,
-    SetActiveProjectName,
-    SetProjectDir,
-    SetProjectList,
-    SetProjectFileList,
-    SetAddSrcHdrFilesOk,
-    SetDelSrcHdrFilesOk,
-    SetEditEventHdlDecOk,
-    SetParseCommentState,
-    SetChangeDefaultStateOk,
-    SetGetEventIdListOk,
-    SetEventIdList,
-    SetCreateAppFilesOk,
-    SetAddAppAtomic,
-    SetAddStateAtomic,
-    SetDelStateAtomic,
-    SetAddEventAtomic,
-    SetDelEventAtomic,
-    SetMoveStateAtomic,
-    SetExecuteCommandOk,
-    SetOpenFileAndMoveLineToOk,
-    SetFileOpen,
-    SetOpenFileOk,
-    OnDocumentSaved,
-    OnProjectUpdated,
-    OnItemAdded,
-    OnItemRemoved,
-    OnDebuggerModeChanged,
+    NoAnswer = 0,
+#define RAMULO_ANSWER_ID(dispid, name, type, slot, params, args) name = dispid,
+    RAMULO_ANSWERS(RAMULO_ANSWER_ID)
+#undef RAMULO_ANSWER_ID
+#define RAMULO_NOTIFICATION_ID(dispid, name, params) name = dispid,
+        RAMULO_NOTIFICATIONS(RAMULO_NOTIFICATION_ID)
+#undef RAMULO_NOTIFICATION_ID
 };
-constexpr int kCtrlMethodCount = 30;
 
 class IRamuloCtrl : public com::IDispatch {
-public:
+  public:
     static constexpr com::IID kIid = IID_IRamuloCtrl;
 
-    // Answers.
-    virtual HRESULT SetSlnName(BSTR slnName) = 0;
-    virtual HRESULT SetDebuggerActive(std::int32_t isActive) = 0;
-    virtual HRESULT SetOpenedDocIsModified(std::int32_t isModified) = 0;
-    virtual HRESULT SetActiveProjectName(BSTR sPrjName) = 0;
-    virtual HRESULT SetProjectDir(BSTR sPrjDir) = 0;
-    virtual HRESULT SetProjectList(BSTR *psProjectName, std::int16_t iProjectCount) = 0;
-    virtual HRESULT SetProjectFileList(BSTR *psFileName, std::int16_t iFileCount) = 0;
-    virtual HRESULT SetAddSrcHdrFilesOk(std::int32_t isOk) = 0;
-    virtual HRESULT SetDelSrcHdrFilesOk(std::int32_t isOk) = 0;
-    virtual HRESULT SetEditEventHdlDecOk(std::int32_t isOk) = 0;
-    virtual HRESULT SetParseCommentState(std::int32_t isOk, std::uint32_t *CountResultArray,
-                                         std::uint32_t *nFuncPosLine) = 0;
-    virtual HRESULT SetChangeDefaultStateOk(std::int32_t isOk) = 0;
-    virtual HRESULT SetGetEventIdListOk(std::int32_t isOk) = 0;
-    virtual HRESULT SetEventIdList(BSTR *psEventId, std::int16_t iEventCount) = 0;
-    virtual HRESULT SetCreateAppFilesOk(std::int32_t isOk) = 0;
-    virtual HRESULT SetAddAppAtomic(std::int32_t isAtomic) = 0;
-    virtual HRESULT SetAddStateAtomic(std::int32_t isAtomic) = 0;
-    virtual HRESULT SetDelStateAtomic(std::int32_t isAtomic) = 0;
-    virtual HRESULT SetAddEventAtomic(std::int32_t isAtomic) = 0;
-    virtual HRESULT SetDelEventAtomic(std::int32_t isAtomic) = 0;
-    virtual HRESULT SetMoveStateAtomic(std::int32_t isAtomic) = 0;
-    virtual HRESULT SetExecuteCommandOk(std::int32_t isOk) = 0;
-    virtual HRESULT SetOpenFileAndMoveLineToOk(std::int32_t isOk) = 0;
-    virtual HRESULT SetFileOpen(std::int32_t isOpen) = 0;
-    virtual HRESULT SetOpenFileOk(std::int32_t isOk) = 0;
+#define RAMULO_ANSWER_METHOD(dispid, name, type, slot, params, args) virtual HRESULT name params = 0;
+    RAMULO_ANSWERS(RAMULO_ANSWER_METHOD)
+#undef RAMULO_ANSWER_METHOD
+#define RAMULO_NOTIFICATION_METHOD(dispid, name, params) virtual HRESULT name params = 0;
+    RAMULO_NOTIFICATIONS(RAMULO_NOTIFICATION_METHOD)
+#undef RAMULO_NOTIFICATION_METHOD
 
-    // Notifications.
-    virtual HRESULT OnDocumentSaved(BSTR sFullName) = 0;
-    virtual HRESULT OnProjectUpdated(std::int32_t isOpened) = 0;
-    virtual HRESULT OnItemAdded(BSTR sItemName) = 0;
-    virtual HRESULT OnItemRemoved(BSTR sItemName) = 0;
-    virtual HRESULT OnDebuggerModeChanged() = 0;
-
-protected:
+  protected:
     ~IRamuloCtrl() = default;
 };
+
+// The number of members, and the method of each answer by its id.
+constexpr int kCtrlMethodCount = 0
+#define RAMULO_COUNT(dispid, ...) +1
+    RAMULO_ANSWERS(RAMULO_COUNT) RAMULO_NOTIFICATIONS(RAMULO_COUNT)
+#undef RAMULO_COUNT
+    ;
+
+template <CtrlMethodId Answer> struct AnswerMethod {
+    static constexpr std::nullptr_t value = nullptr; // NoAnswer
+};
+#define RAMULO_ANSWER_POINTER(dispid, name, type, slot, params, args)                                        \
+    template <> struct AnswerMethod<CtrlMethodId::name> { static constexpr auto value = &IRamuloCtrl::name; };
+RAMULO_ANSWERS(RAMULO_ANSWER_POINTER)
+#undef RAMULO_ANSWER_POINTER
 
 // Carries out a dispatch call on `ctrl`: the member by DISPID, its arguments read from
 // `params` (last first). What Invoke of a control object does.
