@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "com/unknown.h"
-#include "extensibility.h"
 #include "ide/commands.h"
+#include "ide/extensibility.h"
 #include "ide_event_forwarder.h"
 #include "lumbrix/protocol/control_connection.h"
 #include "lumbrix/protocol/ramulo_events_sink.h"
@@ -22,6 +22,10 @@ class Window;
 }
 
 namespace velmora::lumbrix {
+
+using ide::ConnectMode;
+using ide::DisconnectMode;
+using ide::IDTExtensibility2;
 
 class IdeServices;
 class LumbrixRequestWorker;

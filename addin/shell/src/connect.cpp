@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "addin_commands.h"
-#include "addin_registration.h"
 #include "ide/ide.h"
 #include "ide_services.h"
+#include "lumbrix_addin.h"
 #include "lumbrix_ids.h"
 #include "lumbrix_request_worker.h"
 #include "ramulo/protocol/ramulo_ids.h"

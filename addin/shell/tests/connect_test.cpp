@@ -1,7 +1,7 @@
 // The add-in's connection, commands and toolbar, and its tool window with the control.
 #include "addin_commands.h"
-#include "addin_registration.h"
 #include "ide/ide.h"
+#include "lumbrix_addin.h"
 #include "shell_fixture.h"
 
 namespace velmora::lumbrix {
@@ -108,11 +108,10 @@ TEST_F(ShellFixture, ExecRunsEachCommandOnlyForTheDefaultOption) {
 
 TEST_F(ShellFixture, HelpShowsTheIntroductionPageOfTheRegisteredHelpFolder) {
     ASSERT_EQ(connectAddIn(), com::S_OK);
-    AddInRegistration installed;
-    installed.satelliteDllPath = "/opt/velmora/help";
-    ASSERT_TRUE(registerAddIn(installed).ok()); // the per-user registration
+    ASSERT_TRUE(
+        ide::registerAddIn(lumbrixAddInRegistration("/opt/velmora/help")).ok()); // the per-user registration
     EXPECT_TRUE(ide.executeCommand("Lumbrix.Connect.Help"));
-    ASSERT_TRUE(unregisterAddIn().ok());
+    ASSERT_TRUE(ide::unregisterAddIn(kAddInProgId).ok());
     EXPECT_EQ(ui.shown, (std::vector<std::string>{"help /opt/velmora/help/Lumbrix.chm/introduction.htm"}));
 }
 

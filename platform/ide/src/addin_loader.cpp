@@ -1,18 +1,18 @@
-#include "addin_loader.h"
+#include "ide/addin_loader.h"
 
 #include <algorithm>
 
-#include "addin_registration.h"
+#include "ide/addin_registration.h"
 #include "ide/ide.h"
 
-namespace velmora::lumbrix {
+namespace velmora::ide {
 namespace {
 
 constexpr int kLoadAtStartup = 1;
 
-}  // namespace
+} // namespace
 
-AddInLoader::AddInLoader(ide::Ide &ide, com::ClassRegistry registry, std::string registrationFile)
+AddInLoader::AddInLoader(Ide &ide, com::ClassRegistry registry, std::string registrationFile)
     : ide_(ide), registry_(std::move(registry)), registrationFile_(std::move(registrationFile)) {}
 
 bool AddInLoader::isLoaded(const std::string &progId) const {
@@ -27,13 +27,16 @@ std::vector<std::string> AddInLoader::loadStartupAddIns() {
     for (const AddInRegistration &entry : registered) {
         if ((entry.loadBehavior & kLoadAtStartup) == 0 || isLoaded(entry.progId)) continue;
         com::ComPtr<IDTExtensibility2> addIn;
-        const com::Status created = registry_.CreateInstance(entry.progId, IDTExtensibility2::kIid, addIn.PutVoid());
+        const com::Status created =
+            registry_.CreateInstance(entry.progId, IDTExtensibility2::kIid, addIn.PutVoid());
         if (!created.ok() || !addIn) {
-            problems.push_back(entry.progId + ": " + (created.ok() ? "no add-in interface" : created.message));
+            problems.push_back(entry.progId + ": " +
+                               (created.ok() ? "no add-in interface" : created.message));
             continue;
         }
-        ide::AddIn &slot = ide_.addIns().add(entry.progId);
-        if (const com::HRESULT hr = addIn->OnConnection(&ide_, ConnectMode::Startup, &slot, nullptr); com::Failed(hr)) {
+        AddIn &slot = ide_.addIns().add(entry.progId);
+        if (const com::HRESULT hr = addIn->OnConnection(&ide_, ConnectMode::Startup, &slot, nullptr);
+            com::Failed(hr)) {
             addIn->OnDisconnection(DisconnectMode::HostShutdown, nullptr);
             problems.push_back(entry.progId + ": the connection failed (" + com::HResultName(hr) + ")");
             continue;
@@ -50,4 +53,4 @@ void AddInLoader::unloadAll() {
     }
 }
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::ide

@@ -1,16 +1,19 @@
-#include "addin_registration.h"
+#include "ide/addin_registration.h"
+
+#include <climits>
 
 #include "com/class_registry.h"
 #include "com/registration_script.h"
 #include "com/user_folder.h"
-#include "ini_file.h"
 
-namespace velmora::lumbrix {
+namespace velmora::ide {
 namespace {
 
 constexpr std::size_t kMaxSatelliteDllPath = 255;
 
-std::string addInKey(std::string_view progId) { return std::string(kAddInsKey) + "\\" + std::string(progId); }
+std::string addInKey(std::string_view progId) {
+    return std::string(kAddInsKey) + "\\" + std::string(progId);
+}
 
 // Every key above the add-ins' own is shared with other programs' entries.
 com::RegistrationScript scriptFor(const AddInRegistration &r) {
@@ -34,9 +37,29 @@ com::RegistrationScript scriptFor(const AddInRegistration &r) {
     return script;
 }
 
-com::Status noFile() { return com::Status::Error(com::E_FAIL, "there is no per-user folder for the add-in registration"); }
+// The number a value starts with (after blanks, with its sign), as the IDE reads the numbers
+// of its add-in entries; 0 when there is none, INT_MAX or INT_MIN for one beyond an int.
+int leadingInteger(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) value = INT_MAX;
+    return static_cast<int>(value);
+}
 
-}  // namespace
+com::Status noFile() {
+    return com::Status::Error(com::E_FAIL, "there is no per-user folder for the add-in registration");
+}
+
+} // namespace
 
 std::string addInRegistrationFile() {
     const std::string folder = com::UserFolder();
@@ -75,28 +98,13 @@ std::vector<AddInRegistration> registeredAddIns(const std::string &file, com::St
     return found;
 }
 
-std::optional<std::string> satelliteDllPath(const std::string &file) {
+std::optional<std::string> satelliteDllPath(std::string_view progId, const std::string &file) {
     if (file.empty()) return std::nullopt;
     const auto store = com::ClassRegistry(file).Read();
     if (!store) return std::nullopt;
-    auto value = store->GetValue(addInKey(kAddInProgId), kSatelliteDllPathValue);
+    auto value = store->GetValue(addInKey(progId), kSatelliteDllPathValue);
     if (value && value->size() > kMaxSatelliteDllPath) value->resize(kMaxSatelliteDllPath);
     return value;
 }
 
-std::string helpFilePath(const std::string &file) {
-    const auto folder = satelliteDllPath(file);
-    if (!folder) return {};
-    std::string path = *folder;
-    if (!path.empty() && path.back() != '/') path += '/';
-    return path + std::string(kHelpFileName);
-}
-
-std::string helpTopicPath(std::string_view helpPath, std::string_view topic) {
-    if (helpPath.empty()) return std::string(topic);
-    std::string_view page = topic;
-    if (page.substr(0, 3) == "::/") page.remove_prefix(3);
-    return std::string(helpPath) + "/" + std::string(page);
-}
-
-}  // namespace velmora::lumbrix
+} // namespace velmora::ide

@@ -1,7 +1,7 @@
 // How an IDE host loads its registered add-ins: every add-in of the registration file whose
 // LoadBehavior asks for loading at start-up (bit 1) is created by its ProgID through the class
 // registry and connected; unloading disconnects them in the reverse order. The Studio and the
-// command line load Lumbrix this way, exactly as the original IDE loads an add-in.
+// command line load their add-ins (Lumbrix among them) this way, without linking any of them.
 #pragma once
 
 #include <string>
@@ -9,18 +9,16 @@
 
 #include "com/class_registry.h"
 #include "com/unknown.h"
-#include "extensibility.h"
+#include "ide/extensibility.h"
 
 namespace velmora::ide {
-class Ide;
-}
 
-namespace velmora::lumbrix {
+class Ide;
 
 class AddInLoader {
-public:
+  public:
     // The add-ins created from `registry`, listed in `registrationFile` (addins.reg).
-    AddInLoader(ide::Ide &ide, com::ClassRegistry registry, std::string registrationFile);
+    AddInLoader(Ide &ide, com::ClassRegistry registry, std::string registrationFile);
     AddInLoader(const AddInLoader &) = delete;
     AddInLoader &operator=(const AddInLoader &) = delete;
     ~AddInLoader() { unloadAll(); }
@@ -33,17 +31,17 @@ public:
 
     std::size_t loadedCount() const { return loaded_.size(); }
 
-private:
+  private:
     struct Loaded {
         std::string progId;
         com::ComPtr<IDTExtensibility2> addIn;
     };
     bool isLoaded(const std::string &progId) const;
 
-    ide::Ide &ide_;
+    Ide &ide_;
     com::ClassRegistry registry_;
     std::string registrationFile_;
     std::vector<Loaded> loaded_;
 };
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::ide
