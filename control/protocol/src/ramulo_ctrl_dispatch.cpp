@@ -1,7 +1,7 @@
 // Late-bound calls of IRamuloCtrl: each DISPID's arguments read by its method's parameter
 // types and handed to the method.
 #include "ramulo/protocol/ramulo_ctrl.h"
-#include "ramulo/protocol/wire_args.h"
+#include "wire_args.h"
 
 namespace velmora::ramulo {
 
