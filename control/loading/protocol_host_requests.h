@@ -6,30 +6,30 @@
 // A ParseCommentState answer counts only when it hands back the counter address that was sent.
 #pragma once
 
-#include "control/protocol/answer_slots.h"
-#include "control/protocol/ramulo_requests.h"
 #include "host_requests.h"
+#include "ramulo/protocol/answer_slots.h"
+#include "ramulo/protocol/ramulo_requests.h"
 
 namespace ramulo {
 
 class ProtocolHostRequests final : public HostRequests {
- public:
-  ProtocolHostRequests(velmora::ramulo::RamuloRequests& requests, velmora::ramulo::AnswerSlots& slots)
-      : requests_(requests), slots_(slots) {}
+  public:
+    ProtocolHostRequests(velmora::ramulo::RamuloRequests &requests, velmora::ramulo::AnswerSlots &slots)
+        : requests_(requests), slots_(slots) {}
 
-  int ParseCommentState(std::string_view line, std::uint16_t commentState, std::uint32_t* countResults,
-                        std::uint32_t* lineCounter) override;
-  void OutPutStringToPane(std::string_view text) override;
-  std::optional<NameVector> GetEventIdList(std::string_view eventIdFilePath) override;
-  std::string GetSlnName() override;
-  std::optional<NameVector> GetProjectList() override;
-  std::optional<NameVector> GetProjectFileList(std::string_view projectName) override;
-  int ExecuteCommand(std::string_view commandName) override;
-  int TestOpenedDocIsModified(std::string_view fullPath, bool autoSave) override;
+    int ParseCommentState(std::string_view line, std::uint16_t commentState, std::uint32_t *countResults,
+                          std::uint32_t *lineCounter) override;
+    void OutPutStringToPane(std::string_view text) override;
+    std::optional<NameVector> GetEventIdList(std::string_view eventIdFilePath) override;
+    std::string GetSlnName() override;
+    std::optional<NameVector> GetProjectList() override;
+    std::optional<NameVector> GetProjectFileList(std::string_view projectName) override;
+    int ExecuteCommand(std::string_view commandName) override;
+    int TestOpenedDocIsModified(std::string_view fullPath, bool autoSave) override;
 
- private:
-  velmora::ramulo::RamuloRequests& requests_;
-  velmora::ramulo::AnswerSlots& slots_;
+  private:
+    velmora::ramulo::RamuloRequests &requests_;
+    velmora::ramulo::AnswerSlots &slots_;
 };
 
-}  // namespace ramulo
+} // namespace ramulo
