@@ -1,7 +1,9 @@
 // Reading the event identifiers of a list file, from its open document and from the disk.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "fake_project.h"
 #include "recording_sink.h"
@@ -29,10 +31,16 @@ struct ParseCase {
 };
 
 const ParseCase kParseCases[] = {
-    {"initializer and three lines", "\tEV_A = 1,\n\tEV_B,\n\tEV_C\n", {"EV_A", "EV_B", "EV_C"}, {"EV_A", "EV_B", "EV_C"}},
+    {"initializer and three lines",
+     "\tEV_A = 1,\n\tEV_B,\n\tEV_C\n",
+     {"EV_A", "EV_B", "EV_C"},
+     {"EV_A", "EV_B", "EV_C"}},
     {"trailing comma", "\tEV_A,\n\tEV_B,\n", {"EV_A", "EV_B"}, {"EV_A", "EV_B"}},
     {"line comment", "\tEV_A, // the first\n\tEV_B\n", {"EV_A", "EV_B"}, {"EV_A", "EV_B"}},
-    {"continued line comment", "\tEV_A, // drops \\\n\tEV_GONE,\n\tEV_B\n", {"EV_A", "EV_B"}, {"EV_A", "EV_B"}},
+    {"continued line comment",
+     "\tEV_A, // drops \\\n\tEV_GONE,\n\tEV_B\n",
+     {"EV_A", "EV_B"},
+     {"EV_A", "EV_B"}},
     {"continued enumerator", "\tEV_LO\\\nNG,\n\tEV_B\n", {"EV_LONG", "EV_B"}, {"EV_LONG", "EV_B"}},
     {"block comments", "\t/* EV_X, */ EV_A, /* two\n lines, */ EV_B\n", {"EV_A", "EV_B"}, {"EV_A", "EV_B"}},
     {"blanks inside a piece", "\tEV A,\n\tEV_B = 0x10 ,\n", {"EVA", "EV_B"}, {"EV A", "EV_B"}},
@@ -57,7 +65,8 @@ TEST(EventIdList, ParsesTheRegionInTheEditorAndOnDisk) {
 }
 
 TEST(EventIdList, EditorFindsMarkersInsideLongerLinesTheDiskDoesNot) {
-    const std::string text = "enum { /*{{SME_EVENT_ID_LIST_DECLARE*/\nEV_A,\n/*}}SME_EVENT_ID_LIST_DECLARE*/ };\n";
+    const std::string text =
+        "enum { /*{{SME_EVENT_ID_LIST_DECLARE*/\nEV_A,\n/*}}SME_EVENT_ID_LIST_DECLARE*/ };\n";
     MemoryTextDocuments documents;
     documents.add("/p/Events.h", text);
     RecordingSink sink;
@@ -73,7 +82,8 @@ TEST(EventIdList, OpenDocumentWithoutMarkersIsReportedAndAnswersTheCurrentList) 
     };
     const Case cases[] = {
         {"enum {\nEV_A\n};\n", "/p/Events.h  error:/*{{SME_EVENT_ID_LIST_DECLARE*/ expected."},
-        {"/*{{SME_EVENT_ID_LIST_DECLARE*/\nEV_A\n", "/p/Events.h  error:/*}}SME_EVENT_ID_LIST_DECLARE*/ expected."},
+        {"/*{{SME_EVENT_ID_LIST_DECLARE*/\nEV_A\n",
+         "/p/Events.h  error:/*}}SME_EVENT_ID_LIST_DECLARE*/ expected."},
     };
     for (const Case &c : cases) {
         MemoryTextDocuments documents;
@@ -84,7 +94,7 @@ TEST(EventIdList, OpenDocumentWithoutMarkersIsReportedAndAnswersTheCurrentList) 
         EXPECT_TRUE(answer.ok);
         EXPECT_EQ(answer.ids, Ids{"EV_OLD"});
         EXPECT_EQ(sink.messages, std::vector{box(c.message)});
-        EXPECT_EQ(doc.currentLine(), 2);  // the caret is back where it was
+        EXPECT_EQ(doc.currentLine(), 2); // the caret is back where it was
         EXPECT_EQ(doc.currentColumn(), 2);
     }
 }
@@ -99,13 +109,47 @@ TEST(EventIdList, FileOnDiskIsReadWhenNotOpen) {
 
     project.write("Broken.h", "/*}}SME_EVENT_ID_LIST_DECLARE*/\n/*{{SME_EVENT_ID_LIST_DECLARE*/\nEV_A\n");
     EXPECT_EQ(getEventIdList(documents, sink, project.path("Broken.h"), {"EV_OLD"}).ids, Ids{"EV_OLD"});
-    EXPECT_TRUE(sink.messages.empty());  // a broken file on disk is not reported
+    EXPECT_TRUE(sink.messages.empty()); // a broken file on disk is not reported
 
     const std::string missing = project.path("Missing.h");
     const EventIdListAnswer answer = getEventIdList(documents, sink, missing, {"EV_OLD"});
     EXPECT_TRUE(answer.ok);
     EXPECT_EQ(answer.ids, Ids{"EV_OLD"});
-    EXPECT_EQ(sink.messages, std::vector{pane(missing + "\t\terror: unexpected failure to open this file. \n")});
+    EXPECT_EQ(sink.messages,
+              (std::vector{pane(missing + "\t\terror: unexpected failure to open this file. \n"),
+                           pane(missing + ": No such file or directory")}));
+}
+
+// The list file's path comes with the project: a device, a pipe nobody writes to or a huge file
+// is not read (reading would never end, or wait for ever); the pane says why, and the answer is
+// the current list.
+TEST(EventIdList, DevicesPipesAndHugeFilesAreRefusedWithTheReason) {
+    FakeProject project;
+    const std::string pipe = project.path("Pipe.h");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    project.write("Huge.h", listFile("\tEV_A\n"));
+    std::filesystem::resize_file(project.path("Huge.h"), std::uintmax_t{65} << 20); // sparse: no disk used
+    const struct {
+        std::string file;
+        std::string reason;
+    } cases[] = {
+        {"/dev/zero", "is not a regular file"},
+        {"/dev/urandom", "is not a regular file"},
+        {pipe, "is not a regular file"},
+        {project.path(""), "is a folder"},
+        {project.path("Huge.h"), "is larger than 64 MiB"},
+    };
+    MemoryTextDocuments documents;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        RecordingSink sink;
+        const EventIdListAnswer answer = getEventIdList(documents, sink, c.file, {"EV_OLD"});
+        EXPECT_TRUE(answer.ok);
+        EXPECT_EQ(answer.ids, Ids{"EV_OLD"});
+        EXPECT_EQ(sink.messages,
+                  (std::vector{pane(c.file + "\t\terror: unexpected failure to open this file. \n"),
+                               pane(c.file + ": " + c.reason)}));
+    }
 }
 
 TEST(EventIdList, NoDocumentListMeansNoAnswer) {
@@ -124,5 +168,5 @@ TEST(EventIdList, CreatedFileReadsBackEmpty) {
     EXPECT_TRUE(answer.ids.empty());
 }
 
-}  // namespace
-}  // namespace velmora::generator::testing
+} // namespace
+} // namespace velmora::generator::testing
