@@ -5,7 +5,9 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
+
+#include "velmora/files/file_access.h"
 
 namespace velmora::lumbrix {
 namespace {
@@ -48,23 +50,22 @@ std::optional<KeyLine> keyLine(std::string_view line) {
     const std::size_t equals = trimmed.find('=');
     if (equals == std::string_view::npos) return std::nullopt;
     std::string_view value = trim(trimmed.substr(equals + 1));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
     return KeyLine{trim(trimmed.substr(0, equals)), value};
 }
 
 std::optional<std::vector<std::string>> readLines(const std::string &path, std::string *error) {
     std::vector<std::string> lines;
     std::error_code ignored;
-    if (!std::filesystem::exists(path, ignored)) return lines;  // no file yet: an empty one
-    if (!std::filesystem::is_regular_file(path, ignored)) {
-        if (error) *error = path + " is not a file";
+    if (!std::filesystem::exists(path, ignored)) return lines; // no file yet: an empty one
+    std::string reason;
+    const std::optional<std::string> text = files::readRegularFile(path, &reason);
+    if (!text) {
+        if (error) *error = "cannot read " + path + ": " + reason;
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read " + path + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
+    std::istringstream in(*text);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(std::move(line));
@@ -72,32 +73,22 @@ std::optional<std::vector<std::string>> readLines(const std::string &path, std::
     return lines;
 }
 
-// Writes beside the file and renames over it, so that readers see the old or the new file.
+// The whole file is replaced at once, so that readers see the old or the new file and a failed
+// write (a full disk) leaves the old one; the reason names the file and the system's cause.
 std::string replaceFile(const std::string &path, const std::vector<std::string> &lines) {
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return "cannot write " + temporary + ": " + std::strerror(errno);
-        for (const std::string &line : lines) out << line << '\n';
-        out.flush();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return "cannot write " + temporary;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        std::remove(temporary.c_str());
-        return "cannot replace " + path + ": " + reason;
-    }
-    return {};
+    std::string text;
+    for (const std::string &line : lines)
+        text.append(line).append(1, '\n');
+    std::string error;
+    return files::replaceFileSafely(path, text, &error) ? std::string() : error;
 }
 
-}  // namespace
+} // namespace
 
 int leadingInteger(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     long long value = 0;
@@ -138,7 +129,7 @@ std::string IniFile::write(std::string_view section, const std::vector<Entry> &e
     if (!lines) return error;
 
     std::vector<bool> written(entries.size(), false);
-    std::optional<std::size_t> sectionEnd;  // where keys of the section that are missing go
+    std::optional<std::size_t> sectionEnd; // where keys of the section that are missing go
     bool inSection = false;
     for (std::size_t i = 0; i < lines->size(); ++i) {
         if (const auto name = sectionName((*lines)[i])) {
@@ -172,4 +163,4 @@ std::string IniFile::write(std::string_view section, const std::vector<Entry> &e
     return replaceFile(path_, *lines);
 }
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix
