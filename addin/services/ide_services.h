@@ -12,9 +12,10 @@
 #include "user_messages.h"
 
 namespace velmora::ide {
+class Document;
 class Ide;
 class Project;
-}  // namespace velmora::ide
+} // namespace velmora::ide
 
 namespace velmora::lumbrix {
 
@@ -26,7 +27,7 @@ inline constexpr std::uint32_t kKeepCaret = 0xFFFFFFFFu;
 std::string solutionNameOf(std::string_view fullName);
 
 class IdeServices {
-public:
+  public:
     IdeServices(ide::Ide &ide, UserMessages &messages);
 
     // The solution file's name without folder and extension; empty when there is none.
@@ -34,7 +35,8 @@ public:
     // Anything but design mode.
     bool isDebuggerActive() const;
     // Whether the open document of that path (compared without regard to case) has unsaved
-    // changes; with autoSave it is saved. False when no such document is open.
+    // changes; with autoSave it is saved (a failed save is reported in the output pane, with its
+    // reason). False when no such document is open.
     bool testOpenedDocIsModified(std::string_view path, bool autoSave);
     // The start-up project, else the first of the active projects; empty when there is none.
     std::string activeProjectName();
@@ -64,10 +66,12 @@ public:
     UserMessages &messages() { return messages_; }
     ide::Ide &ide() { return ide_; }
 
-private:
+  private:
+    void saveReportingFailure(ide::Document &document);
+
     ide::Ide &ide_;
     UserMessages &messages_;
     OutputPane pane_;
 };
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix
