@@ -3,6 +3,7 @@
 #include "com/dispatch_args.h"
 #include "com/user_folder.h"
 #include "temp_home.h"
+#include "velmora/testing/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,8 @@ std::string Greet(IDispatch &greeter, const std::string &name) {
     args.String(name);
     VARIANT result;
     VariantInit(&result);
-    EXPECT_EQ(greeter.Invoke(1, GUID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, args.Params(), &result, nullptr,
-                             nullptr),
+    EXPECT_EQ(greeter.Invoke(1, GUID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, args.Params(), &result,
+                             nullptr, nullptr),
               S_OK);
     std::string text = result.vt == VT_BSTR ? Utf8FromBstr(result.bstrVal) : "<no string>";
     VariantClear(&result);
@@ -38,7 +39,7 @@ std::string Greet(IDispatch &greeter, const std::string &name) {
 }
 
 class ClassRegistryTest : public ::testing::Test {
-protected:
+  protected:
     TempHome home_;
     ClassRegistry registry_;
 };
@@ -76,7 +77,8 @@ TEST_F(ClassRegistryTest, RegisterThenCreateByProgIdThenUnregister) {
     ASSERT_TRUE(unregistered.ok()) << unregistered.message;
     EXPECT_EQ(ReadFile(registry_.File()), before);
     ComPtr<IDispatch> gone;
-    EXPECT_EQ(registry_.CreateInstance("Velmora.TestGreeter", IDispatch::kIid, gone.PutVoid()).hr, REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(registry_.CreateInstance("Velmora.TestGreeter", IDispatch::kIid, gone.PutVoid()).hr,
+              REGDB_E_CLASSNOTREG);
 }
 
 TEST_F(ClassRegistryTest, ServerRefusesInterfacesItLacks) {
@@ -158,7 +160,28 @@ TEST_F(ClassRegistryTest, ADamagedRegistryIsNeitherUsedNorOverwritten) {
     EXPECT_NE(registered.message.find("line 1"), std::string::npos) << registered.message;
     EXPECT_EQ(ReadFile(registry_.File()), damaged);
     void *object = nullptr;
-    EXPECT_EQ(registry_.CreateInstance("Velmora.TestGreeter", IDispatch::kIid, &object).hr, REGDB_E_READREGDB);
+    EXPECT_EQ(registry_.CreateInstance("Velmora.TestGreeter", IDispatch::kIid, &object).hr,
+              REGDB_E_READREGDB);
+}
+
+// A disk that fails the write keeps the registry byte for byte, and the error says why.
+TEST_F(ClassRegistryTest, AFailedWriteKeepsTheRegistryAndSaysWhy) {
+    RegistrationScript first;
+    first.Shared("CLSID").Replaced("CLSID\\{A}").Value("CLSID\\{A}", "@", "First Class");
+    ASSERT_TRUE(registry_.ApplyScript(first, "/lib/first.so").ok());
+    const std::string before = ReadFile(registry_.File());
+
+    RegistrationScript second;
+    second.Shared("CLSID").Replaced("CLSID\\{B}").Value("CLSID\\{B}", "@", std::string(4096, 'b'));
+    Status written = Status::Ok();
+    {
+        const velmora::testing::FileSizeLimit limit(before.size() + 16);
+        written = registry_.ApplyScript(second, "/lib/second.so");
+    }
+    EXPECT_FALSE(written.ok());
+    EXPECT_NE(written.message.find("File too large"), std::string::npos) << written.message;
+    EXPECT_EQ(ReadFile(registry_.File()), before);
+    EXPECT_FALSE(std::ifstream(registry_.File() + ".new").good()); // nothing left beside it
 }
 
 TEST_F(ClassRegistryTest, TheFolderIsCreatedPrivate) {
