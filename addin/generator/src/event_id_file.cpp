@@ -1,6 +1,5 @@
 // CreateServiceFile and GetEventIdList: the event identifier list file.
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "velmora/files/file_access.h"
@@ -58,9 +57,9 @@ std::optional<std::vector<std::string>> eventIdsOnDisk(MessageSink &sink, const 
 } // namespace
 
 void createServiceFile(MessageSink &sink, const std::string &path) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << eventIdFileText(fileNameOf(path));
-    if (!file.flush()) sink.errorBox("The file: " + path + " could not be created.", BoxTitle::Application);
+    // Replaced whole: a disk that fails the write leaves a list file that exists as it was.
+    if (!files::replaceFileSafely(path, eventIdFileText(fileNameOf(path))))
+        sink.errorBox("The file: " + path + " could not be created.", BoxTitle::Application);
 }
 
 EventIdListAnswer getEventIdList(TextDocuments &ide, MessageSink &sink, const std::string &path,

@@ -7,6 +7,7 @@
 #include "recording_sink.h"
 #include "velmora/generator/requests.h"
 #include "velmora/generator/source_format.h"
+#include "velmora/testing/file_size_limit.h"
 
 namespace velmora::generator::testing {
 namespace {
@@ -62,6 +63,23 @@ TEST_F(AppFiles, CreationOverwritesWhatTheFilesHold) {
     project.write("Door.h", "old text that is much longer than nothing\n");
     ASSERT_TRUE(create("Door", "NULL", "NULL"));
     EXPECT_EQ(project.read("Door.h"), headerFileText("Door", "NULL", "NULL"));
+}
+
+// The files are replaced whole: a disk that fails the write leaves what they held.
+TEST_F(AppFiles, AFailedWriteLeavesTheFilesAsTheyWere) {
+    const std::string old = "old text\n";
+    project.write("Door.h", old);
+    project.write("Events.h", old);
+    {
+        const velmora::testing::FileSizeLimit limit(old.size());
+        EXPECT_FALSE(create("Door", "NULL", "NULL"));
+        createServiceFile(sink, project.path("Events.h"));
+    }
+    EXPECT_EQ(project.read("Door.h"), old);
+    EXPECT_EQ(project.read("Events.h"), old);
+    EXPECT_EQ(sink.messages,
+              (std::vector{appBox("Application Door's header file failed to open."),
+                           appBox("The file: " + project.path("Events.h") + " could not be created.")}));
 }
 
 TEST_F(AppFiles, EventIdFileGuardIsTheWholeNameInUpperCase) {
