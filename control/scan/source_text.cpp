@@ -5,30 +5,28 @@
 
 namespace ramulo {
 
-std::optional<SourceText> SourceText::Load(const std::string &path) {
-    // Only regular files of a sensible size: a folder, a device or a pipe named in a project is a
-    // file that cannot be read, and so is one too large to be a source.
-    const std::optional<std::string> text = velmora::files::readRegularFile(path);
-    if (!text) return std::nullopt;
-    return FromText(path, *text);
+std::optional<SourceText> SourceText::Load(const std::string& path) {
+  // Only regular files of a sensible size: a folder, a device or a pipe named in a project is a
+  // file that cannot be read, and so is one too large to be a source.
+  const std::optional<std::string> text = velmora::files::readRegularFile(path);
+  if (!text) return std::nullopt;
+  return FromText(path, *text);
 }
 
 SourceText SourceText::FromText(std::string path, std::string_view text) {
-    SourceText source;
-    source.path_ = std::move(path);
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        source.lines_.emplace_back(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-    return source;
+  SourceText source;
+  source.path_ = std::move(path);
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    source.lines_.emplace_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return source;
 }
 
-std::string_view SourceText::fileName() const {
-    return FileNameOf(path_);
-}
+std::string_view SourceText::fileName() const { return FileNameOf(path_); }
 
-} // namespace ramulo
+}  // namespace ramulo

@@ -10,20 +10,20 @@
 namespace ramulo {
 
 class SourceText {
-  public:
-    // Reads the file; nullopt when it cannot be opened or read, is no regular file (a folder, a
-    // device, a pipe) or is larger than any source (64 MiB). Lines end at "\n"; a "\r"
-    // before it is dropped; any other byte is kept as it is.
-    static std::optional<SourceText> Load(const std::string &path);
-    static SourceText FromText(std::string path, std::string_view text);
+ public:
+  // Reads the file; nullopt when it cannot be opened or read, is no regular file (a folder, a
+  // device, a pipe) or is larger than any source (64 MiB). Lines end at "\n"; a "\r"
+  // before it is dropped; any other byte is kept as it is.
+  static std::optional<SourceText> Load(const std::string& path);
+  static SourceText FromText(std::string path, std::string_view text);
 
-    const std::string &fullPath() const { return path_; }
-    std::string_view fileName() const;
-    const std::vector<std::string> &lines() const { return lines_; }
+  const std::string& fullPath() const { return path_; }
+  std::string_view fileName() const;
+  const std::vector<std::string>& lines() const { return lines_; }
 
-  private:
-    std::string path_;
-    std::vector<std::string> lines_;
+ private:
+  std::string path_;
+  std::vector<std::string> lines_;
 };
 
-} // namespace ramulo
+}  // namespace ramulo

@@ -27,14 +27,12 @@ std::string FolderOf(const std::string &file) {
     return slash == std::string::npos ? std::string(".") : file.substr(0, slash);
 }
 
-std::string SysError(const std::string &what) {
-    return what + ": " + std::strerror(errno);
-}
+std::string SysError(const std::string &what) { return what + ": " + std::strerror(errno); }
 
 // Holds an exclusive lock on "<file>.lock" for the length of a transaction, so that two
 // processes registering at once do not lose each other's entries.
 class FileLock {
-  public:
+public:
     explicit FileLock(const std::string &file) {
         fd_ = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
@@ -49,7 +47,7 @@ class FileLock {
     }
     bool Held() const { return fd_ >= 0; }
 
-  private:
+private:
     int fd_ = -1;
 };
 
@@ -68,8 +66,7 @@ Status ReadStore(const std::string &file, RegistryStore &store) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            const Status failed =
-                Status::Error(REGDB_E_READREGDB, SysError("cannot read the class registry \"" + file + "\""));
+            const Status failed = Status::Error(REGDB_E_READREGDB, SysError("cannot read the class registry \"" + file + "\""));
             ::close(fd);
             return failed;
         }
@@ -98,8 +95,7 @@ Status WriteStore(const std::string &file, const RegistryStore &store) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            const Status failed =
-                Status::Error(REGDB_E_WRITEREGDB, SysError("cannot write \"" + temporary + "\""));
+            const Status failed = Status::Error(REGDB_E_WRITEREGDB, SysError("cannot write \"" + temporary + "\""));
             ::close(fd);
             ::unlink(temporary.c_str());
             return failed;
@@ -132,8 +128,7 @@ Status LoadLibrary(const std::string &path, void *&handle) {
     handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char *why = ::dlerror();
-        return Status::Error(CO_E_DLLNOTFOUND,
-                             "cannot load \"" + path + "\": " + (why ? why : "unknown error"));
+        return Status::Error(CO_E_DLLNOTFOUND, "cannot load \"" + path + "\": " + (why ? why : "unknown error"));
     }
     return Status::Ok();
 }
@@ -167,8 +162,7 @@ Status LoadScript(const std::string &libraryPath, LoadedScript &out) {
         return found;
     }
     const char *text = entry();
-    if (text == nullptr)
-        return Status::Error(SELFREG_E_CLASS, "\"" + out.modulePath + "\" gave no registration script");
+    if (text == nullptr) return Status::Error(SELFREG_E_CLASS, "\"" + out.modulePath + "\" gave no registration script");
     std::string why;
     auto script = RegistrationScript::Parse(text, &why);
     if (!script) return Status::Error(SELFREG_E_CLASS, "\"" + out.modulePath + "\": " + why);
@@ -186,14 +180,10 @@ std::string DefaultClassRegistryFile() {
 ClassRegistry::ClassRegistry() : file_(DefaultClassRegistryFile()) {}
 
 Status ClassRegistry::Change(const std::function<Status(RegistryStore &)> &change) {
-    if (file_.empty())
-        return Status::Error(REGDB_E_WRITEREGDB,
-                             "no per-user folder for the class registry (HOME is not set)");
+    if (file_.empty()) return Status::Error(REGDB_E_WRITEREGDB, "no per-user folder for the class registry (HOME is not set)");
     if (Status folder = EnsureFolder(FolderOf(file_)); !folder.ok()) return folder;
     FileLock lock(file_);
-    if (!lock.Held())
-        return Status::Error(REGDB_E_WRITEREGDB,
-                             SysError("cannot lock the class registry \"" + file_ + "\""));
+    if (!lock.Held()) return Status::Error(REGDB_E_WRITEREGDB, SysError("cannot lock the class registry \"" + file_ + "\""));
     RegistryStore store;
     if (Status read = ReadStore(file_, store); !read.ok()) return read;
     if (Status changed = change(store); !changed.ok()) return changed;
@@ -237,22 +227,17 @@ std::optional<CLSID> ResolveProgId(const RegistryStore &store, std::string_view 
         if (status != nullptr) *status = Status::Error(hr, why);
         return std::nullopt;
     };
-    if (name.empty() || name.find('\\') != std::string::npos)
-        return fail(CO_E_CLASSSTRING, "\"" + name + "\" is not a ProgID");
+    if (name.empty() || name.find('\\') != std::string::npos) return fail(CO_E_CLASSSTRING, "\"" + name + "\" is not a ProgID");
     for (int hop = 0; hop <= kMaxCurVerHops; ++hop) {
-        if (!store.HasKey(name))
-            return fail(REGDB_E_CLASSNOTREG, "no class is registered as \"" + name + "\"");
+        if (!store.HasKey(name)) return fail(REGDB_E_CLASSNOTREG, "no class is registered as \"" + name + "\"");
         if (auto clsid = store.GetValue(name + "\\CLSID", "@")) {
             auto parsed = ParseGuid(*clsid);
-            if (!parsed)
-                return fail(REGDB_E_CLASSNOTREG,
-                            "\"" + name + "\" has the malformed CLSID \"" + *clsid + "\"");
+            if (!parsed) return fail(REGDB_E_CLASSNOTREG, "\"" + name + "\" has the malformed CLSID \"" + *clsid + "\"");
             if (status != nullptr) *status = Status::Ok();
             return parsed;
         }
         auto current = store.GetValue(name + "\\CurVer", "@");
-        if (!current)
-            return fail(REGDB_E_CLASSNOTREG, "\"" + name + "\" names neither a CLSID nor a current version");
+        if (!current) return fail(REGDB_E_CLASSNOTREG, "\"" + name + "\" names neither a CLSID nor a current version");
         name = *current;
     }
     std::string why = "\"";
@@ -281,8 +266,7 @@ Status ClassRegistry::CreateInstance(const CLSID &clsid, const IID &iid, void **
     const std::string key = "CLSID\\" + FormatGuid(clsid) + "\\InprocServer32";
     auto path = store->GetValue(key, "@");
     if (!path || path->empty()) {
-        return Status::Error(REGDB_E_CLASSNOTREG,
-                             "class " + FormatGuid(clsid) + " has no registered library");
+        return Status::Error(REGDB_E_CLASSNOTREG, "class " + FormatGuid(clsid) + " has no registered library");
     }
     void *library = nullptr;
     if (Status loaded = LoadLibrary(*path, library); !loaded.ok()) return loaded;
@@ -294,8 +278,7 @@ Status ClassRegistry::CreateInstance(const CLSID &clsid, const IID &iid, void **
         return Status::Error(hr, "\"" + *path + "\" could not create class " + FormatGuid(clsid) + " (" +
                                      HResultName(hr) + ")");
     }
-    if (*object == nullptr)
-        return Status::Error(E_FAIL, "\"" + *path + "\" reported success but gave no object");
+    if (*object == nullptr) return Status::Error(E_FAIL, "\"" + *path + "\" reported success but gave no object");
     return Status::Ok();
 }
 

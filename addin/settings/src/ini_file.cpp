@@ -50,15 +50,14 @@ std::optional<KeyLine> keyLine(std::string_view line) {
     const std::size_t equals = trimmed.find('=');
     if (equals == std::string_view::npos) return std::nullopt;
     std::string_view value = trim(trimmed.substr(equals + 1));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-        value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     return KeyLine{trim(trimmed.substr(0, equals)), value};
 }
 
 std::optional<std::vector<std::string>> readLines(const std::string &path, std::string *error) {
     std::vector<std::string> lines;
     std::error_code ignored;
-    if (!std::filesystem::exists(path, ignored)) return lines; // no file yet: an empty one
+    if (!std::filesystem::exists(path, ignored)) return lines;  // no file yet: an empty one
     std::string reason;
     const std::optional<std::string> text = files::readRegularFile(path, &reason);
     if (!text) {
@@ -83,12 +82,11 @@ std::string replaceFile(const std::string &path, const std::vector<std::string> 
     return files::replaceFileSafely(path, text, &error) ? std::string() : error;
 }
 
-} // namespace
+}  // namespace
 
 int leadingInteger(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     long long value = 0;
@@ -129,7 +127,7 @@ std::string IniFile::write(std::string_view section, const std::vector<Entry> &e
     if (!lines) return error;
 
     std::vector<bool> written(entries.size(), false);
-    std::optional<std::size_t> sectionEnd; // where keys of the section that are missing go
+    std::optional<std::size_t> sectionEnd;  // where keys of the section that are missing go
     bool inSection = false;
     for (std::size_t i = 0; i < lines->size(); ++i) {
         if (const auto name = sectionName((*lines)[i])) {
@@ -163,4 +161,4 @@ std::string IniFile::write(std::string_view section, const std::vector<Entry> &e
     return replaceFile(path_, *lines);
 }
 
-} // namespace velmora::lumbrix
+}  // namespace velmora::lumbrix
