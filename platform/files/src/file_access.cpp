@@ -1,5 +1,6 @@
 #include "velmora/files/file_access.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
