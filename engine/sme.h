@@ -251,6 +251,22 @@ SmeSetOutputDebugAsciiStrProc(SME_OUTPUT_DEBUG_ASCII_STR_PROC_T proc);
 SME_API SME_OUTPUT_DEBUG_UNICODE_STR_PROC_T
 SmeSetOutputDebugUnicodeStrProc(SME_OUTPUT_DEBUG_UNICODE_STR_PROC_T proc);
 
+/* ---- Checks of the debug builds ----------------------------------------------------------
+ * The debug libraries check what application tables and contexts hand the engine: every
+ * parent, default child and next state names a state of its table, no state lies deeper than
+ * SME_MAX_STATE_TREE_DEPTH below the root, the context's next pool slot lies in the pool. A
+ * failed check (as any failed assertion of the engine) calls the failure hook with a
+ * description of the fault and the place of the check; the default hook prints both on
+ * standard error and aborts. When an installed hook returns, the engine refuses the operation
+ * (0 or NULL) without touching what the fault points at. The release libraries check nothing
+ * and do not export SmeSetCheckFailureHook. */
+
+typedef void (*SME_CHECK_FAILURE_HOOK_T)(const char *message, const char *file, int line);
+
+/* Installs hook (NULL: the default) and returns the previous one (NULL for the default).
+ * Debug libraries only. */
+SME_API SME_CHECK_FAILURE_HOOK_T SmeSetCheckFailureHook(SME_CHECK_FAILURE_HOOK_T hook);
+
 /* ---- Application threads, external events and service calls ------------------------------
  * A host starts each application thread with AgtStartAppThread (the first: it loads the
  * application library and remembers the host's service window) or AgtStartAppChildThread (the
