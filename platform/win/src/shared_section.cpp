@@ -37,15 +37,17 @@ struct Mapping {
     size_t size;
 };
 
-// Opens (creating) the section file, checks that it is ours and private, and makes it at
-// least size bytes long. -1 on failure.
-int OpenSectionFile(const std::string &path, size_t size) {
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+// Opens the section file (creating it when create is set), checks that it is ours and private,
+// and makes sure it holds at least size bytes: a file made here is extended, one only opened
+// must be that long already (its maker extends it before anyone maps it). -1 on failure.
+int OpenSectionFile(const std::string &path, size_t size, bool create) {
+    int fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
     if (fd < 0) return -1;
     struct stat info {};
     bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
               ((info.st_mode & 077) == 0 || fchmod(fd, 0600) == 0) &&
-              (static_cast<size_t>(info.st_size) >= size || ftruncate(fd, static_cast<off_t>(size)) == 0);
+              (static_cast<size_t>(info.st_size) >= size ||
+               (create && ftruncate(fd, static_cast<off_t>(size)) == 0));
     if (!ok) {
         close(fd);
         return -1;
@@ -53,9 +55,23 @@ int OpenSectionFile(const std::string &path, size_t size) {
     return fd;
 }
 
-} // namespace
+// The folder of the sections: made private when create is set, else only found (a folder of
+// ours, not a link). Empty when there is none.
+std::string SectionFolder(bool create) {
+    if (create) {
+        std::string user = UserFolder();
+        std::string folder = user + "/shared";
+        return !user.empty() && EnsurePrivateFolder(folder) ? folder : std::string();
+    }
+    std::string user = UserFolderPath();
+    std::string folder = user + "/shared";
+    struct stat info {};
+    bool ours = !user.empty() && lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+                info.st_uid == geteuid();
+    return ours ? folder : std::string();
+}
 
-void *MapSharedSection(const char *name, std::size_t size) {
+void *MapSection(const char *name, std::size_t size, bool create) {
     if (!IsValidName(name) || size == 0) return nullptr;
     static std::mutex mutex;
     static auto *mappings = new std::map<std::string, Mapping>;
@@ -63,17 +79,25 @@ void *MapSharedSection(const char *name, std::size_t size) {
     auto it = mappings->find(name);
     if (it != mappings->end()) return it->second.size >= size ? it->second.address : nullptr;
 
-    std::string user = UserFolder();
-    if (user.empty()) return nullptr;
-    std::string folder = user + "/shared";
-    if (!EnsurePrivateFolder(folder)) return nullptr;
-    int fd = OpenSectionFile(folder + "/" + name + ".section", size);
+    std::string folder = SectionFolder(create);
+    if (folder.empty()) return nullptr;
+    int fd = OpenSectionFile(folder + "/" + name + ".section", size, create);
     if (fd < 0) return nullptr;
     void *address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     close(fd);
     if (address == MAP_FAILED) return nullptr;
     mappings->emplace(name, Mapping{address, size});
     return address;
+}
+
+} // namespace
+
+void *MapSharedSection(const char *name, std::size_t size) {
+    return MapSection(name, size, true);
+}
+
+void *OpenSharedSection(const char *name, std::size_t size) {
+    return MapSection(name, size, false);
 }
 
 } // namespace vwin

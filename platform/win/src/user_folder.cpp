@@ -36,7 +36,7 @@ bool MakeFolders(const std::string &path) {
 
 } // namespace
 
-std::string UserFolder() {
+std::string UserFolderPath() {
     std::string folder = FromEnvironment("VELMORA_HOME");
     if (folder.empty()) {
         std::string config = FromEnvironment("XDG_CONFIG_HOME");
@@ -48,7 +48,12 @@ std::string UserFolder() {
         folder = config + "/velmora";
     }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return MakeFolders(folder) ? folder : std::string();
+    return folder;
+}
+
+std::string UserFolder() {
+    std::string folder = UserFolderPath();
+    return !folder.empty() && MakeFolders(folder) ? folder : std::string();
 }
 
 bool EnsurePrivateFolder(const std::string &path) {
