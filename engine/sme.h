@@ -191,7 +191,9 @@ SME_API int SmePostExtThreadEvent(int eventId, void *data, int dataSize, int tag
  * The release functions call two replaceable procedures (thread initialisation installs the C
  * library's). The debug functions add a guard word after each block, a fill pattern, a list of
  * live blocks with the file and line of their allocation, counters and an observer hook. All of
- * this is process-wide and unguarded: programs that allocate from several threads serialise. */
+ * this is process-wide. Threads may start (every thread initialisation installs the procedures
+ * and resets the list) and allocate at the same moment: the procedures are swapped atomically
+ * and one lock keeps the list, the counters and the calls of the hook. */
 
 typedef void *(*SME_MEM_ALLOC_PROC_T)(int size);
 typedef int (*SME_MEM_FREE_PROC_T)(void *block);
