@@ -3,15 +3,19 @@
 #include "vwin/shared_section.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 
+#include "user_folder_path.h"
 #include "vwin/user_folder.h"
 
 namespace vwin {
@@ -55,49 +59,66 @@ int OpenSectionFile(const std::string &path, size_t size, bool create) {
     return fd;
 }
 
-// The folder of the sections: made private when create is set, else only found (a folder of
-// ours, not a link). Empty when there is none.
-std::string SectionFolder(bool create) {
-    if (create) {
-        std::string user = UserFolder();
-        std::string folder = user + "/shared";
-        return !user.empty() && EnsurePrivateFolder(folder) ? folder : std::string();
-    }
-    std::string user = UserFolderPath();
-    std::string folder = user + "/shared";
-    struct stat info {};
-    bool ours = !user.empty() && lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-                info.st_uid == geteuid();
-    return ours ? folder : std::string();
+// The mappings of this process by name. Looked up without making a string of the name: opening
+// a section that does not exist allocates nothing.
+std::mutex g_mappingsMutex;
+std::map<std::string, Mapping, std::less<>> &Mappings() {
+    static auto *mappings = new std::map<std::string, Mapping, std::less<>>; // used until exit
+    return *mappings;
 }
 
-void *MapSection(const char *name, std::size_t size, bool create) {
-    if (!IsValidName(name) || size == 0) return nullptr;
-    static std::mutex mutex;
-    static auto *mappings = new std::map<std::string, Mapping>;
-    std::lock_guard lock(mutex);
-    auto it = mappings->find(name);
-    if (it != mappings->end()) return it->second.size >= size ? it->second.address : nullptr;
+void *Remembered(const char *name, std::size_t size) {
+    auto it = Mappings().find(std::string_view(name));
+    if (it == Mappings().end()) return nullptr;
+    return it->second.size >= size ? it->second.address : nullptr;
+}
 
-    std::string folder = SectionFolder(create);
-    if (folder.empty()) return nullptr;
-    int fd = OpenSectionFile(folder + "/" + name + ".section", size, create);
-    if (fd < 0) return nullptr;
+void *MapFile(int fd, const char *name, std::size_t size) {
     void *address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     close(fd);
     if (address == MAP_FAILED) return nullptr;
-    mappings->emplace(name, Mapping{address, size});
+    Mappings().emplace(name, Mapping{address, size});
     return address;
+}
+
+// Whether folder is a folder of ours, not a link.
+bool IsOwnFolder(const char *folder) {
+    struct stat info {};
+    return lstat(folder, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid();
 }
 
 } // namespace
 
 void *MapSharedSection(const char *name, std::size_t size) {
-    return MapSection(name, size, true);
+    if (!IsValidName(name) || size == 0) return nullptr;
+    std::lock_guard lock(g_mappingsMutex);
+    if (Mappings().count(std::string_view(name)) != 0) return Remembered(name, size);
+
+    std::string user = UserFolder();
+    if (user.empty()) return nullptr;
+    std::string folder = user + "/shared";
+    if (!EnsurePrivateFolder(folder)) return nullptr;
+    int fd = OpenSectionFile(folder + "/" + name + ".section", size, true);
+    return fd < 0 ? nullptr : MapFile(fd, name, size);
 }
 
 void *OpenSharedSection(const char *name, std::size_t size) {
-    return MapSection(name, size, false);
+    if (!IsValidName(name) || size == 0) return nullptr;
+    std::lock_guard lock(g_mappingsMutex);
+    if (Mappings().count(std::string_view(name)) != 0) return Remembered(name, size);
+
+    // The path in a buffer of its own: a section that does not exist costs one failed open.
+    char folder[PATH_MAX], path[PATH_MAX];
+    if (!WriteUserFolderPath(folder, sizeof folder)) return nullptr;
+    const size_t user = std::strlen(folder);
+    if (std::snprintf(folder + user, sizeof folder - user, "/shared") >=
+        static_cast<int>(sizeof folder - user))
+        return nullptr;
+    if (std::snprintf(path, sizeof path, "%s/%s.section", folder, name) >= static_cast<int>(sizeof path))
+        return nullptr;
+    if (access(path, F_OK) != 0 || !IsOwnFolder(folder)) return nullptr;
+    int fd = OpenSectionFile(path, size, false);
+    return fd < 0 ? nullptr : MapFile(fd, name, size);
 }
 
 } // namespace vwin
