@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -155,13 +156,17 @@ TEST_F(TrackingAlpha, ASecondTrackingStreamTakesOver) {
 }
 
 TEST_F(TrackingAlpha, ServerKilledMidStreamLeavesNothingHanging) {
-
     server_->Kill();
     server_->Wait();
     ASSERT_TRUE(alpha.Command("switch")); // the window's process is gone: the send fails, not hangs
-    auto start = Clock::now();
-    EXPECT_EQ(EST_UnInitRAPI(), TRUE);
-    EXPECT_LT(Clock::now() - start, 4500ms);
+    // The bridge's reader has ended with the stream: stopping tracking needs none of the time the
+    // bridge would give it, which a clock that stands still never lets pass.
+    vwin::ManualClock clock;
+    auto unInit = std::async(std::launch::async, [] { return EST_UnInitRAPI(); });
+    const bool returned = unInit.wait_for(10s) == std::future_status::ready;
+    if (!returned) clock.Advance(60000); // lets it give up, so that the test ends
+    EXPECT_TRUE(returned) << "EST_UnInitRAPI waited for a reader that should have ended";
+    EXPECT_EQ(unInit.get(), TRUE);
 }
 
 TEST_F(Tracking, WrongSecretIsRefused) {
