@@ -192,8 +192,7 @@ void Server::Admit(int fd, std::string peer) {
     if (CountLocked(Stage::LoggingIn) >= std::max<size_t>(options_.maxWaitingPeers, 1)) {
         auto oldest = std::find_if(connections_.begin(), connections_.end(),
                                    [](const Connection &c) { return c.stage == Stage::LoggingIn; });
-        Log("dropped " + oldest->peer + ": too many peers waiting to log in");
-        DropLocked(*oldest, "dropped to make room for another peer");
+        DropLocked(*oldest, "too many peers waiting to log in");
     }
     Connection &connection = connections_.emplace_back();
     connection.fd = fd;
@@ -236,6 +235,7 @@ long Server::DropOverdueLocked() {
 }
 
 void Server::DropLocked(Connection &connection, const std::string &why) {
+    Log("dropped " + connection.peer + ": " + why);
     ::shutdown(connection.fd, SHUT_RDWR); // the connection's thread sees its reads fail
     connection.stage = Stage::Dropped;
     connection.dropped = why;
@@ -274,17 +274,19 @@ void Server::Serve(Connection *connection) {
     std::string error;
     InvokeRequest request;
     IRAPIStream *stream = nullptr; // owns fd once the function has it
-    auto why = [&] {
+    // A connection the server dropped has had its line in the log already.
+    auto logFailure = [&] {
         std::lock_guard<std::mutex> lock(connectionsMutex_);
-        return connection->dropped.empty() ? error : connection->dropped;
+        if (connection->stage != Stage::Dropped)
+            Log(peer + ": " + (connection->dropped.empty() ? error : connection->dropped));
     };
     if (!AcceptLogin(fd, options_.secret, error)) {
-        Log(peer + ": " + why());
+        logFailure();
     } else if (!BeginSession(connection)) {
-        Log(peer + ": " + why());
+        logFailure();
         WriteAnswer(fd, {E_FAIL, "the server is busy", {}});
     } else if (RequestResult read = ReadRequest(fd, request, error); read == RequestResult::Bad) {
-        Log(peer + ": " + why());
+        logFailure();
     } else if (read == RequestResult::Closed) {
         // A login check: nothing to do.
     } else if (const AllowedFunction *allowed = Resolve(request); allowed == nullptr) {
@@ -303,10 +305,7 @@ void Server::Run(Connection *connection, const AllowedFunction &allowed, InvokeR
     const std::string &peer = connection->peer;
     {
         std::lock_guard<std::mutex> lock(connectionsMutex_);
-        if (connection->stage != Stage::LoggedIn) { // the deadline came with the request
-            Log(peer + ": " + connection->dropped);
-            return;
-        }
+        if (connection->stage != Stage::LoggedIn) return; // the deadline came with the request
         connection->stage = Stage::Working;
     }
     // Check and load go by the allow-list's own spelling: the peer's spelling never names a file.

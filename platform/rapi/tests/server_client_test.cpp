@@ -318,8 +318,9 @@ TEST_F(RemoteApi, AHandshakeHasOneDeadlineHoweverItsBytesCome) {
     Bytes greeting;
     ASSERT_EQ(ReadFrame(fd, greeting, std::chrono::seconds(10)), IoResult::Ok); // admitted by now
     const uint64_t step = static_cast<uint64_t>(kHandshakeTimeout.count()) / 4;
-    for (int i = 0; i < 4; ++i) {
-        ASSERT_TRUE(WriteAll(fd, "\x20", 1)); // each byte comes well within any per-read time-out
+    const char proofLength[4] = {32, 0, 0, 0}; // then 32 bytes of proof that never come
+    for (char byte : proofLength) {
+        ASSERT_TRUE(WriteAll(fd, &byte, 1)); // each byte comes well within any per-read time-out
         clock.Advance(step);
     }
     // Closed once the whole time is over: waiting for it takes no real time.
