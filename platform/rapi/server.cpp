@@ -206,15 +206,21 @@ void Server::WatchLoop() {
     UINT_PTR timer = 0;
     MSG msg;
     while (vwin::GetMessage(&msg)) { // a posted deadline or the timer of the next one
-        long wait;
-        {
-            std::lock_guard<std::mutex> lock(connectionsMutex_);
-            wait = DropOverdueLocked();
-        }
-        if (wait >= 0) {
+        for (;;) {
+            const uint64_t lookedAt = vwin::GetTickCount64();
+            long wait;
+            {
+                std::lock_guard<std::mutex> lock(connectionsMutex_);
+                wait = DropOverdueLocked();
+            }
+            if (wait < 0) {
+                if (timer != 0) vwin::KillTimer(nullptr, timer);
+                break;
+            }
             timer = vwin::SetOneShotTimer(nullptr, timer, static_cast<UINT>(wait));
-        } else if (timer != 0) {
-            vwin::KillTimer(nullptr, timer);
+            // The timer counts from the time it was set: when the clock moved since the look,
+            // look again rather than late.
+            if (vwin::GetTickCount64() == lookedAt) break;
         }
     }
 }

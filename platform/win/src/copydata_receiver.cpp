@@ -147,11 +147,19 @@ void WatchLoop() {
     UINT_PTR timer = 0;
     MSG msg;
     while (GetMessage(&msg)) { // a request began, or the timer of the next look
-        const long wait = DropOverdueRequests(msg.message == kRequestBegun);
-        if (wait >= 0) {
+        bool requestBegun = msg.message == kRequestBegun;
+        for (;;) {
+            const uint64_t lookedAt = NowMs();
+            const long wait = DropOverdueRequests(requestBegun);
+            if (wait < 0) {
+                if (timer != 0) KillTimer(nullptr, timer);
+                break;
+            }
             timer = SetOneShotTimer(nullptr, timer, static_cast<UINT>(wait));
-        } else if (timer != 0) {
-            KillTimer(nullptr, timer);
+            // The timer counts from the time it was set: when the clock moved since the look,
+            // look again rather than late.
+            if (NowMs() == lookedAt) break;
+            requestBegun = false;
         }
     }
 }

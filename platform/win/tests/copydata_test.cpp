@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -293,7 +294,8 @@ TEST_F(RawReceiver, AShortRequestNeitherHangsTheReceiverNorReachesTheWindow) {
 // A request that stops half-way, in its header or in its data, holds its connection only until
 // its time is up on the layer's clock.
 TEST_F(RawReceiver, ARequestThatStopsHalfWayIsDroppedWhenItsTimeIsUp) {
-    vwin::ManualClock clock(100);
+    // The clock goes before anything is sent that would make the receiver's threads read it.
+    auto clock = std::make_unique<vwin::ManualClock>(100);
     struct Case {
         const char *name;
         size_t headerBytes, dataBytes;
@@ -310,10 +312,11 @@ TEST_F(RawReceiver, ARequestThatStopsHalfWayIsDroppedWhenItsTimeIsUp) {
         std::memcpy(bytes.data(), headerBytes, sizeof headerBytes);
         ASSERT_TRUE(vwin::detail::WriteFully(fd, bytes.data(), c.headerBytes + c.dataBytes));
         ASSERT_TRUE(AwaitLoad([](const auto &load) { return load.arriving == 1; })) << c.name;
-        clock.Advance(vwin::detail::kFrameTimeoutMs);
+        clock->Advance(vwin::detail::kFrameTimeoutMs);
         EXPECT_TRUE(ClosedByReceiver(fd)) << c.name;
         close(fd);
     }
+    clock.reset();
     EXPECT_TRUE(Answered(fd_)) << "the idle connection is served as before";
 }
 
@@ -321,13 +324,14 @@ TEST_F(RawReceiver, ARequestThatStopsHalfWayIsDroppedWhenItsTimeIsUp) {
 // while every place is taken by a request under way, newcomers are turned away.
 TEST_F(RawReceiver, ConnectionsAreBounded) {
     using vwin::detail::kMaxReceiverConnections;
-    vwin::ManualClock clock(100);
+    // The clock goes before anything is sent that would make the receiver's threads read it.
+    auto clock = std::make_unique<vwin::ManualClock>(100);
     close(fd_);
     fd_ = -1;
     ASSERT_TRUE(AwaitLoad([](const auto &load) { return load.Total() == 0; }));
     int first = Connect();
     ASSERT_TRUE(AwaitLoad([](const auto &load) { return load.idle == 1; }));
-    clock.Advance(1); // the first has now waited longest
+    clock->Advance(1); // the first has now waited longest
     std::vector<int> others;
     for (size_t i = 0; i < kMaxReceiverConnections; ++i) {
         others.push_back(Connect());
@@ -345,11 +349,12 @@ TEST_F(RawReceiver, ConnectionsAreBounded) {
     EXPECT_TRUE(ClosedByReceiver(turnedAway));
     close(turnedAway);
 
-    clock.Advance(vwin::detail::kFrameTimeoutMs);
+    clock->Advance(vwin::detail::kFrameTimeoutMs);
     for (int fd : others) {
         EXPECT_TRUE(ClosedByReceiver(fd));
         close(fd);
     }
+    clock.reset();
     int later = Connect();
     EXPECT_TRUE(Answered(later));
     close(later);
