@@ -5,8 +5,9 @@
 // One tracking run per process at a time. A second TessaroFuncCall (a desktop that reconnects
 // after a crash, say) takes over: it tells the running window's thread to quit, waits until that
 // run has stopped writing to its stream and has removed its window and class, and only then
-// starts its own window with its own stream. A run that does not end in time is left alone and
-// the new call is refused, so no window ever writes to a stream its call no longer owns.
+// starts its own window with its own stream. When the running one does not end in time (its
+// thread stuck writing to a stream nobody reads), the new call fails instead; either way no
+// window ever writes to a stream whose call has returned.
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
