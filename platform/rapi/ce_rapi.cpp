@@ -76,7 +76,9 @@ void JoinAttempt(Session &session) {
     if (session.attempt.joinable()) session.attempt.join();
 }
 
-std::string Narrow(const wchar_t *text) { return text ? vwin::WideToUtf8(text) : std::string(); }
+std::string Narrow(const wchar_t *text) {
+    return text ? vwin::WideToUtf8(text) : std::string();
+}
 
 } // namespace
 } // namespace velmora::rapi
@@ -114,7 +116,8 @@ HRESULT CeRapiInitEx(RAPIINIT *pInit) {
 DWORD RapiWaitForEvent(RAPI_EVENT event, DWORD timeoutMs) {
     if (event == nullptr) return RAPI_WAIT_TIMEOUT;
     std::unique_lock<std::mutex> lock(event->mutex);
-    bool set = event->signalled.wait_for(lock, std::chrono::milliseconds(timeoutMs), [event] { return event->set; });
+    bool set =
+        event->signalled.wait_for(lock, std::chrono::milliseconds(timeoutMs), [event] { return event->set; });
     return set ? RAPI_WAIT_OBJECT_0 : RAPI_WAIT_TIMEOUT;
 }
 
@@ -137,7 +140,8 @@ HRESULT CeRapiInvoke(const wchar_t *pDllPath, const wchar_t *pFunctionName, DWOR
     if (pcbOutput) *pcbOutput = 0;
     if (ppOutput) *ppOutput = nullptr;
     if (ppIRAPIStream) *ppIRAPIStream = nullptr;
-    if (pDllPath == nullptr || pFunctionName == nullptr || (cbInput > 0 && pInput == nullptr)) return E_INVALIDARG;
+    if (pDllPath == nullptr || pFunctionName == nullptr || (cbInput > 0 && pInput == nullptr))
+        return E_INVALIDARG;
 
     Session &session = TheSession();
     ServerAddress address;

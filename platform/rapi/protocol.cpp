@@ -11,6 +11,7 @@ namespace {
 constexpr char kGreeting[] = "VRAPI/1";
 constexpr size_t kGreetingSize = sizeof kGreeting - 1;
 constexpr size_t kChallengeSize = 32;
+constexpr Milliseconds kNoTimeOut{-1};
 
 Digest LoginProof(const std::string &secret, const uint8_t *challenge) {
     return HmacSha256(secret, challenge, kChallengeSize);
@@ -18,10 +19,14 @@ Digest LoginProof(const std::string &secret, const uint8_t *challenge) {
 
 const char *Describe(IoResult result) {
     switch (result) {
-    case IoResult::TimedOut: return "the peer did not answer in time";
-    case IoResult::Closed: return "the peer closed the connection";
-    case IoResult::TooLarge: return "the peer sent an oversized frame";
-    default: return "the connection failed";
+    case IoResult::TimedOut:
+        return "the peer did not answer in time";
+    case IoResult::Closed:
+        return "the peer closed the connection";
+    case IoResult::TooLarge:
+        return "the peer sent an oversized frame";
+    default:
+        return "the connection failed";
     }
 }
 
@@ -34,12 +39,13 @@ bool AcceptLogin(int fd, const std::string &secret, std::string &error) {
         error = "cannot read random bytes for a challenge";
         return false;
     }
-    if (!WriteFrame(fd, FrameWriter().Raw(kGreeting, kGreetingSize).Raw(challenge, sizeof challenge).Payload())) {
+    if (!WriteFrame(fd,
+                    FrameWriter().Raw(kGreeting, kGreetingSize).Raw(challenge, sizeof challenge).Payload())) {
         error = "cannot send the challenge";
         return false;
     }
     Bytes reply;
-    IoResult io = ReadFrame(fd, reply, kHandshakeTimeout, 64);
+    IoResult io = ReadFrame(fd, reply, kNoTimeOut, 64);
     if (io != IoResult::Ok) {
         error = std::string("login: ") + Describe(io);
         return false;
@@ -62,7 +68,8 @@ bool Login(int fd, const std::string &secret, std::string &error) {
         error = std::string("login: ") + Describe(io);
         return false;
     }
-    if (hello.size() != kGreetingSize + kChallengeSize || std::memcmp(hello.data(), kGreeting, kGreetingSize) != 0) {
+    if (hello.size() != kGreetingSize + kChallengeSize ||
+        std::memcmp(hello.data(), kGreeting, kGreetingSize) != 0) {
         error = "login: the peer is no remote API server";
         return false;
     }
@@ -102,7 +109,7 @@ bool WriteRequest(int fd, const InvokeRequest &request) {
 
 RequestResult ReadRequest(int fd, InvokeRequest &request, std::string &error) {
     Bytes frame;
-    IoResult io = ReadFrame(fd, frame, kHandshakeTimeout);
+    IoResult io = ReadFrame(fd, frame, kNoTimeOut);
     if (io == IoResult::Closed) return RequestResult::Closed;
     if (io != IoResult::Ok) {
         error = std::string("request: ") + Describe(io);
@@ -122,7 +129,8 @@ RequestResult ReadRequest(int fd, InvokeRequest &request, std::string &error) {
 }
 
 bool WriteAnswer(int fd, const InvokeAnswer &answer) {
-    return WriteFrame(fd, FrameWriter().I32(answer.result).Text(answer.message).Blob(answer.output).Payload());
+    return WriteFrame(fd,
+                      FrameWriter().I32(answer.result).Text(answer.message).Blob(answer.output).Payload());
 }
 
 bool ReadAnswer(int fd, InvokeAnswer &answer, Milliseconds timeout, std::string &error) {

@@ -39,8 +39,9 @@ bool LoadServerAddress(const std::string &path, ServerAddress &address, std::str
         std::string value = equals == std::string::npos ? "" : Trim(line.substr(equals + 1));
         if (key == "host" && !value.empty()) {
             address.host = value;
-        } else if (key == "port" && !value.empty() && value.find_first_not_of("0123456789") == std::string::npos &&
-                   value.size() <= 5 && std::stoul(value) > 0 && std::stoul(value) <= 65535) {
+        } else if (key == "port" && !value.empty() &&
+                   value.find_first_not_of("0123456789") == std::string::npos && value.size() <= 5 &&
+                   std::stoul(value) > 0 && std::stoul(value) <= 65535) {
             address.port = static_cast<uint16_t>(std::stoul(value));
         } else {
             error = path + ":" + std::to_string(number) + ": expected \"host = NAME\" or \"port = NUMBER\"";

@@ -11,12 +11,12 @@ namespace velmora::rapi {
 using Digest = std::array<uint8_t, 32>;
 
 class Sha256 {
-public:
+  public:
     Sha256();
     void Update(const void *data, size_t size);
     Digest Finish();
 
-private:
+  private:
     void Block(const uint8_t *block);
 
     uint32_t state_[8];

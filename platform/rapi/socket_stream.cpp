@@ -13,7 +13,9 @@ struct SocketStream {
     DWORD readTimeoutMs = 0;
 };
 
-SocketStream *Self(IRAPIStream *stream) { return reinterpret_cast<SocketStream *>(stream); }
+SocketStream *Self(IRAPIStream *stream) {
+    return reinterpret_cast<SocketStream *>(stream);
+}
 
 Milliseconds ReadTimeout(const SocketStream *s) {
     return Milliseconds(s->readTimeoutMs == 0 ? -1 : static_cast<long>(s->readTimeoutMs));

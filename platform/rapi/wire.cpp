@@ -21,6 +21,34 @@ bool WaitReadable(int fd, Milliseconds timeout, bool &failed) {
     }
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
+// The end of a time-out that starts now; a negative time-out has none.
+std::optional<SteadyClock::time_point> DeadlineAfter(Milliseconds timeout) {
+    if (timeout.count() < 0) return std::nullopt;
+    return SteadyClock::now() + timeout;
+}
+
+// What is left of a deadline for one wait: -1 (no limit) without one, never below 0.
+Milliseconds Remaining(const std::optional<SteadyClock::time_point> &deadline) {
+    if (!deadline) return Milliseconds(-1);
+    auto left = std::chrono::ceil<Milliseconds>(*deadline - SteadyClock::now());
+    return left.count() > 0 ? left : Milliseconds(0);
+}
+
+IoResult ReadExactlyBy(int fd, void *data, size_t size,
+                       const std::optional<SteadyClock::time_point> &deadline) {
+    char *p = static_cast<char *>(data);
+    while (size > 0) {
+        long n = ReadSome(fd, p, size, Remaining(deadline));
+        if (n == 0) return IoResult::TimedOut;
+        if (n < 0) return IoResult::Closed;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return IoResult::Ok;
+}
+
 } // namespace
 
 bool WriteAll(int fd, const void *data, size_t size) {
@@ -46,37 +74,33 @@ long ReadSome(int fd, void *data, size_t size, Milliseconds timeout) {
 }
 
 IoResult ReadExactly(int fd, void *data, size_t size, Milliseconds timeout) {
-    char *p = static_cast<char *>(data);
-    while (size > 0) {
-        long n = ReadSome(fd, p, size, timeout);
-        if (n == 0) return IoResult::TimedOut;
-        if (n < 0) return IoResult::Closed;
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return IoResult::Ok;
+    return ReadExactlyBy(fd, data, size, DeadlineAfter(timeout));
 }
 
 bool WriteFrame(int fd, const Bytes &payload) {
     uint8_t header[4];
     const uint32_t size = static_cast<uint32_t>(payload.size());
-    for (int i = 0; i < 4; ++i) header[i] = static_cast<uint8_t>(size >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        header[i] = static_cast<uint8_t>(size >> (8 * i));
     return WriteAll(fd, header, sizeof header) && WriteAll(fd, payload.data(), payload.size());
 }
 
 IoResult ReadFrame(int fd, Bytes &payload, Milliseconds timeout, uint32_t maxSize) {
+    const auto deadline = DeadlineAfter(timeout);
     uint8_t header[4];
-    IoResult result = ReadExactly(fd, header, sizeof header, timeout);
+    IoResult result = ReadExactlyBy(fd, header, sizeof header, deadline);
     if (result != IoResult::Ok) return result;
     uint32_t size = 0;
-    for (int i = 0; i < 4; ++i) size |= uint32_t(header[i]) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        size |= uint32_t(header[i]) << (8 * i);
     if (size > maxSize) return IoResult::TooLarge;
     payload.resize(size);
-    return ReadExactly(fd, payload.data(), size, timeout);
+    return ReadExactlyBy(fd, payload.data(), size, deadline);
 }
 
 FrameWriter &FrameWriter::U32(uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        bytes_.push_back(static_cast<uint8_t>(value >> (8 * i)));
     return *this;
 }
 
@@ -100,7 +124,8 @@ std::optional<uint32_t> FrameReader::U32() {
     uint8_t raw[4];
     if (!Raw(raw, sizeof raw)) return std::nullopt;
     uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value |= uint32_t(raw[i]) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        value |= uint32_t(raw[i]) << (8 * i);
     return value;
 }
 
@@ -121,7 +146,8 @@ std::optional<std::string> FrameReader::Text(uint32_t maxSize) {
 std::optional<Bytes> FrameReader::Blob(uint32_t maxSize) {
     auto size = U32();
     if (!size || *size > maxSize || *size > bytes_.size() - offset_) return std::nullopt;
-    Bytes blob(bytes_.begin() + static_cast<long>(offset_), bytes_.begin() + static_cast<long>(offset_ + *size));
+    Bytes blob(bytes_.begin() + static_cast<long>(offset_),
+               bytes_.begin() + static_cast<long>(offset_ + *size));
     offset_ += *size;
     return blob;
 }
