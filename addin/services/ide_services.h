@@ -12,6 +12,7 @@
 #include "user_messages.h"
 
 namespace velmora::ide {
+class Document;
 class Ide;
 class Project;
 }  // namespace velmora::ide
@@ -34,7 +35,8 @@ public:
     // Anything but design mode.
     bool isDebuggerActive() const;
     // Whether the open document of that path (compared without regard to case) has unsaved
-    // changes; with autoSave it is saved. False when no such document is open.
+    // changes; with autoSave it is saved (a failed save is reported in the output pane, with its
+    // reason). False when no such document is open.
     bool testOpenedDocIsModified(std::string_view path, bool autoSave);
     // The start-up project, else the first of the active projects; empty when there is none.
     std::string activeProjectName();
@@ -65,6 +67,8 @@ public:
     ide::Ide &ide() { return ide_; }
 
 private:
+    void saveReportingFailure(ide::Document &document);
+
     ide::Ide &ide_;
     UserMessages &messages_;
     OutputPane pane_;

@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "com/unknown.h"
-#include "control/protocol/control_connection.h"
-#include "control/protocol/ramulo_events_sink.h"
-#include "extensibility.h"
 #include "ide/commands.h"
+#include "ide/extensibility.h"
 #include "ide_event_forwarder.h"
+#include "lumbrix/protocol/control_connection.h"
+#include "lumbrix/protocol/ramulo_events_sink.h"
 #include "user_messages.h"
 
 namespace velmora::ide {
@@ -23,12 +23,15 @@ class Window;
 
 namespace velmora::lumbrix {
 
-class GeneratorRequests;
+using ide::ConnectMode;
+using ide::DisconnectMode;
+using ide::IDTExtensibility2;
+
 class IdeServices;
 class LumbrixRequestWorker;
 
 class Connect final : public IDTExtensibility2, public ide::CommandTarget {
-public:
+  public:
     // A new add-in object with one reference.
     static com::ComPtr<Connect> Create();
 
@@ -57,17 +60,17 @@ public:
     bool controlConnected() const { return control_.Connected(); }
     const IdeEventForwarder &eventForwarder() const { return forwarder_; }
 
-private:
+  private:
     Connect();
     ~Connect();
 
     // The requests' message boxes: the host's windows, or a pane line while it has set none.
     class Messages final : public UserMessages {
-    public:
+      public:
         explicit Messages(const std::unique_ptr<IdeServices> &services) : services_(services) {}
         void showError(std::string_view caption, std::string_view text) override;
 
-    private:
+      private:
         const std::unique_ptr<IdeServices> &services_;
     };
 
@@ -82,11 +85,10 @@ private:
     com::ComPtr<com::IDispatch> controlObject_;
     std::unique_ptr<IdeServices> services_;
     Messages messages_{services_};
-    std::unique_ptr<GeneratorRequests> generator_;
     std::unique_ptr<LumbrixRequestWorker> worker_;
-    com::ComPtr<ramulo::RamuloEventsSink> sink_;
-    ramulo::ControlConnection control_;
+    com::ComPtr<RamuloEventsSink> sink_;
+    ControlConnection control_;
     IdeEventForwarder forwarder_;
 };
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

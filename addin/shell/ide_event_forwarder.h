@@ -7,8 +7,8 @@
 // Opened or ProjectAdded that follows makes the control refresh once.
 #pragma once
 
-#include "control/protocol/ramulo_ctrl.h"
 #include "ide/events.h"
+#include "ramulo/protocol/ramulo_ctrl.h"
 
 namespace velmora::lumbrix {
 
@@ -16,7 +16,7 @@ class IdeEventForwarder final : public ide::DocumentEventsSink,
                                 public ide::SolutionEventsSink,
                                 public ide::DteEventsSink,
                                 public ide::VcProjectEngineEventsSink {
-public:
+  public:
     IdeEventForwarder() = default;
     IdeEventForwarder(const IdeEventForwarder &) = delete;
     IdeEventForwarder &operator=(const IdeEventForwarder &) = delete;
@@ -45,7 +45,7 @@ public:
     void itemAdded(ide::VcItem &item, ide::VcItem *parent) override;
     void itemRemoved(ide::VcItem &item, ide::VcItem *parent) override;
 
-private:
+  private:
     void projectUpdated(bool opened);
 
     ide::Events *events_ = nullptr;
@@ -61,4 +61,4 @@ private:
 // True when the path, without regard to case, ends in ".c", ".cpp" or ".h".
 bool isSourceOrHeader(std::string_view path);
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

@@ -1,7 +1,7 @@
 // What registering libLumbrix.so writes into the class registry: the two ProgIDs of the class
 // "Connect", its CLSID key with the server and threading model, and its type library. The
 // library exports the text form as its VelmoraRegistrationScript. (The IDE's own add-in entry,
-// with "SatelliteDllPath", is written by the installation: addin_registration.h.)
+// with "SatelliteDllPath", is written by the installation: lumbrix_addin.h.)
 #pragma once
 
 #include "com/registration_script.h"
@@ -10,4 +10,4 @@ namespace velmora::lumbrix {
 
 com::RegistrationScript lumbrixRegistrationScript();
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

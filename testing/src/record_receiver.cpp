@@ -27,6 +27,20 @@ std::vector<TrackedRecord> RecordReceiver::WaitFor(size_t count, std::chrono::mi
     return records_;
 }
 
+namespace {
+// Posted behind the records: when the window has it, it has had every record posted before.
+constexpr UINT kFlushMessage = WM_USER + 77;
+} // namespace
+
+std::optional<std::vector<TrackedRecord>> RecordReceiver::AfterPostedSoFar() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const int wanted = flushesHandled_ + 1;
+    if (!vwin::PostMessage(hWnd_, kFlushMessage, 0, 0)) return std::nullopt;
+    if (!arrived_.wait_for(lock, std::chrono::seconds(10), [&] { return flushesHandled_ >= wanted; }))
+        return std::nullopt;
+    return records_;
+}
+
 LRESULT RecordReceiver::Procedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto *self = reinterpret_cast<RecordReceiver *>(vwin::GetWindowLongPtr(hWnd, GWLP_USERDATA));
     if (message == TESSARO_WM_STATE_RECORD && self) {
@@ -37,6 +51,12 @@ LRESULT RecordReceiver::Procedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM
         std::free(reinterpret_cast<void *>(wParam)); // the receiver owns the copy
         std::lock_guard<std::mutex> lock(self->mutex_);
         self->records_.push_back(record);
+        self->arrived_.notify_all();
+        return 0;
+    }
+    if (message == kFlushMessage && self) {
+        std::lock_guard<std::mutex> lock(self->mutex_);
+        ++self->flushesHandled_;
         self->arrived_.notify_all();
         return 0;
     }

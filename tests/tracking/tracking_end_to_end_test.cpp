@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -40,7 +41,7 @@ ChildProcess::Options ChildOptions() {
 }
 
 class Tracking : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         EST_UnInitRAPI();
         devices_.clear();
@@ -64,7 +65,8 @@ protected:
     }
     // The tracking window handle that every engine user shares; 0 while none exists.
     uintptr_t SharedTrackingWindow() {
-        auto *section = static_cast<std::atomic<uintptr_t> *>(vwin::MapSharedSection("kelvane-tracking", 2 * sizeof(uintptr_t)));
+        auto *section = static_cast<std::atomic<uintptr_t> *>(
+            vwin::MapSharedSection("kelvane-tracking", 2 * sizeof(uintptr_t)));
         return section ? section->load() : 0;
     }
     // Waits until a live tracking window exists (present) or none does; a handle left behind by
@@ -76,6 +78,14 @@ protected:
             if (live == present) return true;
         }
         return false;
+    }
+    // Waits until a live tracking window other than old exists; 0 when none came.
+    uintptr_t WaitForTrackingWindowOtherThan(uintptr_t old) {
+        for (auto start = Clock::now(); Clock::now() - start < 10s; std::this_thread::sleep_for(10ms)) {
+            uintptr_t window = SharedTrackingWindow();
+            if (window != 0 && window != old && vwin::IsWindow(reinterpret_cast<HWND>(window))) return window;
+        }
+        return 0;
     }
     std::string SecretFile() const { return (home_ / "rapi-secret").string(); }
 
@@ -100,7 +110,8 @@ TEST_F(Tracking, RecordsOfTwoDeviceProcessesArriveInOrder) {
     ASSERT_TRUE(alpha.Command("switch")); // delivers Alpha's waiting reports first
     ASSERT_TRUE(beta.Command("deactivate"));
 
-    const std::vector<TrackedRecord> expected = {{2, "Beta"}, {2, "Alpha"}, {3, "Alpha"}, {2, "Alpha"}, {-1, "Beta"}};
+    const std::vector<TrackedRecord> expected = {
+        {2, "Beta"}, {2, "Alpha"}, {3, "Alpha"}, {2, "Alpha"}, {-1, "Beta"}};
     EXPECT_EQ(receiver.WaitFor(expected.size()), expected);
 
     EXPECT_EQ(EST_UnInitRAPI(), TRUE);
@@ -109,7 +120,7 @@ TEST_F(Tracking, RecordsOfTwoDeviceProcessesArriveInOrder) {
 
 // Tracking runs, and device Alpha's first record has arrived.
 class TrackingAlpha : public Tracking {
-protected:
+  protected:
     void SetUp() override {
         StartServer(SecretFile());
         ASSERT_EQ(EST_InitRAPI(receiver.Handle()), TRUE);
@@ -128,20 +139,39 @@ TEST_F(TrackingAlpha, ADeviceProgramThatUnloadsTheEngineEndsTracking) {
     EXPECT_EQ(EST_UnInitRAPI(), TRUE);
 }
 
-TEST_F(TrackingAlpha, ServerKilledMidStreamLeavesNothingHanging) {
+// A desktop that starts tracking again while its first stream still runs (as one that
+// reconnects after a crash does): the new stream takes over and the server lives on.
+TEST_F(TrackingAlpha, ASecondTrackingStreamTakesOver) {
+    const uintptr_t first = SharedTrackingWindow();
+    RecordReceiver second;
+    ASSERT_EQ(EST_InitRAPI(second.Handle()), TRUE);
+    ASSERT_NE(WaitForTrackingWindowOtherThan(first), 0u);
+    ASSERT_TRUE(alpha.Command("switch"));
+    ASSERT_TRUE(alpha.Command("switch"));
+    const std::vector<TrackedRecord> expected = {{3, "Alpha"}, {2, "Alpha"}};
+    EXPECT_EQ(second.WaitFor(expected.size()), expected);
+    EXPECT_EQ(EST_UnInitRAPI(), TRUE);
+    EXPECT_TRUE(WaitForTrackingWindow(false));
+}
 
+TEST_F(TrackingAlpha, ServerKilledMidStreamLeavesNothingHanging) {
     server_->Kill();
     server_->Wait();
     ASSERT_TRUE(alpha.Command("switch")); // the window's process is gone: the send fails, not hangs
-    auto start = Clock::now();
-    EXPECT_EQ(EST_UnInitRAPI(), TRUE);
-    EXPECT_LT(Clock::now() - start, 4500ms);
+    // The bridge's reader has ended with the stream: stopping tracking needs none of the time the
+    // bridge would give it, which a clock that stands still never lets pass.
+    vwin::ManualClock clock;
+    auto unInit = std::async(std::launch::async, [] { return EST_UnInitRAPI(); });
+    const bool returned = unInit.wait_for(10s) == std::future_status::ready;
+    if (!returned) clock.Advance(60000); // lets it give up, so that the test ends
+    EXPECT_TRUE(returned) << "EST_UnInitRAPI waited for a reader that should have ended";
+    EXPECT_EQ(unInit.get(), TRUE);
 }
 
 TEST_F(Tracking, WrongSecretIsRefused) {
     std::ofstream(home_ / "server-secret") << "not the desktop's secret\n";
-    std::filesystem::permissions(home_ / "server-secret", std::filesystem::perms::owner_read |
-                                                               std::filesystem::perms::owner_write);
+    std::filesystem::permissions(home_ / "server-secret",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     StartServer((home_ / "server-secret").string());
     RecordReceiver receiver;
     EXPECT_EQ(EST_InitRAPI(receiver.Handle()), FALSE);
@@ -153,12 +183,16 @@ TEST_F(Tracking, ServerRunsNothingButTheTrackingEntryPoints) {
     ASSERT_EQ(CeRapiInitEx(&init), S_OK);
     ASSERT_EQ(RapiWaitForEvent(init.heRapiInit, 5000), RAPI_WAIT_OBJECT_0);
     ASSERT_EQ(init.hrRapiInit, S_OK);
-    EXPECT_EQ(CeRapiInvoke(L"libc.so.6", L"system", 0, nullptr, nullptr, nullptr, nullptr, 0), E_ACCESSDENIED);
-    EXPECT_EQ(CeRapiInvoke(L"KelvaneWCE_WD.dll", L"SmeRun", 0, nullptr, nullptr, nullptr, nullptr, 0), E_ACCESSDENIED);
-    EXPECT_EQ(CeRapiInvoke(L"KelvaneWCE_W.dll", L"EvcEndStateTrackFuncCall", 0, nullptr, nullptr, nullptr, nullptr, 0),
+    EXPECT_EQ(CeRapiInvoke(L"libc.so.6", L"system", 0, nullptr, nullptr, nullptr, nullptr, 0),
+              E_ACCESSDENIED);
+    EXPECT_EQ(CeRapiInvoke(L"KelvaneWCE_WD.dll", L"SmeRun", 0, nullptr, nullptr, nullptr, nullptr, 0),
+              E_ACCESSDENIED);
+    EXPECT_EQ(CeRapiInvoke(L"KelvaneWCE_W.dll", L"EvcEndStateTrackFuncCall", 0, nullptr, nullptr, nullptr,
+                           nullptr, 0),
               E_ACCESSDENIED);
     // The allowed block-mode entry runs (there is no tracking window to end).
-    EXPECT_EQ(CeRapiInvoke(L"KelvaneWCE_WD.dll", L"EvcEndStateTrackFuncCall", 0, nullptr, nullptr, nullptr, nullptr, 0),
+    EXPECT_EQ(CeRapiInvoke(L"KelvaneWCE_WD.dll", L"EvcEndStateTrackFuncCall", 0, nullptr, nullptr, nullptr,
+                           nullptr, 0),
               1);
     CeRapiUninit();
 }

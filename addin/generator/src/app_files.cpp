@@ -2,8 +2,8 @@
 // Both work on the disk files directly; nothing goes through the editor.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
+#include "velmora/files/file_access.h"
 #include "velmora/generator/compacted_text.h"
 #include "velmora/generator/requests.h"
 #include "velmora/generator/source_format.h"
@@ -22,12 +22,15 @@ bool sameFile(const std::string &a, const std::string &b) {
     return equalsIgnoringCase(fs::path(a).lexically_normal().string(), fs::path(b).lexically_normal().string());
 }
 
-bool existsOnDisk(const std::string &path) { return std::ifstream(path).is_open(); }
+// Asks the file system, not an open: opening a pipe of that name would wait for a writer for ever.
+bool existsOnDisk(const std::string &path) {
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
 
+// Replaces the file whole: a disk that fails the write leaves what the file held before.
 bool writeFile(const std::string &path, const std::string &text) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-    return static_cast<bool>(file.flush());
+    return files::replaceFileSafely(path, text);
 }
 
 void errorBox(MessageSink &sink, const std::string &text) { sink.errorBox(text, BoxTitle::Application); }

@@ -1,7 +1,8 @@
 // CreateServiceFile and GetEventIdList: the event identifier list file.
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 
+#include "velmora/files/file_access.h"
 #include "velmora/generator/compacted_text.h"
 #include "velmora/generator/editing_primitives.h"
 #include "velmora/generator/event_id_list.h"
@@ -39,21 +40,26 @@ std::optional<std::vector<std::string>> eventIdsOfDocument(TextDocument &doc, Me
     return ids;
 }
 
+// The file may come from anywhere: a device, a pipe or a huge file is refused unread, and the
+// pane says why, after the line every failure to open it gets.
 std::optional<std::vector<std::string>> eventIdsOnDisk(MessageSink &sink, const std::string &path) {
-    std::ifstream file(path);
-    if (!file) {
+    std::string reason;
+    const std::optional<std::string> text = files::readRegularFile(path, &reason);
+    if (!text) {
         sink.paneLine(message::eventIdFileOpenFailure(path));
+        sink.paneLine(message::fileRefused(path, reason));
         return std::nullopt;
     }
-    return eventIdsOfFile(file);
+    std::istringstream lines(*text);
+    return eventIdsOfFile(lines);
 }
 
 }  // namespace
 
 void createServiceFile(MessageSink &sink, const std::string &path) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << eventIdFileText(fileNameOf(path));
-    if (!file.flush()) sink.errorBox("The file: " + path + " could not be created.", BoxTitle::Application);
+    // Replaced whole: a disk that fails the write leaves a list file that exists as it was.
+    if (!files::replaceFileSafely(path, eventIdFileText(fileNameOf(path))))
+        sink.errorBox("The file: " + path + " could not be created.", BoxTitle::Application);
 }
 
 EventIdListAnswer getEventIdList(TextDocuments &ide, MessageSink &sink, const std::string &path,

@@ -58,5 +58,8 @@ std::string actionExistsPlain(std::string_view action) { return "The action " + 
 std::string eventIdFileOpenFailure(std::string_view file) {
     return str(file) + "\t\terror: unexpected failure to open this file. \n";
 }
+std::string fileRefused(std::string_view file, std::string_view reason) {
+    return str(file) + ": " + str(reason);
+}
 
 }  // namespace velmora::generator::message

@@ -1,11 +1,13 @@
 // Creating an application's files and the event identifier list file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "fake_project.h"
 #include "golden.h"
 #include "recording_sink.h"
 #include "velmora/generator/requests.h"
 #include "velmora/generator/source_format.h"
+#include "velmora/testing/file_size_limit.h"
 
 namespace velmora::generator::testing {
 namespace {
@@ -61,6 +63,23 @@ TEST_F(AppFiles, CreationOverwritesWhatTheFilesHold) {
     EXPECT_EQ(project.read("Door.h"), headerFileText("Door", "NULL", "NULL"));
 }
 
+// The files are replaced whole: a disk that fails the write leaves what they held.
+TEST_F(AppFiles, AFailedWriteLeavesTheFilesAsTheyWere) {
+    const std::string old = "old text\n";
+    project.write("Door.h", old);
+    project.write("Events.h", old);
+    {
+        const velmora::testing::FileSizeLimit limit(old.size());
+        EXPECT_FALSE(create("Door", "NULL", "NULL"));
+        createServiceFile(sink, project.path("Events.h"));
+    }
+    EXPECT_EQ(project.read("Door.h"), old);
+    EXPECT_EQ(project.read("Events.h"), old);
+    EXPECT_EQ(sink.messages,
+              (std::vector{appBox("Application Door's header file failed to open."),
+                           appBox("The file: " + project.path("Events.h") + " could not be created.")}));
+}
+
 TEST_F(AppFiles, EventIdFileGuardIsTheWholeNameInUpperCase) {
     EXPECT_EQ(eventIdGuard("my.events.h"), "MY_EVENTS_H");
     createServiceFile(sink, project.path("%s%d.h"));
@@ -97,6 +116,11 @@ TEST_F(AppFiles, CheckRefusesTakenNamesAndLeavesDiskAndProjectAlone) {
          {appBox("The file: <dir>/Player.cpp already exists.")}},
         {"c source on disk", [](FakeProject &p) { p.write("Player.c", "x"); }, 1,
          {appBox("The file: <dir>/Player.c already exists.")}},
+        // Looking into a pipe would wait for a writer for ever.
+        {"header is a pipe",
+         [](FakeProject &p) { ASSERT_EQ(::mkfifo(p.path("Player.h").c_str(), 0600), 0); },
+         {},
+         {appBox("The file: <dir>/Player.h already exists.")}},
     };
     for (const Case &c : cases) {
         FakeProject fresh;

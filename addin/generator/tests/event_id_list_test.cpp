@@ -1,7 +1,9 @@
 // Reading the event identifiers of a list file, from its open document and from the disk.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "fake_project.h"
 #include "recording_sink.h"
@@ -105,7 +107,41 @@ TEST(EventIdList, FileOnDiskIsReadWhenNotOpen) {
     const EventIdListAnswer answer = getEventIdList(documents, sink, missing, {"EV_OLD"});
     EXPECT_TRUE(answer.ok);
     EXPECT_EQ(answer.ids, Ids{"EV_OLD"});
-    EXPECT_EQ(sink.messages, std::vector{pane(missing + "\t\terror: unexpected failure to open this file. \n")});
+    EXPECT_EQ(sink.messages,
+              (std::vector{pane(missing + "\t\terror: unexpected failure to open this file. \n"),
+                           pane(missing + ": No such file or directory")}));
+}
+
+// The list file's path comes with the project: a device, a pipe nobody writes to or a huge file
+// is not read (reading would never end, or wait for ever); the pane says why, and the answer is
+// the current list.
+TEST(EventIdList, DevicesPipesAndHugeFilesAreRefusedWithTheReason) {
+    FakeProject project;
+    const std::string pipe = project.path("Pipe.h");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    project.write("Huge.h", listFile("\tEV_A\n"));
+    std::filesystem::resize_file(project.path("Huge.h"), std::uintmax_t{65} << 20);  // sparse: no disk used
+    const struct {
+        std::string file;
+        std::string reason;
+    } cases[] = {
+        {"/dev/zero", "is not a regular file"},
+        {"/dev/urandom", "is not a regular file"},
+        {pipe, "is not a regular file"},
+        {project.path(""), "is a folder"},
+        {project.path("Huge.h"), "is larger than 64 MiB"},
+    };
+    MemoryTextDocuments documents;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        RecordingSink sink;
+        const EventIdListAnswer answer = getEventIdList(documents, sink, c.file, {"EV_OLD"});
+        EXPECT_TRUE(answer.ok);
+        EXPECT_EQ(answer.ids, Ids{"EV_OLD"});
+        EXPECT_EQ(sink.messages,
+                  (std::vector{pane(c.file + "\t\terror: unexpected failure to open this file. \n"),
+                               pane(c.file + ": " + c.reason)}));
+    }
 }
 
 TEST(EventIdList, NoDocumentListMeansNoAnswer) {

@@ -74,6 +74,14 @@ std::string IdeServices::solutionName() const { return solutionNameOf(ide_.solut
 
 bool IdeServices::isDebuggerActive() const { return ide_.debugger().currentMode() != ide::DebugMode::Design; }
 
+// A failed save loses nothing (the document keeps its text, the file stays as it was), but the
+// user must learn that the file on disk is not what the editor shows: the reason goes to the pane.
+void IdeServices::saveReportingFailure(ide::Document &document) {
+    std::string error;
+    if (document.save({}, &error) || document.save({}, &error)) return;
+    pane_.writeLine("The file could not be saved: " + error);
+}
+
 bool IdeServices::testOpenedDocIsModified(std::string_view path, bool autoSave) {
     ide::Documents &documents = ide_.documents();
     for (int i = 1; i <= documents.count(); ++i) {
@@ -82,7 +90,7 @@ bool IdeServices::testOpenedDocIsModified(std::string_view path, bool autoSave) 
         if (document.saved()) return false;
         // Saved to its own file: the path asked with may differ in case, and names that differ
         // in case are different files here.
-        if (autoSave && !document.save()) document.save();
+        if (autoSave) saveReportingFailure(document);
         return true;
     }
     return false;

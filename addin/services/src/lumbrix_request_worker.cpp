@@ -1,35 +1,76 @@
 #include "lumbrix_request_worker.h"
 
+#include "ide/ide.h"
 #include "ide/project.h"
 #include "parse_comment_state.h"
+#include "settings.h"
+#include "velmora/generator/requests.h"
 
 namespace velmora::lumbrix {
 namespace {
 
-std::int32_t flag(bool value) { return value ? 1 : 0; }
+namespace gen = velmora::generator;
 
-}  // namespace
+std::int32_t flag(bool value) {
+    return value ? 1 : 0;
+}
 
-std::string LumbrixRequestWorker::GetSlnName() { return services_.solutionName(); }
+// The FileType setting, for the requests that create application files.
+std::optional<long> fileType() {
+    return ProcessSettings::instance().fileType();
+}
 
-std::int32_t LumbrixRequestWorker::IsDebuggerActive() { return flag(services_.isDebuggerActive()); }
+} // namespace
+
+bool LumbrixRequestWorker::GeneratorIde::addFilesToProject(const std::string &project,
+                                                           const std::string &source,
+                                                           const std::string &header,
+                                                           const std::string &eventIdFile) {
+    ide::Project *found = services_.findProject(project);
+    if (!found) return false;
+    services_.addFilesToProject(*found, source, header, eventIdFile);
+    return true;
+}
+
+void LumbrixRequestWorker::GeneratorMessages::errorBox(std::string_view text, gen::BoxTitle title) {
+    services_.messages().showError(title == gen::BoxTitle::System ? "Error" : "Lumbrix", text);
+}
+
+void LumbrixRequestWorker::GeneratorMessages::paneLine(std::string_view text) {
+    services_.outputPane().writeLine(text);
+}
+
+LumbrixRequestWorker::LumbrixRequestWorker(IdeServices &services)
+    : services_(services), generatorIde_(services), generatorMessages_(services) {}
+
+std::string LumbrixRequestWorker::GetSlnName() {
+    return services_.solutionName();
+}
+
+std::int32_t LumbrixRequestWorker::IsDebuggerActive() {
+    return flag(services_.isDebuggerActive());
+}
 
 std::int32_t LumbrixRequestWorker::TestOpenedDocIsModified(const std::string &fullPath, bool autoSave) {
     return flag(services_.testOpenedDocIsModified(fullPath, autoSave));
 }
 
-std::string LumbrixRequestWorker::GetActiveProjectName() { return services_.activeProjectName(); }
+std::string LumbrixRequestWorker::GetActiveProjectName() {
+    return services_.activeProjectName();
+}
 
 std::string LumbrixRequestWorker::GetProjectDir(const std::string &projectName) {
     return services_.projectDirectory(projectName);
 }
 
-ramulo::NameList LumbrixRequestWorker::GetProjectList() { return ramulo::NameList(services_.projectNames()); }
+NameList LumbrixRequestWorker::GetProjectList() {
+    return NameList(services_.projectNames());
+}
 
-std::optional<ramulo::NameList> LumbrixRequestWorker::GetProjectFileList(const std::string &projectName) {
+std::optional<NameList> LumbrixRequestWorker::GetProjectFileList(const std::string &projectName) {
     ide::Project *project = services_.findProject(projectName);
     if (!project) return std::nullopt;
-    return ramulo::NameList(services_.projectFiles(*project));
+    return NameList(services_.projectFiles(*project));
 }
 
 std::optional<std::int32_t> LumbrixRequestWorker::AddSrcHdrFilesToPrj(const std::string &projectName,
@@ -51,87 +92,117 @@ std::optional<std::int32_t> LumbrixRequestWorker::DelSrcHdrFilesFromPrj(const st
     return 1;
 }
 
-std::int32_t LumbrixRequestWorker::EditEventHdlDec(const std::string &srcFilePath, const std::string &hdrFilePath,
-                                                   const std::string &appName, const std::string &stateName,
-                                                   const std::string &originEvent, const std::string &eventName,
-                                                   const std::string &destState, const std::string &actionName) {
-    return generator_.editEventHdlDec(srcFilePath, hdrFilePath, appName, stateName, originEvent, eventName,
-                                      destState, actionName);
+std::int32_t LumbrixRequestWorker::EditEventHdlDec(const std::string &srcFilePath,
+                                                   const std::string &hdrFilePath, const std::string &appName,
+                                                   const std::string &stateName,
+                                                   const std::string &originEvent,
+                                                   const std::string &eventName, const std::string &destState,
+                                                   const std::string &actionName) {
+    const gen::RequestUndoStep step(services_.ide());
+    return flag(gen::editEventHdlDec(
+        generatorIde_, generatorMessages_,
+        {srcFilePath, hdrFilePath, appName, stateName, originEvent, eventName, destState, actionName}));
 }
 
-std::int32_t LumbrixRequestWorker::ParseCommentState(const std::string &cleanLine, std::uint16_t commentState,
-                                                     std::uint32_t *counters, std::uint32_t *lineCounter) {
-    return classifier::answerParseCommentState(cleanLine, commentState, counters, lineCounter).isOk;
+ParseCommentStateAnswer LumbrixRequestWorker::ParseCommentState(const std::string &cleanLine,
+                                                                std::uint16_t commentState,
+                                                                std::uint32_t *counters,
+                                                                std::uint32_t *lineCounter) {
+    const std::int32_t ok =
+        classifier::answerParseCommentState(cleanLine, commentState, counters, lineCounter).isOk;
+    return {ok, counters, lineCounter};
 }
 
-void LumbrixRequestWorker::CreateServiceFile(const std::string &filePath) { generator_.createServiceFile(filePath); }
+void LumbrixRequestWorker::CreateServiceFile(const std::string &filePath) {
+    gen::createServiceFile(generatorMessages_, filePath);
+}
 
 std::int32_t LumbrixRequestWorker::ChangeDefaultState(const std::string &srcFilePath, const std::string &app,
-                                                      const std::string &parent, const std::string &selected) {
-    return generator_.changeDefaultState(srcFilePath, app, parent, selected);
+                                                      const std::string &parent,
+                                                      const std::string &selected) {
+    const gen::RequestUndoStep step(services_.ide());
+    return flag(
+        gen::changeDefaultState(generatorIde_, generatorMessages_, {srcFilePath, app, parent, selected}));
 }
 
-ramulo::EventIdListAnswer LumbrixRequestWorker::GetEventIdList(const std::string &serviceHdrPath,
-                                                               const ramulo::NameList &currentList) {
-    GeneratorRequests::EventIdList answer = generator_.getEventIdList(serviceHdrPath, currentList.Names());
-    return {answer.isOk, ramulo::NameList(std::move(answer.ids))};
+EventIdListAnswer LumbrixRequestWorker::GetEventIdList(const std::string &serviceHdrPath,
+                                                       const NameList &currentList) {
+    gen::EventIdListAnswer answer =
+        gen::getEventIdList(generatorIde_, generatorMessages_, serviceHdrPath, currentList.Names());
+    return {flag(answer.ok), NameList(std::move(answer.ids))};
 }
 
 std::int32_t LumbrixRequestWorker::CreateAppFiles(const std::string &prjName, const std::string &appName,
                                                   const std::string &entryFuncName,
                                                   const std::string &exitFuncName) {
-    return generator_.createAppFiles(prjName, appName, entryFuncName, exitFuncName);
+    return flag(gen::createAppFiles(generatorIde_, generatorMessages_,
+                                    {prjName, appName, entryFuncName, exitFuncName, fileType()}));
 }
 
 std::int32_t LumbrixRequestWorker::CheckAddAppAtomic(const std::string &prjName, const std::string &appName) {
-    return generator_.checkAddAppAtomic(prjName, appName);
+    return flag(gen::checkAddAppAtomic(generatorIde_, generatorMessages_,
+                                       {prjName, appName, "NULL", "NULL", fileType()}));
 }
 
-std::int32_t LumbrixRequestWorker::CheckAddStateAtomic(const std::string &srcFilePath, const std::string &hdrFilePath,
-                                                       const std::string &stateName, const std::string &parent,
-                                                       const std::string &appName, const std::string &defChild,
-                                                       std::uint32_t siblingChildNum,
-                                                       const std::string &entryFuncName,
-                                                       const std::string &exitFuncName) {
-    return generator_.checkAddStateAtomic(srcFilePath, hdrFilePath, stateName, parent, appName, defChild,
-                                          siblingChildNum, entryFuncName, exitFuncName);
+std::int32_t LumbrixRequestWorker::CheckAddStateAtomic(
+    const std::string &srcFilePath, const std::string &hdrFilePath, const std::string &stateName,
+    const std::string &parent, const std::string &appName, const std::string &defChild,
+    std::uint32_t siblingChildNum, const std::string &entryFuncName, const std::string &exitFuncName) {
+    const gen::RequestUndoStep step(services_.ide());
+    return flag(gen::checkAddStateAtomic(generatorIde_, generatorMessages_,
+                                         {srcFilePath, hdrFilePath, stateName, parent, appName, defChild,
+                                          siblingChildNum, entryFuncName, exitFuncName}));
 }
 
-std::int32_t LumbrixRequestWorker::CheckDelStateAtomic(const ramulo::NameList &delStateList,
-                                                       const ramulo::NameList &delHandlerList,
-                                                       const std::string &hdrFilePath, const std::string &srcFilePath,
-                                                       const std::string &appName, const std::string &parentName) {
-    return generator_.checkDelStateAtomic(delStateList.Names(), delHandlerList.Names(), hdrFilePath, srcFilePath,
-                                          appName, parentName);
+std::int32_t
+LumbrixRequestWorker::CheckDelStateAtomic(const NameList &delStateList, const NameList &delHandlerList,
+                                          const std::string &hdrFilePath, const std::string &srcFilePath,
+                                          const std::string &appName, const std::string &parentName) {
+    const gen::RequestUndoStep step(services_.ide());
+    return flag(gen::checkDelStateAtomic(
+        generatorIde_, generatorMessages_,
+        {delStateList.Names(), delHandlerList.Names(), hdrFilePath, srcFilePath, appName, parentName}));
 }
 
-std::int32_t LumbrixRequestWorker::CheckAddEventAtomic(const std::string &srcFilePath, const std::string &hdrFilePath,
-                                                       const std::string &appName, const std::string &srcState,
-                                                       const std::string &destState, const std::string &eventId,
-                                                       const std::string &handlerName) {
-    return generator_.checkAddEventAtomic(srcFilePath, hdrFilePath, appName, srcState, destState, eventId,
-                                          handlerName);
+std::int32_t
+LumbrixRequestWorker::CheckAddEventAtomic(const std::string &srcFilePath, const std::string &hdrFilePath,
+                                          const std::string &appName, const std::string &srcState,
+                                          const std::string &destState, const std::string &eventId,
+                                          const std::string &handlerName) {
+    const gen::RequestUndoStep step(services_.ide());
+    return flag(gen::checkAddEventAtomic(
+        generatorIde_, generatorMessages_,
+        {srcFilePath, hdrFilePath, appName, srcState, destState, eventId, handlerName}));
 }
 
-std::int32_t LumbrixRequestWorker::CheckDelEventAtomic(const std::string &srcFilePath, const std::string &hdrFilePath,
-                                                       const std::string &appName, const std::string &stateName,
-                                                       const std::string &eventName, const std::string &delAction) {
-    return generator_.checkDelEventAtomic(srcFilePath, hdrFilePath, appName, stateName, eventName, delAction);
+std::int32_t
+LumbrixRequestWorker::CheckDelEventAtomic(const std::string &srcFilePath, const std::string &hdrFilePath,
+                                          const std::string &appName, const std::string &stateName,
+                                          const std::string &eventName, const std::string &delAction) {
+    const gen::RequestUndoStep step(services_.ide());
+    return flag(
+        gen::checkDelEventAtomic(generatorIde_, generatorMessages_,
+                                 {srcFilePath, hdrFilePath, appName, stateName, eventName, delAction}));
 }
 
 std::int32_t LumbrixRequestWorker::CheckMoveStateAtomic(const std::string &srcFilePath,
-                                                        const std::string &hdrFilePath, const std::string &stateName,
-                                                        const std::string &newParent, const std::string &newSibling,
+                                                        const std::string &hdrFilePath,
+                                                        const std::string &stateName,
+                                                        const std::string &newParent,
+                                                        const std::string &newSibling,
                                                         const std::string &appName, std::uint32_t nState) {
-    return generator_.checkMoveStateAtomic(srcFilePath, hdrFilePath, stateName, newParent, newSibling, appName,
-                                           nState);
+    const gen::RequestUndoStep step(services_.ide());
+    return flag(gen::checkMoveStateAtomic(
+        generatorIde_, generatorMessages_,
+        {srcFilePath, hdrFilePath, stateName, newParent, newSibling, appName, nState}));
 }
 
 std::int32_t LumbrixRequestWorker::ExecuteCommand(const std::string &commandName) {
     return flag(services_.executeCommand(commandName));
 }
 
-std::int32_t LumbrixRequestWorker::OpenFileAndMoveLineTo(const std::string &filePath, std::uint32_t lineNumber) {
+std::int32_t LumbrixRequestWorker::OpenFileAndMoveLineTo(const std::string &filePath,
+                                                         std::uint32_t lineNumber) {
     return flag(services_.openFileAndMoveLineTo(filePath, lineNumber));
 }
 
@@ -139,10 +210,16 @@ std::int32_t LumbrixRequestWorker::IsFileOpen(const std::string &fileName) {
     return flag(services_.isFileOpen(fileName));
 }
 
-std::int32_t LumbrixRequestWorker::OpenFile(const std::string &fileName) { return flag(services_.openFile(fileName)); }
+std::int32_t LumbrixRequestWorker::OpenFile(const std::string &fileName) {
+    return flag(services_.openFile(fileName));
+}
 
-void LumbrixRequestWorker::OutPutStringToPane(const std::string &text) { services_.outputPane().writeLine(text); }
+void LumbrixRequestWorker::OutPutStringToPane(const std::string &text) {
+    services_.outputPane().writeLine(text);
+}
 
-void LumbrixRequestWorker::CleanPane() { services_.outputPane().clear(); }
+void LumbrixRequestWorker::CleanPane() {
+    services_.outputPane().clear();
+}
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

@@ -64,6 +64,22 @@ TEST_F(SolutionFixture, OpenedDocumentIsModifiedAndSavedOnlyWithAutoSave) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(otherCase)));
 }
 
+TEST_F(SolutionFixture, AFailedAutoSaveIsReportedInThePaneWithItsReason) {
+    const std::string file = writeFile("Gone/Events.h", "old\n");
+    ide::Document *document = ide.itemOperations().openFile(file);
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(document->selection().replace("new "));
+    ASSERT_TRUE(QDir(QString::fromStdString(path("Gone"))).removeRecursively());  // nowhere to save to
+
+    EXPECT_TRUE(services.testOpenedDocIsModified(file, true));
+    EXPECT_FALSE(document->saved());
+    ASSERT_NE(services.outputPane().pane(), nullptr);
+    EXPECT_EQ(services.outputPane().pane()->text().rfind(
+                  "The file could not be saved: " + file + ": cannot be written: ", 0),
+              0u)
+        << services.outputPane().pane()->text();
+}
+
 TEST_F(SolutionFixture, ActiveProjectIsTheStartUpProjectElseTheActiveDocumentsProject) {
     EXPECT_EQ(services.activeProjectName(), "");
     ide::Project &first = addProject("First");

@@ -1,7 +1,9 @@
-// The request worker: what it answers itself, what it leaves unanswered, and what it hands to
-// the generator.
+// The request worker: what it answers itself, what it leaves unanswered, and what the
+// generator's requests it calls do in the IDE's documents.
 #include <gmock/gmock.h>
 
+#include "ide/document.h"
+#include "ide/documents.h"
 #include "lumbrix_request_worker.h"
 #include "solution_fixture.h"
 
@@ -9,47 +11,10 @@ namespace velmora::lumbrix {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::Return;
-
-class MockGenerator : public GeneratorRequests {
-public:
-    MOCK_METHOD(std::int32_t, editEventHdlDec,
-                (const std::string &, const std::string &, const std::string &, const std::string &,
-                 const std::string &, const std::string &, const std::string &, const std::string &),
-                (override));
-    MOCK_METHOD(void, createServiceFile, (const std::string &), (override));
-    MOCK_METHOD(std::int32_t, changeDefaultState,
-                (const std::string &, const std::string &, const std::string &, const std::string &), (override));
-    MOCK_METHOD(EventIdList, getEventIdList, (const std::string &, const std::vector<std::string> &), (override));
-    MOCK_METHOD(std::int32_t, createAppFiles,
-                (const std::string &, const std::string &, const std::string &, const std::string &), (override));
-    MOCK_METHOD(std::int32_t, checkAddAppAtomic, (const std::string &, const std::string &), (override));
-    MOCK_METHOD(std::int32_t, checkAddStateAtomic,
-                (const std::string &, const std::string &, const std::string &, const std::string &,
-                 const std::string &, const std::string &, std::uint32_t, const std::string &, const std::string &),
-                (override));
-    MOCK_METHOD(std::int32_t, checkDelStateAtomic,
-                (const std::vector<std::string> &, const std::vector<std::string> &, const std::string &,
-                 const std::string &, const std::string &, const std::string &),
-                (override));
-    MOCK_METHOD(std::int32_t, checkAddEventAtomic,
-                (const std::string &, const std::string &, const std::string &, const std::string &,
-                 const std::string &, const std::string &, const std::string &),
-                (override));
-    MOCK_METHOD(std::int32_t, checkDelEventAtomic,
-                (const std::string &, const std::string &, const std::string &, const std::string &,
-                 const std::string &, const std::string &),
-                (override));
-    MOCK_METHOD(std::int32_t, checkMoveStateAtomic,
-                (const std::string &, const std::string &, const std::string &, const std::string &,
-                 const std::string &, const std::string &, std::uint32_t),
-                (override));
-};
 
 class RequestWorker : public testing::SolutionFixture {
-protected:
-    ::testing::StrictMock<MockGenerator> generator;
-    LumbrixRequestWorker worker{services, generator};
+  protected:
+    LumbrixRequestWorker worker{services};
 };
 
 TEST_F(RequestWorker, ProjectScopedRequestsGiveNothingForAnUnknownProject) {
@@ -79,10 +44,11 @@ TEST_F(RequestWorker, AnswersQuestionsAboutTheIde) {
 
 TEST_F(RequestWorker, ParseCommentStateClassifiesInPlace) {
     std::uint32_t lineCounter = 4;
-    EXPECT_EQ(worker.ParseCommentState("#define A \\", 0, nullptr, &lineCounter), 1);
+    EXPECT_EQ(worker.ParseCommentState("#define A \\", 0, nullptr, &lineCounter).isOk, 1);
     EXPECT_EQ(lineCounter, 5u);
     std::uint32_t counters[4] = {};
-    EXPECT_EQ(worker.ParseCommentState("x; // c", 0, counters, &lineCounter), 0);
+    EXPECT_EQ(worker.ParseCommentState("x; // c", 0, counters, &lineCounter),
+              (ramulo::ParseCommentStateAnswer{0, counters, &lineCounter}));
     EXPECT_THAT(counters, ElementsAre(1u, 1u, 1u, 0u));
     EXPECT_EQ(lineCounter, 5u);
 }
@@ -95,39 +61,43 @@ TEST_F(RequestWorker, OutputPaneRequests) {
     EXPECT_EQ(services.outputPane().pane()->text(), "");
 }
 
-TEST_F(RequestWorker, GeneratorRequestsGoToTheGeneratorWithTheirArguments) {
-    EXPECT_CALL(generator, checkAddStateAtomic("s.c", "s.h", "On", "Lamp", "Lamp", "", 2u, "OnEntry", "NULL"))
-        .WillOnce(Return(1));
-    EXPECT_EQ(worker.CheckAddStateAtomic("s.c", "s.h", "On", "Lamp", "Lamp", "", 2, "OnEntry", "NULL"), 1);
-
-    EXPECT_CALL(generator, checkDelStateAtomic(std::vector<std::string>{"On", "Off"},
-                                               std::vector<std::string>{"OnEntry"}, "s.h", "s.c", "Lamp", "Lamp"))
-        .WillOnce(Return(0));
-    EXPECT_EQ(worker.CheckDelStateAtomic({"On", "Off"}, {"OnEntry"}, "s.h", "s.c", "Lamp", "Lamp"), 0);
-
-    EXPECT_CALL(generator, getEventIdList("Events.h", std::vector<std::string>{"OLD"}))
-        .WillOnce(Return(GeneratorRequests::EventIdList{1, {"EV_A", "EV_B"}}));
-    const ramulo::EventIdListAnswer ids = worker.GetEventIdList("Events.h", {"OLD"});
-    EXPECT_EQ(ids.isOk, 1);
-    EXPECT_EQ(ids.ids, (ramulo::NameList{"EV_A", "EV_B"}));
-
-    EXPECT_CALL(generator, createServiceFile("Events.h"));
-    worker.CreateServiceFile("Events.h");
-    EXPECT_CALL(generator, createAppFiles("App", "Lamp", "NULL", "LampExit")).WillOnce(Return(1));
-    EXPECT_EQ(worker.CreateAppFiles("App", "Lamp", "NULL", "LampExit"), 1);
-    EXPECT_CALL(generator, checkAddAppAtomic("App", "Lamp")).WillOnce(Return(1));
+TEST_F(RequestWorker, GeneratorRequestsCarryTheirArgumentsIntoTheIdesDocuments) {
+    addProject("App");
     EXPECT_EQ(worker.CheckAddAppAtomic("App", "Lamp"), 1);
-    EXPECT_CALL(generator, changeDefaultState("s.c", "Lamp", "Lamp", "Off")).WillOnce(Return(1));
-    EXPECT_EQ(worker.ChangeDefaultState("s.c", "Lamp", "Lamp", "Off"), 1);
-    EXPECT_CALL(generator, checkAddEventAtomic("s.c", "s.h", "Lamp", "On", "Off", "EV_A", "act")).WillOnce(Return(1));
-    EXPECT_EQ(worker.CheckAddEventAtomic("s.c", "s.h", "Lamp", "On", "Off", "EV_A", "act"), 1);
-    EXPECT_CALL(generator, checkDelEventAtomic("s.c", "s.h", "Lamp", "On", "EV_A", "act")).WillOnce(Return(1));
-    EXPECT_EQ(worker.CheckDelEventAtomic("s.c", "s.h", "Lamp", "On", "EV_A", "act"), 1);
-    EXPECT_CALL(generator, editEventHdlDec("s.c", "s.h", "Lamp", "On", "EV_A", "EV_B", "", "NULL")).WillOnce(Return(1));
-    EXPECT_EQ(worker.EditEventHdlDec("s.c", "s.h", "Lamp", "On", "EV_A", "EV_B", "", "NULL"), 1);
-    EXPECT_CALL(generator, checkMoveStateAtomic("s.c", "s.h", "On", "Lamp", "", "Lamp", 3u)).WillOnce(Return(1));
-    EXPECT_EQ(worker.CheckMoveStateAtomic("s.c", "s.h", "On", "Lamp", "", "Lamp", 3), 1);
+    EXPECT_EQ(worker.CreateAppFiles("App", "Lamp", "NULL", "NULL"), 1);
+    const std::string source = path("App/Lamp.cpp"), header = path("App/Lamp.h");
+    EXPECT_EQ(worker.GetProjectFileList("App"), (ramulo::NameList{header, source}));
+
+    EXPECT_EQ(worker.CheckAddStateAtomic(source, header, "Off", "Lamp", "Lamp", "", 0, "NULL", "NULL"), 1);
+    ide::Document *h = ide.documents().find(header);
+    ide::Document *s = ide.documents().find(source);
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(s, nullptr);
+    EXPECT_NE(h->text().find("SME_STATE_DECLARE(Off)"), std::string::npos);
+    EXPECT_NE(s->text().find("SME_STATE(Lamp,Off,"), std::string::npos);
+    EXPECT_FALSE(h->saved());
+    // The request was one undo step in each document.
+    ASSERT_TRUE(h->undo());
+    ASSERT_TRUE(s->undo());
+    EXPECT_EQ(h->text().find("SME_STATE_DECLARE(Off)"), std::string::npos);
+    EXPECT_EQ(s->text().find("SME_STATE(Lamp,Off,"), std::string::npos);
+    EXPECT_TRUE(messages.boxes.empty());
+
+    // A request on files that are not there is refused with a message box.
+    EXPECT_EQ(worker.CheckAddEventAtomic(path("App/None.cpp"), path("App/None.h"), "None", "None", "", "EV_A",
+                                         "NULL"),
+              0);
+    EXPECT_FALSE(messages.boxes.empty());
+
+    const std::string events = path("App/Events.h");
+    worker.CreateServiceFile(events);
+    EXPECT_FALSE(readFile(events).empty());
+    const ramulo::EventIdListAnswer ids = worker.GetEventIdList(events, {"OLD"});
+    EXPECT_EQ(ids.isOk, 1);
+    EXPECT_EQ(ids.ids, ramulo::NameList{});
+    const ramulo::EventIdListAnswer unreadable = worker.GetEventIdList(path("App/Missing.h"), {"OLD"});
+    EXPECT_EQ(unreadable.ids, ramulo::NameList{"OLD"}); // the current list comes back
 }
 
-}  // namespace
-}  // namespace velmora::lumbrix
+} // namespace
+} // namespace velmora::lumbrix

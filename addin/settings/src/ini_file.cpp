@@ -7,7 +7,9 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
+
+#include "velmora/files/file_access.h"
 
 namespace velmora::lumbrix {
 namespace {
@@ -49,39 +51,25 @@ std::optional<std::vector<std::string>> readLines(const std::string &path, std::
     std::vector<std::string> lines;
     std::error_code ignored;
     if (!std::filesystem::exists(path, ignored)) return lines;  // no file yet: an empty one
-    if (!std::filesystem::is_regular_file(path, ignored)) {
-        if (error) *error = path + " is not a file";
+    std::string reason;
+    const std::optional<std::string> text = files::readRegularFile(path, &reason);
+    if (!text) {
+        if (error) *error = "cannot read " + path + ": " + reason;
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read " + path + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    for (std::string line; vbase::ReadLine(in, line);)
-        lines.push_back(std::move(line));
+    for (std::string_view line : vbase::SplitLines(*text))
+        lines.emplace_back(line);
     return lines;
 }
 
-// Writes beside the file and renames over it, so that readers see the old or the new file.
+// The whole file is replaced at once, so that readers see the old or the new file and a failed
+// write (a full disk) leaves the old one; the reason names the file and the system's cause.
 std::string replaceFile(const std::string &path, const std::vector<std::string> &lines) {
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return "cannot write " + temporary + ": " + std::strerror(errno);
-        for (const std::string &line : lines) out << line << '\n';
-        out.flush();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return "cannot write " + temporary;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        std::remove(temporary.c_str());
-        return "cannot replace " + path + ": " + reason;
-    }
-    return {};
+    std::string text;
+    for (const std::string &line : lines)
+        text.append(line).append(1, '\n');
+    std::string error;
+    return files::replaceFileSafely(path, text, &error) ? std::string() : error;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "ini_file.h"
+#include "velmora/testing/file_size_limit.h"
 #include "vtesting/temp_folder.h"
 
 #include <filesystem>
@@ -82,8 +83,25 @@ TEST(IniFile, WritingChangesOnlyItsKeysAndKeepsEverythingElse) {
 TEST(IniFile, AFileThatCannotBeReadIsNotOverwritten) {
     TempFolder folder;
     std::filesystem::create_directory(folder.file("a.ini"));  // a folder where the file should be
-    EXPECT_NE(IniFile(folder.file("a.ini")).write("StateChart", {{"MaxLevel", "5"}}), "");
+    EXPECT_EQ(IniFile(folder.file("a.ini")).write("StateChart", {{"MaxLevel", "5"}}),
+              "cannot read " + folder.file("a.ini") + ": is a folder");
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("a.ini")));
+}
+
+// A disk that fails the write keeps the old file byte for byte, and the error says why.
+TEST(IniFile, AFailedWriteKeepsTheFileAndNamesTheCause) {
+    TempFolder folder;
+    const std::string original = "; mine\n[StateChart]\nMaxLevel=3\n";
+    folder.write("a.ini", original);
+    std::string error;
+    {
+        const velmora::testing::FileSizeLimit limit(original.size());
+        error = IniFile(folder.file("a.ini")).write("StateChart", {{"MaxLevel", "5"}, {"FileType", "1"}});
+    }
+    EXPECT_EQ(error, "cannot write " + folder.file("a.ini") + ": File too large");
+    EXPECT_EQ(folder.read("a.ini"), original);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}),
+              1);  // nothing left beside it
 }
 
 }  // namespace

@@ -5,13 +5,12 @@
 #include <optional>
 
 #include "addin_commands.h"
-#include "addin_registration.h"
-#include "control/protocol/ramulo_ids.h"
-#include "generator_bridge.h"
 #include "ide/ide.h"
 #include "ide_services.h"
+#include "lumbrix_addin.h"
 #include "lumbrix_ids.h"
 #include "lumbrix_request_worker.h"
+#include "ramulo/protocol/ramulo_ids.h"
 #include "shell_ui.h"
 
 namespace velmora::lumbrix {
@@ -21,7 +20,8 @@ constexpr std::string_view kHelpIntroduction = "::/introduction.htm";
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -31,18 +31,23 @@ enum class AddInCommand { Show, CodeLine, Setting, Help, About };
 // Which of the five commands a full name is.
 std::optional<AddInCommand> commandNamed(std::string_view fullName) {
     for (std::size_t i = 0; i < kCommands.size(); ++i) {
-        if (equalsIgnoringCase(fullName, fullCommandName(kCommands[i].shortName))) return static_cast<AddInCommand>(i);
+        if (equalsIgnoringCase(fullName, fullCommandName(kCommands[i].shortName)))
+            return static_cast<AddInCommand>(i);
     }
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
-com::ComPtr<Connect> Connect::Create() { return com::ComPtr<Connect>::Attach(new Connect()); }
+com::ComPtr<Connect> Connect::Create() {
+    return com::ComPtr<Connect>::Attach(new Connect());
+}
 
 Connect::Connect() = default;
 
-Connect::~Connect() { releaseAll(); }
+Connect::~Connect() {
+    releaseAll();
+}
 
 com::HRESULT Connect::QueryInterface(const com::IID &iid, void **object) {
     if (object == nullptr) return com::E_POINTER;
@@ -55,7 +60,9 @@ com::HRESULT Connect::QueryInterface(const com::IID &iid, void **object) {
     return com::E_NOINTERFACE;
 }
 
-std::uint32_t Connect::AddRef() { return refs_.Add(); }
+std::uint32_t Connect::AddRef() {
+    return refs_.Add();
+}
 
 std::uint32_t Connect::Release() {
     const std::uint32_t left = refs_.Drop();
@@ -85,9 +92,8 @@ com::HRESULT Connect::OnConnection(ide::Ide *application, ConnectMode, ide::AddI
     forwarder_.subscribe(ide_->events());
 
     services_ = std::make_unique<IdeServices>(*ide_, messages_);
-    generator_ = makeGeneratorBridge(*services_);
-    worker_ = std::make_unique<LumbrixRequestWorker>(*services_, *generator_);
-    sink_ = ramulo::RamuloEventsSink::Create(*worker_);
+    worker_ = std::make_unique<LumbrixRequestWorker>(*services_);
+    sink_ = RamuloEventsSink::Create(*worker_);
 
     if (const com::HRESULT hr = createToolWindow(); com::Failed(hr)) return hr;
     if (const com::HRESULT hr = createCommands(*ide_, *addIn_); com::Failed(hr)) {
@@ -102,14 +108,14 @@ com::HRESULT Connect::OnConnection(ide::Ide *application, ConnectMode, ide::AddI
 com::HRESULT Connect::createToolWindow() {
     ide::Window *window = nullptr;
     com::IDispatch *control = nullptr;
-    const com::Status created = ide_->windows().createToolWindow(*addIn_, ramulo::kRamuloVersionIndependentProgId,
-                                                                 kToolWindowCaption, kToolWindowPositionGuid,
-                                                                 &window, &control);
+    const com::Status created =
+        ide_->windows().createToolWindow(*addIn_, ramulo::kRamuloVersionIndependentProgId, kToolWindowCaption,
+                                         kToolWindowPositionGuid, &window, &control);
     controlObject_ = com::ComPtr<com::IDispatch>::Attach(control);
     if (!created.ok()) return created.hr;
     if (!window) return com::E_FAIL;
     toolWindow_ = window;
-    if (!controlObject_) return com::S_OK;  // a window without a control stays hidden
+    if (!controlObject_) return com::S_OK; // a window without a control stays hidden
     toolWindow_->setVisible(true);
     if (control_.Connect(controlObject_.Get(), *sink_.Get()).ok()) forwarder_.setControl(control_.Ctrl());
     return com::S_OK;
@@ -137,7 +143,6 @@ void Connect::releaseAll() {
     if (addIn_) addIn_->disconnect();
     sink_.Reset();
     worker_.reset();
-    generator_.reset();
     services_.reset();
     controlObject_.Reset();
     toolWindow_ = nullptr;
@@ -145,7 +150,8 @@ void Connect::releaseAll() {
     ide_ = nullptr;
 }
 
-com::HRESULT Connect::QueryStatus(std::string_view commandName, ide::StatusTextWanted neededText, int *status) {
+com::HRESULT Connect::QueryStatus(std::string_view commandName, ide::StatusTextWanted neededText,
+                                  int *status) {
     if (neededText != ide::StatusTextWanted::None || !status) return com::S_OK;
     const std::optional<AddInCommand> command = commandNamed(commandName);
     if (!command) return com::S_OK;
@@ -171,10 +177,10 @@ com::HRESULT Connect::Exec(std::string_view commandName, ide::ExecuteOption opti
         break;
     case AddInCommand::Setting:
         if (ui) {
-            SettingsDialogModel dialog(ProcessSettings::instance(), [ui](SettingsDialogModel::MessageKind,
-                                                                         const std::string &text) {
-                ui->showError("Velmora Settings", text);
-            });
+            SettingsDialogModel dialog(ProcessSettings::instance(),
+                                       [ui](SettingsDialogModel::MessageKind, const std::string &text) {
+                                           ui->showError("Velmora Settings", text);
+                                       });
             ui->showSettingsDialog(dialog);
         }
         break;
@@ -200,4 +206,4 @@ bool Connect::exec(std::string_view fullName, ide::ExecuteOption option) {
     return handled;
 }
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

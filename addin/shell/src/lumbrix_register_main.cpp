@@ -10,15 +10,15 @@
 #include <filesystem>
 #include <string>
 
-#include "addin_registration.h"
 #include "com/class_registry.h"
+#include "ide/addin_registration.h"
+#include "lumbrix_addin.h"
 
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: lumbrix-register LIBRARY HELP_FOLDER\n"
-                 "       lumbrix-register --unregister LIBRARY\n");
+    std::fprintf(stderr, "usage: lumbrix-register LIBRARY HELP_FOLDER\n"
+                         "       lumbrix-register --unregister LIBRARY\n");
     return 2;
 }
 
@@ -27,23 +27,24 @@ int fail(const velmora::com::Status &status) {
     return 1;
 }
 
-std::string absolute(const char *path) { return std::filesystem::absolute(path).lexically_normal().string(); }
+std::string absolute(const char *path) {
+    return std::filesystem::absolute(path).lexically_normal().string();
+}
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv) {
     using namespace velmora;
     if (argc != 3) return usage();
     com::ClassRegistry classes;
     if (std::string(argv[1]) == "--unregister") {
-        if (const com::Status s = lumbrix::unregisterAddIn(); !s.ok()) return fail(s);
+        if (const com::Status s = ide::unregisterAddIn(lumbrix::kAddInProgId); !s.ok()) return fail(s);
         if (const com::Status s = classes.Unregister(absolute(argv[2])); !s.ok()) return fail(s);
         return 0;
     }
     if (const com::Status s = classes.Register(absolute(argv[1])); !s.ok()) return fail(s);
-    lumbrix::AddInRegistration registration;
-    registration.satelliteDllPath = absolute(argv[2]);
-    if (const com::Status s = lumbrix::registerAddIn(registration); !s.ok()) return fail(s);
+    const ide::AddInRegistration registration = lumbrix::lumbrixAddInRegistration(absolute(argv[2]));
+    if (const com::Status s = ide::registerAddIn(registration); !s.ok()) return fail(s);
     std::printf("registered %s with the help in %s\n", absolute(argv[1]).c_str(),
                 registration.satelliteDllPath.c_str());
     return 0;

@@ -2,32 +2,31 @@
 #include <cstdlib>
 #include <dlfcn.h>
 
-#include "addin_loader.h"
-#include "addin_registration.h"
+#include "ide/addin_loader.h"
+#include "ide/addin_registration.h"
+#include "lumbrix_addin.h"
 #include "shell_fixture.h"
 
 namespace velmora::lumbrix {
 namespace {
 
 class Installed : public testing::ShellFixture {
-protected:
+  protected:
     Installed() {
         registry.Register(VELMORA_LUMBRIX_LIBRARY);
-        AddInRegistration entry;
-        entry.satelliteDllPath = path("help");
-        registerAddIn(entry, addIns);
+        ide::registerAddIn(lumbrixAddInRegistration(path("help")), addIns);
     }
     std::string addIns = path("addins.reg");
 };
 
 TEST_F(Installed, TheLoaderConnectsTheRegisteredAddInAndDisconnectsItAgain) {
-    AddInLoader loader(ide, registry, addIns);
+    ide::AddInLoader loader(ide, registry, addIns);
     EXPECT_TRUE(loader.loadStartupAddIns().empty());
     EXPECT_EQ(loader.loadedCount(), 1u);
     ASSERT_NE(ide.windows().item("Velmora"), nullptr);
     EXPECT_TRUE(ide.windows().item("Velmora")->visible());
     EXPECT_EQ(paneText(), "Velmora connected!\n\n");
-    EXPECT_TRUE(loader.loadStartupAddIns().empty());  // nothing loaded twice
+    EXPECT_TRUE(loader.loadStartupAddIns().empty()); // nothing loaded twice
     EXPECT_EQ(loader.loadedCount(), 1u);
 
     loader.unloadAll();
@@ -36,7 +35,7 @@ TEST_F(Installed, TheLoaderConnectsTheRegisteredAddInAndDisconnectsItAgain) {
 }
 
 TEST_F(Installed, TheHostGivesTheLoadedAddInItsWindows) {
-    AddInLoader loader(ide, registry, addIns);
+    ide::AddInLoader loader(ide, registry, addIns);
     ASSERT_TRUE(loader.loadStartupAddIns().empty());
     void *library = dlopen(VELMORA_LUMBRIX_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(library, nullptr);
@@ -51,15 +50,15 @@ TEST_F(Installed, TheHostGivesTheLoadedAddInItsWindows) {
 }
 
 TEST_F(Installed, AnAddInThatCannotBeCreatedIsReportedAndSkipped) {
-    AddInRegistration other;
+    ide::AddInRegistration other;
     other.progId = "Missing.Connect";
-    registerAddIn(other, addIns);
-    AddInRegistration manual;
+    ide::registerAddIn(other, addIns);
+    ide::AddInRegistration manual;
     manual.progId = "Manual.Connect";
     manual.loadBehavior = 0;
-    registerAddIn(manual, addIns);
+    ide::registerAddIn(manual, addIns);
 
-    AddInLoader loader(ide, registry, addIns);
+    ide::AddInLoader loader(ide, registry, addIns);
     const std::vector<std::string> problems = loader.loadStartupAddIns();
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].rfind("Missing.Connect: ", 0), 0u) << problems[0];
@@ -68,8 +67,9 @@ TEST_F(Installed, AnAddInThatCannotBeCreatedIsReportedAndSkipped) {
 
 TEST(RegisterTool, RegistersTheClassAndTheAddInInThePerUserFolder) {
     QTemporaryDir home;
-    const std::string command = "VELMORA_HOME='" + home.path().toStdString() + "' '" VELMORA_REGISTER_TOOL "' '" +
-                                std::string(VELMORA_LUMBRIX_LIBRARY) + "' /opt/velmora/help >/dev/null";
+    const std::string command = "VELMORA_HOME='" + home.path().toStdString() +
+                                "' '" VELMORA_REGISTER_TOOL "' '" + std::string(VELMORA_LUMBRIX_LIBRARY) +
+                                "' /opt/velmora/help >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string folder = home.path().toStdString();
     EXPECT_EQ(satelliteDllPath(folder + "/addins.reg"), "/opt/velmora/help");
@@ -83,5 +83,5 @@ TEST(RegisterTool, RegistersTheClassAndTheAddInInThePerUserFolder) {
     EXPECT_FALSE(classes.ClsidFromProgId("Lumbrix.Connect").has_value());
 }
 
-}  // namespace
-}  // namespace velmora::lumbrix
+} // namespace
+} // namespace velmora::lumbrix

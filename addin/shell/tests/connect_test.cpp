@@ -1,20 +1,21 @@
 // The add-in's connection, commands and toolbar, and its tool window with the control.
 #include "addin_commands.h"
-#include "addin_registration.h"
 #include "ide/ide.h"
+#include "lumbrix_addin.h"
 #include "shell_fixture.h"
 
 namespace velmora::lumbrix {
 namespace {
 
-using testing::ShellFixture;
 using ide::ExecuteOption;
 using ide::StatusTextWanted;
+using testing::ShellFixture;
 
 std::vector<std::string> toolbarCommands(ide::Ide &ide) {
     std::vector<std::string> names;
     if (ide::CommandBar *bar = ide.commandBars().item("Velmora")) {
-        for (const auto &control : bar->controls()) names.push_back(control->command().name());
+        for (const auto &control : bar->controls())
+            names.push_back(control->command().name());
     }
     return names;
 }
@@ -55,11 +56,11 @@ TEST_F(ShellFixture, DisconnectingUnadvisesHidesTheToolbarAndKeepsTheCommands) {
     EXPECT_FALSE(ide.commandBars().item("Velmora")->visible());
     EXPECT_NE(ide.commands().item("Lumbrix.Connect.Show"), nullptr);
     EXPECT_EQ(paneText(), "Velmora connected!\n\nVelmora disconnected!\n\n");
-    EXPECT_FALSE(ide.executeCommand("Lumbrix.Connect.About"));  // no command target any more
+    EXPECT_FALSE(ide.executeCommand("Lumbrix.Connect.About")); // no command target any more
     EXPECT_TRUE(ui.shown.empty());
 
     // A request raised now finds no add-in and leaves the answer slot as it was.
-    ctrl.Requests().GetSlnName();
+    ctrl.Requests().Raise<ramulo::RequestId::GetSlnName>();
     EXPECT_EQ(ctrl.Slots().slnName, "");
 }
 
@@ -75,7 +76,7 @@ TEST_F(ShellFixture, ShowIsLatchedWhileTheToolWindowIsShown) {
         }
     }
     int status = 99;
-    connect->QueryStatus("Lumbrix.Connect.Show", StatusTextWanted::Name, &status);  // text wanted: untouched
+    connect->QueryStatus("Lumbrix.Connect.Show", StatusTextWanted::Name, &status); // text wanted: untouched
     EXPECT_EQ(status, 99);
     connect->QueryStatus("Other.Command", StatusTextWanted::None, &status);
     EXPECT_EQ(status, 99);
@@ -101,16 +102,16 @@ TEST_F(ShellFixture, ExecRunsEachCommandOnlyForTheDefaultOption) {
     EXPECT_TRUE(ide.executeCommand("Lumbrix.Connect.CodeLine"));
     EXPECT_TRUE(ide.executeCommand("Lumbrix.Connect.About"));
     EXPECT_TRUE(ide.executeCommand("Lumbrix.Connect.Help"));
-    EXPECT_EQ(ui.shown, (std::vector<std::string>{"code line calculator", "about", "help ::/introduction.htm"}));
+    EXPECT_EQ(ui.shown,
+              (std::vector<std::string>{"code line calculator", "about", "help ::/introduction.htm"}));
 }
 
 TEST_F(ShellFixture, HelpShowsTheIntroductionPageOfTheRegisteredHelpFolder) {
     ASSERT_EQ(connectAddIn(), com::S_OK);
-    AddInRegistration installed;
-    installed.satelliteDllPath = "/opt/velmora/help";
-    ASSERT_TRUE(registerAddIn(installed).ok());  // the per-user registration
+    ASSERT_TRUE(
+        ide::registerAddIn(lumbrixAddInRegistration("/opt/velmora/help")).ok()); // the per-user registration
     EXPECT_TRUE(ide.executeCommand("Lumbrix.Connect.Help"));
-    ASSERT_TRUE(unregisterAddIn().ok());
+    ASSERT_TRUE(ide::unregisterAddIn(kAddInProgId).ok());
     EXPECT_EQ(ui.shown, (std::vector<std::string>{"help /opt/velmora/help/Lumbrix.chm/introduction.htm"}));
 }
 
@@ -191,5 +192,5 @@ TEST_F(ShellFixture, ASecondConnectionFirstReleasesTheFirst) {
     EXPECT_TRUE(connect->controlConnected());
 }
 
-}  // namespace
-}  // namespace velmora::lumbrix
+} // namespace
+} // namespace velmora::lumbrix

@@ -2,13 +2,13 @@
 // then makes a tool window without a control.
 #include "com/class_server.h"
 #include "com/unknown.h"
-#include "control/protocol/ramulo_ids.h"
-#include "control/protocol/ramulo_registration.h"
+#include "ramulo/protocol/ramulo_ids.h"
+#include "ramulo/protocol/ramulo_registration.h"
 
 namespace {
 
 class PlainObject final : public velmora::com::IUnknown {
-public:
+  public:
     velmora::com::HRESULT QueryInterface(const velmora::com::IID &iid, void **object) override {
         if (!object) return velmora::com::E_POINTER;
         *object = nullptr;
@@ -24,19 +24,19 @@ public:
         return left;
     }
 
-private:
+  private:
     ~PlainObject() = default;
     velmora::com::RefCount refs_;
 };
 
-}  // namespace
+} // namespace
 
 VELMORA_CLASS_SERVER_EXPORT const char *VelmoraRegistrationScript() {
     return velmora::ramulo::RamuloRegistrationScriptText();
 }
 
-VELMORA_CLASS_SERVER_EXPORT velmora::com::HRESULT VelmoraCreateInstance(const velmora::com::CLSID *clsid,
-                                                                        const velmora::com::IID *iid, void **object) {
+VELMORA_CLASS_SERVER_EXPORT velmora::com::HRESULT
+VelmoraCreateInstance(const velmora::com::CLSID *clsid, const velmora::com::IID *iid, void **object) {
     using namespace velmora;
     if (!clsid || !iid || !object) return com::E_POINTER;
     *object = nullptr;

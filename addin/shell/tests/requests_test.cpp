@@ -11,63 +11,73 @@ namespace {
 
 // Settings and the add-in registration are read from the per-user folder: a temporary one.
 class TemporaryHome : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         ASSERT_TRUE(home_.isValid());
         setenv("VELMORA_HOME", home_.path().toStdString().c_str(), 1);
     }
 
-private:
+  private:
     QTemporaryDir home_;
 };
 const auto *const kHome = ::testing::AddGlobalTestEnvironment(new TemporaryHome);
 
 class Requests : public testing::ShellFixture {
-protected:
+  protected:
     void SetUp() override { ASSERT_EQ(connectAddIn(), com::S_OK); }
     ramulo::RamuloCtrlObject &ctrl() { return control().control(); }
 };
 
 TEST_F(Requests, QuestionsAboutTheSolutionAreAnsweredThroughTheSlots) {
     addProject("App");
-    EXPECT_EQ(ctrl().Requests().GetSlnName(), "demo");
-    EXPECT_EQ(ctrl().Requests().GetProjectList(), ramulo::NameList{"App"});
-    EXPECT_EQ(ctrl().Requests().GetProjectDir("App"), path("App"));
-    EXPECT_EQ(ctrl().Requests().IsDebuggerActive(), 0);
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::GetSlnName>(), "demo");
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::GetProjectList>(), ramulo::NameList{"App"});
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::GetProjectDir>("App"), path("App"));
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::IsDebuggerActive>(), 0);
 }
 
 TEST_F(Requests, ProjectScopedRequestsForAnUnknownProjectAreLeftUnanswered) {
     ide::Project &app = addProject("App");
     ASSERT_NE(app.object()->addFile(writeFile("App/a.h")), nullptr);
-    EXPECT_EQ(ctrl().Requests().GetProjectFileList("App"), ramulo::NameList{path("App/a.h")});
-    EXPECT_EQ(ctrl().Requests().AddSrcHdrFilesToPrj("App", writeFile("App/b.c"), "", ""), 1);
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::GetProjectFileList>("App"),
+              ramulo::NameList{path("App/a.h")});
+    EXPECT_EQ(
+        ctrl().Requests().Raise<ramulo::RequestId::AddSrcHdrFilesToPrj>("App", writeFile("App/b.c"), "", ""),
+        1);
 
     ctrl().Slots().addSrcHdrFilesOk = 7;
     ctrl().Slots().delSrcHdrFilesOk = 7;
-    EXPECT_EQ(ctrl().Requests().GetProjectFileList("Missing"), ramulo::NameList{path("App/a.h")});
-    EXPECT_EQ(ctrl().Requests().AddSrcHdrFilesToPrj("Missing", "x.c", "x.h", ""), 7);
-    EXPECT_EQ(ctrl().Requests().DelSrcHdrFilesFromPrj("Missing", "x.c", "x.h"), 7);
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::GetProjectFileList>("Missing"),
+              ramulo::NameList{path("App/a.h")});
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::AddSrcHdrFilesToPrj>("Missing", "x.c", "x.h", ""),
+              7);
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::DelSrcHdrFilesFromPrj>("Missing", "x.c", "x.h"), 7);
 }
 
 TEST_F(Requests, AddingFilesNotifiesTheControlWhileTheRequestRuns) {
     addProject("App");
     notifications().clear();
     const std::string source = writeFile("App/Lamp.c"), header = writeFile("App/Lamp.h");
-    EXPECT_EQ(ctrl().Requests().AddSrcHdrFilesToPrj("App", source, header, ""), 1);
-    EXPECT_EQ(notifications(), (std::vector<std::string>{"OnItemAdded(" + source + ")", "OnItemAdded(" + header + ")"}));
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::AddSrcHdrFilesToPrj>("App", source, header, ""), 1);
+    EXPECT_EQ(notifications(),
+              (std::vector<std::string>{"OnItemAdded(" + source + ")", "OnItemAdded(" + header + ")"}));
 }
 
 TEST_F(Requests, AFailedAdditionShowsItsMessageBox) {
     ide::Project &app = addProject("App");
     const std::string source = writeFile("App/Lamp.c");
     ASSERT_NE(app.object()->addFile(source), nullptr);
-    EXPECT_EQ(ctrl().Requests().AddSrcHdrFilesToPrj("App", source, writeFile("App/Lamp.h"), ""), 1);
-    EXPECT_EQ(ui.shown, (std::vector<std::string>{"error Error: Failed to add c/cpp files to current project!"}));
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::AddSrcHdrFilesToPrj>("App", source,
+                                                                              writeFile("App/Lamp.h"), ""),
+              1);
+    EXPECT_EQ(ui.shown,
+              (std::vector<std::string>{"error Error: Failed to add c/cpp files to current project!"}));
 }
 
 TEST_F(Requests, ParseCommentStateUpdatesTheControlsCountersInPlace) {
     std::uint32_t lineCounter = 10;
-    const auto answer = ctrl().Requests().ParseCommentState("#define A \\", 0, nullptr, &lineCounter);
+    const auto answer = ctrl().Requests().Raise<ramulo::RequestId::ParseCommentState>("#define A \\", 0,
+                                                                                      nullptr, &lineCounter);
     EXPECT_EQ(answer.isOk, 1);
     EXPECT_EQ(answer.funcPosLine, &lineCounter);
     EXPECT_EQ(lineCounter, 11u);
@@ -75,34 +85,37 @@ TEST_F(Requests, ParseCommentStateUpdatesTheControlsCountersInPlace) {
 
 TEST_F(Requests, DocumentsAreTestedOpenedAndPositioned) {
     const std::string file = writeFile("a.c", "1\n2\n3\n");
-    EXPECT_EQ(ctrl().Requests().OpenFileAndMoveLineTo(file, 2), 1);
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::OpenFileAndMoveLineTo>(file, 2), 1);
     EXPECT_EQ(ide.documents().find(file)->selection().currentLine(), 2);
-    EXPECT_EQ(ctrl().Requests().OpenFileAndMoveLineTo(file, 0xFFFFFFFFu), 1);
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::OpenFileAndMoveLineTo>(file, 0xFFFFFFFFu), 1);
     EXPECT_EQ(ide.documents().find(file)->selection().currentLine(), 2);
-    EXPECT_EQ(ctrl().Requests().TestOpenedDocIsModified(file, true), 0);
-    EXPECT_EQ(ctrl().Requests().IsFileOpen(file), 1);
-    EXPECT_EQ(ctrl().Requests().ExecuteCommand("File.SaveAll"), 1);
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::TestOpenedDocIsModified>(file, true), 0);
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::IsFileOpen>(file), 1);
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::ExecuteCommand>("File.SaveAll"), 1);
 }
 
 TEST_F(Requests, PaneRequestsWriteToTheVelmoraPane) {
-    ctrl().Requests().CleanPane();
-    ctrl().Requests().OutPutStringToPane("scanned");
+    ctrl().Requests().Raise<ramulo::RequestId::CleanPane>();
+    ctrl().Requests().Raise<ramulo::RequestId::OutPutStringToPane>("scanned");
     EXPECT_EQ(paneText(), "scanned\n");
 }
 
 TEST_F(Requests, GeneratorRequestsEditTheIdesDocuments) {
     ide::Project &app = addProject("App");
     (void)app;
-    EXPECT_EQ(ctrl().Requests().CheckAddAppAtomic("App", "Lamp"), 1);
-    EXPECT_EQ(ctrl().Requests().CreateAppFiles("App", "Lamp", "NULL", "NULL"), 1);
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::CheckAddAppAtomic>("App", "Lamp"), 1);
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::CreateAppFiles>("App", "Lamp", "NULL", "NULL"), 1);
     const std::string source = path("App/Lamp.cpp"), header = path("App/Lamp.h");
     EXPECT_TRUE(QFile::exists(QString::fromStdString(source)));
-    EXPECT_EQ(ctrl().Requests().GetProjectFileList("App"), (ramulo::NameList{header, source}));
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::GetProjectFileList>("App"),
+              (ramulo::NameList{header, source}));
 
-    EXPECT_EQ(ctrl().Requests().CheckAddStateAtomic(source, header, "On", "Lamp", "Lamp", "On", 0, "NULL", "NULL"), 1);
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::CheckAddStateAtomic>(
+                  source, header, "On", "Lamp", "Lamp", "On", 0, "NULL", "NULL"),
+              1);
     ide::Document *edited = ide.documents().find(source);
     ASSERT_NE(edited, nullptr);
-    EXPECT_FALSE(edited->saved());  // an unsaved, undoable editor change
+    EXPECT_FALSE(edited->saved()); // an unsaved, undoable editor change
     EXPECT_NE(edited->text().find("On"), std::string::npos);
 }
 
@@ -113,8 +126,9 @@ TEST_F(Requests, ChoosingCInTheSettingsMakesTheNextApplicationACFile) {
         dialog.pressOk();
     };
     ASSERT_TRUE(ide.executeCommand("Lumbrix.Connect.Setting"));
-    EXPECT_EQ(ctrl().Requests().CheckAddAppAtomic("App", "Door"), 1);
-    EXPECT_EQ(ctrl().Requests().GetProjectFileList("App"), (ramulo::NameList{path("App/Door.h"), path("App/Door.c")}));
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::CheckAddAppAtomic>("App", "Door"), 1);
+    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::GetProjectFileList>("App"),
+              (ramulo::NameList{path("App/Door.h"), path("App/Door.c")}));
     ProcessSettings::instance().update({kDefaultMaxLevel, kFileTypeCpp});
 }
 
@@ -128,5 +142,5 @@ TEST(ClassServer, TheLibraryRegistersAndCreatesConnect) {
     EXPECT_EQ(registry.ClsidFromProgId("Lumbrix.Connect.1"), CLSID_Connect);
 }
 
-}  // namespace
-}  // namespace velmora::lumbrix
+} // namespace
+} // namespace velmora::lumbrix

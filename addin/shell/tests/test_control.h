@@ -7,20 +7,21 @@
 #include <vector>
 
 #include "com/unknown.h"
-#include "control/protocol/ramulo_ctrl_object.h"
+#include "ramulo/protocol/ramulo_ctrl_object.h"
 
 namespace velmora::lumbrix::testing {
 
 class ITestControl : public com::IUnknown {
-public:
-    static constexpr com::IID kIid{0x7A3C51E2, 0x4B1D, 0x4F0A, {0x8E, 0x61, 0x2C, 0x9B, 0x5D, 0x14, 0xA7, 0xF0}};
+  public:
+    static constexpr com::IID kIid{
+        0x7A3C51E2, 0x4B1D, 0x4F0A, {0x8E, 0x61, 0x2C, 0x9B, 0x5D, 0x14, 0xA7, 0xF0}};
 
     // "OnProjectUpdated(1)", "OnItemAdded(<path>)", "OnDebuggerModeChanged()" and so on.
     virtual std::vector<std::string> &notifications() = 0;
     virtual ramulo::RamuloCtrlObject &control() = 0;
 
-protected:
+  protected:
     ~ITestControl() = default;
 };
 
-}  // namespace velmora::lumbrix::testing
+} // namespace velmora::lumbrix::testing

@@ -4,14 +4,14 @@
 
 #include "com/bstr.h"
 #include "com/class_server.h"
-#include "control/protocol/ramulo_registration.h"
+#include "ramulo/protocol/ramulo_registration.h"
 #include "test_control.h"
 
 namespace velmora::lumbrix::testing {
 namespace {
 
 class TestControl final : public ramulo::RamuloCtrlObject, public ITestControl {
-public:
+  public:
     com::HRESULT QueryInterface(const com::IID &iid, void **object) override {
         if (object && iid == ITestControl::kIid) {
             *object = static_cast<ITestControl *>(this);
@@ -23,18 +23,24 @@ public:
     std::uint32_t AddRef() override { return RamuloCtrlObject::AddRef(); }
     std::uint32_t Release() override { return RamuloCtrlObject::Release(); }
 
-    com::HRESULT OnDocumentSaved(com::BSTR name) override { return record("OnDocumentSaved(" + com::Utf8FromBstr(name) + ")"); }
+    com::HRESULT OnDocumentSaved(com::BSTR name) override {
+        return record("OnDocumentSaved(" + com::Utf8FromBstr(name) + ")");
+    }
     com::HRESULT OnProjectUpdated(std::int32_t isOpened) override {
         return record("OnProjectUpdated(" + std::to_string(isOpened) + ")");
     }
-    com::HRESULT OnItemAdded(com::BSTR name) override { return record("OnItemAdded(" + com::Utf8FromBstr(name) + ")"); }
-    com::HRESULT OnItemRemoved(com::BSTR name) override { return record("OnItemRemoved(" + com::Utf8FromBstr(name) + ")"); }
+    com::HRESULT OnItemAdded(com::BSTR name) override {
+        return record("OnItemAdded(" + com::Utf8FromBstr(name) + ")");
+    }
+    com::HRESULT OnItemRemoved(com::BSTR name) override {
+        return record("OnItemRemoved(" + com::Utf8FromBstr(name) + ")");
+    }
     com::HRESULT OnDebuggerModeChanged() override { return record("OnDebuggerModeChanged()"); }
 
     std::vector<std::string> &notifications() override { return notifications_; }
     ramulo::RamuloCtrlObject &control() override { return *this; }
 
-private:
+  private:
     ~TestControl() override = default;
     com::HRESULT record(std::string line) {
         notifications_.push_back(std::move(line));
@@ -43,20 +49,20 @@ private:
     std::vector<std::string> notifications_;
 };
 
-}  // namespace
-}  // namespace velmora::lumbrix::testing
+} // namespace
+} // namespace velmora::lumbrix::testing
 
 VELMORA_CLASS_SERVER_EXPORT const char *VelmoraRegistrationScript() {
     return velmora::ramulo::RamuloRegistrationScriptText();
 }
 
-VELMORA_CLASS_SERVER_EXPORT velmora::com::HRESULT VelmoraCreateInstance(const velmora::com::CLSID *clsid,
-                                                                        const velmora::com::IID *iid, void **object) {
+VELMORA_CLASS_SERVER_EXPORT velmora::com::HRESULT
+VelmoraCreateInstance(const velmora::com::CLSID *clsid, const velmora::com::IID *iid, void **object) {
     using namespace velmora;
     if (!clsid || !iid || !object) return com::E_POINTER;
     *object = nullptr;
     if (*clsid != ramulo::CLSID_RamuloCtrl) return com::CLASS_E_CLASSNOTAVAILABLE;
-    auto *control = new lumbrix::testing::TestControl();  // one reference
+    auto *control = new lumbrix::testing::TestControl(); // one reference
     const com::HRESULT hr = control->RamuloCtrlObject::QueryInterface(*iid, object);
     control->RamuloCtrlObject::Release();
     return hr;

@@ -1,7 +1,7 @@
 // What registering the control library writes, and that unregistering takes it all out.
 #include "com/class_registry.h"
-#include "control/protocol/ramulo_ids.h"
-#include "control/protocol/ramulo_registration.h"
+#include "ramulo/protocol/ramulo_ids.h"
+#include "ramulo/protocol/ramulo_registration.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 constexpr const char *kModule = "/opt/velmora/lib/libRamulo.so";
 
 class RamuloRegistrationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "velmora-reg-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

@@ -1,23 +1,17 @@
 #include "ramulo/scan/source_text.h"
 #include "vbase/lines.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "ramulo/model/node_labels.h"
+#include "velmora/files/file_access.h"
 
 namespace ramulo {
 
 std::optional<SourceText> SourceText::Load(const std::string &path) {
-    // Only regular files: a folder or a pipe named in a project is a file that cannot be read.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return FromText(path, text);
+    // Only regular files of a sensible size: a folder, a device or a pipe named in a project is a
+    // file that cannot be read, and so is one too large to be a source.
+    const std::optional<std::string> text = velmora::files::readRegularFile(path);
+    if (!text) return std::nullopt;
+    return FromText(path, *text);
 }
 
 SourceText SourceText::FromText(std::string path, std::string_view text) {

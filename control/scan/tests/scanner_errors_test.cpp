@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "scan_fixture.h"
@@ -100,6 +101,24 @@ TEST_F(ScannerErrors, BrokenFilesAreReportedAndTheirApplicationDropped) {
     EXPECT_EQ(dump(), kGoodDump);
     std::filesystem::remove(bad);
   }
+}
+
+// A project may name anything: a device, a pipe that nobody writes to or a huge file is
+// reported as a file that cannot be opened, without reading it, and the scan goes on.
+TEST_F(ScannerErrors, DevicesPipesAndHugeFilesAreNotRead) {
+  const std::string pipe = (dir / "Pipe.c").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string huge = write("Huge.c", "");
+  std::filesystem::resize_file(huge, std::uintmax_t{65} << 20);  // sparse: no disk used
+  const std::string good = write("Good.c", kGood);
+  scanBuild({"/dev/zero", pipe, good, huge});
+  std::vector<std::string> expected;
+  for (const std::string& file : std::vector<std::string>{"/dev/zero", pipe, huge}) {
+    expected.push_back("Failure in create tag db: open a file");
+    expected.push_back(file + "\t\terror: unexpected failure to open this file");
+  }
+  EXPECT_EQ(host.pane, expected);
+  EXPECT_EQ(dump(), kGoodDump);
 }
 
 TEST_F(ScannerErrors, DuplicateStateBlocksReadTheFirstOne) {

@@ -141,4 +141,24 @@ TEST(UserFolderTest, FollowsTheVariablesInOrder) {
     }
 }
 
+// The path written into the caller's buffer is the one UserFolderPath gives; one that does not
+// fit is refused rather than cut short.
+TEST(UserFolderTest, WritesThePathOnlyIntoABufferThatHoldsIt) {
+    const char *old = std::getenv("VELMORA_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("VELMORA_HOME", "/v/home/", 1);
+    char buffer[8];
+    EXPECT_FALSE(vbase::WriteUserFolderPath(buffer, sizeof buffer)) << "the trailing slash needs room";
+    ::setenv("VELMORA_HOME", "/v/home", 1);
+    ASSERT_TRUE(vbase::WriteUserFolderPath(buffer, sizeof buffer));
+    EXPECT_STREQ(buffer, "/v/home");
+    EXPECT_EQ(vbase::UserFolderPath(), "/v/home");
+    EXPECT_FALSE(vbase::WriteUserFolderPath(buffer, sizeof buffer - 1));
+    if (old) {
+        ::setenv("VELMORA_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("VELMORA_HOME");
+    }
+}
+
 } // namespace

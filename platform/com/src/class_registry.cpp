@@ -106,13 +106,22 @@ Status WriteStore(const std::string &file, const RegistryStore &store) {
         }
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    // The disk may report a failed write only at the sync or the close: the new file replaces the
+    // registry only when both succeed, and the descriptor is closed either way.
+    const bool synced = ::fsync(fd) == 0;
+    const int syncError = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        if (!synced) errno = syncError;
+        const Status failed =
+            Status::Error(REGDB_E_WRITEREGDB, SysError("cannot write \"" + temporary + "\""));
         ::unlink(temporary.c_str());
-        return Status::Error(REGDB_E_WRITEREGDB, SysError("cannot write \"" + temporary + "\""));
+        return failed;
     }
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        const Status failed = Status::Error(REGDB_E_WRITEREGDB, SysError("cannot replace \"" + file + "\""));
         ::unlink(temporary.c_str());
-        return Status::Error(REGDB_E_WRITEREGDB, SysError("cannot replace \"" + file + "\""));
+        return failed;
     }
     return Status::Ok();
 }

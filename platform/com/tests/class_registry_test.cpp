@@ -1,6 +1,7 @@
 // Registering a real class server library, creating its object by ProgID, and unregistering.
 #include "com/class_registry.h"
 #include "com/dispatch_args.h"
+#include "velmora/testing/file_size_limit.h"
 #include "vtesting/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,26 @@ TEST_F(ClassRegistryTest, ADamagedRegistryIsNeitherUsedNorOverwritten) {
     EXPECT_EQ(ReadFile(registry_.File()), damaged);
     void *object = nullptr;
     EXPECT_EQ(registry_.CreateInstance("Velmora.TestGreeter", IDispatch::kIid, &object).hr, REGDB_E_READREGDB);
+}
+
+// A disk that fails the write keeps the registry byte for byte, and the error says why.
+TEST_F(ClassRegistryTest, AFailedWriteKeepsTheRegistryAndSaysWhy) {
+    RegistrationScript first;
+    first.Shared("CLSID").Replaced("CLSID\\{A}").Value("CLSID\\{A}", "@", "First Class");
+    ASSERT_TRUE(registry_.ApplyScript(first, "/lib/first.so").ok());
+    const std::string before = ReadFile(registry_.File());
+
+    RegistrationScript second;
+    second.Shared("CLSID").Replaced("CLSID\\{B}").Value("CLSID\\{B}", "@", std::string(4096, 'b'));
+    Status written = Status::Ok();
+    {
+        const velmora::testing::FileSizeLimit limit(before.size() + 16);
+        written = registry_.ApplyScript(second, "/lib/second.so");
+    }
+    EXPECT_FALSE(written.ok());
+    EXPECT_NE(written.message.find("File too large"), std::string::npos) << written.message;
+    EXPECT_EQ(ReadFile(registry_.File()), before);
+    EXPECT_FALSE(std::ifstream(registry_.File() + ".new").good());  // nothing left beside it
 }
 
 TEST_F(ClassRegistryTest, TheFolderIsCreatedPrivate) {

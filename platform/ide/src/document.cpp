@@ -86,14 +86,19 @@ std::string Document::text() const { return plainText().toStdString(); }
 
 int Document::lineCount() const { return buffer_->blockCount(); }
 
-bool Document::save(std::string_view path) {
-  if (!open_) return false;
+bool Document::save(std::string_view path, std::string* error) {
+  const auto fail = [error](std::string reason) {
+    if (error) *error = std::move(reason);
+    return false;
+  };
+  if (!open_) return fail("the document is closed");
   const std::string target = path.empty() ? fullName_ : absolutePath(path);
   // Two documents of one file would overwrite each other's text.
   const Document* holder = ide_.documents().find(target);
-  if (holder && holder != this) return false;
+  if (holder && holder != this) return fail(target + ": is open in another document");
   const QByteArray bytes = encodeText(plainText(), format_);
-  if (!writeFileSafely(target, bytes)) return false;
+  std::string reason;
+  if (!writeFileSafely(target, bytes, &reason)) return fail(target + ": cannot be written: " + reason);
   diskDigest_ = digestOf(bytes);
   fullName_ = target;
   buffer_->setModified(false);

@@ -238,13 +238,19 @@ Project& Solution::addNewProject(std::string_view name, std::string_view path) {
   }
 }
 
-Project* Solution::addSolutionFolder(std::string_view name) {
-  if (!isStorableValue(name) || !isOpen()) return nullptr;
+Project* Solution::addSolutionFolder(std::string_view name, std::string* error) {
+  const auto fail = [error](std::string reason) -> Project* {
+    if (error) *error = std::move(reason);
+    return nullptr;
+  };
+  if (!isStorableValue(name)) return fail("a solution folder needs a name without line breaks or blanks at either end");
+  if (!isOpen()) return fail("no solution is open");
   projects_.projects_.push_back(std::make_unique<Project>(*this, std::string(name), std::string()));
   Project& added = *projects_.projects_.back();
-  if (!saveFile()) {
+  std::string reason;
+  if (!saveFile(&reason)) {
     projects_.projects_.pop_back();
-    return nullptr;
+    return fail(fullName_ + ": cannot be written: " + reason);
   }
   ide_.events().solutionEvents().raise([&](SolutionEventsSink& sink) { sink.projectAdded(added); });
   return &added;

@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+#include "velmora/files/file_access.h"
 
 namespace velmora::ide {
 namespace {
@@ -72,23 +77,36 @@ std::optional<TextFile> readTextFile(const std::string& path, std::string* error
 }
 
 std::optional<QByteArray> readFileBytes(const std::string& path, std::string* error) {
-  const QString name = QString::fromStdString(path);
-  if (QFileInfo(name).isDir()) {
-    if (error) *error = "is a folder";
-    return std::nullopt;
-  }
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (error) *error = file.errorString().toStdString();
-    return std::nullopt;
-  }
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    if (error) *error = file.errorString().toStdString();
-    return std::nullopt;
-  }
-  return bytes;
+  // A solution, a project or a source may come from anywhere and name anything: the shared rule
+  // refuses devices, pipes and folders and reads no more than a source file can sensibly hold.
+  std::optional<std::string> bytes = files::readRegularFile(path, error);
+  if (!bytes) return std::nullopt;
+  return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
 }
+
+namespace {
+
+// Writes the bytes through the descriptor of the file QSaveFile made and syncs them to disk:
+// nothing when they reached the disk, else the system's reason. QSaveFile's own buffered write
+// would not do: its commit ignores a failed flush of its buffer (a small file is written only
+// then) and a failed fsync, and renames a short or empty file over the target; and a write that
+// stored only part of the bytes loses the system's reason ("Unknown error").
+std::optional<std::string> writeToDisk(QSaveFile& file, const QByteArray& bytes) {
+  const char* data = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(file.handle(), data, static_cast<std::size_t>(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::string(std::strerror(n < 0 ? errno : EIO));
+    data += n;
+    left -= n;
+  }
+  // EINVAL: a file system without fsync, nothing to wait for.
+  if (::fsync(file.handle()) != 0 && errno != EINVAL) return std::string(std::strerror(errno));
+  return std::nullopt;
+}
+
+}  // namespace
 
 bool writeFileSafely(const std::string& path, const QByteArray& bytes, std::string* error) {
   QSaveFile file(QString::fromStdString(path));
@@ -96,8 +114,8 @@ bool writeFileSafely(const std::string& path, const QByteArray& bytes, std::stri
     if (error) *error = file.errorString().toStdString();
     return false;
   }
-  if (file.write(bytes) != bytes.size()) {
-    if (error) *error = file.errorString().toStdString();
+  if (const std::optional<std::string> failure = writeToDisk(file, bytes)) {
+    if (error) *error = *failure;
     file.cancelWriting();
     file.commit();  // removes the temporary file; the target is untouched
     return false;

@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include "ide_fixture.h"
+#include "velmora/testing/file_size_limit.h"
+#include "velmora/testing/full_file_system.h"
 
 namespace velmora::ide::testing {
 namespace {
@@ -121,49 +120,68 @@ TEST_F(DocumentTest, ClosingADocumentInsideAnUndoContextEndsItsStep) {
   EXPECT_EQ(ide_.documents().count(), 0);
 }
 
-// A file size limit makes the write fail after part of the new text went to disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limited = old_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t oldHandler_;
-};
-
+// A file size limit makes the write fail after part of the new text went to disk: a text smaller
+// than a write buffer (which QSaveFile alone would commit short) and a larger one.
 TEST_F(DocumentTest, ASaveThatFailsHalfWayLeavesTheFileAsItWas) {
   const QByteArray original = "original text\r\n";
-  Document& d = open(original);
-  d.selection().endOfDocument();
-  d.selection().replace(std::string(64 * 1024, 'x'));
-  int saves = 0;
-  struct Counter : DocumentEventsSink {
-    int* saves;
-    void documentSaved(Document&) override { ++*saves; }
-  } counter;
-  counter.saves = &saves;
-  ide_.events().documentEvents().advise(counter);
-  {
-    FileSizeLimit limit(4096);
-    EXPECT_FALSE(d.save());
+  QStringList files;
+  for (const int size : {2 * 1024, 64 * 1024}) {
+    SCOPED_TRACE(size);
+    const std::string name = "case" + std::to_string(size) + ".c";
+    files.append(QString::fromStdString(name));
+    Document& d = open(original, name);
+    d.selection().endOfDocument();
+    d.selection().replace(std::string(static_cast<std::size_t>(size), 'x'));
+    int saves = 0;
+    struct Counter : DocumentEventsSink {
+      int* saves;
+      void documentSaved(Document&) override { ++*saves; }
+    } counter;
+    counter.saves = &saves;
+    const Cookie cookie = ide_.events().documentEvents().advise(counter);
+    std::string error;
+    {
+      const velmora::testing::FileSizeLimit limit(1024);
+      EXPECT_FALSE(d.save({}, &error));
+    }
+    EXPECT_EQ(error, d.fullName() + ": cannot be written: File too large");
+    EXPECT_EQ(readFile(d.fullName()), original);
+    EXPECT_FALSE(d.saved());
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), files);  // no temporary file is left behind
+    EXPECT_TRUE(d.save());
+    EXPECT_EQ(saves, 1);
+    ide_.events().documentEvents().unadvise(cookie);
   }
-  EXPECT_EQ(readFile(d.fullName()), original);
-  EXPECT_FALSE(d.saved());
-  EXPECT_EQ(saves, 0);
-  const QStringList leftovers = QDir(folder_.path()).entryList(QDir::Files);
-  EXPECT_EQ(leftovers, QStringList{"file.c"});  // no temporary file is left behind
-  EXPECT_TRUE(d.save());
-  EXPECT_EQ(saves, 1);
+}
+
+TEST_F(DocumentTest, ASaveOnAFullDiskLeavesTheFileAsItWas) {
+  const QByteArray original(100, 'o');
+  const auto result = velmora::testing::runOnFullFileSystem(
+      folder_.path().toStdString(), [&] { writeFile("file.c", original); },
+      [&] {
+        Document* d = ide_.itemOperations().openFile(path("file.c"));
+        if (!d) return false;
+        d->selection().replace(std::string(2048, 'x'));
+        std::string error;
+        return !d->save({}, &error) && error == d->fullName() + ": cannot be written: No space left on device" &&
+               readFile(d->fullName()) == original && !d->saved();
+      });
+  if (result == velmora::testing::FullDiskResult::kUnavailable) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(result, velmora::testing::FullDiskResult::kPassed);
+}
+
+TEST_F(DocumentTest, ASaveThatIsRefusedSaysWhy) {
+  Document& d = open("a\n");
+  Document& other = open("b\n", "other.c");
+  std::string error;
+  EXPECT_FALSE(d.save(other.fullName(), &error));
+  EXPECT_EQ(error, other.fullName() + ": is open in another document");
+  EXPECT_FALSE(d.save(path("no/such/folder/a.c"), &error));
+  EXPECT_EQ(error.rfind(path("no/such/folder/a.c") + ": cannot be written: ", 0), 0u) << error;
+  d.close();
+  EXPECT_FALSE(d.save({}, &error));
+  EXPECT_EQ(error, "the document is closed");
 }
 
 TEST_F(DocumentTest, SavingUnderAnotherNameMovesTheDocumentThere) {

@@ -55,7 +55,9 @@ TEST_F(ProjectTest, NamesThatWouldChangeTheFilesLinesAreRefused) {
     EXPECT_FALSE(crossing.setName(bad));
     EXPECT_EQ(crossing.object()->addFilter(bad), nullptr);
     EXPECT_EQ(crossing.object()->addFile(bad), nullptr);
-    EXPECT_EQ(ide_.solution().addSolutionFolder(bad), nullptr);
+    std::string error;
+    EXPECT_EQ(ide_.solution().addSolutionFolder(bad, &error), nullptr);
+    EXPECT_EQ(error, "a solution folder needs a name without line breaks or blanks at either end");
     EXPECT_THROW(ide_.solution().addNewProject(bad, path("new/new.vmproj")), FileError);
   }
   EXPECT_EQ(crossing.name(), "Crossing");
@@ -78,9 +80,14 @@ TEST_F(ProjectTest, AChangeThatCannotBeWrittenIsNotMade) {
   ASSERT_TRUE(QDir(folder_.path()).removeRecursively());  // the solution file too
   EXPECT_FALSE(ide_.solution().remove(crossing));
   EXPECT_EQ(ide_.solution().projects().count(), 3);
-  EXPECT_EQ(ide_.solution().addSolutionFolder("X"), nullptr);
+  std::string error;
+  EXPECT_EQ(ide_.solution().addSolutionFolder("X", &error), nullptr);
+  EXPECT_EQ(error.rfind(path("demo.vmsln") + ": cannot be written: ", 0), 0u) << error;
   EXPECT_FALSE(ide_.solution().solutionBuild().setStartupProject(nullptr));
   EXPECT_EQ(ide_.solution().solutionBuild().startupProjects().size(), 1u);
+  ide_.solution().close();
+  EXPECT_EQ(ide_.solution().addSolutionFolder("X", &error), nullptr);
+  EXPECT_EQ(error, "no solution is open");
 }
 
 TEST_F(ProjectTest, RemovingAnItemLeavesTheFileOnDisk) {

@@ -2,9 +2,11 @@
 // folder of sources.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "ide/file_error.h"
 #include "solution_fixture.h"
+#include "velmora/testing/file_size_limit.h"
 
 namespace velmora::ide::testing {
 namespace {
@@ -91,7 +93,8 @@ TEST_F(SolutionFileTest, BrokenFilesNameTheFileAndLineAndChangeNothing) {
       {"keyword without value", "velmora solution 1\nproject\n", "", "bad.vmsln", 2, "needs a value"},
       {"missing project file", "velmora solution 1\nproject gone/gone.vmproj\n", "", "bad.vmsln", 2, "does not exist"},
       {"project twice",
-       "velmora solution 1\nproject crossing/crossing.vmproj\nproject ./crossing/../crossing/crossing.vmproj\n",
+       "velmora solution 1\nproject crossing/crossing.vmproj\nproject "
+       "./crossing/../crossing/crossing.vmproj\n",
        "velmora project 1\nname A\n", "bad.vmsln", 3, "listed twice (first on line 2)"},
       {"two start-up projects",
        "velmora solution 1\nproject crossing/crossing.vmproj\nstartup crossing/crossing.vmproj\nstartup crossing/crossing.vmproj\n",
@@ -148,6 +151,61 @@ TEST_F(SolutionFileTest, AnUnreadableSolutionNamesTheFile) {
   EXPECT_FALSE(ide_.solution().isOpen());
 }
 
+// A solution may come from anywhere: one that names a device, a pipe or a huge file as its
+// project, or is one itself, is refused unread instead of reading until memory runs out or
+// waiting for ever.
+TEST_F(SolutionFileTest, DevicesPipesAndHugeFilesAreRefusedUnread) {
+  ASSERT_EQ(::mkfifo(path("pipe.vmproj").c_str(), 0600), 0);
+  QFile huge(QString::fromStdString(path("huge.vmproj")));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64{65} << 20));  // sparse: no disk used
+  huge.close();
+  const struct {
+    std::string named;  // by the solution; opened itself when the solution is empty
+    std::string solution;
+    std::string reason;
+  } cases[] = {
+      {"/dev/zero", "", "is not a regular file"},
+      {"/dev/urandom", "", "is not a regular file"},
+      {path("pipe.vmproj"), "", "is not a regular file"},
+      {"/dev/zero", "velmora solution 1\nproject /dev/zero\n", "is not a regular file"},
+      {path("pipe.vmproj"), "velmora solution 1\nproject pipe.vmproj\n", "is not a regular file"},
+      {path("huge.vmproj"), "velmora solution 1\nproject huge.vmproj\n", "is larger than 64 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named + " " + c.solution);
+    const std::string opened = c.solution.empty() ? c.named : writeFile("named.vmsln", c.solution.c_str());
+    try {
+      ide_.solution().open(opened);
+      ADD_FAILURE() << "opened";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.file(), c.named);
+      EXPECT_EQ(error.message(), "cannot be read: " + c.reason);
+    }
+    EXPECT_FALSE(ide_.solution().isOpen());
+    EXPECT_EQ(ide_.itemOperations().openFile(c.named), nullptr);  // nor as a document
+  }
+}
+
+// The solution file is written again when a project is added: a disk that fails the write keeps
+// the file as it was, and the project out.
+TEST_F(SolutionFileTest, AddingAProjectOnAFullDiskKeepsTheSolutionFile) {
+  openDemo();
+  QDir(folder_.path()).mkpath("extra");
+  writeFile("extra/extra.vmproj", "velmora project 1\nname Extra\n");
+  const QByteArray before = readFile(path("demo.vmsln"));
+  try {
+    const velmora::testing::FileSizeLimit limit(16);
+    ide_.solution().addFromFile(path("extra/extra.vmproj"));
+    ADD_FAILURE() << "added";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.file(), path("demo.vmsln"));
+    EXPECT_EQ(error.message(), "cannot be written: File too large");
+  }
+  EXPECT_EQ(readFile(path("demo.vmsln")), before);
+  EXPECT_EQ(ide_.solution().projects().count(), 3);
+  EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{"demo.vmsln"});
+}
+
 TEST_F(SolutionFileTest, ASolutionIsMadeFromAFolderOfSources) {
   QDir top(folder_.path());
   for (const char* dir : {"src/deep", "empty", ".git", "build", "docs"}) top.mkpath(dir);
@@ -168,7 +226,8 @@ TEST_F(SolutionFileTest, ASolutionIsMadeFromAFolderOfSources) {
                                                      "src/deep/" + path("src/deep/x.cc")}));
   EXPECT_EQ(readFile(path("demo.vmproj")),
             "# Velmora project\nvelmora project 1\nname demo\nfile Player.H\nfile main.c\nfolder src\n"
-            "    file src/a.hpp\n    file src/b.cpp\n    folder deep\n        file src/deep/x.cc\n    end\nend\n");
+            "    file src/a.hpp\n    file src/b.cpp\n    folder deep\n        file src/deep/x.cc\n    "
+            "end\nend\n");
 
   // A second time, both files exist: nothing is overwritten.
   ide_.solution().close();

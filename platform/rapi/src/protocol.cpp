@@ -11,6 +11,7 @@ namespace {
 constexpr char kGreeting[] = "VRAPI/1";
 constexpr size_t kGreetingSize = sizeof kGreeting - 1;
 constexpr size_t kChallengeSize = 32;
+constexpr Milliseconds kNoTimeOut{-1};
 
 Digest LoginProof(const std::string &secret, const uint8_t *challenge) {
     return HmacSha256(secret, challenge, kChallengeSize);
@@ -44,7 +45,7 @@ bool AcceptLogin(int fd, const std::string &secret, std::string &error) {
         return false;
     }
     Bytes reply;
-    IoResult io = ReadFrame(fd, reply, kHandshakeTimeout, 64);
+    IoResult io = ReadFrame(fd, reply, kNoTimeOut, 64);
     if (io != IoResult::Ok) {
         error = std::string("login: ") + Describe(io);
         return false;
@@ -108,7 +109,7 @@ bool WriteRequest(int fd, const InvokeRequest &request) {
 
 RequestResult ReadRequest(int fd, InvokeRequest &request, std::string &error) {
     Bytes frame;
-    IoResult io = ReadFrame(fd, frame, kHandshakeTimeout);
+    IoResult io = ReadFrame(fd, frame, kNoTimeOut);
     if (io == IoResult::Closed) return RequestResult::Closed;
     if (io != IoResult::Ok) {
         error = std::string("request: ") + Describe(io);

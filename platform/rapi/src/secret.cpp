@@ -1,9 +1,11 @@
 #include "vrapi/secret.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,7 +50,42 @@ bool CreateSecretFile(const std::string &path, std::string &secret, std::string 
     return true;
 }
 
+// What the group and others may do with a file of this mode, e.g. "readable and writable by
+// others"; empty when nobody but the owner may touch it.
+std::string WhoElseMay(mode_t mode) {
+    struct Class {
+        const char *who;
+        mode_t read, write, execute;
+    } classes[] = {{"its group", S_IRGRP, S_IWGRP, S_IXGRP}, {"others", S_IROTH, S_IWOTH, S_IXOTH}};
+    std::string said;
+    for (const Class &c : classes) {
+        std::vector<const char *> may;
+        if (mode & c.read) may.push_back("readable");
+        if (mode & c.write) may.push_back("writable");
+        if (mode & c.execute) may.push_back("executable");
+        if (may.empty()) continue;
+        std::string phrase;
+        for (size_t i = 0; i < may.size(); ++i)
+            phrase += std::string(i == 0 ? "" : i + 1 == may.size() ? " and " : ", ") + may[i];
+        said += (said.empty() ? "" : "; ") + phrase + " by " + c.who;
+    }
+    return said;
+}
+
+std::string OctalMode(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
 } // namespace
+
+bool CheckSecretStrength(const std::string &secret, std::string &error) {
+    if (secret.size() >= kMinSecretSize) return true;
+    error = "the secret is too short (" + std::to_string(secret.size()) + " bytes; at least " +
+            std::to_string(kMinSecretSize) + " are needed)";
+    return false;
+}
 
 std::string DefaultSecretPath() {
     std::string folder = vbase::UserFolder();
@@ -70,8 +107,9 @@ bool LoadOrCreateSecret(const std::string &path, std::string &secret, std::strin
         error = "the secret file " + path + " is not a plain file of this user";
         return false;
     }
-    if (info.st_mode & (S_IRWXG | S_IRWXO)) {
-        error = "the secret file " + path + " may be read by others: make it private (chmod 600)";
+    if (std::string others = WhoElseMay(info.st_mode); !others.empty()) {
+        error = "the secret file " + path + " is " + others + " (mode " + OctalMode(info.st_mode) +
+                "): make it private (chmod 600)";
         return false;
     }
     std::ifstream in(path);
@@ -80,6 +118,11 @@ bool LoadOrCreateSecret(const std::string &path, std::string &secret, std::strin
         secret.pop_back();
     if (secret.empty()) {
         error = "the secret file " + path + " is empty";
+        return false;
+    }
+    if (!CheckSecretStrength(secret, error)) {
+        error = "the secret file " + path + ": " + error +
+                ": write a longer one, or delete the file to have a new one made";
         return false;
     }
     return true;

@@ -21,6 +21,34 @@ bool WaitReadable(int fd, Milliseconds timeout, bool &failed) {
     }
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
+// The end of a time-out that starts now; a negative time-out has none.
+std::optional<SteadyClock::time_point> DeadlineAfter(Milliseconds timeout) {
+    if (timeout.count() < 0) return std::nullopt;
+    return SteadyClock::now() + timeout;
+}
+
+// What is left of a deadline for one wait: -1 (no limit) without one, never below 0.
+Milliseconds Remaining(const std::optional<SteadyClock::time_point> &deadline) {
+    if (!deadline) return Milliseconds(-1);
+    auto left = std::chrono::ceil<Milliseconds>(*deadline - SteadyClock::now());
+    return left.count() > 0 ? left : Milliseconds(0);
+}
+
+IoResult ReadExactlyBy(int fd, void *data, size_t size,
+                       const std::optional<SteadyClock::time_point> &deadline) {
+    char *p = static_cast<char *>(data);
+    while (size > 0) {
+        long n = ReadSome(fd, p, size, Remaining(deadline));
+        if (n == 0) return IoResult::TimedOut;
+        if (n < 0) return IoResult::Closed;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return IoResult::Ok;
+}
+
 } // namespace
 
 bool WriteAll(int fd, const void *data, size_t size) {
@@ -46,15 +74,7 @@ long ReadSome(int fd, void *data, size_t size, Milliseconds timeout) {
 }
 
 IoResult ReadExactly(int fd, void *data, size_t size, Milliseconds timeout) {
-    char *p = static_cast<char *>(data);
-    while (size > 0) {
-        long n = ReadSome(fd, p, size, timeout);
-        if (n == 0) return IoResult::TimedOut;
-        if (n < 0) return IoResult::Closed;
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return IoResult::Ok;
+    return ReadExactlyBy(fd, data, size, DeadlineAfter(timeout));
 }
 
 bool WriteFrame(int fd, const Bytes &payload) {
@@ -66,15 +86,16 @@ bool WriteFrame(int fd, const Bytes &payload) {
 }
 
 IoResult ReadFrame(int fd, Bytes &payload, Milliseconds timeout, uint32_t maxSize) {
+    const auto deadline = DeadlineAfter(timeout);
     uint8_t header[4];
-    IoResult result = ReadExactly(fd, header, sizeof header, timeout);
+    IoResult result = ReadExactlyBy(fd, header, sizeof header, deadline);
     if (result != IoResult::Ok) return result;
     uint32_t size = 0;
     for (int i = 0; i < 4; ++i)
         size |= uint32_t(header[i]) << (8 * i);
     if (size > maxSize) return IoResult::TooLarge;
     payload.resize(size);
-    return ReadExactly(fd, payload.data(), size, timeout);
+    return ReadExactlyBy(fd, payload.data(), size, deadline);
 }
 
 FrameWriter &FrameWriter::U32(uint32_t value) {

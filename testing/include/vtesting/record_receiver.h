@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -28,6 +29,9 @@ class RecordReceiver {
     // The records so far, once there are count of them or limit has passed.
     std::vector<TrackedRecord> WaitFor(size_t count,
                                        std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // The records so far once every message posted to the window before the call has been
+    // handled; nothing when that took longer than ten seconds.
+    std::optional<std::vector<TrackedRecord>> AfterPostedSoFar();
 
   private:
     static LRESULT Procedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -38,4 +42,5 @@ class RecordReceiver {
     std::condition_variable ready_, arrived_;
     HWND hWnd_ = nullptr;
     std::vector<TrackedRecord> records_;
+    int flushesHandled_ = 0;
 };

@@ -2,46 +2,49 @@
 
 namespace ramulo {
 
+using velmora::ramulo::RequestId;
+
 int ProtocolHostRequests::ParseCommentState(std::string_view line, std::uint16_t commentState,
                                             std::uint32_t *countResults, std::uint32_t *lineCounter) {
     velmora::ramulo::ParseCommentStateAnswer answer =
-        requests_.ParseCommentState(std::string(line), commentState, countResults, lineCounter);
+        requests_.Raise<RequestId::ParseCommentState>(line, commentState, countResults, lineCounter);
     // A slot left from an earlier line (no host answered) may hold an address that is gone.
     if (answer.funcPosLine != lineCounter) return 0;
     return answer.isOk;
 }
 
 void ProtocolHostRequests::OutPutStringToPane(std::string_view text) {
-    requests_.OutPutStringToPane(std::string(text));
+    requests_.Raise<RequestId::OutPutStringToPane>(text);
 }
 
 std::optional<NameVector> ProtocolHostRequests::GetEventIdList(std::string_view eventIdFilePath) {
     slots_.getEventIdListOk = 0;
     slots_.eventIdList.Clear();
-    if (requests_.GetEventIdList(std::string(eventIdFilePath)) == 0) return std::nullopt;
+    if (requests_.Raise<RequestId::GetEventIdList>(eventIdFilePath, slots_.eventIdList) == 0)
+        return std::nullopt;
     return slots_.eventIdList.Names();
 }
 
 std::string ProtocolHostRequests::GetSlnName() {
-    return requests_.GetSlnName();
+    return requests_.Raise<RequestId::GetSlnName>();
 }
 
 std::optional<NameVector> ProtocolHostRequests::GetProjectList() {
     slots_.projectList.Clear();
-    return requests_.GetProjectList().Names();
+    return requests_.Raise<RequestId::GetProjectList>().Names();
 }
 
 std::optional<NameVector> ProtocolHostRequests::GetProjectFileList(std::string_view projectName) {
     slots_.projectFileList.Clear();
-    return requests_.GetProjectFileList(std::string(projectName)).Names();
+    return requests_.Raise<RequestId::GetProjectFileList>(projectName).Names();
 }
 
 int ProtocolHostRequests::ExecuteCommand(std::string_view commandName) {
-    return requests_.ExecuteCommand(std::string(commandName));
+    return requests_.Raise<RequestId::ExecuteCommand>(commandName);
 }
 
 int ProtocolHostRequests::TestOpenedDocIsModified(std::string_view fullPath, bool autoSave) {
-    return requests_.TestOpenedDocIsModified(std::string(fullPath), autoSave);
+    return requests_.Raise<RequestId::TestOpenedDocIsModified>(fullPath, autoSave);
 }
 
 } // namespace ramulo

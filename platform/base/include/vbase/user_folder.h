@@ -9,6 +9,7 @@
 // that belongs to someone else, is a link or is no folder is refused with the reason.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace vbase {
@@ -16,6 +17,11 @@ namespace vbase {
 // The folder's path from the environment, trailing "/" removed; nothing is created. Empty when
 // no home is known at all.
 std::string UserFolderPath();
+
+// The path UserFolderPath gives, written into the caller's buffer without allocating (for paths
+// the window layer looks at on every state report); nothing is created. False when no home is
+// known or the path does not fit size bytes.
+bool WriteUserFolderPath(char *buffer, std::size_t size);
 
 // Makes sure path is a folder of the current user closed to others: missing parents and the
 // folder itself are made (0700), an own folder open to others is closed. False, with the

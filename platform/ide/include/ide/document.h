@@ -32,10 +32,11 @@ class Document {
   bool saved() const;
 
   // Writes the buffer to path (its own file when empty) without ever leaving a half-written file:
-  // on failure the file on disk is as it was, the document stays unsaved and false comes back.
+  // on failure the file on disk is as it was, the document stays unsaved and false comes back,
+  // with the reason in *error ("/src/a.c: cannot be written: No space left on device").
   // Saving under another path makes that the document's file; a path that another open document
   // has is refused. Raises DocumentSaved on success.
-  bool save(std::string_view path = {});
+  bool save(std::string_view path = {}, std::string* error = nullptr);
 
   // Makes this the IDE's active document.
   void activate();

@@ -79,8 +79,10 @@ class Solution {
   Project& addFromFile(std::string_view projectFile);
   // Writes a new, empty project file and adds it; refuses a file that exists.
   Project& addNewProject(std::string_view name, std::string_view projectFile);
-  // Adds a solution folder (a project without file or items); nothing for an empty name.
-  Project* addSolutionFolder(std::string_view name);
+  // Adds a solution folder (a project without file or items). Nothing, with the reason in
+  // *error, for a name that cannot be stored, without an open solution, or when the solution
+  // file cannot be written.
+  Project* addSolutionFolder(std::string_view name, std::string* error = nullptr);
   // Takes the project out of the solution (its files stay on disk); false when the solution
   // file cannot be written, or it is not a project of this solution.
   bool remove(Project& project);

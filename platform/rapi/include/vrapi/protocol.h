@@ -31,10 +31,13 @@ struct InvokeAnswer {
 };
 
 constexpr uint32_t kMaxNameSize = 256;
+// The time a client gives each step of the login, and the time a server gives a peer for the
+// whole of it, from its connection up to its request.
 constexpr Milliseconds kHandshakeTimeout{5000};
 
 // Server side: challenges the peer and checks its answer. False (after telling the peer) when
-// the peer does not know the secret or does not answer in time.
+// the peer does not know the secret. Neither call has a time-out of its own: the server bounds
+// the whole handshake and shuts the socket down when it is over.
 bool AcceptLogin(int fd, const std::string &secret, std::string &error);
 // Closed: the peer hung up after logging in, as a client that only checks the login does.
 enum class RequestResult { Ok, Closed, Bad };

@@ -1,5 +1,6 @@
 // The remote API's wire format: frames of a 4-byte little-endian length and a payload, read
-// and written on a connected socket with a time-out. Every length that comes from the peer is
+// and written on a connected socket. A time-out bounds the whole call, however the bytes come
+// in (a negative one waits without limit). Every length that comes from the peer is
 // checked against a limit before anything is allocated.
 #pragma once
 
@@ -22,12 +23,13 @@ enum class IoResult { Ok, TimedOut, Closed, Error, TooLarge };
 
 // Writes all bytes; false when the peer went away or the socket failed.
 bool WriteAll(int fd, const void *data, size_t size);
-// Reads exactly size bytes, waiting at most timeout for each chunk.
+// Reads exactly size bytes within timeout.
 IoResult ReadExactly(int fd, void *data, size_t size, Milliseconds timeout);
 // Reads what arrives within timeout, at most size bytes; 0 on time-out; -1 when closed or failed.
 long ReadSome(int fd, void *data, size_t size, Milliseconds timeout);
 
 bool WriteFrame(int fd, const Bytes &payload);
+// Reads one frame, length and payload, within timeout.
 IoResult ReadFrame(int fd, Bytes &payload, Milliseconds timeout, uint32_t maxSize = kMaxFrameSize);
 
 // Little-endian building and parsing of frame payloads.

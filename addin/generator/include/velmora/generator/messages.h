@@ -41,6 +41,8 @@ std::string missingDeclarationError(std::string_view file, std::string_view func
 std::string actionExists(std::string_view action);        // "Error! The action f already exists."
 std::string actionExistsPlain(std::string_view action);   // "The action f already exists."
 std::string eventIdFileOpenFailure(std::string_view file);
+// Why a file was not read: "<file>: is not a regular file".
+std::string fileRefused(std::string_view file, std::string_view reason);
 }  // namespace message
 
 }  // namespace velmora::generator

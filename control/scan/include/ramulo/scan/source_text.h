@@ -11,7 +11,8 @@ namespace ramulo {
 
 class SourceText {
   public:
-    // Reads the file; nullopt when it cannot be opened or read. Lines end at "\n"; a "\r"
+    // Reads the file; nullopt when it cannot be opened or read, is no regular file (a folder, a
+    // device, a pipe) or is larger than any source (64 MiB). Lines end at "\n"; a "\r"
     // before it is dropped; any other byte is kept as it is.
     static std::optional<SourceText> Load(const std::string &path);
     static SourceText FromText(std::string path, std::string_view text);

@@ -6,8 +6,8 @@
 // A ParseCommentState answer counts only when it hands back the counter address that was sent.
 #pragma once
 
-#include "control/protocol/answer_slots.h"
-#include "control/protocol/ramulo_requests.h"
+#include "ramulo/protocol/answer_slots.h"
+#include "ramulo/protocol/ramulo_requests.h"
 #include "ramulo/scan/host_requests.h"
 
 namespace ramulo {

@@ -1,0 +1,35 @@
+#include "lumbrix_addin.h"
+
+namespace velmora::lumbrix {
+
+ide::AddInRegistration lumbrixAddInRegistration(std::string helpFolder) {
+    ide::AddInRegistration r;
+    r.progId = kAddInProgId;
+    r.friendlyName = "Velmora";
+    r.description = "Shows and edits the state machines of the solution's source files";
+    r.satelliteDllPath = std::move(helpFolder);
+    r.loadBehavior = 1;
+    r.commandPreload = true;
+    return r;
+}
+
+std::optional<std::string> satelliteDllPath(const std::string &file) {
+    return ide::satelliteDllPath(kAddInProgId, file);
+}
+
+std::string helpFilePath(const std::string &file) {
+    const auto folder = satelliteDllPath(file);
+    if (!folder) return {};
+    std::string path = *folder;
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path + std::string(kHelpFileName);
+}
+
+std::string helpTopicPath(std::string_view helpPath, std::string_view topic) {
+    if (helpPath.empty()) return std::string(topic);
+    std::string_view page = topic;
+    if (page.substr(0, 3) == "::/") page.remove_prefix(3);
+    return std::string(helpPath) + "/" + std::string(page);
+}
+
+} // namespace velmora::lumbrix

@@ -1,0 +1,41 @@
+// Lumbrix's entry in the IDE's list of add-ins and the help path it gives.
+#include <gtest/gtest.h>
+
+#include "lumbrix_addin.h"
+#include "vtesting/temp_folder.h"
+
+namespace velmora::lumbrix {
+namespace {
+
+using vtesting::TempFolder;
+
+class LumbrixEntry : public ::testing::Test {
+  protected:
+    TempFolder folder;
+    std::string file = folder.file("addins.reg");
+};
+
+TEST_F(LumbrixEntry, IsRegisteredUnderItsProgIdWithItsHelpFolder) {
+    ASSERT_TRUE(ide::registerAddIn(lumbrixAddInRegistration("/opt/velmora/help"), file).ok());
+    const auto addIns = ide::registeredAddIns(file);
+    ASSERT_EQ(addIns.size(), 1u);
+    EXPECT_EQ(addIns[0].progId, "Lumbrix.Connect");
+    EXPECT_EQ(addIns[0].friendlyName, "Velmora");
+    EXPECT_EQ(addIns[0].loadBehavior, 1);
+    EXPECT_TRUE(addIns[0].commandPreload);
+    EXPECT_EQ(satelliteDllPath(file), "/opt/velmora/help");
+    EXPECT_EQ(helpFilePath(file), "/opt/velmora/help/Lumbrix.chm");
+}
+
+TEST_F(LumbrixEntry, NoRegistrationGivesNoHelpPath) {
+    EXPECT_EQ(satelliteDllPath(file), std::nullopt);
+    EXPECT_EQ(helpFilePath(file), "");
+}
+
+TEST(HelpTopic, IsThePageInTheHelpFolderOrTheTopicAlone) {
+    EXPECT_EQ(helpTopicPath("/h/Lumbrix.chm", "::/introduction.htm"), "/h/Lumbrix.chm/introduction.htm");
+    EXPECT_EQ(helpTopicPath("", "::/introduction.htm"), "::/introduction.htm");
+}
+
+} // namespace
+} // namespace velmora::lumbrix

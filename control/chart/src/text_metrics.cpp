@@ -1,0 +1,16 @@
+#include "chart/text_metrics.h"
+
+namespace ramulo::chart {
+
+int CodePointCount(std::string_view text) {
+    int count = 0;
+    for (unsigned char byte : text)
+        count += (byte & 0xC0) != 0x80;
+    return count;
+}
+
+Size MonospaceMetrics::measure(std::string_view text) const {
+    return {CodePointCount(text) * charWidth_, lineHeight_};
+}
+
+} // namespace ramulo::chart
