@@ -1,10 +1,13 @@
 // A server on loopback and the desktop calls against it: block and stream calls, the
 // allow-list, the login, and peers that stall, send garbage or vanish.
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <poll.h>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -335,7 +338,18 @@ TEST_F(RemoteApi, CallsBeyondTheSessionBudgetAreTurnedAway) {
     StartServer(secret_, 1);
     ASSERT_EQ(Connect(), S_OK);
     IRAPIStream *stream = nullptr; // holds the only session while it runs
-    ASSERT_EQ(CeRapiInvoke(L"Device.dll", L"ThreeRecords", 0, nullptr, nullptr, nullptr, &stream, 0), S_OK);
+    // Connect's login check holds the session until the server has seen it close, which a
+    // loaded machine may not have done yet: the stream call is asked again until it is let in.
+    HRESULT started = E_FAIL;
+    for (auto start = std::chrono::steady_clock::now();
+         started != S_OK && std::chrono::steady_clock::now() - start < std::chrono::seconds(10);
+         std::this_thread::sleep_for(std::chrono::milliseconds(10)))
+        started = CeRapiInvoke(L"Device.dll", L"ThreeRecords", 0, nullptr, nullptr, nullptr, &stream, 0);
+    ASSERT_EQ(started, S_OK);
+    {
+        std::lock_guard<std::mutex> lock(logMutex_);
+        log_.clear(); // only the refusal below counts
+    }
     EXPECT_EQ(CeRapiInvoke(L"Device.dll", L"Reverse", 0, nullptr, nullptr, nullptr, nullptr, 0), E_FAIL);
     EXPECT_NE(Log().find("every session is taken"), std::string::npos) << Log();
     stream->lpVtbl->Release(stream);
