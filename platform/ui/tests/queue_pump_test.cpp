@@ -9,12 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "vwin/clock.h"
+#include "vwin/handle.h"
 #include "vwin/win.h"
+
+extern char **environ;
 
 namespace velmora::ui {
 namespace {
@@ -28,6 +35,7 @@ struct Seen {
     std::vector<bool> dialogOpen; // per message: whether the dialog's loop was running
     QDialog *dialog = nullptr;
     std::promise<void> postedHandled;
+    std::string copied;
     std::thread other;
     HWND window = nullptr;
 };
@@ -52,6 +60,14 @@ LRESULT procedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         dialog.exec();
         seen->dialog = nullptr;
         return 0;
+    }
+    case WM_COPYDATA: {
+        auto *copy = reinterpret_cast<COPYDATASTRUCT *>(lParam);
+        seen->messages.push_back(message);
+        seen->dialogOpen.push_back(seen->dialog != nullptr);
+        seen->copied.assign(static_cast<const char *>(copy->lpData), copy->cbData ? copy->cbData - 1 : 0);
+        if (seen->dialog) seen->dialog->accept();
+        return 1;
     }
     case kPosted:
     case kSent:
@@ -108,6 +124,27 @@ TEST_F(QueuePumpTest, PostedAndSentMessagesArriveInsideAModalDialogsLoop) {
     EXPECT_EQ(state.messages, (std::vector<UINT>{kOpenDialog, kPosted, kSent}));
     EXPECT_EQ(state.dialogOpen, (std::vector<bool>{false, true, true}))
         << "both were handled while the dialog ran";
+}
+
+TEST_F(QueuePumpTest, CopyDataFromAnotherProcessArrivesInsideAModalDialogsLoop) {
+    QueuePump pump;
+    char handle[19];
+    vwin::HandleToText(state.window, handle);
+    std::string program = UI_COPYDATA_SENDER, text = "tracking report";
+    char *argv[] = {program.data(), handle, text.data(), nullptr};
+    QDialog dialog;
+    state.dialog = &dialog;
+    pid_t child = 0;
+    QTimer::singleShot(
+        0, [&] { ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ), 0); });
+    QTimer::singleShot(10000, &dialog, &QDialog::reject); // a failure ends the test, never a hang
+    dialog.exec();
+    state.dialog = nullptr;
+    int status = -1;
+    if (child > 0) waitpid(child, &status, 0);
+    EXPECT_EQ(state.messages, std::vector<UINT>{WM_COPYDATA});
+    EXPECT_EQ(state.copied, "tracking report");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the sender saw the window's answer";
 }
 
 TEST_F(QueuePumpTest, TimersAndTheQuitMessageAreTakenFromTheQueue) {
