@@ -223,6 +223,13 @@ void MemoryTreeView::expand(TreeItem item) {
 void MemoryTreeView::collapse(TreeItem item) {
     if (Node *node = find(item)) node->expanded = false;
 }
+bool MemoryTreeView::viewMark(TreeItem item) const {
+    const Node *node = find(item);
+    return node && node->viewMark;
+}
+void MemoryTreeView::setViewMark(TreeItem item, bool mark) {
+    if (Node *node = find(item)) node->viewMark = mark;
+}
 bool MemoryTreeView::isExpanded(TreeItem item) const {
     const Node *node = find(item);
     return node && node->expanded;
