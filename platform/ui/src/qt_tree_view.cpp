@@ -67,9 +67,8 @@ struct QtTreeView::Impl {
         widget->setItemDelegate(new LabelDelegate(*this, widget));
         widget->setModel(&model);
         // The column is as wide as the widest label shown (a horizontal scroll bar then reaches
-        // long labels), measured once per event-loop turn after changes: a header that
-        // resizes to its contents measures on every insertion, which made loading a large
-        // tree half as slow again.
+        // long labels), measured once per event-loop turn after changes rather than by a header
+        // that resizes to its contents, which measures on every change.
         widget->header()->setStretchLastSection(false);
         widthTimer.setSingleShot(true);
         QObject::connect(&widthTimer, &QTimer::timeout, widget,
