@@ -52,6 +52,8 @@ std::optional<KeyLine> keyLine(std::string_view line) {
     return KeyLine{trim(trimmed.substr(0, equals)), value};
 }
 
+// The file's lines as they stand, a CR of a CR LF line end included (the readers trim it), so
+// that the lines a write does not change are written back byte for byte.
 std::optional<std::vector<std::string>> readLines(const std::string &path, std::string *error) {
     std::vector<std::string> lines;
     std::error_code ignored;
@@ -65,12 +67,11 @@ std::optional<std::vector<std::string>> readLines(const std::string &path, std::
         if (error) *error = "cannot read " + path + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-    }
+    for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
     return lines;
 }
+
+bool endsWithCr(const std::string &line) { return !line.empty() && line.back() == '\r'; }
 
 // Writes beside the file and renames over it, so that readers see the old or the new file.
 std::string replaceFile(const std::string &path, const std::vector<std::string> &lines) {
@@ -190,6 +191,8 @@ std::string IniFile::write(std::string_view section, const std::vector<Entry> &e
     auto lines = readLines(path_, &error);
     if (!lines) return error;
 
+    // New lines end as the file's first line does; a changed line keeps its own end.
+    const std::string newLineEnd = !lines->empty() && endsWithCr(lines->front()) ? "\r" : "";
     std::vector<bool> written(entries.size(), false);
     std::optional<std::size_t> sectionEnd;  // where keys of the section that are missing go
     bool inSection = false;
@@ -205,7 +208,7 @@ std::string IniFile::write(std::string_view section, const std::vector<Entry> &e
         sectionEnd = i + 1;
         for (std::size_t e = 0; e < entries.size(); ++e) {
             if (!written[e] && sameName(entry->key, entries[e].key)) {
-                (*lines)[i] = keyLineText(entries[e]);
+                (*lines)[i] = keyLineText(entries[e]) + (endsWithCr((*lines)[i]) ? "\r" : "");
                 written[e] = true;
                 break;
             }
@@ -213,11 +216,11 @@ std::string IniFile::write(std::string_view section, const std::vector<Entry> &e
     }
     std::vector<std::string> missing;
     for (std::size_t e = 0; e < entries.size(); ++e) {
-        if (!written[e]) missing.push_back(keyLineText(entries[e]));
+        if (!written[e]) missing.push_back(keyLineText(entries[e]) + newLineEnd);
     }
     if (!sectionEnd) {
         std::string header(1, '[');
-        header.append(section).append(1, ']');
+        header.append(section).append(1, ']').append(newLineEnd);
         lines->push_back(std::move(header));
         sectionEnd = lines->size();
     }

@@ -75,6 +75,18 @@ TEST(IniFile, WritingChangesOnlyItsKeysAndKeepsEverythingElse) {
               "FileType=7\n");
 }
 
+TEST(IniFile, WritingKeepsTheLineEndsOfTheFile) {
+    TempFolder folder;
+    folder.write("a.ini", "; kept\r\n[StateChart]\r\nMaxLevel=3\r\nodd=line\r\r\nlf=only\n");
+    IniFile ini(folder.file("a.ini"));
+    ASSERT_EQ(ini.write("StateChart", {{"MaxLevel", "5"}, {"FileType", "1"}}), "");
+    const std::string once = "; kept\r\n[StateChart]\r\nMaxLevel=5\r\nodd=line\r\r\nlf=only\nFileType=1\r\n";
+    EXPECT_EQ(folder.read("a.ini"), once);
+    ASSERT_EQ(ini.write("StateChart", {{"MaxLevel", "5"}, {"FileType", "1"}}), "");
+    EXPECT_EQ(folder.read("a.ini"), once);
+    EXPECT_EQ(ini.readString("StateChart", "odd"), "line");
+}
+
 TEST(IniFile, WrittenValuesReadBackAsTheyWereGiven) {
     TempFolder folder;
     IniFile ini(folder.file("a.ini"));
