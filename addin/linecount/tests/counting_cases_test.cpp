@@ -18,6 +18,9 @@ struct CountCase {
     std::vector<Cells> fileRows;
     Cells total;
 };
+void PrintTo(const CountCase &c, std::ostream *out) {
+    *out << c.name;
+}
 
 const std::string kTenLines = "// heading\n"
                               "#include <stdio.h>\n"
@@ -117,6 +120,15 @@ TEST(ListedFileName, TakesThePartAfterTheLastSeparatorOfPathsLongerThanFourChara
     };
     for (const auto &[path, name] : cases)
         EXPECT_EQ(listedFileName(path), name) << path;
+}
+
+// A total too large for 32 bits stays at the largest value rather than wrapping to a small one.
+TEST(LineFigures, SumsStopAtTheLargestValue) {
+    constexpr std::uint32_t kLargest = 0xFFFFFFFFu;
+    LineFigures sum{kLargest - 1, 1, 0, 0, kLargest - 1};
+    sum += LineFigures{5, 1, 0, 0, 6};
+    EXPECT_EQ(sum, (LineFigures{kLargest, 2, 0, 0, kLargest}));
+    EXPECT_EQ(figuresRow(RowKind::ProjectTotal, "Total Lines", sum).cells[1], "4294967295");
 }
 
 class CountedFile : public testing::FolderFixture {};

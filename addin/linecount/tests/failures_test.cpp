@@ -20,6 +20,9 @@ struct NoReportCase {
     bool reportIsASolutionFile;
     std::string status;
 };
+void PrintTo(const NoReportCase &c, std::ostream *out) {
+    *out << c.name;
+}
 
 class NoReport : public testing::FolderFixture, public ::testing::WithParamInterface<NoReportCase> {};
 
@@ -74,6 +77,9 @@ struct UnreadableCase {
     std::function<void(const std::string &)> make;
     std::string reason;
 };
+void PrintTo(const UnreadableCase &c, std::ostream *out) {
+    *out << c.name;
+}
 
 class UnreadableFile : public testing::FolderFixture, public ::testing::WithParamInterface<UnreadableCase> {};
 

@@ -51,6 +51,9 @@ struct RefusalCase {
     std::string chosen; // below the fixture's folder
     std::string message;
 };
+void PrintTo(const RefusalCase &c, std::ostream *out) {
+    *out << c.name;
+}
 
 class SaveRefusal : public Save, public ::testing::WithParamInterface<RefusalCase> {};
 
