@@ -97,3 +97,45 @@ function(velmora_check_headers target)
   target_link_libraries(${target}_header_check PRIVATE ${target})
   velmora_warnings(${target}_header_check)
 endfunction()
+
+# Fuzzing. A fuzz tree (VELMORA_FUZZ=ON, clang) instruments all code for libFuzzer's coverage
+# and builds the fuzz targets that velmora_fuzzer declares: the target "fuzzers" builds them
+# all, and fuzzers.txt in the tree lists each with its seed corpus, for scripts/fuzz.
+option(VELMORA_FUZZ "Instrument for libFuzzer and gather the fuzz targets (clang only)" OFF)
+set(VELMORA_FUZZ_LIST ${CMAKE_BINARY_DIR}/fuzzers.txt)
+if(VELMORA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VELMORA_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_custom_target(fuzzers)
+  file(WRITE ${VELMORA_FUZZ_LIST} "")
+endif()
+
+# velmora_fuzzer(name SOURCES fuzz/name.cpp ... [LIBS lib ...] [INCLUDES dir ...])
+# A libFuzzer target, declared in the fuzz tree only (where the libraries it links are
+# instrumented too). Its first source is the target itself; its seed corpus is the folder
+# corpus/<name> beside that source, which must exist (the seeds and every input that ever
+# found a fault are kept there).
+function(velmora_fuzzer name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  if(NOT VELMORA_FUZZ)
+    return()
+  endif()
+  list(GET F_SOURCES 0 main)
+  get_filename_component(main ${main} ABSOLUTE)
+  get_filename_component(folder ${main} DIRECTORY)
+  set(corpus ${folder}/corpus/${name})
+  if(NOT IS_DIRECTORY ${corpus})
+    message(FATAL_ERROR "fuzz target ${name} has no seed corpus (expected the folder ${corpus})")
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_include_directories(${name} PRIVATE ${F_INCLUDES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  velmora_warnings(${name})
+  set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  add_dependencies(fuzzers ${name})
+  file(APPEND ${VELMORA_FUZZ_LIST} "${name}\t${corpus}\n")
+endfunction()

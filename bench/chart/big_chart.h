@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ui/memory_tree_view.h"
+#include "vui/memory_tree_view.h"
 #include "ramulo/model/state_tree.h"
 
 struct BigChart {

@@ -17,7 +17,7 @@
 #include "parse_comment_state.h"
 #include "ramulo/loading/solution_loader.h"
 #include "ramulo/scan/declaration_parser.h"
-#include "ui/memory_tree_view.h"
+#include "vui/memory_tree_view.h"
 #include "vtesting/fake_host.h"
 #include "vtesting/fake_timers.h"
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "ui/memory_tree_view.h"
+#include "vui/memory_tree_view.h"
 #include "ramulo/model/node_labels.h"
 #include "ramulo/model/state_tree.h"
 

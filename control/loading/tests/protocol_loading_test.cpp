@@ -14,7 +14,7 @@
 #include "ramulo/loading/solution_loader.h"
 #include "ramulo/model/tree_dump.h"
 #include "ramulo/protocol/ramulo_ctrl_object.h"
-#include "ui/memory_tree_view.h"
+#include "vui/memory_tree_view.h"
 #include "vtesting/fake_host.h"
 #include "vtesting/fake_timers.h"
 

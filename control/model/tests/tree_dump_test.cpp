@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/memory_tree_view.h"
+#include "vui/memory_tree_view.h"
 
 namespace ramulo {
 namespace {

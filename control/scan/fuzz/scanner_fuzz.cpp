@@ -10,7 +10,7 @@
 #include "ramulo/model/tree_dump.h"
 #include "ramulo/scan/scanner.h"
 #include "ramulo/scan/source_text.h"
-#include "ui/memory_tree_view.h"
+#include "vui/memory_tree_view.h"
 #include "vtesting/fake_host.h"
 
 namespace {

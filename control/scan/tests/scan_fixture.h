@@ -11,7 +11,7 @@
 #include "ramulo/model/node_labels.h"
 #include "ramulo/model/tree_dump.h"
 #include "ramulo/scan/scanner.h"
-#include "ui/memory_tree_view.h"
+#include "vui/memory_tree_view.h"
 #include "vtesting/fake_host.h"
 
 namespace ramulo {

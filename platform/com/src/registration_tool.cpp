@@ -29,7 +29,7 @@ int RunRegistrationTool(const std::vector<std::string> &args, std::ostream &out,
         }
     }
     if (libraries.empty()) {
-        err << kUsage;
+        err << "velmora-regsvr: no library given\n" << kUsage;
         return 2;
     }
     ClassRegistry registry;

@@ -30,6 +30,14 @@ std::string Escape(std::string_view text, std::string_view special) {
     return out;
 }
 
+// A value name as written: besides "%" and control characters, "=" and "[" anywhere and "#" at
+// its start would be misread (as the end of the name, a key line or a comment line).
+std::string EscapeValueName(std::string_view name) {
+    std::string out = Escape(name, "=[");
+    if (!out.empty() && out.front() == '#') out.replace(0, 1, "%23");
+    return out;
+}
+
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -146,7 +154,7 @@ std::string RegistryStore::Format() const {
     for (const auto &[lowered, key] : keys_) {
         out += '[' + Escape(key.path, "[]") + "]\n";
         for (const auto &[loweredName, value] : key.values) {
-            out += Escape(value.name, "=[") + '=' + Escape(value.data, "") + '\n';
+            out += EscapeValueName(value.name) + '=' + Escape(value.data, "") + '\n';
         }
     }
     return out;

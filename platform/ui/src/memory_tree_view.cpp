@@ -1,4 +1,4 @@
-#include "ui/memory_tree_view.h"
+#include "vui/memory_tree_view.h"
 
 #include "vbase/case_compare.h"
 
@@ -60,6 +60,15 @@ TreeItem &MemoryTreeView::firstOf(TreeItem parent) {
 TreeItem &MemoryTreeView::lastOf(TreeItem parent) {
     return parent == kNoItem ? lastTop_ : find(parent)->last;
 }
+int &MemoryTreeView::countOf(TreeItem parent) {
+    return parent == kNoItem ? topCount_ : find(parent)->children;
+}
+
+int MemoryTreeView::childCount(TreeItem item) const {
+    if (item == kNoItem) return topCount_;
+    const Node *node = find(item);
+    return node ? node->children : 0;
+}
 
 // Puts item under parent in front of `before` (kNoItem: at the end).
 void MemoryTreeView::link(TreeItem parent, TreeItem before, TreeItem item) {
@@ -78,6 +87,7 @@ void MemoryTreeView::link(TreeItem parent, TreeItem before, TreeItem item) {
         firstOf(parent) = item;
     else
         find(node->prev)->next = item;
+    ++countOf(parent);
 }
 
 void MemoryTreeView::unlink(TreeItem item) {
@@ -90,6 +100,7 @@ void MemoryTreeView::unlink(TreeItem item) {
         lastOf(node->parent) = node->prev;
     else
         find(node->next)->prev = node->prev;
+    --countOf(node->parent);
     node->prev = node->next = kNoItem;
 }
 
@@ -100,23 +111,27 @@ TreeItem MemoryTreeView::sortedPosition(TreeItem parent, std::string_view label)
     return child;
 }
 
+TreeItem MemoryTreeView::insertionPoint(TreeItem parent, InsertPlace place, TreeItem after,
+                                        std::string_view label) const {
+    if (parent != kNoItem && !find(parent)) return kNoItem;
+    switch (place) {
+    case InsertPlace::Last:
+        return kNoItem;
+    case InsertPlace::First:
+        return parent == kNoItem ? firstTop_ : find(parent)->first;
+    case InsertPlace::Sorted:
+        return sortedPosition(parent, label);
+    case InsertPlace::After:
+        if (const Node *sibling = find(after); sibling && sibling->parent == parent) return sibling->next;
+        return kNoItem;
+    }
+    return kNoItem;
+}
+
 TreeItem MemoryTreeView::insert(TreeItem parent, InsertPlace place, TreeItem after, std::string_view label,
                                 int image, std::uint32_t flags) {
     if (parent != kNoItem && !find(parent)) return kNoItem;
-    TreeItem before = kNoItem;
-    switch (place) {
-    case InsertPlace::Last:
-        break;
-    case InsertPlace::First:
-        before = parent == kNoItem ? firstTop_ : find(parent)->first;
-        break;
-    case InsertPlace::Sorted:
-        before = sortedPosition(parent, label);
-        break;
-    case InsertPlace::After:
-        if (const Node *sibling = find(after); sibling && sibling->parent == parent) before = sibling->next;
-        break;
-    }
+    TreeItem before = insertionPoint(parent, place, after, label);
     TreeItem item = allocate();
     Node *node = find(item);
     node->label.assign(label);
@@ -164,6 +179,7 @@ void MemoryTreeView::removeAll() {
         freeSlots_.push_back(slot);
     }
     firstTop_ = lastTop_ = selected_ = kNoItem;
+    topCount_ = 0;
     liveCount_ = 0;
 }
 
@@ -203,12 +219,32 @@ void MemoryTreeView::setFlags(TreeItem item, std::uint32_t flags) {
 void MemoryTreeView::expand(TreeItem item) {
     if (Node *node = find(item)) node->expanded = true;
 }
+void MemoryTreeView::collapse(TreeItem item) {
+    if (Node *node = find(item)) node->expanded = false;
+}
+bool MemoryTreeView::viewMark(TreeItem item) const {
+    const Node *node = find(item);
+    return node && node->viewMark;
+}
+void MemoryTreeView::setViewMark(TreeItem item, bool mark) {
+    if (Node *node = find(item)) node->viewMark = mark;
+}
 bool MemoryTreeView::isExpanded(TreeItem item) const {
     const Node *node = find(item);
     return node && node->expanded;
 }
+LabelStyle MemoryTreeView::labelStyle(TreeItem item) const {
+    const Node *node = find(item);
+    return node ? node->style : LabelStyle();
+}
+void MemoryTreeView::setLabelStyle(TreeItem item, const LabelStyle &style) {
+    if (Node *node = find(item)) node->style = style;
+}
+
 void MemoryTreeView::select(TreeItem item) {
     selected_ = find(item) ? item : kNoItem;
+    for (TreeItem up = parent(selected_); up != kNoItem; up = parent(up))
+        find(up)->expanded = true;
 }
 
 void MemoryTreeView::sortChildren(TreeItem parent, const FlagOrder &before) {

@@ -10,7 +10,8 @@
 //
 // One "[key]" line per key (empty keys included), followed by its values; "#" starts a comment
 // line. In names and data "%" followed by two hexadecimal digits stands for that byte; the
-// writer escapes "%", control characters, and "=", "[", "]" where they would be misread.
+// writer escapes "%", control characters, and "=", "[", "]" where they would be misread, and
+// a "#" that starts a value name (that line would be read as a comment).
 #pragma once
 
 #include <map>

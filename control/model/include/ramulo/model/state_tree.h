@@ -11,7 +11,7 @@
 
 #include "ramulo/model/node_flags.h"
 #include "ramulo/model/records.h"
-#include "ui/tree_view.h"
+#include "vui/tree_view.h"
 
 namespace ramulo {
 

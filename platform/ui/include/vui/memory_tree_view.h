@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/tree_view.h"
+#include "vui/tree_view.h"
 
 namespace velmora::ui {
 
@@ -30,6 +30,9 @@ class MemoryTreeView final : public TreeView {
     std::uint32_t flags(TreeItem item) const override;
     void setFlags(TreeItem item, std::uint32_t flags) override;
 
+    LabelStyle labelStyle(TreeItem item) const override;
+    void setLabelStyle(TreeItem item, const LabelStyle &style) override;
+
     void expand(TreeItem item) override;
     bool isExpanded(TreeItem item) const override;
     void select(TreeItem item) override;
@@ -38,16 +41,29 @@ class MemoryTreeView final : public TreeView {
     void sortChildren(TreeItem parent, const FlagOrder &before) override;
 
     std::size_t size() const { return liveCount_; }
+    // The number of children of item (kNoItem: of the top level), 0 for a dead item.
+    int childCount(TreeItem item) const;
+    // The sibling that insert() with these arguments puts the new item in front of (kNoItem: it
+    // goes last). Views that announce an insertion before it happens ask this.
+    TreeItem insertionPoint(TreeItem parent, InsertPlace place, TreeItem after, std::string_view label) const;
+    void collapse(TreeItem item);
+    // A mark that a view showing this store keeps on an item (the Qt view: Qt knows the item's
+    // children). It dies with the item; false for no item.
+    bool viewMark(TreeItem item) const;
+    void setViewMark(TreeItem item, bool mark);
 
   private:
     struct Node {
         std::uint32_t generation = 0;
         bool live = false;
         TreeItem parent = kNoItem, first = kNoItem, last = kNoItem, prev = kNoItem, next = kNoItem;
+        int children = 0;
         std::string label;
         int image = 0;
         std::uint32_t flags = 0;
         bool expanded = false;
+        bool viewMark = false;
+        LabelStyle style;
     };
 
     Node *find(TreeItem item);
@@ -59,10 +75,12 @@ class MemoryTreeView final : public TreeView {
     TreeItem sortedPosition(TreeItem parent, std::string_view label) const;
     TreeItem &firstOf(TreeItem parent);
     TreeItem &lastOf(TreeItem parent);
+    int &countOf(TreeItem parent);
 
     std::vector<Node> nodes_;
     std::vector<std::uint32_t> freeSlots_;
     TreeItem firstTop_ = kNoItem, lastTop_ = kNoItem;
+    int topCount_ = 0;
     TreeItem selected_ = kNoItem;
     std::size_t liveCount_ = 0;
 };

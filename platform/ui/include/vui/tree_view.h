@@ -1,10 +1,12 @@
 // The tree view service of the UI layer: a tree of items, each with a label, an image index
-// and a 32-bit value of the caller's own (the flag word). The control keeps its whole model
-// in these items. Backends: MemoryTreeView (tests, the command line) and the Qt view.
+// (into the ten-image list of tree_images.h), a label style and a 32-bit value of the caller's
+// own (the flag word). The control keeps its whole model in these items. Backends:
+// MemoryTreeView (tests, the command line) and QtTreeView (a QTreeView on screen).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,15 @@ enum class InsertPlace {
     First,  // before the first child
     Sorted, // before the first child whose label sorts after the new one (case-insensitive)
     After,  // right after a given sibling
+};
+
+// How a label is drawn. Without a style of its own an item is drawn in the normal weight and
+// the window-text colour; a selected item of a focused tree keeps the selection's colours.
+struct LabelStyle {
+    bool bold = false;
+    std::optional<std::uint32_t> rgb; // 0xRRGGBB; none: the window-text colour
+
+    friend bool operator==(const LabelStyle &, const LabelStyle &) = default;
 };
 
 class TreeView {
@@ -48,9 +59,14 @@ class TreeView {
     virtual std::uint32_t flags(TreeItem item) const = 0;
     virtual void setFlags(TreeItem item, std::uint32_t flags) = 0;
 
+    virtual LabelStyle labelStyle(TreeItem item) const = 0;
+    virtual void setLabelStyle(TreeItem item, const LabelStyle &style) = 0;
+
     virtual void expand(TreeItem item) = 0;
     virtual bool isExpanded(TreeItem item) const = 0;
-    virtual void select(TreeItem item) = 0; // kNoItem clears the selection
+    // Selects item and makes it visible: its ancestors are expanded (and a view on screen scrolls
+    // to it). kNoItem clears the selection.
+    virtual void select(TreeItem item) = 0;
     virtual TreeItem selected() const = 0;
 
     // Reorders the children of parent by `before` (a strict weak order on the flag words);
