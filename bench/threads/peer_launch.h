@@ -12,6 +12,7 @@ public:
     BenchPeer(const std::vector<std::string> &arguments, int socketFd = -1);
     ~BenchPeer();
     std::string ReadLine();
+    pid_t Pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
