@@ -33,6 +33,7 @@ QTreeWidgetItem *itemOf(const Row &row) {
         item->setText(c, qs(row.cells[column]));
         if (column > 0) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
+    item->setToolTip(0, qs(row.cells[0])); // the column is narrow for a reason not counted
     if (isName(row.kind) || isTotal(row.kind)) {
         QFont font = item->font(0);
         font.setBold(true);
