@@ -3,9 +3,12 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -126,6 +129,65 @@ TEST_F(CalculatorDialogTest, SaveCancelledKeepsTheDialogAndItsReportAndWritesNot
     std::erase(written, ".config"); // where Qt's file dialog keeps the folders it was in
     EXPECT_EQ(written, std::vector<std::string>{});
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(CalculatorDialogTest, SaveWritesTheChosenFileOpensItAndClosesTheDialog) {
+    const std::string target = path("saved/count");
+    std::filesystem::create_directories(path("saved"));
+    CalculatorDialog dialog(plan(), ui);
+    whenShown([&](QWidget *) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.saveButton()->isEnabled(); }, kWait));
+        whenShown(
+            [&](QWidget *prompt) {
+                auto *name = prompt->findChild<QLineEdit *>("fileNameEdit");
+                ASSERT_NE(name, nullptr);
+                name->setText(QString::fromStdString(target));
+                QTest::keyClick(name, Qt::Key_Return);
+            },
+            &dialog);
+        QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.run(), ui::DialogResult::Ok);
+
+    EXPECT_EQ(dialog.model().lastSave(), SaveOutcome::Saved);
+    EXPECT_EQ(opened, std::vector<std::string>{target + ".txt"});
+    const std::string saved = readFile(target + ".txt");
+    EXPECT_EQ(saved.rfind("Solution Name: demo \n", 0), 0u) << saved;
+    EXPECT_TRUE(saved.ends_with("Comment Ratio (CMR)"));
+    EXPECT_FALSE(exists(path("crossing/$PrjCL.txt")));
+}
+
+TEST_F(CalculatorDialogTest, ReplacingAFileIsAskedOnceByTheCalculatorNotAgainByTheSaveDialog) {
+    const std::string target = writeFile("old.txt", "kept\n");
+    CalculatorDialog dialog(plan(), ui);
+    // Every question box is recorded and answered Yes, however many there are.
+    std::vector<std::string> questions;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            questions.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        }
+    });
+    answerer.start(0);
+    whenShown([&](QWidget *) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.saveButton()->isEnabled(); }, kWait));
+        whenShown(
+            [&](QWidget *prompt) {
+                auto *name = prompt->findChild<QLineEdit *>("fileNameEdit");
+                ASSERT_NE(name, nullptr);
+                name->setText(QString::fromStdString(target));
+                QTest::keyClick(name, Qt::Key_Return);
+            },
+            &dialog);
+        QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.run(), ui::DialogResult::Ok);
+    answerer.stop();
+
+    EXPECT_EQ(questions, std::vector<std::string>{"Code Line Calculator: \"" + target +
+                                                  "\" already exists.\nDo you want to replace it?"});
+    EXPECT_NE(readFile(target), "kept\n");
 }
 
 // Holds the worker after the first file's row until the dialog asks it to stop.
