@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "lumbrix_addin.h"
 #include "linecount/file_count.h"
+#include "lumbrix_addin.h"
 #include "protected_files.h"
 #include "replacement_file.h"
 #include "report_text.h"
