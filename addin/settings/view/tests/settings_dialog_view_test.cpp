@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "lumbrix/settings_dialog_view.h"
-#include "temp_folder.h"
+#include "vtesting/temp_folder.h"
 #include "velmora/testing/modal_windows.h"
 
 namespace velmora::lumbrix {
@@ -46,7 +46,7 @@ class SettingsView : public ::testing::Test {
         QTest::keyClicks(box, text);
     }
 
-    TempFolder folder;
+    vtesting::TempFolder folder;
     std::string file = folder.file("Lumbrix.ini");
     ProcessSettings settings{IniFile(file)};
     std::vector<std::string> messages;
