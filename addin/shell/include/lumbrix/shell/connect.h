@@ -29,6 +29,7 @@ using ide::IDTExtensibility2;
 
 class IdeServices;
 class LumbrixRequestWorker;
+class ShellUi;
 
 class Connect final : public IDTExtensibility2, public ide::CommandTarget {
   public:
@@ -64,15 +65,19 @@ class Connect final : public IDTExtensibility2, public ide::CommandTarget {
     Connect();
     ~Connect();
 
-    // The requests' message boxes: the host's windows, or a pane line while it has set none.
+    // The requests' message boxes: the add-in's windows, or a pane line while it has none.
     class Messages final : public UserMessages {
       public:
-        explicit Messages(const std::unique_ptr<IdeServices> &services) : services_(services) {}
+        explicit Messages(Connect &connect) : connect_(connect) {}
         void showError(std::string_view caption, std::string_view text) override;
 
       private:
-        const std::unique_ptr<IdeServices> &services_;
+        Connect &connect_;
     };
+
+    // The windows the commands open: the host's (LumbrixSetShellUi), else the add-in's own on
+    // the desktop while a Qt widgets application runs, else none.
+    ShellUi *windows();
 
     com::HRESULT createToolWindow();
     void releaseAll();
@@ -84,7 +89,8 @@ class Connect final : public IDTExtensibility2, public ide::CommandTarget {
     ide::Window *toolWindow_ = nullptr;
     com::ComPtr<com::IDispatch> controlObject_;
     std::unique_ptr<IdeServices> services_;
-    Messages messages_{services_};
+    std::unique_ptr<ShellUi> ownWindows_; // made on first use, gone with the connection
+    Messages messages_{*this};
     std::unique_ptr<LumbrixRequestWorker> worker_;
     com::ComPtr<RamuloEventsSink> sink_;
     ControlConnection control_;
