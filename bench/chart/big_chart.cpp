@@ -4,7 +4,7 @@
 
 #include "ramulo/model/node_labels.h"
 
-using namespace ramulo;
+using namespace velmora::ramulo;
 
 namespace {
 

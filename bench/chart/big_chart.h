@@ -9,8 +9,8 @@
 
 struct BigChart {
     velmora::ui::MemoryTreeView view;
-    ramulo::StateTree tree{view};
-    ramulo::Node app = ramulo::kNoNode;
+    velmora::ramulo::StateTree tree{view};
+    velmora::ramulo::Node app = velmora::ramulo::kNoNode;
     int states = 0;      // the application included
     int transitions = 0; // handlers that name a target
 };

@@ -16,7 +16,7 @@
 #include "velmora/generator/ide_generator_access.h"
 #endif
 
-namespace velmora::generator::bench {
+namespace velmora::lumbrix::generator::bench {
 namespace {
 
 class CountingSink : public MessageSink {
@@ -147,6 +147,6 @@ BENCHMARK(BM_IdeDeleteState) SIZES;
 #endif
 
 }  // namespace
-}  // namespace velmora::generator::bench
+} // namespace velmora::lumbrix::generator::bench
 
 BENCHMARK_MAIN();

@@ -35,17 +35,17 @@
 #include "common/default_repetitions.h"
 #include "generated_solution.h"
 #include "ide/ide.h"
-#include "ide_services.h"
 #include "ide_solution.h"
 #include "linecount/calculator_dialog.h"
 #include "linecount/code_line_calculator.h"
+#include "lumbrix/services/ide_services.h"
 #include "vui/qt_ui.h"
 
 namespace {
 
-using velmora::linecount::CodeLineCalculator;
-using velmora::linecount::CountPlan;
-using velmora::linecount::CountState;
+using velmora::lumbrix::linecount::CodeLineCalculator;
+using velmora::lumbrix::linecount::CountPlan;
+using velmora::lumbrix::linecount::CountState;
 
 class NoMessages : public velmora::lumbrix::UserMessages {
   public:
@@ -74,7 +74,7 @@ CountPlan directPlan() {
     CountPlan plan;
     plan.solutionName = "bench";
     plan.reportPath =
-        velmora::linecount::reportPathIn((solution().root / solution().projects.front()).string());
+        velmora::lumbrix::linecount::reportPathIn((solution().root / solution().projects.front()).string());
     for (const std::string &project : solution().projects)
         plan.projects.push_back({project, solution().files.at(project)});
     return plan;
@@ -82,7 +82,7 @@ CountPlan directPlan() {
 
 // Counts to the end and closes the dialog (which deletes the report); false when it did not
 // count every file.
-bool countOnce(CountPlan plan, velmora::linecount::LineFigures *totals = nullptr) {
+bool countOnce(CountPlan plan, velmora::lumbrix::linecount::LineFigures *totals = nullptr) {
     CodeLineCalculator calculator(std::move(plan));
     calculator.start();
     calculator.waitUntilFinished();
@@ -122,7 +122,7 @@ void BM_IdeAndCount(benchmark::State &state) {
     NoMessages messages;
     velmora::lumbrix::IdeServices services(ide, messages);
     for (auto _ : state) {
-        if (!countOnce(velmora::linecount::planFromIde(services)))
+        if (!countOnce(velmora::lumbrix::linecount::planFromIde(services)))
             state.SkipWithError("the count did not cover every file");
     }
     setCounters(state);
@@ -139,7 +139,7 @@ void BM_Cloc(benchmark::State &state) {
 // One dialog shown, counted and closed; the longest event-loop turn during the count.
 double showDialogOnce() {
     velmora::ui::QtUi prompts(nullptr, [](const std::string &) { return false; });
-    velmora::linecount::CalculatorDialog dialog(directPlan(), prompts);
+    velmora::lumbrix::linecount::CalculatorDialog dialog(directPlan(), prompts);
     double longestTurn = 0;
     QElapsedTimer sinceTurn;
     QTimer turns;
@@ -201,7 +201,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 };
 
 void printFigures() {
-    velmora::linecount::LineFigures ours;
+    velmora::lumbrix::linecount::LineFigures ours;
     if (!countOnce(directPlan(), &ours)) {
         std::printf("the calculator did not count every file\n");
         return;

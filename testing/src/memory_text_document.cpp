@@ -5,7 +5,7 @@
 
 #include "velmora/generator/compacted_text.h"
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 namespace {
 
@@ -235,4 +235,4 @@ bool MemoryTextDocuments::save(const std::string &path) {
     return static_cast<bool>(file.flush());
 }
 
-} // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

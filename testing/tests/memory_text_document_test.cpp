@@ -3,7 +3,7 @@
 
 #include "vtesting/memory_text_document.h"
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 namespace {
 
 TEST(MemoryTextDocument, FindsForwardFromTheCaretAndBackwardBeforeIt) {
@@ -63,4 +63,4 @@ TEST(MemoryTextDocument, CountsColumnsInCharacters) {
 }
 
 } // namespace
-} // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

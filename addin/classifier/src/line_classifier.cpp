@@ -1,9 +1,9 @@
-#include "line_classifier.h"
+#include "lumbrix/classifier/line_classifier.h"
 #include "vbase/lines.h"
 
 #include <string_view>
 
-namespace velmora::classifier {
+namespace velmora::lumbrix::classifier {
 namespace {
 
 constexpr std::string_view kBlanks = " \t\v\f\r\n";
@@ -163,4 +163,4 @@ bool stripLine(std::string &line, CommentState &state, std::uint32_t &lineCounte
     return classifyLine(line, state, nullptr, &lineCounter);
 }
 
-}  // namespace velmora::classifier
+} // namespace velmora::lumbrix::classifier

@@ -10,7 +10,7 @@
 #include "velmora/generator/requests.h"
 #include "vtesting/memory_text_document.h"
 
-using namespace velmora::generator;
+using namespace velmora::lumbrix::generator;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "velmora/generator/source_format.h"
 #include "vtesting/memory_text_document.h"
 
-namespace velmora::generator::testing {
+namespace velmora::lumbrix::generator::testing {
 namespace {
 
 using Ids = std::vector<std::string>;
@@ -161,4 +161,4 @@ TEST(EventIdList, CreatedFileReadsBackEmpty) {
 }
 
 }  // namespace
-}  // namespace velmora::generator::testing
+} // namespace velmora::lumbrix::generator::testing

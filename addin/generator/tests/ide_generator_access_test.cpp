@@ -10,7 +10,7 @@
 #include "velmora/generator/ide_generator_access.h"
 #include "vtesting/memory_text_document.h"
 
-namespace velmora::generator::testing {
+namespace velmora::lumbrix::generator::testing {
 namespace {
 
 class IdeRequests : public ::testing::Test {
@@ -139,4 +139,4 @@ TEST_F(IdeRequests, EventIdsComeFromTheOpenDocument) {
 }
 
 }  // namespace
-}  // namespace velmora::generator::testing
+} // namespace velmora::lumbrix::generator::testing

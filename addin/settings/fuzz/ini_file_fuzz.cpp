@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "ini_file.h"
+#include "lumbrix/settings/ini_file.h"
 
 using velmora::lumbrix::IniFile;
 

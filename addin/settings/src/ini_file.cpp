@@ -1,4 +1,4 @@
-#include "ini_file.h"
+#include "lumbrix/settings/ini_file.h"
 #include "vbase/case_compare.h"
 
 #include <cctype>

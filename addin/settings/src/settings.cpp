@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "lumbrix/settings/settings.h"
 
 #include <filesystem>
 

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "ini_file.h"
+#include "lumbrix/settings/ini_file.h"
 #include "velmora/testing/file_size_limit.h"
 #include "vtesting/temp_folder.h"
 

@@ -1,7 +1,7 @@
 // Lumbrix's entry in the IDE's list of add-ins and the help path it gives.
 #include <gtest/gtest.h>
 
-#include "lumbrix_addin.h"
+#include "lumbrix/settings/lumbrix_addin.h"
 #include "vtesting/temp_folder.h"
 
 namespace velmora::lumbrix {

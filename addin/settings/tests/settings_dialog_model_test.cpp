@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "settings_dialog_model.h"
+#include "lumbrix/settings/settings_dialog_model.h"
 #include "vtesting/temp_folder.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The two settings as the add-in reads and writes them.
 #include <gtest/gtest.h>
 
-#include "settings.h"
+#include "lumbrix/settings/settings.h"
 #include "vtesting/temp_folder.h"
 
 #include <filesystem>

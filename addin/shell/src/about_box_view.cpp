@@ -1,4 +1,4 @@
-#include "about_box_view.h"
+#include "lumbrix/shell/about_box_view.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell_ui.h"
+#include "lumbrix/shell/shell_ui.h"
 
 namespace velmora::lumbrix {
 namespace {

@@ -1,18 +1,18 @@
-#include "connect.h"
+#include "lumbrix/shell/connect.h"
 
 #include <algorithm>
 #include <cctype>
 #include <optional>
 
-#include "addin_commands.h"
 #include "ide/ide.h"
-#include "ide_services.h"
-#include "lumbrix_addin.h"
-#include "lumbrix_ids.h"
-#include "lumbrix_request_worker.h"
+#include "lumbrix/services/ide_services.h"
+#include "lumbrix/services/lumbrix_request_worker.h"
+#include "lumbrix/settings/lumbrix_addin.h"
+#include "lumbrix/shell/addin_commands.h"
+#include "lumbrix/shell/lumbrix_ids.h"
+#include "lumbrix/shell/shell_ui.h"
 #include "qt_shell_ui.h"
 #include "ramulo/protocol/ramulo_ids.h"
-#include "shell_ui.h"
 
 namespace velmora::lumbrix {
 namespace {
@@ -116,8 +116,8 @@ com::HRESULT Connect::createToolWindow() {
     ide::Window *window = nullptr;
     com::IDispatch *control = nullptr;
     const com::Status created =
-        ide_->windows().createToolWindow(*addIn_, ramulo::kRamuloVersionIndependentProgId, kToolWindowCaption,
-                                         kToolWindowPositionGuid, &window, &control);
+        ide_->windows().createToolWindow(*addIn_, velmora::ramulo::kRamuloVersionIndependentProgId,
+                                         kToolWindowCaption, kToolWindowPositionGuid, &window, &control);
     controlObject_ = com::ComPtr<com::IDispatch>::Attach(control);
     if (!created.ok()) return created.hr;
     if (!window) return com::E_FAIL;

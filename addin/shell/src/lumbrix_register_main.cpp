@@ -16,7 +16,7 @@
 
 #include "com/class_registry.h"
 #include "ide/addin_registration.h"
-#include "lumbrix_addin.h"
+#include "lumbrix/settings/lumbrix_addin.h"
 
 namespace {
 

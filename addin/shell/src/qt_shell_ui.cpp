@@ -2,10 +2,10 @@
 
 #include <QApplication>
 
-#include "about_box_view.h"
 #include "linecount/calculator_dialog.h"
 #include "linecount/count_plan.h"
 #include "lumbrix/settings_dialog_view.h"
+#include "lumbrix/shell/about_box_view.h"
 
 namespace velmora::lumbrix {
 

@@ -6,7 +6,7 @@
 
 #include "ide/addin_loader.h"
 #include "ide/addin_registration.h"
-#include "lumbrix_addin.h"
+#include "lumbrix/settings/lumbrix_addin.h"
 #include "shell_fixture.h"
 
 namespace velmora::lumbrix {

@@ -11,7 +11,7 @@
 
 #include "ide/addin_loader.h"
 #include "ide/addin_registration.h"
-#include "lumbrix_addin.h"
+#include "lumbrix/settings/lumbrix_addin.h"
 #include "shell_fixture.h"
 #include "velmora/testing/modal_windows.h"
 #include "vui/help_viewer.h"

@@ -11,12 +11,12 @@
 #include <cstdio>
 #include <fstream>
 
-#include "about_box_view.h"
 #include "ide/ide.h"
-#include "ide_services.h"
 #include "linecount/calculator_dialog.h"
 #include "linecount/count_plan.h"
+#include "lumbrix/services/ide_services.h"
 #include "lumbrix/settings_dialog_view.h"
+#include "lumbrix/shell/about_box_view.h"
 #include "vui/qt_ui.h"
 
 using namespace velmora;
@@ -85,7 +85,7 @@ bool calculatorShot(const QDir &out, const QDir &root) {
     NoMessages messages;
     lumbrix::IdeServices services(ide, messages);
     ui::QtUi prompts(nullptr, [](const std::string &) { return false; });
-    linecount::CalculatorDialog dialog(linecount::planFromIde(services), prompts);
+    lumbrix::linecount::CalculatorDialog dialog(lumbrix::linecount::planFromIde(services), prompts);
     dialog.model().dialog().start();
     dialog.model().calculator().waitUntilFinished();
     const std::size_t rows = dialog.model().calculator().rows().size();

@@ -3,7 +3,7 @@
 #include "ramulo/model/node_labels.h"
 #include "vbase/case_compare.h"
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 namespace {
 
 constexpr std::uint32_t kStateKinds = NF_STATE | NF_APPLICATION;
@@ -105,4 +105,4 @@ bool ChartModel::IsStrictlyInside(int index, int ancestor) const {
     return index > ancestor && index < state(ancestor).subtreeEnd;
 }
 
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

@@ -8,7 +8,7 @@
 #include "ramulo/model/node_labels.h"
 #include "ramulo/model/state_tree.h"
 
-namespace ramulo::chart::testing {
+namespace velmora::ramulo::chart::testing {
 
 class ChartTree {
   public:
@@ -61,4 +61,4 @@ class ChartTree {
     }
 };
 
-} // namespace ramulo::chart::testing
+} // namespace velmora::ramulo::chart::testing

@@ -2,7 +2,7 @@
 
 #include "ramulo/loading/solution_loader.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 void RefreshTimers::Schedule() {
     pending_.push_back(timers_.StartTimer(kDelayMs, [this] { OnExpiry(); }));
@@ -22,4 +22,4 @@ void RefreshTimers::OnExpiry() {
     current_->RestoreSelection();
 }
 
-} // namespace ramulo
+} // namespace velmora::ramulo

@@ -6,7 +6,7 @@
 
 #include "ramulo/model/node_labels.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 SolutionLoader::SolutionLoader(StateTree &tree, ModelRecords &records, HostRequests &host,
                                MessageBoxes &boxes, RefreshTimers &timers, Hooks hooks)
@@ -295,4 +295,4 @@ void SolutionLoader::RestoreSelection() {
     }
 }
 
-} // namespace ramulo
+} // namespace velmora::ramulo

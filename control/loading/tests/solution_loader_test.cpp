@@ -15,7 +15,7 @@
 #include "vtesting/fake_host.h"
 #include "vtesting/fake_timers.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 namespace {
 
 std::string readFixture(const std::string& name) {
@@ -364,4 +364,4 @@ TEST_F(SolutionLoaderTest, NotificationsNestedInARunningScanWaitForIt) {
 }
 
 }  // namespace
-}  // namespace ramulo
+} // namespace velmora::ramulo

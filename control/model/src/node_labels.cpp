@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace ramulo {
+namespace velmora::ramulo {
 namespace {
 
 bool isBlank(char c) {
@@ -96,4 +96,4 @@ std::string FunctionNameOf(std::string_view functionLabel) {
     return std::string(Trim(text));
 }
 
-} // namespace ramulo
+} // namespace velmora::ramulo

@@ -3,7 +3,7 @@
 
 #include "ramulo/model/node_labels.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 void ModelRecords::FreeRecords() {
     projects.clear();
@@ -41,4 +41,4 @@ SourceFileRecord *ModelRecords::FindFile(int projectIndex, std::string_view path
     return nullptr;
 }
 
-} // namespace ramulo
+} // namespace velmora::ramulo

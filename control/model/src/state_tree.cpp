@@ -3,7 +3,7 @@
 
 #include "ramulo/model/node_labels.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 namespace {
 
 constexpr std::uint32_t kStateOrApp = NF_STATE | NF_APPLICATION;
@@ -236,4 +236,4 @@ void StateTree::MarkSeen(Node node) {
         AddFlags(at, NF_SEEN);
 }
 
-} // namespace ramulo
+} // namespace velmora::ramulo

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 std::string KindName(std::uint32_t flags) {
     static const std::pair<std::uint32_t, const char *> kinds[] = {
@@ -52,4 +52,4 @@ std::string DumpTree(const StateTree &tree, Node start) {
     return out;
 }
 
-} // namespace ramulo
+} // namespace velmora::ramulo

@@ -6,7 +6,7 @@
 #include "ramulo/model/tree_dump.h"
 #include "vui/memory_tree_view.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 namespace {
 
 // Solution > project P > application Main with entry, a handler EV_GO -> Busy, states Idle
@@ -166,4 +166,4 @@ TEST(NodeLabels, FunctionNamesFromLabels) {
 }
 
 }  // namespace
-}  // namespace ramulo
+} // namespace velmora::ramulo

@@ -4,7 +4,7 @@
 
 #include "vui/memory_tree_view.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 namespace {
 
 TEST(TreeDump, IndentsLabelsKindsAndMarks) {
@@ -27,4 +27,4 @@ TEST(TreeDump, IndentsLabelsKindsAndMarks) {
 }
 
 }  // namespace
-}  // namespace ramulo
+} // namespace velmora::ramulo

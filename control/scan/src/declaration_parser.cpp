@@ -5,7 +5,7 @@
 #include "line_cursor.h"
 #include "ramulo/model/node_labels.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 namespace {
 
 constexpr auto npos = std::string::npos;
@@ -517,4 +517,4 @@ std::string FunctionLabel(std::string_view signature, std::string_view parameter
     return label;
 }
 
-} // namespace ramulo
+} // namespace velmora::ramulo

@@ -12,7 +12,7 @@
 #include "ramulo/scan/scanner.h"
 #include "ramulo/scan/source_text.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 inline constexpr std::string_view kEventIdListOpen = "/*{{SME_EVENT_ID_LIST_DECLARE*/";
 inline constexpr std::string_view kEventIdListClose = "/*}}SME_EVENT_ID_LIST_DECLARE*/";
@@ -54,4 +54,4 @@ struct Scanner::FileScan {
     const std::string &fullPath() const { return text->fullPath(); }
 };
 
-} // namespace ramulo
+} // namespace velmora::ramulo

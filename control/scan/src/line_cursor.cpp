@@ -1,6 +1,6 @@
 #include "line_cursor.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 namespace {
 
 bool isBlank(char c) {
@@ -107,4 +107,4 @@ void LineCursor::CountBraces(int &depth) {
     }
 }
 
-} // namespace ramulo
+} // namespace velmora::ramulo

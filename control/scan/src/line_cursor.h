@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 class LineCursor {
   public:
@@ -65,4 +65,4 @@ class LineCursor {
                                          kUnknown, kUnknown, kUnknown};
 };
 
-} // namespace ramulo
+} // namespace velmora::ramulo

@@ -7,7 +7,7 @@
 #include "ramulo/model/node_labels.h"
 #include "ramulo/scan/source_text.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 Node Scanner::FindApplication(Node projectNode, std::string_view name) const {
     return tree_.FindChild(projectNode, NF_APPLICATION, name);
@@ -236,4 +236,4 @@ void Scanner::ChooseEventIdFile(bool keepOld) {
     }
 }
 
-} // namespace ramulo
+} // namespace velmora::ramulo

@@ -7,7 +7,7 @@
 #include "ramulo/model/node_labels.h"
 #include "ramulo/scan/scanner.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 namespace {
 
 bool holdsBlank(std::string_view text) {
@@ -265,4 +265,4 @@ void Scanner::AddHandler(FileScan &scan, Node item, std::string_view event, std:
     update(NF_ACTION, action, IMG_FUNCTION);
 }
 
-} // namespace ramulo
+} // namespace velmora::ramulo

@@ -4,7 +4,7 @@
 #include "ramulo/model/node_labels.h"
 #include "velmora/files/file_access.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 std::optional<SourceText> SourceText::Load(const std::string &path) {
     // Only regular files of a sensible size: a folder, a device or a pipe named in a project is a
@@ -26,4 +26,4 @@ std::string_view SourceText::fileName() const {
     return FileNameOf(path_);
 }
 
-} // namespace ramulo
+} // namespace velmora::ramulo

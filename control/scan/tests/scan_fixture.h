@@ -14,7 +14,7 @@
 #include "vui/memory_tree_view.h"
 #include "vtesting/fake_host.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 class ScanFixture : public ::testing::Test {
  protected:
@@ -59,4 +59,4 @@ class ScanFixture : public ::testing::Test {
   std::filesystem::path dir;
 };
 
-}  // namespace ramulo
+} // namespace velmora::ramulo

@@ -9,7 +9,7 @@
 
 #include "ramulo/scan/host_requests.h"
 
-namespace ramulo::testing {
+namespace velmora::ramulo::testing {
 
 class FakeHost : public HostRequests, public MessageBoxes {
   public:
@@ -70,4 +70,4 @@ class FakeHost : public HostRequests, public MessageBoxes {
     std::vector<std::string> errorBoxes;
 };
 
-} // namespace ramulo::testing
+} // namespace velmora::ramulo::testing

@@ -8,7 +8,7 @@
 
 #include "ramulo/loading/refresh_timers.h"
 
-namespace ramulo::testing {
+namespace velmora::ramulo::testing {
 
 class FakeTimers : public TimerService {
   public:
@@ -61,4 +61,4 @@ class FakeTimers : public TimerService {
     std::map<std::uint32_t, Timer> timers_;
 };
 
-} // namespace ramulo::testing
+} // namespace velmora::ramulo::testing

@@ -9,7 +9,7 @@
 
 #include "velmora/generator/text_document.h"
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 class MemoryTextDocument : public TextDocument {
   public:
@@ -79,4 +79,4 @@ class MemoryTextDocuments : public TextDocuments {
     bool listingFails_ = false;
 };
 
-} // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 namespace {
 
 QString qs(std::string_view text) {
@@ -186,4 +186,4 @@ void CalculatorDialog::reject() {
     model_.dialog().userCancel();
 }
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

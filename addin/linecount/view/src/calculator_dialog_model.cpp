@@ -1,6 +1,6 @@
 #include "linecount/calculator_dialog_model.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 
 CalculatorDialogModel::CalculatorDialogModel(CountPlan plan, ui::UiServices &ui)
     : calculator_(std::move(plan)), saveDialogs_(ui),
@@ -63,4 +63,4 @@ void CalculatorDialogModel::refresh() {
     if (dialog_.field(kSaveField).enabled != canSave) dialog_.setEnabled(kSaveField, canSave);
 }
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

@@ -2,7 +2,7 @@
 
 #include "linecount/calculator_dialog_model.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 
 CalculatorRun runCalculatorWithoutWindows(CountPlan plan, ui::UiServices &ui) {
     CalculatorDialogModel model(std::move(plan), ui);
@@ -14,4 +14,4 @@ CalculatorRun runCalculatorWithoutWindows(CountPlan plan, ui::UiServices &ui) {
     return run;
 }
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

@@ -1,6 +1,6 @@
 #include "linecount/ui_save_dialogs.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 namespace {
 
 // The next piece up to a "|" (or the rest), taken off the front.
@@ -61,4 +61,4 @@ bool UiSaveDialogs::askYesNo(std::string_view caption, std::string_view text) {
     return answer == ui::Answer::Yes;
 }
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

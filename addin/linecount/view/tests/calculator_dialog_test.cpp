@@ -23,7 +23,7 @@
 #include "velmora/testing/modal_windows.h"
 #include "vui/qt_ui.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 namespace {
 
 using velmora::testing::whenShown;
@@ -241,4 +241,4 @@ TEST_F(CalculatorDialogTest, F1ShowsTheCalculatorsHelpTopic) {
 }
 
 } // namespace
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

@@ -7,7 +7,7 @@
 #include "solution_fixture.h"
 #include "vui/scripted_ui.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 namespace {
 
 class Headless : public testing::DemoSolution {
@@ -97,4 +97,4 @@ TEST(SaveFilter, TheDialogsFilterStringBecomesTheUiLayersFilters) {
 }
 
 } // namespace
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

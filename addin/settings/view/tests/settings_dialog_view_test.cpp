@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "lumbrix/settings_dialog_view.h"
-#include "vtesting/temp_folder.h"
 #include "velmora/testing/modal_windows.h"
+#include "vtesting/temp_folder.h"
 
 namespace velmora::lumbrix {
 namespace {
 
 using velmora::testing::whenShown;
+using vtesting::TempFolder;
 
 class SettingsView : public ::testing::Test {
   protected:

@@ -1,6 +1,6 @@
 #include "ramulo/loading/protocol_host_requests.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 using velmora::ramulo::RequestId;
 
@@ -47,4 +47,4 @@ int ProtocolHostRequests::TestOpenedDocIsModified(std::string_view fullPath, boo
     return requests_.Raise<RequestId::TestOpenedDocIsModified>(fullPath, autoSave);
 }
 
-} // namespace ramulo
+} // namespace velmora::ramulo

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 class TextDocument {
 public:
@@ -58,4 +58,4 @@ public:
     virtual std::optional<std::vector<std::string>> openDocumentPaths() = 0;
 };
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

@@ -22,7 +22,7 @@ class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 
 class CalculatorDialog final : public QDialog {
   public:
@@ -78,4 +78,4 @@ class CalculatorDialog final : public QDialog {
     QPushButton *cancel_ = nullptr;
 };
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

@@ -19,7 +19,7 @@
 #include "linecount/ui_save_dialogs.h"
 #include "vui/dialog_model.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 
 inline constexpr int kSaveField = 1;     // the "Save" button (IDOK)
 inline constexpr int kListField = 410;   // the list; the Qt view draws it beside the model
@@ -54,4 +54,4 @@ class CalculatorDialogModel {
     SaveOutcome lastSave_ = SaveOutcome::NotAvailable;
 };
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

@@ -10,7 +10,7 @@
 #include "linecount/code_line_calculator.h"
 #include "vui/ui_services.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 
 struct CalculatorRun {
     std::vector<Row> rows; // the list as it was when the dialog closed
@@ -21,4 +21,4 @@ struct CalculatorRun {
 
 CalculatorRun runCalculatorWithoutWindows(CountPlan plan, ui::UiServices &ui);
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

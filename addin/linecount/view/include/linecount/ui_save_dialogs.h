@@ -11,7 +11,7 @@
 #include "linecount/save_interfaces.h"
 #include "vui/ui_services.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 
 // "Text file|*.txt||": pairs of a description and its patterns (separated by ";"), each
 // ended by "|"; an empty description ends the list.
@@ -30,4 +30,4 @@ class UiSaveDialogs final : public SaveFilePrompt, public ShellOpen, public Mess
     ui::UiServices &ui_;
 };
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

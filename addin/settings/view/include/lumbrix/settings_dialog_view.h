@@ -12,7 +12,7 @@
 
 #include <QDialog>
 
-#include "settings_dialog_model.h"
+#include "lumbrix/settings/settings_dialog_model.h"
 
 class QLineEdit;
 class QPushButton;

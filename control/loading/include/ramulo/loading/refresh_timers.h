@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 // One-shot timers and a millisecond tick count; the window layer provides them, tests replace them.
 class TimerService {
@@ -49,4 +49,4 @@ class RefreshTimers {
     SolutionLoader *current_ = nullptr;
 };
 
-} // namespace ramulo
+} // namespace velmora::ramulo

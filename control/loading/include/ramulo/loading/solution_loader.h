@@ -22,7 +22,7 @@
 #include "ramulo/scan/host_requests.h"
 #include "ramulo/scan/scanner.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 class SolutionLoader {
   public:
@@ -96,4 +96,4 @@ class SolutionLoader {
     std::deque<std::function<void()>> deferred_;
 };
 
-} // namespace ramulo
+} // namespace velmora::ramulo

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 inline constexpr std::uint32_t NF_SOLUTION = 0x1;
 inline constexpr std::uint32_t NF_PROJECT = 0x2;
@@ -39,4 +39,4 @@ enum TreeImage : int {
     IMG_OTHER_FILES = 9,
 };
 
-} // namespace ramulo
+} // namespace velmora::ramulo

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 inline constexpr std::string_view kDefaultSuffix = "  (default)";
 inline constexpr std::string_view kDefaultText = "(default)";
@@ -44,4 +44,4 @@ std::string ProjectNameOf(std::string_view projectLabel);
 // The function named by an entry, exit or action label; empty when there is none.
 std::string FunctionNameOf(std::string_view functionLabel);
 
-} // namespace ramulo
+} // namespace velmora::ramulo

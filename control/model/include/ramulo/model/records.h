@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 struct FunctionTag {
     std::string signature;      // normalized: no blanks, no parameter names, no return type
@@ -58,4 +58,4 @@ struct ModelRecords {
     SourceFileRecord *FindFile(int projectIndex, std::string_view path);
 };
 
-} // namespace ramulo
+} // namespace velmora::ramulo

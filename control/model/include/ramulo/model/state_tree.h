@@ -13,7 +13,7 @@
 #include "ramulo/model/records.h"
 #include "vui/tree_view.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 using Node = velmora::ui::TreeItem;
 inline constexpr Node kNoNode = velmora::ui::kNoItem;
@@ -94,4 +94,4 @@ class StateTree {
     velmora::ui::TreeView &view_;
 };
 
-} // namespace ramulo
+} // namespace velmora::ramulo

@@ -9,10 +9,10 @@
 
 #include "ramulo/model/state_tree.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 std::string KindName(std::uint32_t flags);
 // The subtree of start (the whole tree from the first root when start is kNoNode).
 std::string DumpTree(const StateTree &tree, Node start = kNoNode);
 
-} // namespace ramulo
+} // namespace velmora::ramulo

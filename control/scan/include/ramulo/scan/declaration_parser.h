@@ -14,7 +14,7 @@
 
 #include "ramulo/model/records.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 struct NormalizedDeclaration {
     std::string signature;
@@ -44,4 +44,4 @@ std::string FunctionLabel(std::string_view signature, std::string_view parameter
 // depth reaches 0 and leaves the rest of the line in place.
 void CountBraces(std::string &line, int &depth);
 
-} // namespace ramulo
+} // namespace velmora::ramulo

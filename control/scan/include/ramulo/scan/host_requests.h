@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 using NameVector = std::vector<std::string>;
 
@@ -40,4 +40,4 @@ class MessageBoxes {
     virtual void ShowError(std::string_view text, std::string_view caption) = 0;
 };
 
-} // namespace ramulo
+} // namespace velmora::ramulo

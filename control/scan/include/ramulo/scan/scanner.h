@@ -14,7 +14,7 @@
 #include "ramulo/model/state_tree.h"
 #include "ramulo/scan/host_requests.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 enum class ScanMode { Build, Refresh };
 
@@ -78,4 +78,4 @@ class Scanner {
     Node attachNode_ = kNoNode;
 };
 
-} // namespace ramulo
+} // namespace velmora::ramulo

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 class SourceText {
   public:
@@ -26,4 +26,4 @@ class SourceText {
     std::vector<std::string> lines_;
 };
 
-} // namespace ramulo
+} // namespace velmora::ramulo

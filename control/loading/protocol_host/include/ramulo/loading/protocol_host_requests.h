@@ -10,7 +10,7 @@
 #include "ramulo/protocol/ramulo_requests.h"
 #include "ramulo/scan/host_requests.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 class ProtocolHostRequests final : public HostRequests {
   public:
@@ -32,4 +32,4 @@ class ProtocolHostRequests final : public HostRequests {
     velmora::ramulo::AnswerSlots &slots_;
 };
 
-} // namespace ramulo
+} // namespace velmora::ramulo

@@ -12,10 +12,10 @@
 #include "com/unknown.h"
 #include "ide/commands.h"
 #include "ide/extensibility.h"
-#include "ide_event_forwarder.h"
 #include "lumbrix/protocol/control_connection.h"
 #include "lumbrix/protocol/ramulo_events_sink.h"
-#include "user_messages.h"
+#include "lumbrix/services/user_messages.h"
+#include "lumbrix/shell/ide_event_forwarder.h"
 
 namespace velmora::ide {
 class Window;

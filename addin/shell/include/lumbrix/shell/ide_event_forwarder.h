@@ -29,7 +29,7 @@ class IdeEventForwarder final : public ide::DocumentEventsSink,
     void unsubscribe();
 
     // The control that notifications go to; nothing is forwarded while there is none.
-    void setControl(ramulo::IRamuloCtrl *control) { control_ = control; }
+    void setControl(velmora::ramulo::IRamuloCtrl *control) { control_ = control; }
 
     bool projectBeingAdded() const { return projectBeingAdded_; }
     void clearProjectBeingAdded() { projectBeingAdded_ = false; }
@@ -54,7 +54,7 @@ class IdeEventForwarder final : public ide::DocumentEventsSink,
     ide::Cookie dteCookie_ = 0;
     ide::Cookie projectEngineCookie_ = 0;
     ide::VcProjectEngineEvents *projectEngine_ = nullptr;
-    ramulo::IRamuloCtrl *control_ = nullptr;
+    velmora::ramulo::IRamuloCtrl *control_ = nullptr;
     bool projectBeingAdded_ = false;
 };
 

@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "settings_dialog_model.h"
-#include "user_messages.h"
+#include "lumbrix/services/user_messages.h"
+#include "lumbrix/settings/settings_dialog_model.h"
 
 namespace velmora::lumbrix {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-namespace velmora::classifier {
+namespace velmora::lumbrix::classifier {
 
 // The state carried from one line to the next; Normal at the start of a file.
 enum class CommentState : std::uint8_t {
@@ -46,4 +46,4 @@ bool countLine(std::string line, CommentState &state, LineCounts &counts);
 // Returns whether the code continues on the next line (the returned code then lacks the backslash).
 bool stripLine(std::string &line, CommentState &state, std::uint32_t &lineCounter);
 
-}  // namespace velmora::classifier
+} // namespace velmora::lumbrix::classifier

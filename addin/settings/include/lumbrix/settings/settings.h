@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ini_file.h"
+#include "lumbrix/settings/ini_file.h"
 
 namespace velmora::lumbrix {
 

@@ -6,8 +6,8 @@
 // output pane and the file type of its settings.
 #pragma once
 
-#include "ide_services.h"
 #include "lumbrix/protocol/request_worker.h"
+#include "lumbrix/services/ide_services.h"
 #include "velmora/generator/ide_generator_access.h"
 #include "velmora/generator/messages.h"
 

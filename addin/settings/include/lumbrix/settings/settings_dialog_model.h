@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings.h"
+#include "lumbrix/settings/settings.h"
 
 namespace velmora::lumbrix {
 

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "shell_ui.h"
+#include "lumbrix/shell/shell_ui.h"
 #include "vui/qt_ui.h"
 
 namespace velmora::lumbrix {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "output_pane.h"
-#include "user_messages.h"
+#include "lumbrix/services/output_pane.h"
+#include "lumbrix/services/user_messages.h"
 
 namespace velmora::ide {
 class Document;

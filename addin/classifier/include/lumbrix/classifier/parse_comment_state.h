@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace velmora::classifier {
+namespace velmora::lumbrix::classifier {
 
 // The three values of SetParseCommentState.
 struct ParseCommentStateAnswer {
@@ -24,4 +24,4 @@ ParseCommentStateAnswer answerParseCommentState(std::string_view line, std::uint
                                                 std::uint32_t *countResults,
                                                 std::uint32_t *funcPosLine);
 
-}  // namespace velmora::classifier
+} // namespace velmora::lumbrix::classifier
