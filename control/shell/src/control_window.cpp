@@ -81,6 +81,8 @@ RamuloControl::Window::MakeView(const velmora::ide::ControlSite &site) {
     auto view = std::make_unique<velmora::ui::QtTreeView>(widget_.data());
     qtView_ = view.get();
     widget_->setTree(qtView_->widget());
+    // The control window is a visible child of the site, filled by the tree window.
+    widget_->show();
     return view;
 }
 
