@@ -13,7 +13,7 @@ namespace {
 using T = Trigger;
 
 constexpr CommandEntry kTable[] = {
-    // The context menus' commands.
+    // The context menus' commands; the menus show these names.
     {T::Command(kCmdNewApplication), "New Application", nullptr},
     {T::Command(kCmdRefresh), "Refresh", &Refresh},
     {T::Command(kCmdNewState), "New State", nullptr},
