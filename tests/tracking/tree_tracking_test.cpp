@@ -19,7 +19,7 @@
 #include "vtesting/temp_folder.h"
 #include "vwin/shared_section.h"
 
-namespace ramulo::shell::testing {
+namespace velmora::ramulo::shell::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -145,4 +145,4 @@ TEST_F(DeviceTracking, TheDevicesStateChangesMoveTheMarksInOrder) {
 }
 
 } // namespace
-} // namespace ramulo::shell::testing
+} // namespace velmora::ramulo::shell::testing

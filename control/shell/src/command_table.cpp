@@ -7,7 +7,7 @@
 
 #include "tree_operations.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 namespace {
 
 using T = Trigger;
@@ -58,4 +58,4 @@ const CommandEntry *FindCommand(const Trigger &trigger) {
     return found == std::end(kTable) ? nullptr : &*found;
 }
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

@@ -15,7 +15,7 @@
 #include "ramulo/tracking/window_layer.h"
 #include "vui/memory_tree_view.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 using velmora::ramulo::RequestId;
 
@@ -281,4 +281,4 @@ void RamuloControl::Window::TakeFocus() {
     qtView_->widget()->setFocus();
 }
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

@@ -6,7 +6,7 @@
 #include "ramulo/tracking/window_layer.h"
 #include "vwin/clock.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 namespace {
 
 class WindowLayerTimers final : public TimerService {
@@ -46,4 +46,4 @@ RefreshTimers &ProcessRefreshTimers() {
     return refresh;
 }
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

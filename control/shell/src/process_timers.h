@@ -5,8 +5,8 @@
 
 #include "ramulo/loading/refresh_timers.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 RefreshTimers &ProcessRefreshTimers();
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

@@ -2,7 +2,7 @@
 
 #include "ramulo/model/node_labels.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 namespace {
 
@@ -66,4 +66,4 @@ velmora::ui::LabelStyle LabelStyleFor(const StateTree &tree, Node node,
     return style;
 }
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

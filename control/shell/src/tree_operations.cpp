@@ -6,7 +6,7 @@
 #include "ramulo/model/node_labels.h"
 #include "vbase/case_compare.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 using velmora::ramulo::RequestId;
 
@@ -161,4 +161,4 @@ LRESULT OpenOtherFile(CommandCall &call) {
     return 0; // no file of the project matches: nothing happens
 }
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

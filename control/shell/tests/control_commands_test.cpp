@@ -8,7 +8,7 @@
 #include "ramulo/tracking/tracking_display.h"
 #include "vtesting/ramulo_shell_fixture.h"
 
-namespace ramulo::shell::testing {
+namespace velmora::ramulo::shell::testing {
 namespace {
 
 using velmora::ui::PromptKind;
@@ -260,4 +260,4 @@ TEST_F(Commands, LabelsAreBoldForStatesApplicationsAndTheActiveProject) {
 }
 
 } // namespace
-} // namespace ramulo::shell::testing
+} // namespace velmora::ramulo::shell::testing

@@ -8,7 +8,7 @@
 #include "vwin/clock.h"
 #include "vwin/handle.h"
 
-namespace ramulo::shell::testing {
+namespace velmora::ramulo::shell::testing {
 namespace {
 
 TEST_F(ShellTest, TheTreeIsBuiltFromTheMessageLoopAfterActivation) {
@@ -122,4 +122,4 @@ TEST_F(ShellTest, RecordsStillQueuedWhenTheControlGoesAreFreed) {
 }
 
 } // namespace
-} // namespace ramulo::shell::testing
+} // namespace velmora::ramulo::shell::testing

@@ -24,7 +24,7 @@
 #include "vui/qt_ui.h"
 #include "vui/queue_pump.h"
 
-namespace ramulo::shell::testing {
+namespace velmora::ramulo::shell::testing {
 
 // Runs `act` on the popup a modal loop shows, as soon as there is one.
 inline void WhenPopupShown(std::function<void(QWidget *)> act) {
@@ -106,4 +106,4 @@ class OnScreen : public ShellTest {
     velmora::ui::QueuePump pump;
 };
 
-} // namespace ramulo::shell::testing
+} // namespace velmora::ramulo::shell::testing

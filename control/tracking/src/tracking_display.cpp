@@ -6,7 +6,7 @@
 #include "ramulo/model/node_labels.h"
 #include "vbase/case_compare.h"
 
-namespace ramulo::tracking {
+namespace velmora::ramulo::tracking {
 
 void TrackingDisplay::Apply(const TrackingRecord &record) {
     if (!host_.IsDebuggerActive()) return;
@@ -103,4 +103,4 @@ void TrackingDisplay::Remember(std::string_view application) {
     if (!known) tracked_.emplace_back(application);
 }
 
-} // namespace ramulo::tracking
+} // namespace velmora::ramulo::tracking

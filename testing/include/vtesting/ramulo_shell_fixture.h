@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "lumbrix/classifier/parse_comment_state.h"
 #include "lumbrix/protocol/control_connection.h"
 #include "lumbrix/protocol/ramulo_events_sink.h"
 #include "lumbrix/protocol/request_worker.h"
-#include "parse_comment_state.h"
 #include "ramulo/model/tree_dump.h"
 #include "ramulo/shell/command_table.h"
 #include "ramulo/shell/ramulo_control.h"
 #include "vui/scripted_ui.h"
 
-namespace ramulo::shell::testing {
+namespace velmora::ramulo::shell::testing {
 
 using velmora::ramulo::EventIdListAnswer;
 using velmora::ramulo::NameList;
@@ -61,8 +61,10 @@ class TableWorker final : public velmora::lumbrix::RequestWorker {
                                                                std::uint16_t commentState,
                                                                std::uint32_t *counters,
                                                                std::uint32_t *lineCounter) override {
-        return {velmora::classifier::answerParseCommentState(line, commentState, counters, lineCounter).isOk,
-                counters, lineCounter};
+        return {
+            velmora::lumbrix::classifier::answerParseCommentState(line, commentState, counters, lineCounter)
+                .isOk,
+            counters, lineCounter};
     }
     void CreateServiceFile(const std::string &) override {}
     std::int32_t ChangeDefaultState(const std::string &, const std::string &, const std::string &,
@@ -184,4 +186,4 @@ class ShellTest : public ::testing::Test {
     std::vector<RanEntry> ran;
 };
 
-} // namespace ramulo::shell::testing
+} // namespace velmora::ramulo::shell::testing

@@ -19,7 +19,7 @@
 #include "ramulo/tracking/window_layer.h"
 #include "vui/ui_services.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 struct Trigger;
 
@@ -45,4 +45,4 @@ struct ControlContext {
     bool ShowHelp(std::string_view topic);
 };
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

@@ -12,7 +12,7 @@
 #include "vui/tree_view.h"
 #include "vui/ui_services.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 struct CommandEntry;
 
@@ -38,4 +38,4 @@ class IRamuloTreeAccess : public velmora::com::IUnknown {
     ~IRamuloTreeAccess() = default;
 };
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

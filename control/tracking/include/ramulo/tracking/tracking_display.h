@@ -16,7 +16,7 @@
 #include "ramulo/model/state_tree.h"
 #include "ramulo/tracking/tracking_record.h"
 
-namespace ramulo::tracking {
+namespace velmora::ramulo::tracking {
 
 // WM_COPYDATA kinds the tree window takes.
 inline constexpr std::uintptr_t kCopyDataTrackingRecord = 1100;
@@ -67,4 +67,4 @@ class TrackingDisplay {
     std::vector<std::string> tracked_;
 };
 
-} // namespace ramulo::tracking
+} // namespace velmora::ramulo::tracking
