@@ -38,8 +38,14 @@ function(velmora_test name)
   velmora_warnings(${name})
   # Tests never touch the per-user folder of whoever runs them: unless a test chooses its own,
   # the window layer's sockets, shared sections and settings go to a folder of the build tree.
+  # That holds for discovery too, which runs every program (--gtest_list_tests) whenever ctest
+  # starts, ctest -N included, and takes no environment of its own: the programs are started
+  # through "cmake -E env", ahead of the emulator of a cross build, for discovery and for runs.
+  set(test_home "VELMORA_HOME=${CMAKE_BINARY_DIR}/test-home")
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+               ${CMAKE_COMMAND} -E env ${test_home} ${CMAKE_CROSSCOMPILING_EMULATOR})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 120 ENVIRONMENT "VELMORA_HOME=${CMAKE_BINARY_DIR}/test-home")
+                       PROPERTIES TIMEOUT 120 ENVIRONMENT "${test_home}")
   # The labels are set once the cases are known: handed through gtest_discover_tests, a list of
   # labels would keep only its first item (and "threads" would select nothing).
   if(T_LABELS)

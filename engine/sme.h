@@ -191,7 +191,9 @@ SME_API int SmePostExtThreadEvent(int eventId, void *data, int dataSize, int tag
  * The release functions call two replaceable procedures (thread initialisation installs the C
  * library's). The debug functions add a guard word after each block, a fill pattern, a list of
  * live blocks with the file and line of their allocation, counters and an observer hook. All of
- * this is process-wide and unguarded: programs that allocate from several threads serialise. */
+ * this is process-wide. Threads may start (every thread initialisation installs the procedures
+ * and resets the list) and allocate at the same moment: the procedures are swapped atomically
+ * and one lock keeps the list, the counters and the calls of the hook. */
 
 typedef void *(*SME_MEM_ALLOC_PROC_T)(int size);
 typedef int (*SME_MEM_FREE_PROC_T)(void *block);
@@ -250,6 +252,22 @@ SME_API SME_OUTPUT_DEBUG_ASCII_STR_PROC_T
 SmeSetOutputDebugAsciiStrProc(SME_OUTPUT_DEBUG_ASCII_STR_PROC_T proc);
 SME_API SME_OUTPUT_DEBUG_UNICODE_STR_PROC_T
 SmeSetOutputDebugUnicodeStrProc(SME_OUTPUT_DEBUG_UNICODE_STR_PROC_T proc);
+
+/* ---- Checks of the debug builds ----------------------------------------------------------
+ * The debug libraries check what application tables and contexts hand the engine: every
+ * parent, default child and next state names a state of its table, no state lies deeper than
+ * SME_MAX_STATE_TREE_DEPTH below the root, the context's next pool slot lies in the pool. A
+ * failed check (as any failed assertion of the engine) calls the failure hook with a
+ * description of the fault and the place of the check; the default hook prints both on
+ * standard error and aborts. When an installed hook returns, the engine refuses the operation
+ * (0 or NULL) without touching what the fault points at. The release libraries check nothing
+ * and do not export SmeSetCheckFailureHook. */
+
+typedef void (*SME_CHECK_FAILURE_HOOK_T)(const char *message, const char *file, int line);
+
+/* Installs hook (NULL: the default) and returns the previous one (NULL for the default).
+ * Debug libraries only. */
+SME_API SME_CHECK_FAILURE_HOOK_T SmeSetCheckFailureHook(SME_CHECK_FAILURE_HOOK_T hook);
 
 /* ---- Application threads, external events and service calls ------------------------------
  * A host starts each application thread with AgtStartAppThread (the first: it loads the

@@ -1,5 +1,6 @@
 // Applications: activation, deactivation and the focus.
 #include "internal.h"
+#include "table_check.h"
 
 using namespace kelvane;
 
@@ -43,6 +44,7 @@ extern "C" {
 SME_API int SmeActivateApp(SME_APP_T *pApp, SME_APP_T *pParentApp) {
     SME_ENGINE_CONTEXT_T *pContext = CurrentContext();
     if (pContext == nullptr || pApp == nullptr || IsActive(pApp)) return 0;
+    if (!CheckChainToRoot(pApp, 0) || !CheckDefaultDescent(pApp, 0)) return 0;
 
     pApp->parentApp = pParentApp;
     pApp->nextActive = pContext->activeApps;
@@ -68,6 +70,7 @@ SME_API int SmeDeactivateApp(SME_APP_T *pApp) {
     SME_ENGINE_CONTEXT_T *pContext = CurrentContext();
     if (pContext == nullptr || pApp == nullptr || !IsActive(pApp)) return 0;
     if (HasActiveChild(pContext, pApp)) return 0;
+    if (!CheckChainToRoot(pApp, pApp->currentState)) return 0;
 
     UnlinkActive(pContext, pApp);
     if (pContext->focusApp == pApp) {

@@ -15,14 +15,20 @@ SME_ENGINE_CONTEXT_T *ReadSlot() { return t_context; }
 
 // The process-wide getter and setter. Until the first thread initialisation installs them, every
 // engine call behaves as on a thread without a context.
-ContextGetter g_getContext = nullptr;
+std::atomic<ContextGetter> g_getContext{nullptr};
 
 namespace {
 
 void WriteSlot(SME_ENGINE_CONTEXT_T *pContext) { t_context = pContext; }
 
 using ContextSetter = void (*)(SME_ENGINE_CONTEXT_T *);
-ContextSetter g_setContext = nullptr;
+std::atomic<ContextSetter> g_setContext{nullptr};
+
+// Installs value unless it is installed already, so that threads starting later do not write
+// what running threads read. Atomic: any number of threads may start at the same moment.
+template <class Procedure> void InstallOnce(std::atomic<Procedure> &accessor, Procedure value) {
+    if (accessor.load(std::memory_order_relaxed) != value) accessor.store(value, std::memory_order_relaxed);
+}
 
 void ResetContext(SME_ENGINE_CONTEXT_T *pContext) {
     pContext->activeApps = nullptr;
@@ -38,11 +44,10 @@ void ResetContext(SME_ENGINE_CONTEXT_T *pContext) {
 } // namespace
 
 void InitThread(SME_ENGINE_CONTEXT_T *pContext) {
-    // Every thread initialisation installs the same two accessors. Only the first writes them,
-    // so that threads starting later do not write what running threads read.
-    if (g_getContext != ReadSlot) g_getContext = ReadSlot;
-    if (g_setContext != WriteSlot) g_setContext = WriteSlot;
-    g_setContext(pContext);
+    // Every thread initialisation installs the same two accessors.
+    InstallOnce(g_getContext, ReadSlot);
+    InstallOnce(g_setContext, WriteSlot);
+    g_setContext.load(std::memory_order_relaxed)(pContext);
     InstallDefaultExtEventProcs(pContext);
     InstallDefaultMemoryProcs();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "internal.h"
+#include "table_check.h"
 
 using namespace kelvane;
 
@@ -102,11 +103,20 @@ inline unsigned SlotOf(const SME_STATE_TREE_ENTRY_T *stateEntry, SME_EVENT_ID_T 
     return (mixed ^ (mixed >> 4)) & (kRememberedLookups - 1);
 }
 
-// The miss: searches, plans the transition if there is one, and remembers both in slot.
-[[gnu::noinline]] const RememberedLookup &SearchAndRemember(RememberedLookup &slot, const SME_STATE_TREE_ENTRY_T *tree,
+// The answer of the debug builds for tables that failed a check: no handler, so nothing is
+// called. It is not remembered.
+constexpr RememberedLookup kRefusedLookup{};
+
+// The miss: searches, plans the transition if there is one, and remembers both in slot. The
+// debug builds first check every part of the tables that the search, the plan and the
+// transition will follow; the answers that are remembered have passed.
+[[gnu::noinline]] const RememberedLookup &SearchAndRemember(RememberedLookup &slot, const SME_APP_T *pApp,
                                                             SME_STATE_T state, SME_EVENT_ID_T eventId,
                                                             uint32_t generation) {
+    const SME_STATE_TREE_ENTRY_T *tree = pApp->stateTable;
+    if (!CheckChainToRoot(pApp, state)) return kRefusedLookup;
     const SME_HANDLER_ENTRY_T *handler = SearchHandler(tree, state, eventId);
+    if (handler && !CheckNextState(pApp, state, *handler)) return kRefusedLookup;
     slot.stateEntry = &tree[state];
     slot.handler = handler;
     slot.eventId = eventId;
@@ -119,14 +129,13 @@ inline unsigned SlotOf(const SME_STATE_TREE_ENTRY_T *stateEntry, SME_EVENT_ID_T 
 // The answer for eventId in state: the first handler in the state or its nearest ancestor, with
 // the plan of its transition. It stays valid until the thread's next lookup, so callers copy
 // what they need before calling application code.
-inline const RememberedLookup &FindHandler(const SME_STATE_TREE_ENTRY_T *tree, SME_STATE_T state,
-                                           SME_EVENT_ID_T eventId) {
-    const SME_STATE_TREE_ENTRY_T *stateEntry = &tree[state];
+inline const RememberedLookup &FindHandler(const SME_APP_T *pApp, SME_STATE_T state, SME_EVENT_ID_T eventId) {
+    const SME_STATE_TREE_ENTRY_T *stateEntry = &pApp->stateTable[state];
     const uint32_t generation = g_lookupGeneration.load(std::memory_order_relaxed);
     RememberedLookup &slot = t_lookups[SlotOf(stateEntry, eventId)];
     // One branch for the three comparisons.
     if ((slot.stateEntry != stateEntry) | (slot.eventId != eventId) | (slot.generation != generation)) [[unlikely]]
-        return SearchAndRemember(slot, tree, state, eventId, generation);
+        return SearchAndRemember(slot, pApp, state, eventId, generation);
     return slot;
 }
 
@@ -183,7 +192,7 @@ int DispatchEvent(SME_EVENT_T *pEvent, SME_APP_T *pApp) {
     // The terminator's identifier is never a handler's, so no table has one for it.
     const SME_EVENT_ID_T eventId = pEvent->eventId;
     if (eventId == SME_EVENT_INVALID) return 0;
-    const RememberedLookup &found = FindHandler(pApp->stateTable, old, eventId);
+    const RememberedLookup &found = FindHandler(pApp, old, eventId);
     const SME_HANDLER_ENTRY_T *handler = found.handler;
     if (handler == nullptr) return 0;
 

@@ -1,9 +1,11 @@
 // Events: the context's fixed pool of records and the internal FIFO queue.
 #include "internal.h"
+#include "table_check.h"
 
 namespace kelvane {
 
 SME_EVENT_T *AllocPoolEvent(SME_ENGINE_CONTEXT_T *pContext) {
+    if (!CheckPoolSlot(pContext)) return nullptr;
     int slot = pContext->nextPoolSlot;
     for (int tried = 0; tried < SME_EVENT_POOL_SIZE; ++tried) {
         SME_EVENT_T *pEvent = &pContext->eventPool[slot];

@@ -1,22 +1,28 @@
 // Engine-internal operations shared by the engine's source files. Nothing here is exported.
 #pragma once
 
+#include <atomic>
+
 #include "sme.h"
 
 namespace kelvane {
 
 // The thread-local slot, the slot reader and the process-wide getter (context.cpp); read them
-// through CurrentContext.
+// through CurrentContext. The getter is atomic: threads that start at the same moment install
+// it while running threads read it. Relaxed order suffices, since it only ever changes from
+// none to the slot reader, and a thread that has not installed it yet has no context either.
 using ContextGetter = SME_ENGINE_CONTEXT_T *(*)();
 extern constinit thread_local SME_ENGINE_CONTEXT_T *t_context __attribute__((tls_model("initial-exec")));
-extern ContextGetter g_getContext;
+extern std::atomic<ContextGetter> g_getContext;
 SME_ENGINE_CONTEXT_T *ReadSlot();
 
 // The engine context bound to the calling thread, or nullptr. Inline, because every engine call
-// asks for it: with the slot reader installed, the slot is read without the indirect call.
+// asks for it: with the slot reader installed, the slot is read without the indirect call (a
+// relaxed load is a plain load).
 inline SME_ENGINE_CONTEXT_T *CurrentContext() {
-    if (g_getContext == ReadSlot) return t_context;
-    return g_getContext ? g_getContext() : nullptr;
+    const ContextGetter getter = g_getContext.load(std::memory_order_relaxed);
+    if (getter == ReadSlot) return t_context;
+    return getter ? getter() : nullptr;
 }
 
 // Binds pContext to the calling thread and installs the thread defaults: the steps shared by

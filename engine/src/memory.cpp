@@ -1,9 +1,17 @@
 // Memory management: the replaceable allocation procedures and the debug allocator that tracks
 // every block it hands out, guards its end and reports misuse through the trace output.
+//
+// Every thread initialisation installs the procedures and resets the debug allocator, so both
+// are safe against threads that start at the same moment and threads that allocate meanwhile:
+// the procedures and the hook are atomics, and one lock keeps the block list and its counters.
+// The lock is recursive, because hooks and the allocation procedures may themselves allocate
+// through the debug functions.
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "engine_memory.h"
@@ -23,10 +31,15 @@ struct BlockRecord {
 
 constexpr int kGuardSize = sizeof(uint32_t);
 
-SME_MEM_ALLOC_PROC_T g_allocProc = nullptr;
-SME_MEM_FREE_PROC_T g_freeProc = nullptr;
-SME_MEM_OPR_HOOK_T g_hook = nullptr;
+std::atomic<SME_MEM_ALLOC_PROC_T> g_allocProc{nullptr};
+std::atomic<SME_MEM_FREE_PROC_T> g_freeProc{nullptr};
+std::atomic<SME_MEM_OPR_HOOK_T> g_hook{nullptr};
 
+// Keeps the list and the counters below.
+std::recursive_mutex &BlocksLock() {
+    static std::recursive_mutex *lock = new std::recursive_mutex; // used by threads that end at exit
+    return *lock;
+}
 BlockRecord *g_blocks = nullptr; // newest first
 int g_blockCount = 0;
 long long g_totalSize = 0; // wider than a block size: many blocks may exceed INT_MAX together
@@ -68,7 +81,8 @@ BlockRecord **FindLink(const void *block) {
 }
 
 int CallHook(int op, const BlockRecord &record) {
-    return g_hook ? g_hook(op, record.block, record.size, record.file, record.line) : 1;
+    const SME_MEM_OPR_HOOK_T hook = g_hook.load();
+    return hook ? hook(op, record.block, record.size, record.file, record.line) : 1;
 }
 
 #if KELVANE_DEBUG
@@ -92,29 +106,39 @@ void ReportDamagedBlock(const BlockRecord &) {}
 
 } // namespace
 
-void InstallDefaultMemoryProcs() { SmeSetMemOprProc(CLibraryAlloc, CLibraryFree); }
+void InstallDefaultMemoryProcs() {
+    // Threads that start later write nothing when the defaults are in place.
+    if (g_allocProc.load() != CLibraryAlloc) g_allocProc.store(CLibraryAlloc);
+    if (g_freeProc.load() != CLibraryFree) g_freeProc.store(CLibraryFree);
+}
 
 } // namespace kelvane
 
 using namespace kelvane;
 
 extern "C" SME_API void SmeSetMemOprProc(SME_MEM_ALLOC_PROC_T allocProc, SME_MEM_FREE_PROC_T freeProc) {
-    g_allocProc = allocProc;
-    g_freeProc = freeProc;
+    g_allocProc.store(allocProc);
+    g_freeProc.store(freeProc);
 }
 
-extern "C" SME_API void *SmeMAllocRelease(int size) { return g_allocProc ? g_allocProc(size) : nullptr; }
+extern "C" SME_API void *SmeMAllocRelease(int size) {
+    const SME_MEM_ALLOC_PROC_T allocProc = g_allocProc.load();
+    return allocProc ? allocProc(size) : nullptr;
+}
 
-extern "C" SME_API int SmeMFreeRelease(void *block) { return g_freeProc ? g_freeProc(block) : 0; }
+extern "C" SME_API int SmeMFreeRelease(void *block) {
+    const SME_MEM_FREE_PROC_T freeProc = g_freeProc.load();
+    return freeProc ? freeProc(block) : 0;
+}
 
 extern "C" SME_API SME_MEM_OPR_HOOK_T SmeSetMemOprHook(SME_MEM_OPR_HOOK_T hook) {
-    SME_MEM_OPR_HOOK_T previous = g_hook;
-    g_hook = hook;
-    return previous;
+    return g_hook.exchange(hook);
 }
 
 extern "C" SME_API void *SmeMAllocDebug(int size, const char *file, int line) {
-    if (g_hook && g_hook(SME_MEM_OP_BEFORE_ALLOC, nullptr, size, file, line) == 0) return nullptr;
+    std::lock_guard lock(BlocksLock());
+    const SME_MEM_OPR_HOOK_T hook = g_hook.load();
+    if (hook && hook(SME_MEM_OP_BEFORE_ALLOC, nullptr, size, file, line) == 0) return nullptr;
 
     const int rounded = RoundedSize(size);
     if (rounded < 0) return nullptr;
@@ -138,6 +162,7 @@ extern "C" SME_API void *SmeMAllocDebug(int size, const char *file, int line) {
 }
 
 extern "C" SME_API int SmeMFreeDebug(void *block, const char *file, int line) {
+    std::lock_guard lock(BlocksLock());
     BlockRecord *pRecord = *FindLink(block);
     if (pRecord == nullptr) {
         ReportUnknownBlock(file, line);
@@ -161,6 +186,7 @@ extern "C" SME_API int SmeMFreeDebug(void *block, const char *file, int line) {
 }
 
 extern "C" SME_API int SmeDbgInit(void) {
+    std::lock_guard lock(BlocksLock());
     if (g_blocks == nullptr) return 0;
     while (g_blocks != nullptr) {
         BlockRecord *pRecord = g_blocks;
@@ -175,6 +201,7 @@ extern "C" SME_API int SmeDbgInit(void) {
 
 extern "C" SME_API int SmeEnumMem(SME_MEM_ENUM_PROC_T fn) {
     if (fn == nullptr) return 0;
+    std::lock_guard lock(BlocksLock());
     for (BlockRecord *pRecord = g_blocks; pRecord != nullptr; pRecord = pRecord->next) {
         if (fn(pRecord->block, pRecord->size, pRecord->file, pRecord->line) == 0) break;
     }
@@ -183,7 +210,12 @@ extern "C" SME_API int SmeEnumMem(SME_MEM_ENUM_PROC_T fn) {
 
 extern "C" SME_API int SmeAllocMemSize(void) {
 #if KELVANE_DEBUG
-    return SmeAsciiTrace(SME_TRACE_ALWAYS, "Total Allocated Memory Size:%lld bytes\n", g_totalSize);
+    long long total;
+    {
+        std::lock_guard lock(BlocksLock());
+        total = g_totalSize;
+    }
+    return SmeAsciiTrace(SME_TRACE_ALWAYS, "Total Allocated Memory Size:%lld bytes\n", total);
 #else
     return 0;
 #endif

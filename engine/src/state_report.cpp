@@ -27,10 +27,29 @@ void FillTrackingRecord(uint8_t (&record)[kTrackingRecordSize], const char *name
     if (name) CopyName(reinterpret_cast<char *>(record + 4), name, kTrackingNameField);
 }
 
-TrackingSection *SharedTracking() {
-    static TrackingSection *section =
-        static_cast<TrackingSection *>(vwin::MapSharedSection("kelvane-tracking", sizeof(TrackingSection)));
+namespace {
+
+constexpr char kTrackingSectionName[] = "kelvane-tracking";
+
+// The section once this process has mapped it; looked for again until then.
+std::atomic<TrackingSection *> g_trackingSection{nullptr};
+
+TrackingSection *Remember(void *mapped) {
+    auto *section = static_cast<TrackingSection *>(mapped);
+    if (section) g_trackingSection.store(section);
     return section;
+}
+
+} // namespace
+
+TrackingSection *SharedTracking() {
+    if (TrackingSection *section = g_trackingSection.load()) return section;
+    return Remember(vwin::MapSharedSection(kTrackingSectionName, sizeof(TrackingSection)));
+}
+
+TrackingSection *ExistingTracking() {
+    if (TrackingSection *section = g_trackingSection.load()) return section;
+    return Remember(vwin::OpenSharedSection(kTrackingSectionName, sizeof(TrackingSection)));
 }
 
 namespace {
@@ -67,7 +86,7 @@ void SendRecord(HWND window, const char *name, SME_STATE_T state) {
 
 // Used by the debug builds only.
 [[maybe_unused]] int Send(const SME_APP_T *pApp, SME_STATE_T state) {
-    TrackingSection *section = SharedTracking();
+    TrackingSection *section = ExistingTracking();
     HWND window = section ? reinterpret_cast<HWND>(section->window.load()) : nullptr;
     Reporting &r = g_reporting;
     if (window) {

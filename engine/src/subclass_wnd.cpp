@@ -4,7 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "engine_assert.h"
+#include "engine_check.h"
 #include "vwin/win.h"
 
 namespace kelvane {

@@ -31,7 +31,14 @@ struct TrackingSection {
     std::atomic<uintptr_t> ownerProcess;
 };
 
-// nullptr when the section cannot be mapped: tracking then behaves as without a window.
+// The section, made when no process made it yet: for the tracking window, which publishes
+// itself there. nullptr when it cannot be mapped: tracking then behaves as without a window.
 TrackingSection *SharedTracking();
+
+// The section only when some process made it: for everything that merely looks for a tracking
+// window (reports, the end of tracking, unloading the engine). It creates nothing, so a process
+// that never tracked leaves no file in the per-user folder; without the section there is no
+// tracking window, and nullptr says so.
+TrackingSection *ExistingTracking();
 
 } // namespace kelvane

@@ -17,8 +17,10 @@ namespace {
 // The stream of the tracking run in this process, while the window runs.
 std::atomic<IRAPIStream *> g_stream{nullptr};
 
+// Looking for the window creates nothing (ExistingTracking): unloading the engine in a process
+// that never tracked, for one, leaves the per-user folder as it was.
 HWND SharedWindow() {
-    TrackingSection *section = SharedTracking();
+    TrackingSection *section = ExistingTracking();
     return section ? reinterpret_cast<HWND>(section->window.load()) : nullptr;
 }
 

@@ -1,5 +1,6 @@
 // Nesting limit: a chain of 15 states below the root works; a 16th state can be neither
-// entered nor left by a transition.
+// entered nor left by a transition. The debug builds report such a table as a fault.
+#include "check_failure_capture.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -73,11 +74,16 @@ TEST_F(EngineTest, FifteenLevelsCanBeEnteredAndLeft) {
 
 TEST_F(EngineTest, SixteenthLevelCanBeNeitherEnteredNorLeft) {
     ActivateQuietly(SME_APP(Deep));
+    CheckFailureCapture failures;
     SME_APP(Deep)->currentState = S16;
     EXPECT_EQ(SmeDispatchEvent(SmeCreateIntEvent(EV_UP, 0, 0, 0, nullptr), SME_APP(Deep)), 0);
     EXPECT_EQ(SmeDispatchEvent(SmeCreateIntEvent(EV_DOWN, 0, 0, 0, nullptr), SME_APP(Deep)), 0);
     EXPECT_EQ(SME_APP(Deep)->currentState, S16);
     EXPECT_TRUE(Calls().empty());
+    using Faults = std::vector<std::string>;
+    const std::string tooDeep = "Deep: state 16 lies more than 15 states below the root";
+    const Faults expected = kDebugBuild ? Faults{tooDeep, tooDeep} : Faults{};
+    EXPECT_EQ(failures.messages(), expected);
 }
 
 } // namespace

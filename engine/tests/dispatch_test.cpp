@@ -137,14 +137,35 @@ public:
         }
     }
 
+    // The handler for eventId that a plain search finds from state, with the state that owns
+    // it; nullptr (and SME_INVALID_STATE) when neither the state nor an ancestor handles it.
+    const SME_HANDLER_ENTRY_T *Found(SME_STATE_T state, int eventId, SME_STATE_T *owner = nullptr) const {
+        for (SME_STATE_T s = state;; s = tree_[s].parent) {
+            for (const SME_HANDLER_ENTRY_T *h = tree_[s].handlers + 2; h->eventId != SME_EVENT_INVALID; ++h) {
+                if (h->eventId != eventId) continue;
+                if (owner) *owner = s;
+                return h;
+            }
+            if (s == 0) {
+                if (owner) *owner = SME_INVALID_STATE;
+                return nullptr;
+            }
+        }
+    }
+
+    // The state whose handler for eventId a plain search finds from state, or
+    // SME_INVALID_STATE.
+    SME_STATE_T HandlingState(SME_STATE_T state, int eventId) const {
+        SME_STATE_T owner;
+        Found(state, eventId, &owner);
+        return owner;
+    }
+
     // The target of the handler for eventId that a plain search finds from state, or
     // SME_INVALID_STATE when neither the state nor an ancestor handles it.
     SME_STATE_T FoundTarget(SME_STATE_T state, int eventId) const {
-        for (SME_STATE_T s = state;; s = tree_[s].parent) {
-            for (const SME_HANDLER_ENTRY_T *h = tree_[s].handlers + 2; h->eventId != SME_EVENT_INVALID; ++h)
-                if (h->eventId == eventId) return h->nextState;
-            if (s == 0) return SME_INVALID_STATE;
-        }
+        const SME_HANDLER_ENTRY_T *handler = Found(state, eventId);
+        return handler ? handler->nextState : SME_INVALID_STATE;
     }
 
     SME_APP_T *App() { return &app_; }
@@ -219,15 +240,22 @@ TEST_F(RememberedLookups, AreForgottenWhenTheEngineIsInitialised) {
 
 TEST_F(RememberedLookups, AnAncestorsAnswerIsNotTakenForAStateWithItsOwnHandler) {
     // Event 2: leaves 5 and 6 find the handler of their parent 1, their sibling 4 has its own,
-    // and leaf 8 finds none up to the root.
+    // and leaf 8 finds none up to the root. The two handlers lead to different states, so an
+    // answer taken for the wrong state shows.
     g_gridA.Build(RuleA);
-    for (SME_STATE_T state : {5, 4, 6, 8, 5, 4}) {
-        g_gridA.App()->currentState = state;
+    struct Step {
+        SME_STATE_T from, handling;
+    };
+    const Step kSteps[] = {{5, 1}, {4, 4}, {6, 1}, {8, SME_INVALID_STATE}, {5, 1}, {4, 4}};
+    ASSERT_NE(g_gridA.FoundTarget(4, 2), g_gridA.FoundTarget(5, 2));
+    for (const Step &step : kSteps) {
+        ASSERT_EQ(g_gridA.HandlingState(step.from, 2), step.handling) << "the grid's rule changed: from state " << step.from;
+        g_gridA.App()->currentState = step.from;
         SME_EVENT_T *pEvent = SmeCreateIntEvent(2, 0, 0, 0, nullptr);
-        SmeDispatchEvent(pEvent, g_gridA.App());
+        EXPECT_EQ(SmeDispatchEvent(pEvent, g_gridA.App()), step.handling != SME_INVALID_STATE) << "from state " << step.from;
         SmeDeleteEvent(pEvent);
-        const SME_STATE_T target = g_gridA.FoundTarget(state, 2);
-        EXPECT_EQ(g_gridA.App()->currentState, target == SME_INVALID_STATE ? state : target) << "from state " << state;
+        const SME_STATE_T target = g_gridA.FoundTarget(step.from, 2);
+        EXPECT_EQ(g_gridA.App()->currentState, target == SME_INVALID_STATE ? step.from : target) << "from state " << step.from;
     }
 }
 

@@ -41,4 +41,10 @@ TEST_F(OpenedEngine, BindsAContextToTheCallingThreadOnly) {
     EXPECT_EQ(other, nullptr) << "a thread that bound no context must not see another thread's";
 }
 
+// Only the debug builds check what tables hand them; the release builds carry none of it, not
+// even the hook's setter.
+TEST_F(OpenedEngine, OnlyTheDebugBuildHasTheCheckFailureHook) {
+    EXPECT_EQ(dlsym(library_, "SmeSetCheckFailureHook") != nullptr, KELVANE_TEST_DEBUG != 0);
+}
+
 } // namespace

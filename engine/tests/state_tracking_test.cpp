@@ -1,16 +1,24 @@
 // State tracking on the device side: reports become 72-byte records in the tracking window's
 // stream, wait in the ring while no window exists, and are dropped or reset as the ring's rules
-// say. The release builds send nothing.
+// say. The release builds send nothing. A program that never tracked leaves the per-user folder
+// as it was, and its exit ends a tracking window that runs elsewhere.
 //
-// The ring and the shared tracking window are process-wide, so the scenario runs as one test
-// whose steps build on each other.
+// The ring and the shared tracking window are process-wide, so the ring's scenario runs as one
+// test whose steps build on each other.
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <mutex>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -24,9 +32,41 @@
 #include "vwin/shared_section.h"
 #include "vwin/win.h"
 
+extern char **environ;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using namespace std::chrono_literals;
+
+// One per-user folder for the whole run, in the temporary folder: the process maps the shared
+// tracking section once, and programs this test starts must find the same file. VELMORA_HOME
+// is given back as it was, and the folder is gone, once the tests have run.
+class TrackingHome : public ::testing::Environment {
+public:
+    static const std::filesystem::path &Path() {
+        static const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("kelvane-tracking-" + std::to_string(::getpid()));
+        return path;
+    }
+    void SetUp() override {
+        if (const char *previous = std::getenv("VELMORA_HOME")) previous_ = previous;
+        std::filesystem::remove_all(Path());
+        std::filesystem::create_directories(Path());
+        ::setenv("VELMORA_HOME", Path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (previous_.empty())
+            ::unsetenv("VELMORA_HOME");
+        else
+            ::setenv("VELMORA_HOME", previous_.c_str(), 1);
+        std::filesystem::remove_all(Path());
+    }
+
+private:
+    std::string previous_;
+};
+const ::testing::Environment *const g_trackingHome = ::testing::AddGlobalTestEnvironment(new TrackingHome);
 
 // A stream that keeps what the tracking window writes.
 struct RecordingStream {
@@ -64,20 +104,37 @@ uintptr_t SharedTrackingWindow() {
 // Runs the tracking window on a thread of its own, as the remote API server does.
 class TrackingWindow {
 public:
+    // Returns once the window is published, or the tracking call has returned without one, or
+    // (a failure) after a deadline.
     TrackingWindow() {
         stream_.base.lpVtbl = &kRecordingVtbl;
-        thread_ = std::thread([this] { result_ = TessaroFuncCall(0, nullptr, nullptr, nullptr, &stream_.base); });
-        while (SharedTrackingWindow() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        thread_ = std::thread([this] {
+            result_ = TessaroFuncCall(0, nullptr, nullptr, nullptr, &stream_.base);
+            finished_ = true;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (SharedTrackingWindow() == 0 && !finished_ && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        running_ = SharedTrackingWindow() != 0;
     }
     ~TrackingWindow() {
         if (thread_.joinable()) End();
     }
+    // Whether the window came up; the tests stop at once when it did not.
+    bool Runs() const { return running_; }
     HRESULT End() {
         HRESULT ended = EvcEndStateTrackFuncCall(0, nullptr, nullptr, nullptr, nullptr);
         thread_.join();
         EXPECT_EQ(SharedTrackingWindow(), 0u);
         EXPECT_EQ(result_, 1);
         return ended;
+    }
+    // Whether the window's loop ended (the tracking call returned) within the deadline, as when
+    // something else than End ended tracking.
+    bool EndsWithin(std::chrono::seconds deadline) {
+        const auto until = std::chrono::steady_clock::now() + deadline;
+        while (!finished_ && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+        return finished_;
     }
     // The records written so far (they arrive synchronously with each report).
     std::vector<TrackedState> Records() {
@@ -100,21 +157,13 @@ public:
 private:
     RecordingStream stream_;
     std::thread thread_;
+    std::atomic<bool> finished_{false};
+    bool running_ = false;
     HRESULT result_ = 0;
 };
 
 class StateTracking : public EngineTest {
 protected:
-    void SetUp() override {
-        home_ = std::filesystem::temp_directory_path() / ("kelvane-tracking-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(home_);
-        ::setenv("VELMORA_HOME", home_.c_str(), 1);
-        EngineTest::SetUp();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        std::filesystem::remove_all(home_);
-    }
     // One state change of Rich, in a cycle of four: activation (B, 2), B -> H (8), H -> G (7),
     // deactivation (-1).
     void Report() {
@@ -129,7 +178,6 @@ protected:
             SmeDeleteEvent(pEvent);
         }
     }
-    std::filesystem::path home_;
 };
 
 std::vector<TrackedState> Expected(std::vector<TrackedState> debugRecords) {
@@ -138,16 +186,15 @@ std::vector<TrackedState> Expected(std::vector<TrackedState> debugRecords) {
 
 // A thread with a message queue that ends when told to, for thread-end reports.
 void ReportThreadEnd() {
-    std::atomic<DWORD> id{0};
+    std::promise<DWORD> id;
     std::thread thread([&] {
-        id = vwin::GetCurrentThreadId();
+        id.set_value(vwin::GetCurrentThreadId()); // the thread has its queue from here on
         MSG msg;
         while (vwin::GetMessage(&msg)) {
         }
     });
-    while (id == 0) std::this_thread::yield();
     SME_ENGINE_CONTEXT_T other{};
-    other.threadId = id;
+    other.threadId = id.get_future().get();
     ASSERT_EQ(AgtEndAppThread(&other, nullptr), 1);
     thread.join();
 }
@@ -159,6 +206,7 @@ TEST_F(StateTracking, RecordsFollowTheRingsRules) {
     for (int i = 0; i < 5; ++i) Report(); // 2, 8, 7, -1, 2
     {
         TrackingWindow window;
+        ASSERT_TRUE(window.Runs());
         EXPECT_TRUE(window.Records().empty());
         Report(); // 2 -> 8, delivered after the waiting five
         EXPECT_EQ(window.Records(), Expected({{2, "Rich"}, {8, "Rich"}, {7, "Rich"}, {-1, "Rich"}, {2, "Rich"}, {8, "Rich"}}));
@@ -188,6 +236,7 @@ TEST_F(StateTracking, RecordsFollowTheRingsRules) {
     for (int i = 0; i < 16; ++i) Report();
     {
         TrackingWindow window;
+        ASSERT_TRUE(window.Runs());
         Report();
         EXPECT_EQ(window.Records().size(), kDebugBuild ? 16u : 0u); // fifteen waiting, then this one
         if (kDebugBuild) {
@@ -203,6 +252,7 @@ TEST_F(StateTracking, RecordsFollowTheRingsRules) {
     ReportThreadEnd();
     {
         TrackingWindow window;
+        ASSERT_TRUE(window.Runs());
         Report();
         EXPECT_EQ(window.Records(), Expected({{-1, ""}, {8, "Rich"}}));
         window.End();
@@ -214,10 +264,51 @@ TEST_F(StateTracking, RecordsFollowTheRingsRules) {
     SmeEnableStateTracking(1, 0);
     {
         TrackingWindow window;
+        ASSERT_TRUE(window.Runs());
         Report();
         EXPECT_EQ(window.Records(), Expected({{-1, "Rich"}}));
         window.End();
     }
+}
+
+// Runs the program that never tracks, with VELMORA_HOME set to home; its exit status, or -1.
+int RunExitProgram(const std::string &home) {
+    std::vector<std::string> words;
+    std::istringstream emulator(KELVANE_TEST_EMULATOR);
+    for (std::string word; emulator >> word;) words.push_back(word);
+    words.push_back(KELVANE_EXIT_PROGRAM);
+    std::vector<char *> argv;
+    for (std::string &word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> variables{"VELMORA_HOME=" + home};
+    for (char **variable = environ; *variable; ++variable)
+        if (std::strncmp(*variable, "VELMORA_HOME=", 13) != 0) variables.emplace_back(*variable);
+    std::vector<char *> envp;
+    for (std::string &variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(StateTracking, AProgramThatNeverTrackedLeavesThePerUserFolderAsItWas) {
+    // A per-user folder that does not exist yet stays so: nothing is made, not even at exit.
+    const std::filesystem::path home = TrackingHome::Path() / "never-tracked";
+    EXPECT_EQ(RunExitProgram(home.string()), 0);
+    EXPECT_FALSE(std::filesystem::exists(home));
+}
+
+TEST_F(StateTracking, AProgramThatExitsEndsATrackingWindowThatRunsElsewhere) {
+    TrackingWindow window;
+    ASSERT_TRUE(window.Runs());
+    EXPECT_EQ(RunExitProgram(TrackingHome::Path().string()), 0);
+    EXPECT_TRUE(window.EndsWithin(30s)) << "unloading the engine ends tracking";
+    EXPECT_EQ(window.End(), 1);
 }
 
 TEST_F(StateTracking, EndingWithoutAWindowReturnsAtOnce) {

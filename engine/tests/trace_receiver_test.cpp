@@ -21,12 +21,13 @@ extern char **environ;
 namespace {
 
 // Windows start the process's cross-process receiver in the per-user folder: the tests use a
-// temporary one, made before the first test and removed at the end.
+// temporary one in the temporary folder ($TMPDIR), made before the first test and removed at
+// the end (nothing the engine does at exit makes it again).
 struct TemporaryHome {
     std::string path;
     TemporaryHome() {
-        char pattern[] = "/tmp/kelvane-trace-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) std::abort();
+        std::string pattern = (std::filesystem::temp_directory_path() / "kelvane-trace-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
         path = pattern;
         setenv("VELMORA_HOME", path.c_str(), 1);
     }

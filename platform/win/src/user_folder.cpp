@@ -1,26 +1,29 @@
 // Finding and making the per-user folder and private folders in it.
 #include "vwin/user_folder.h"
 
+#include <limits.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+
+#include "user_folder_path.h"
 
 namespace vwin {
 namespace {
 
-std::string FromEnvironment(const char *name) {
+const char *FromEnvironment(const char *name) {
     const char *value = std::getenv(name);
-    return value && value[0] != '\0' ? std::string(value) : std::string();
+    return value && value[0] != '\0' ? value : nullptr;
 }
 
-std::string HomeFolder() {
-    std::string home = FromEnvironment("HOME");
-    if (!home.empty()) return home;
+const char *HomeFolder() {
+    if (const char *home = FromEnvironment("HOME")) return home;
     const passwd *entry = getpwuid(geteuid());
-    return entry && entry->pw_dir ? std::string(entry->pw_dir) : std::string();
+    return entry && entry->pw_dir && entry->pw_dir[0] != '\0' ? entry->pw_dir : nullptr;
 }
 
 // mkdir -p, making missing folders with mode 0700.
@@ -36,19 +39,31 @@ bool MakeFolders(const std::string &path) {
 
 } // namespace
 
-std::string UserFolder() {
-    std::string folder = FromEnvironment("VELMORA_HOME");
-    if (folder.empty()) {
-        std::string config = FromEnvironment("XDG_CONFIG_HOME");
-        if (config.empty()) {
-            std::string home = HomeFolder();
-            if (home.empty()) return {};
-            config = home + "/.config";
-        }
-        folder = config + "/velmora";
+bool WriteUserFolderPath(char *buffer, size_t size) {
+    int length;
+    if (const char *own = FromEnvironment("VELMORA_HOME")) {
+        length = std::snprintf(buffer, size, "%s", own);
+    } else if (const char *config = FromEnvironment("XDG_CONFIG_HOME")) {
+        length = std::snprintf(buffer, size, "%s/velmora", config);
+    } else if (const char *home = HomeFolder()) {
+        length = std::snprintf(buffer, size, "%s/.config/velmora", home);
+    } else {
+        return false;
     }
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return MakeFolders(folder) ? folder : std::string();
+    if (length < 0 || static_cast<size_t>(length) >= size) return false;
+    while (length > 1 && buffer[length - 1] == '/')
+        buffer[--length] = '\0';
+    return true;
+}
+
+std::string UserFolderPath() {
+    char buffer[PATH_MAX];
+    return WriteUserFolderPath(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+std::string UserFolder() {
+    std::string folder = UserFolderPath();
+    return !folder.empty() && MakeFolders(folder) ? folder : std::string();
 }
 
 bool EnsurePrivateFolder(const std::string &path) {

@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +48,34 @@ TEST(SharedSection, AnotherProcessSeesTheSameBytes) {
     writer.Wait();
     EXPECT_EQ(slots[3].load(), 123456u);
     EXPECT_EQ(slots[1].load(), 5u);
+}
+
+// Opening only looks at what exists: it creates no file and no folder, and finds what this or
+// another process made.
+TEST(SharedSection, OpeningCreatesNothingAndFindsWhatOthersMade) {
+    const std::string home = vwin::testing::TestHome();
+    EXPECT_EQ(vwin::OpenSharedSection("never-made", 8), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(home + "/shared/never-made.section"));
+
+    peer::Process maker({"section", "made-elsewhere", "2", "77"});
+    ASSERT_TRUE(maker.started());
+    EXPECT_EQ(maker.ReadLine(), "ok");
+    maker.Wait();
+    auto *slots = static_cast<std::atomic<uint32_t> *>(vwin::OpenSharedSection("made-elsewhere", 64));
+    ASSERT_NE(slots, nullptr);
+    EXPECT_EQ(slots[2].load(), 77u);
+    EXPECT_EQ(vwin::MapSharedSection("made-elsewhere", 64), slots) << "one address per name";
+    EXPECT_EQ(vwin::OpenSharedSection("made-elsewhere", 128), nullptr) << "larger than the section";
+
+    void *made = vwin::MapSharedSection("made-here", 16);
+    EXPECT_EQ(vwin::OpenSharedSection("made-here", 16), made);
+
+    // Without the per-user folder, nothing is made on the way either.
+    const std::string missing = home + "/missing";
+    ASSERT_EQ(setenv("VELMORA_HOME", missing.c_str(), 1), 0);
+    EXPECT_EQ(vwin::OpenSharedSection("elsewhere", 8), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    ASSERT_EQ(setenv("VELMORA_HOME", home.c_str(), 1), 0);
 }
 
 } // namespace

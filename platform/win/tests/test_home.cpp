@@ -9,10 +9,10 @@ namespace {
 struct Home {
     std::string path;
     Home() {
-        char pattern[] = "/tmp/vwin-test-XXXXXX";
-        const char *made = mkdtemp(pattern);
-        if (made == nullptr) std::abort();
-        path = made;
+        // In the temporary folder ($TMPDIR), like every temporary file of the tests.
+        std::string pattern = (std::filesystem::temp_directory_path() / "vwin-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        path = pattern;
         setenv("VELMORA_HOME", path.c_str(), 1);
     }
     ~Home() {

@@ -12,4 +12,10 @@ namespace vwin {
 // mapping lasts as long as the process. nullptr on failure.
 void *MapSharedSection(const char *name, std::size_t size);
 
+// Maps the section called name only when some process made it already: creates nothing, neither
+// the section nor the folders it lives in. For users that only look at what others publish,
+// such as whether a window exists. Gives the address MapSharedSection gives once mapped;
+// nullptr when the section does not exist (yet), is smaller than size or cannot be mapped.
+void *OpenSharedSection(const char *name, std::size_t size);
+
 } // namespace vwin
