@@ -111,6 +111,23 @@ TEST_F(EdgeCases, MovingADefaultWithSiblingsForcesTheChoiceThere) {
     ExpectTreeFollowsTheFiles();
 }
 
+TEST_F(EdgeCases, AStateMovedUnderALastChildGoesBeforeTheStatesThatFollowItsSubtree) {
+    AddState("Lamp", "Last");
+    // Bright is On's last child; the state after its subtree in the files is Last. Off was the
+    // application's default: another one is chosen.
+    ui.script().dialog().choose(420, 0).ok();
+    MoveState(context, Find("Lamp/Off"), Find("Lamp/On/Bright"));
+    const std::string source = SourceText();
+    const std::size_t bright = source.find("SME_STATE(Lamp,Bright,"),
+                      off = source.find("SME_STATE(Lamp,Off,"), last = source.find("SME_STATE(Lamp,Last,");
+    EXPECT_LT(bright, off);
+    EXPECT_LT(off, last) << "the rows keep the tree's order";
+    ExpectTreeFollowsTheFiles();
+    // A state added below the moved one lands where its row belongs.
+    AddState("Lamp/On/Bright/Off", "Deep");
+    ExpectTreeFollowsTheFiles();
+}
+
 TEST_F(EdgeCases, NoStateBelowTheSixteenthLevel) {
     std::string path = "Lamp/Off";
     for (int level = 2; level <= 15; ++level) {

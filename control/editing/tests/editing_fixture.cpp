@@ -10,6 +10,7 @@
 #include "com/bstr.h"
 #include "ide/document.h"
 #include "ide/documents.h"
+#include "ide/output_window.h"
 #include "node_labels.h"
 #include "tree_dump.h"
 
@@ -114,6 +115,11 @@ std::string EditingFixture::DocumentTexts() {
                 all += "== " + file + "\n" + (document ? document->text() : ReadFile(file));
             }
     return all;
+}
+
+std::string EditingFixture::PaneText() {
+    velmora::ide::OutputWindowPane *pane = services.outputPane().pane();
+    return pane ? pane->text() : std::string();
 }
 
 std::string EditingFixture::BuildAndRun() {

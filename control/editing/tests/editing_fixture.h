@@ -77,6 +77,8 @@ class EditingFixture : public ::testing::Test {
     // Both files of every application, as they are on disk and in the IDE's documents.
     std::string FilesOnDisk() const;
     std::string DocumentTexts();
+    // The add-in's output pane "Velmora" (the scanner's reports among its lines).
+    std::string PaneText();
 
     // The base solution: an application "Lamp" with states Off (default) and On, On with Dim
     // (default) and Bright; handlers Off EvSwitch -> On and On EvSwitch -> Off; and the event

@@ -4,8 +4,9 @@
 // gives, and the files build and run on the engine as C and as C++.
 //
 // VELMORA_EDITING_STEPS (default 12), VELMORA_EDITING_SEED and VELMORA_EDITING_BUILD_EVERY
-// (default 1: every step is built) set the run.
+// (default 1: every step is built) set the run; VELMORA_EDITING_TRACE lists the steps.
 #include <cstdlib>
+#include <iostream>
 #include <random>
 
 #include "editing_fixture.h"
@@ -95,8 +96,10 @@ class RandomSession {
             return "new state cancelled" + where;
         }
         if (Chance(20)) {
-            static const char *const invalid[] = {"9Lives", "two words", "LAMP", "off", "Ta-b"};
-            const std::string name = invalid[Pick(std::size(invalid))];
+            // Bad characters, a blank, the application's name, a state's name in other case.
+            std::vector<std::string> invalid = {"9Lives", "two words", "LAMP", "Ta-b"};
+            if (Node taken = Any(NF_STATE); taken != kNoNode) invalid.push_back(ToLower(Name(taken)));
+            const std::string name = invalid[Pick(invalid.size())];
             f_.ui.script().dialog().setText(417, name).tryOk().cancel().answer(Answer::Ok);
             NewStateCommand(f_.context, parent);
             return "new state " + name + " refused" + where;
@@ -256,13 +259,14 @@ TEST_F(EditingProperty, RandomCommandsKeepTheTreeEqualToTheFiles) {
         const std::string what = session.Step();
         const std::string at =
             "seed " + std::to_string(seed) + ", step " + std::to_string(step) + ": " + what;
+        if (std::getenv("VELMORA_EDITING_TRACE")) std::cerr << at << "\n";
         ASSERT_TRUE(ui.script().empty()) << at << ": prompts left unshown";
         ASSERT_TRUE(addInBoxes.boxes.empty()) << at << ": " << addInBoxes.boxes.front();
         const std::string incremental = Dump(tree, false);
         SaveAll();
         FreshLoad fresh;
         LoadFresh(fresh);
-        ASSERT_EQ(Dump(fresh.tree, false), incremental) << at;
+        ASSERT_EQ(Dump(fresh.tree, false), incremental) << at << "\n" << PaneText() << FilesOnDisk();
         ASSERT_EQ(Dump(fresh.tree), Dump()) << at;
         if (step % buildEvery == buildEvery - 1 || step == steps - 1) {
             ASSERT_EQ(BuildAndRun(), "") << at;
