@@ -229,8 +229,18 @@ TEST_F(DialogViews, NewApplicationStateAndHandlerByMenuAndKeys) {
     // the handler dialog; once it is closed the event is typed into the handler dialog's list.
     user.OnMenu("Add Event Handler");
     user.OnDialog("Create Event ID List File", [](velmora::ui::DialogView &create) {
-        EXPECT_EQ(qobject_cast<QLineEdit *>(create.fieldWidget(1003))->text(), "EventId.h");
-        QTest::keyClick(create.fieldWidget(1003), Qt::Key_Return);
+        auto *name = qobject_cast<QLineEdit *>(create.fieldWidget(1003));
+        EXPECT_EQ(name->text(), "EventId.h");
+        EXPECT_TRUE(create.okButton()->isEnabled());
+        // Emptied, the box holds ".h" and OK is disabled; a typed name goes before ".h".
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Backspace);
+        EXPECT_EQ(name->text(), ".h");
+        EXPECT_FALSE(create.okButton()->isEnabled());
+        QTest::keyClicks(name, "Events");
+        EXPECT_EQ(name->text(), "Events.h");
+        EXPECT_EQ(name->cursorPosition(), 6);
+        QTest::keyClick(name, Qt::Key_Return);
     });
     user.OnDialog("Add Event Handler", [](velmora::ui::DialogView &handler) {
         EXPECT_FALSE(handler.okButton()->isEnabled());
@@ -242,7 +252,7 @@ TEST_F(DialogViews, NewApplicationStateAndHandlerByMenuAndKeys) {
     ASSERT_NE(handler, kNoNode) << DumpTree(tree());
     EXPECT_EQ(tree().Label(tree().NextSibling(tree().FirstChild(handler))),
               "Action:  OnIdleEvGo(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent)");
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(path("App/EventId.h"))));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path("App/Events.h"))));
 
     // Edit Event Handler on the handler: the event renamed by keys.
     user.OnMenu("Edit Event Handler");
