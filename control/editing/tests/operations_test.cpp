@@ -43,8 +43,11 @@ const std::vector<Row> &Rows() {
     static const std::vector<Row> rows = {
         {"AddApplication",
          [](EditingFixture &f) {
+             const std::size_t timers = f.timers.Running();
              f.ui.script().dialog().setText(417, "Fan").ok();
              NewApplicationCommand(f.context, f.Find(""));
+             EXPECT_EQ(f.loader.Suppression(), 0) << "the two files' item-added notifications were dropped";
+             EXPECT_EQ(f.timers.Running(), timers) << "and started no refresh";
          },
          true,
          0,
