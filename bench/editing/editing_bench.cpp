@@ -134,19 +134,29 @@ Rig &TheRig() {
 
 int counter = 0;
 
+// The application's size, shown beside each figure.
+void CountStates(benchmark::State &state, Rig &rig) {
+    state.counters["states"] = rig.tree.CountStates(rig.tree.ApplicationOf(rig.State("S1")));
+}
+
 void BM_AddState(benchmark::State &state) {
     Rig &rig = TheRig();
     for (auto _ : state)
         rig.AddState("S1", "A" + std::to_string(++counter));
+    CountStates(state, rig);
 }
 
 void BM_MoveState(benchmark::State &state) {
     Rig &rig = TheRig();
     bool there = false;
     for (auto _ : state) {
-        MoveState(rig.context, rig.State("S7"), rig.State(there ? "S1" : "S11"));
+        const Node moved = rig.State("S7");
+        // Moving a parent's default away asks for a new one when the parent keeps children.
+        if (rig.tree.Is(moved, NF_DEFAULT)) rig.ui.script().dialog().choose(420, 0).ok();
+        MoveState(rig.context, moved, rig.State(there ? "S1" : "S11"));
         there = !there;
     }
+    CountStates(state, rig);
 }
 
 void BM_DeleteState(benchmark::State &state) {
@@ -160,15 +170,17 @@ void BM_DeleteState(benchmark::State &state) {
         state.ResumeTiming();
         DeleteState(rig.context, doomed);
     }
+    CountStates(state, rig);
 }
 
 void BM_AddHandler(benchmark::State &state) {
     Rig &rig = TheRig();
     int group = 0;
     for (auto _ : state) {
-        rig.ui.script().dialog().setText(461, "EV_BENCH").ok();
+        rig.ui.script().dialog().setText(461, "EV_B" + std::to_string(++counter)).ok();
         AddEventHandlerCommand(rig.context, rig.State("S" + std::to_string(10 * (group++ % 100) + 5)));
     }
+    CountStates(state, rig);
 }
 
 // The peer: the same add request raised through the protocol, nothing else.
@@ -181,6 +193,7 @@ void BM_RequestOnlyAddState(benchmark::State &state) {
             app->sourcePath, app->headerPath, name, std::string("S1"), std::string("Big"), std::string(),
             std::uint32_t{2}, std::string("NULL"), std::string("NULL"));
     }
+    CountStates(state, rig);
 }
 
 #define ONE_RUN ->Iterations(40)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)
