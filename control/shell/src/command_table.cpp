@@ -14,7 +14,7 @@ namespace {
 using T = Trigger;
 
 constexpr CommandEntry kTable[] = {
-    // The context menus' commands.
+    // The context menus' commands; the menus show these names.
     {T::Command(kCmdNewApplication), "New Application", &NewApplication},
     {T::Command(kCmdRefresh), "Refresh", &Refresh},
     {T::Command(kCmdNewState), "New State", &NewState},

@@ -6,6 +6,8 @@
 #include <QResizeEvent>
 #include <QTreeView>
 
+#include <cstdlib>
+
 #include "memory_tree_view.h"
 #include "node_labels.h"
 #include "process_timers.h"
@@ -212,6 +214,12 @@ LRESULT RamuloControl::Window::TreeWindowProc(HWND hWnd, UINT message, WPARAM wP
                            wParam, lParam);
     if (window && IsTreeWindowMessage(message) && FindCommand(Trigger::Message(message)))
         return window->Run(Trigger::Message(message), window->tree_.Selected(), wParam, lParam);
+    if (message == WM_DESTROY) {
+        // Records the bridge posted that the window will never handle are still its to free.
+        MSG pending;
+        while (vwin::PeekMessage(&pending, hWnd, kMsgTrackingRecord, kMsgTrackingRecord, PM_REMOVE))
+            std::free(reinterpret_cast<void *>(pending.wParam));
+    }
     if (window && window->treeViewProc_)
         return vwin::CallWindowProc(window->treeViewProc_, hWnd, message, wParam, lParam);
     return vwin::DefWindowProc(hWnd, message, wParam, lParam);
