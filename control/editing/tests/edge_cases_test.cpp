@@ -128,6 +128,33 @@ TEST_F(EdgeCases, AStateMovedUnderALastChildGoesBeforeTheStatesThatFollowItsSubt
     ExpectTreeFollowsTheFiles();
 }
 
+TEST_F(EdgeCases, AStateTheAddInRefusesLeavesTheParentAsItWas) {
+    // The user broke the tree definition's closing marker: the add-in refuses and says why.
+    const AppRecord *app = records.FindApp(0, "Lamp");
+    velmora::ide::Document *source = ide.itemOperations().openFile(app->sourcePath);
+    ASSERT_TRUE(source->selection().findFromStart("/*}}SME_STATE_TREE_DEF*/"));
+    ASSERT_TRUE(source->selection().replace("/* broken */"));
+    const std::string before = Dump();
+    const std::string text = source->text();
+    ui.script().dialog().setText(417, "Child").ok();
+    NewStateCommand(context, Find("Lamp/Off"));
+    EXPECT_EQ(Dump(), before) << "no state and no default mark on Off";
+    EXPECT_FALSE(tree.Is(Find("Lamp/Off"), NF_HAS_DEFAULT));
+    EXPECT_EQ(source->text(), text);
+    EXPECT_EQ(addInBoxes.boxes.size(), 1u) << "the add-in told the user";
+}
+
+TEST_F(EdgeCases, ARemovalNobodyAnswersIsReportedAndUndoesTheSuppression) {
+    // A project the add-in does not know (renamed behind the tree's back) gets no answer.
+    tree.SetLabel(Find(""), "Gone application(s)");
+    ui.script().answer(Answer::Ok).answer(Answer::Ok);
+    RemoveApplication(context, tree.FirstChild(tree.FirstChild(tree.Root())));
+    EXPECT_EQ(Shown(PromptKind::MessageBox).back(), "Warning:: Fail to remove application!");
+    EXPECT_EQ(loader.Suppression(), 0);
+    EXPECT_FALSE(loader.IgnoringNextSave()) << "the user's next save is heard";
+    EXPECT_NE(tree.FirstChild(tree.FirstChild(tree.Root())), kNoNode) << "the application stays";
+}
+
 TEST_F(EdgeCases, NoStateBelowTheSixteenthLevel) {
     std::string path = "Lamp/Off";
     for (int level = 2; level <= 15; ++level) {
