@@ -28,7 +28,11 @@ public:
     std::optional<int> readInteger(std::string_view section, std::string_view key) const;
 
     // Sets the keys of one section at once, creating the file and the section when missing.
-    // Returns an empty string on success, else what went wrong.
+    // A value with outer blanks or outer quotes is written in quotes, so that it reads back as
+    // it was given. Names and values the file cannot hold (a line break anywhere; a section
+    // name with "]" or outer blanks; a key with "=", outer blanks or a leading ";", "#" or "[")
+    // are refused and the file is left alone. Returns an empty string on success, else what
+    // went wrong.
     struct Entry {
         std::string key;
         std::string value;

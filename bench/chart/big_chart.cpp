@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 
 using namespace ramulo;
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "memory_tree_view.h"
-#include "state_tree.h"
+#include "vui/memory_tree_view.h"
+#include "ramulo/model/state_tree.h"
 
 struct BigChart {
     velmora::ui::MemoryTreeView view;

@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "alloc_counter.h"
 #include "suite.h"
+#include "vtesting/allocation_counter.h"
 
 namespace bench {
 
@@ -49,9 +49,10 @@ std::vector<std::vector<double>> CountAllocations(Suite &suite) {
         const std::vector<int> &events = suite.events[c];
         for (auto &machine : suite.machines) {
             machine->Prepare(Cases()[c]);
-            const uint64_t before = AllocationCount();
+            const uint64_t before = vtesting::AllocationCount();
             machine->Run(events.data(), events.size());
-            perEvent[c].push_back(static_cast<double>(AllocationCount() - before) / static_cast<double>(events.size()));
+            perEvent[c].push_back(static_cast<double>(vtesting::AllocationCount() - before) /
+                                  static_cast<double>(events.size()));
         }
     }
     return perEvent;

@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "big_application.h"
-#include "velmora/generator/memory_text_document.h"
 #include "velmora/generator/requests.h"
+#include "vtesting/memory_text_document.h"
 #ifdef VELMORA_BENCH_IDE
 #include "ide/ide.h"
 #include "velmora/generator/ide_generator_access.h"

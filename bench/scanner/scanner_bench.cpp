@@ -13,13 +13,13 @@
 #include <fstream>
 #include <map>
 
-#include "fake_host.h"
-#include "fake_timers.h"
-#include "declaration_parser.h"
 #include "generated_solution.h"
-#include "memory_tree_view.h"
 #include "parse_comment_state.h"
-#include "solution_loader.h"
+#include "ramulo/loading/solution_loader.h"
+#include "ramulo/scan/declaration_parser.h"
+#include "vui/memory_tree_view.h"
+#include "vtesting/fake_host.h"
+#include "vtesting/fake_timers.h"
 
 namespace {
 

@@ -3,14 +3,16 @@
 #include <benchmark/benchmark.h>
 
 #include "../common/default_repetitions.h"
+#include "vtesting/temp_folder.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -47,9 +49,8 @@ constexpr double kGoal = 2.0;
 
 int main(int argc, char **argv) {
     // The window layer's sockets go to a folder of this run, not the user's own.
-    char home[] = "/tmp/velmora-bench-XXXXXX";
-    const bool ownHome = std::getenv("VELMORA_HOME") == nullptr && mkdtemp(home) != nullptr;
-    if (ownHome) setenv("VELMORA_HOME", home, 1);
+    std::optional<vtesting::TempHome> home;
+    if (std::getenv("VELMORA_HOME") == nullptr) home.emplace();
 
     // Thread hand-overs vary from run to run.
     std::vector<char *> arguments = bench_common::ArgumentsWithDefaultRepetitions(argc, argv);
@@ -69,10 +70,6 @@ int main(int argc, char **argv) {
         missed += ratio > kGoal;
         std::printf("%-46s %14.1f %14.1f %7.2fx  %s\n", pair.what, ours->second, peer->second, ratio,
                     ratio <= kGoal ? "met" : "MISSED");
-    }
-    if (ownHome) {
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
     }
     return missed == 0 ? 0 : 1;
 }

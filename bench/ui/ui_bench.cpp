@@ -1,5 +1,5 @@
 // The tree view's two backends side by side, in one run:
-//   - loading a large tree (large_tree.h, about 63,000 items) into the in-memory backend and
+//   - loading a large tree (large_tree.h, 83,241 items) into the in-memory backend and
 //     into the Qt tree view shown on screen (until the view has laid out what it shows);
 //   - painting one full page of labels (a 400x800 viewport of the expanded tree, bold and red
 //     labels among them) into an image.

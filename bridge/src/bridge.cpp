@@ -19,7 +19,8 @@ namespace {
 
 constexpr DWORD kInitWaitMs = 1000;
 constexpr DWORD kReadTimeoutMs = 1000;
-constexpr auto kStopWait = std::chrono::milliseconds(3000);
+// On the window layer's clock, which a vwin::ManualClock replaces in tests.
+constexpr DWORD kStopWaitMs = 3000;
 constexpr wchar_t kEngineLibrary[] = L"KelvaneWCE_WD.dll";
 constexpr wchar_t kStartTracking[] = L"TessaroFuncCall";
 constexpr wchar_t kEndTracking[] = L"EvcEndStateTrackFuncCall";
@@ -75,13 +76,22 @@ void ReadRecords(IRAPIStream *stream, Reader &reader) {
     reader.ended.notify_all();
 }
 
+// Waits until the reader has ended, at most ms on the window layer's clock.
+bool AwaitReaderEnd(Reader &reader, DWORD ms) {
+    const uint64_t giveUp = vwin::GetTickCount64() + ms;
+    std::unique_lock<std::mutex> lock(reader.mutex);
+    while (!reader.done) {
+        if (vwin::GetTickCount64() >= giveUp) return false;
+        reader.ended.wait_for(lock, std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 // Tells the reader to stop and waits for it; a reader that does not end in time is left to end
 // by itself (its read returns within the read time-out) and forgotten.
 void StopReader(std::shared_ptr<Reader> reader) {
     reader->keepReading = false;
-    std::unique_lock<std::mutex> lock(reader->mutex);
-    bool ended = reader->ended.wait_for(lock, kStopWait, [&] { return reader->done; });
-    lock.unlock();
+    const bool ended = AwaitReaderEnd(*reader, kStopWaitMs);
     if (ended)
         reader->thread.join();
     else

@@ -3,9 +3,11 @@
 // device that goes away never leaves the bridge hanging.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,25 +16,35 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "record_receiver.h"
-#include "secret.h"
-#include "server.h"
-#include "settings.h"
 #include "tessaro/tessaro.h"
+#include "vrapi/secret.h"
+#include "vrapi/server.h"
+#include "vrapi/settings.h"
+#include "vtesting/record_receiver.h"
+#include "vtesting/temp_folder.h"
 #include "vwin/win.h"
 
 namespace {
 
 using namespace velmora::rapi;
-using Clock = std::chrono::steady_clock;
 
-// What the scripted device sends, and whether it was told to end tracking.
+// What the scripted device sends, whether it was told to end tracking, and whether the desktop
+// closed the stream. An empty chunk makes the device stall for longer than the bridge's read
+// time-out (a second) before it sends the next.
 struct Device {
     std::mutex mutex;
+    std::condition_variable hungUp;
     std::vector<std::vector<BYTE>> chunks;
     std::atomic<bool> endRequested{false};
     std::atomic<bool> hangAfterChunks{false};
+    bool desktopHungUp = false;
+
+    bool AwaitHangUp() {
+        std::unique_lock<std::mutex> lock(mutex);
+        return hungUp.wait_for(lock, std::chrono::seconds(10), [this] { return desktopHungUp; });
+    }
 } g_device;
+constexpr auto kStall = std::chrono::milliseconds(2500);
 
 std::vector<BYTE> RecordBytes(int32_t state, const char *name) {
     std::vector<BYTE> bytes(72, 0);
@@ -48,6 +60,10 @@ HRESULT ScriptedTracking(DWORD, BYTE *, DWORD *, BYTE **, IRAPIStream *stream) {
         chunks = g_device.chunks;
     }
     for (auto &chunk : chunks) {
+        if (chunk.empty()) {
+            std::this_thread::sleep_for(kStall);
+            continue;
+        }
         DWORD written = 0;
         stream->lpVtbl->Write(stream, chunk.data(), static_cast<DWORD>(chunk.size()), &written);
     }
@@ -55,7 +71,12 @@ HRESULT ScriptedTracking(DWORD, BYTE *, DWORD *, BYTE **, IRAPIStream *stream) {
     while (!g_device.endRequested || g_device.hangAfterChunks) {
         BYTE ignored;
         DWORD read = 0;
-        if (FAILED(stream->lpVtbl->Read(stream, &ignored, 1, &read))) break; // the desktop hung up
+        if (FAILED(stream->lpVtbl->Read(stream, &ignored, 1, &read))) { // the desktop hung up
+            std::lock_guard<std::mutex> lock(g_device.mutex);
+            g_device.desktopHungUp = true;
+            g_device.hungUp.notify_all();
+            break;
+        }
     }
     return S_OK;
 }
@@ -66,30 +87,26 @@ HRESULT EndTracking(DWORD, BYTE *, DWORD *, BYTE **, IRAPIStream *) {
 }
 
 class ScriptedLoader : public FunctionLoader {
-public:
+  public:
     RAPI_EXT_FN Find(const std::string &, const std::string &function, std::string &) override {
         return function == "TessaroFuncCall" ? ScriptedTracking : EndTracking;
     }
 };
 
 class Bridge : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        home_ = std::filesystem::temp_directory_path() / ("tessaro-home-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(home_);
-        std::filesystem::create_directories(home_);
-        ::setenv("VELMORA_HOME", home_.c_str(), 1);
         std::string error;
         ASSERT_TRUE(LoadOrCreateSecret(DefaultSecretPath(), secret_, error)) << error;
         std::lock_guard<std::mutex> lock(g_device.mutex);
         g_device.chunks.clear();
         g_device.endRequested = false;
         g_device.hangAfterChunks = false;
+        g_device.desktopHungUp = false;
     }
     void TearDown() override {
         EST_UnInitRAPI();
         server_.reset();
-        std::filesystem::remove_all(home_);
     }
     void StartServer() {
         ServerOptions options;
@@ -106,7 +123,9 @@ protected:
         g_device.chunks = std::move(chunks);
     }
 
-    std::filesystem::path home_;
+    // The per-user folder of one test: VELMORA_HOME names it while the fixture lives.
+    vtesting::TempHome tempHome_;
+    const std::filesystem::path home_{tempHome_.Folder()};
     std::string secret_;
     ScriptedLoader loader_;
     std::unique_ptr<Server> server_;
@@ -124,23 +143,31 @@ TEST_F(Bridge, RecordsArriveInOrderUntilTheThreadEndRecord) {
     EXPECT_EQ(records[0].name, "Lamp");
     EXPECT_EQ(records[1].state, -1);
     EXPECT_EQ(records[2].name, "Crossing");
-    // Nothing after the thread-end record is read.
-    EXPECT_EQ(receiver.WaitFor(4, std::chrono::milliseconds(200)).size(), 3u);
+    // The reader stops at the thread-end record: it closes the stream, and nothing after the
+    // record has been posted.
+    ASSERT_TRUE(g_device.AwaitHangUp());
+    auto posted = receiver.AfterPostedSoFar();
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->size(), 3u);
     EXPECT_EQ(EST_UnInitRAPI(), TRUE);
     EXPECT_TRUE(g_device.endRequested); // tracking was ended on the device
 }
 
-TEST_F(Bridge, ShortAndGarbageChunksAreSkipped) {
+// A piece of a record that the device never completes (it stalls past the read time-out) is
+// dropped, and the reader goes on with the records that follow.
+TEST_F(Bridge, AShortChunkIsSkippedAndTheRecordsAfterItArrive) {
     std::vector<BYTE> shortChunk(30, 'x');
-    Script({RecordBytes(1, "A"), shortChunk});
+    Script({RecordBytes(1, "A"), shortChunk, {}, RecordBytes(2, "B")});
     StartServer();
     RecordReceiver receiver;
     ASSERT_EQ(EST_InitRAPI(receiver.Handle()), TRUE);
-    EXPECT_EQ(receiver.WaitFor(1).size(), 1u);
-    EXPECT_EQ(receiver.WaitFor(2, std::chrono::milliseconds(300)).size(), 1u);
+    const std::vector<TrackedRecord> expected = {{1, "A"}, {2, "B"}};
+    EXPECT_EQ(receiver.WaitFor(2), expected);
 }
 
-TEST_F(Bridge, UnInitWithoutInitDoesNothing) { EXPECT_EQ(EST_UnInitRAPI(), TRUE); }
+TEST_F(Bridge, UnInitWithoutInitDoesNothing) {
+    EXPECT_EQ(EST_UnInitRAPI(), TRUE);
+}
 
 TEST_F(Bridge, NoServerMeansNoConnection) {
     std::ofstream(DefaultSettingsPath()) << "port = 1\n"; // nothing listens there
@@ -156,9 +183,13 @@ TEST_F(Bridge, DeviceVanishingMidStreamEndsTheReader) {
     ASSERT_EQ(EST_InitRAPI(receiver.Handle()), TRUE);
     ASSERT_EQ(receiver.WaitFor(1).size(), 1u);
     server_.reset(); // the server dies with the stream open
-    auto start = Clock::now();
-    EXPECT_EQ(EST_UnInitRAPI(), TRUE);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+    // The reader ends by itself: stopping it needs none of the time the bridge would give it.
+    vwin::ManualClock clock;
+    auto unInit = std::async(std::launch::async, [] { return EST_UnInitRAPI(); });
+    const bool returned = unInit.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!returned) clock.Advance(60000); // lets it give up, so that the test ends
+    EXPECT_TRUE(returned) << "EST_UnInitRAPI waited for a reader that should have ended";
+    EXPECT_EQ(unInit.get(), TRUE);
 }
 
 } // namespace

@@ -1,6 +1,16 @@
 // The tracking window: a hidden window, run on behalf of the desktop through the remote API,
 // that collects the tracking records of every engine user and writes them to the remote API
 // stream in the order they arrive.
+//
+// One tracking run per process at a time. A second TessaroFuncCall (a desktop that reconnects
+// after a crash, say) takes over: it tells the running window's thread to quit, waits until that
+// run has stopped writing to its stream and has removed its window and class, and only then
+// starts its own window with its own stream. When the running one does not end in time (its
+// thread stuck writing to a stream nobody reads), the new call fails instead; either way no
+// window ever writes to a stream whose call has returned.
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include <unistd.h>
@@ -14,8 +24,48 @@
 namespace kelvane {
 namespace {
 
-// The stream of the tracking run in this process, while the window runs.
+// The stream of the tracking run in this process, while the window runs. Only the run's own
+// thread writes it and reads it (in the window procedure).
 std::atomic<IRAPIStream *> g_stream{nullptr};
+
+// The tracking run of this process: whether one runs, and the thread whose loop runs it.
+struct TrackingRun {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool running = false;
+    DWORD thread = 0;
+};
+TrackingRun &Run() {
+    static TrackingRun *run = new TrackingRun; // used by connection threads up to the exit
+    return *run;
+}
+constexpr auto kTakeOverWait = std::chrono::seconds(5);
+
+// Makes the calling thread the process's tracking run, ending an earlier run first. False when
+// the earlier run did not end in time.
+bool ClaimTrackingRun() {
+    TrackingRun &run = Run();
+    std::unique_lock<std::mutex> lock(run.mutex);
+    const auto giveUp = std::chrono::steady_clock::now() + kTakeOverWait;
+    while (run.running) {
+        // Posting does not wait for the other thread, so it is safe under the lock.
+        vwin::PostThreadMessage(run.thread, WM_QUIT, 0, 0);
+        if (run.ended.wait_until(lock, giveUp) == std::cv_status::timeout && run.running) return false;
+    }
+    run.running = true;
+    run.thread = vwin::GetCurrentThreadId();
+    return true;
+}
+
+void EndTrackingRun() {
+    TrackingRun &run = Run();
+    {
+        std::lock_guard<std::mutex> lock(run.mutex);
+        run.running = false;
+        run.thread = 0;
+    }
+    run.ended.notify_all();
+}
 
 // Looking for the window creates nothing (ExistingTracking): unloading the engine in a process
 // that never tracked, for one, leaves the per-user folder as it was.
@@ -26,6 +76,14 @@ HWND SharedWindow() {
 
 void PublishWindow(HWND window) {
     if (TrackingSection *section = SharedTracking()) section->window = reinterpret_cast<uintptr_t>(window);
+}
+
+// Clears the published window only while it is still this run's.
+void WithdrawWindow(HWND window) {
+    if (TrackingSection *section = SharedTracking()) {
+        uintptr_t mine = reinterpret_cast<uintptr_t>(window);
+        section->window.compare_exchange_strong(mine, 0);
+    }
 }
 
 // Tells the tracking window to end its loop. False when it could not be told.
@@ -79,19 +137,21 @@ SME_API LRESULT EST_StateTrackWndProc(HWND /*hWnd*/, UINT message, WPARAM /*wPar
 SME_API HRESULT TessaroFuncCall(DWORD /*cbInput*/, BYTE * /*pInput*/, DWORD * /*pcbOutput*/,
                                 BYTE ** /*ppOutput*/, struct IRAPIStream *pStream) {
     TrackingSection *section = SharedTracking();
-    if (section == nullptr) return 0;
-    g_stream = pStream;
-    section->ownerProcess = static_cast<uintptr_t>(::getpid());
+    if (section == nullptr || pStream == nullptr) return 0;
+    if (!ClaimTrackingRun()) return 0;
 
-    // An earlier run may have left the class registered.
+    // An earlier run of another thread may have left the class registered.
     vwin::UnregisterClass(kTrackingWindowClass);
     const WNDCLASS windowClass{0, EST_StateTrackWndProc, kTrackingWindowClass};
-    if (!vwin::RegisterClass(&windowClass)) return 0;
-    HWND window = vwin::CreateWindow(kTrackingWindowClass, "", 0, nullptr);
+    HWND window = nullptr;
+    if (vwin::RegisterClass(&windowClass)) window = vwin::CreateWindow(kTrackingWindowClass, "", 0, nullptr);
     if (window == nullptr) {
         vwin::UnregisterClass(kTrackingWindowClass);
+        EndTrackingRun();
         return 0;
     }
+    g_stream = pStream;
+    section->ownerProcess = static_cast<uintptr_t>(::getpid());
     PublishWindow(window);
 
     MSG msg;
@@ -99,9 +159,11 @@ SME_API HRESULT TessaroFuncCall(DWORD /*cbInput*/, BYTE * /*pInput*/, DWORD * /*
         vwin::TranslateMessage(&msg);
         vwin::DispatchMessage(&msg);
     }
-    PublishWindow(nullptr);
+    WithdrawWindow(window);
     g_stream = nullptr;
     vwin::DestroyWindow(window);
+    vwin::UnregisterClass(kTrackingWindowClass);
+    EndTrackingRun();
     return 1;
 }
 

@@ -7,16 +7,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "child_process.h"
-#include "record_receiver.h"
 #include "tessaro/tessaro.h"
 #include "vrapi/rapi.h"
+#include "vtesting/child_process.h"
+#include "vtesting/record_receiver.h"
+#include "vtesting/temp_folder.h"
 #include "vwin/shared_section.h"
 #include "vwin/win.h"
 
@@ -25,26 +27,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// One per-user folder for the whole run: this process maps the shared tracking section once,
-// and every test's server and devices must see the same one.
-class TrackingHome : public ::testing::Environment {
-public:
-    static const std::filesystem::path &Path() {
-        static const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("tracking-e2e-" + std::to_string(::getpid()));
-        return path;
-    }
-    void SetUp() override {
-        std::filesystem::remove_all(Path());
-        std::filesystem::create_directories(Path());
-        ::setenv("VELMORA_HOME", Path().c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(Path()); }
-};
-const ::testing::Environment *const g_trackingHome = ::testing::AddGlobalTestEnvironment(new TrackingHome);
+// One per-user folder for the whole run, named before the first test: this process maps the
+// shared tracking section once, and every test's server and devices must see the same one.
+const std::filesystem::path g_trackingHome = vtesting::ProcessTestHome();
+
+using vtesting::ChildProcess;
+// Every child ends with its test; no answer within ten seconds fails the step waiting for it.
+ChildProcess::Options ChildOptions() {
+    ChildProcess::Options options;
+    options.atEnd = ChildProcess::AtEnd::Kill;
+    options.readTimeoutMs = 10000;
+    return options;
+}
 
 class Tracking : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         EST_UnInitRAPI();
         devices_.clear();
@@ -52,20 +49,24 @@ protected:
     }
     // Starts velmora-rapid on a free port and points the desktop's setting at it.
     void StartServer(const std::string &secretFile) {
-        server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-            VELMORA_RAPID, "--port", "0", "--library-dir", ENGINE_LIBRARY_DIR, "--secret-file", secretFile});
+        server_ = std::make_unique<ChildProcess>(std::vector<std::string>{VELMORA_RAPID, "--port", "0",
+                                                                          "--library-dir", ENGINE_LIBRARY_DIR,
+                                                                          "--secret-file", secretFile},
+                                                 ChildOptions());
         std::string line = server_->ReadLine();
         size_t port = line.rfind("port ");
         ASSERT_NE(port, std::string::npos) << "velmora-rapid said: " << line;
         std::ofstream(home_ / "rapi.conf") << "port = " << line.substr(port + 5) << "\n";
     }
     ChildProcess &StartDevice(const std::string &name) {
-        devices_.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{TRACKING_DEVICE, name}));
+        devices_.push_back(
+            std::make_unique<ChildProcess>(std::vector<std::string>{TRACKING_DEVICE, name}, ChildOptions()));
         return *devices_.back();
     }
     // The tracking window handle that every engine user shares; 0 while none exists.
     uintptr_t SharedTrackingWindow() {
-        auto *section = static_cast<std::atomic<uintptr_t> *>(vwin::MapSharedSection("kelvane-tracking", 2 * sizeof(uintptr_t)));
+        auto *section = static_cast<std::atomic<uintptr_t> *>(
+            vwin::MapSharedSection("kelvane-tracking", 2 * sizeof(uintptr_t)));
         return section ? section->load() : 0;
     }
     // Waits until a live tracking window exists (present) or none does; a handle left behind by
@@ -78,9 +79,17 @@ protected:
         }
         return false;
     }
+    // Waits until a live tracking window other than old exists; 0 when none came.
+    uintptr_t WaitForTrackingWindowOtherThan(uintptr_t old) {
+        for (auto start = Clock::now(); Clock::now() - start < 10s; std::this_thread::sleep_for(10ms)) {
+            uintptr_t window = SharedTrackingWindow();
+            if (window != 0 && window != old && vwin::IsWindow(reinterpret_cast<HWND>(window))) return window;
+        }
+        return 0;
+    }
     std::string SecretFile() const { return (home_ / "rapi-secret").string(); }
 
-    const std::filesystem::path &home_ = TrackingHome::Path();
+    const std::filesystem::path &home_ = g_trackingHome;
     std::unique_ptr<ChildProcess> server_;
     std::vector<std::unique_ptr<ChildProcess>> devices_;
 };
@@ -101,7 +110,8 @@ TEST_F(Tracking, RecordsOfTwoDeviceProcessesArriveInOrder) {
     ASSERT_TRUE(alpha.Command("switch")); // delivers Alpha's waiting reports first
     ASSERT_TRUE(beta.Command("deactivate"));
 
-    const std::vector<TrackedRecord> expected = {{2, "Beta"}, {2, "Alpha"}, {3, "Alpha"}, {2, "Alpha"}, {-1, "Beta"}};
+    const std::vector<TrackedRecord> expected = {
+        {2, "Beta"}, {2, "Alpha"}, {3, "Alpha"}, {2, "Alpha"}, {-1, "Beta"}};
     EXPECT_EQ(receiver.WaitFor(expected.size()), expected);
 
     EXPECT_EQ(EST_UnInitRAPI(), TRUE);
@@ -110,7 +120,7 @@ TEST_F(Tracking, RecordsOfTwoDeviceProcessesArriveInOrder) {
 
 // Tracking runs, and device Alpha's first record has arrived.
 class TrackingAlpha : public Tracking {
-protected:
+  protected:
     void SetUp() override {
         StartServer(SecretFile());
         ASSERT_EQ(EST_InitRAPI(receiver.Handle()), TRUE);
@@ -129,20 +139,39 @@ TEST_F(TrackingAlpha, ADeviceProgramThatUnloadsTheEngineEndsTracking) {
     EXPECT_EQ(EST_UnInitRAPI(), TRUE);
 }
 
-TEST_F(TrackingAlpha, ServerKilledMidStreamLeavesNothingHanging) {
+// A desktop that starts tracking again while its first stream still runs (as one that
+// reconnects after a crash does): the new stream takes over and the server lives on.
+TEST_F(TrackingAlpha, ASecondTrackingStreamTakesOver) {
+    const uintptr_t first = SharedTrackingWindow();
+    RecordReceiver second;
+    ASSERT_EQ(EST_InitRAPI(second.Handle()), TRUE);
+    ASSERT_NE(WaitForTrackingWindowOtherThan(first), 0u);
+    ASSERT_TRUE(alpha.Command("switch"));
+    ASSERT_TRUE(alpha.Command("switch"));
+    const std::vector<TrackedRecord> expected = {{3, "Alpha"}, {2, "Alpha"}};
+    EXPECT_EQ(second.WaitFor(expected.size()), expected);
+    EXPECT_EQ(EST_UnInitRAPI(), TRUE);
+    EXPECT_TRUE(WaitForTrackingWindow(false));
+}
 
+TEST_F(TrackingAlpha, ServerKilledMidStreamLeavesNothingHanging) {
     server_->Kill();
     server_->Wait();
     ASSERT_TRUE(alpha.Command("switch")); // the window's process is gone: the send fails, not hangs
-    auto start = Clock::now();
-    EXPECT_EQ(EST_UnInitRAPI(), TRUE);
-    EXPECT_LT(Clock::now() - start, 4500ms);
+    // The bridge's reader has ended with the stream: stopping tracking needs none of the time the
+    // bridge would give it, which a clock that stands still never lets pass.
+    vwin::ManualClock clock;
+    auto unInit = std::async(std::launch::async, [] { return EST_UnInitRAPI(); });
+    const bool returned = unInit.wait_for(10s) == std::future_status::ready;
+    if (!returned) clock.Advance(60000); // lets it give up, so that the test ends
+    EXPECT_TRUE(returned) << "EST_UnInitRAPI waited for a reader that should have ended";
+    EXPECT_EQ(unInit.get(), TRUE);
 }
 
 TEST_F(Tracking, WrongSecretIsRefused) {
     std::ofstream(home_ / "server-secret") << "not the desktop's secret\n";
-    std::filesystem::permissions(home_ / "server-secret", std::filesystem::perms::owner_read |
-                                                               std::filesystem::perms::owner_write);
+    std::filesystem::permissions(home_ / "server-secret",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     StartServer((home_ / "server-secret").string());
     RecordReceiver receiver;
     EXPECT_EQ(EST_InitRAPI(receiver.Handle()), FALSE);
@@ -154,12 +183,16 @@ TEST_F(Tracking, ServerRunsNothingButTheTrackingEntryPoints) {
     ASSERT_EQ(CeRapiInitEx(&init), S_OK);
     ASSERT_EQ(RapiWaitForEvent(init.heRapiInit, 5000), RAPI_WAIT_OBJECT_0);
     ASSERT_EQ(init.hrRapiInit, S_OK);
-    EXPECT_EQ(CeRapiInvoke(L"libc.so.6", L"system", 0, nullptr, nullptr, nullptr, nullptr, 0), E_ACCESSDENIED);
-    EXPECT_EQ(CeRapiInvoke(L"KelvaneWCE_WD.dll", L"SmeRun", 0, nullptr, nullptr, nullptr, nullptr, 0), E_ACCESSDENIED);
-    EXPECT_EQ(CeRapiInvoke(L"KelvaneWCE_W.dll", L"EvcEndStateTrackFuncCall", 0, nullptr, nullptr, nullptr, nullptr, 0),
+    EXPECT_EQ(CeRapiInvoke(L"libc.so.6", L"system", 0, nullptr, nullptr, nullptr, nullptr, 0),
+              E_ACCESSDENIED);
+    EXPECT_EQ(CeRapiInvoke(L"KelvaneWCE_WD.dll", L"SmeRun", 0, nullptr, nullptr, nullptr, nullptr, 0),
+              E_ACCESSDENIED);
+    EXPECT_EQ(CeRapiInvoke(L"KelvaneWCE_W.dll", L"EvcEndStateTrackFuncCall", 0, nullptr, nullptr, nullptr,
+                           nullptr, 0),
               E_ACCESSDENIED);
     // The allowed block-mode entry runs (there is no tracking window to end).
-    EXPECT_EQ(CeRapiInvoke(L"KelvaneWCE_WD.dll", L"EvcEndStateTrackFuncCall", 0, nullptr, nullptr, nullptr, nullptr, 0),
+    EXPECT_EQ(CeRapiInvoke(L"KelvaneWCE_WD.dll", L"EvcEndStateTrackFuncCall", 0, nullptr, nullptr, nullptr,
+                           nullptr, 0),
               1);
     CeRapiUninit();
 }

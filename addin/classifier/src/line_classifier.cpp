@@ -1,4 +1,5 @@
 #include "line_classifier.h"
+#include "vbase/lines.h"
 
 #include <string_view>
 
@@ -141,7 +142,7 @@ bool classifyLine(std::string &line, CommentState &state, LineCounts *counts,
                   std::uint32_t *lineCounter) {
     std::string work = std::move(line);
     line.clear();
-    if (!work.empty() && work.back() == '\r') work.pop_back();
+    work.resize(vbase::WithoutCarriageReturn(work).size());
     trimLeading(work);
     if (!counts && lineCounter) ++*lineCounter;
     if (work.empty()) {

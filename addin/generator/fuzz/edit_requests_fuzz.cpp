@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "velmora/generator/memory_text_document.h"
 #include "velmora/generator/requests.h"
+#include "vtesting/memory_text_document.h"
 
 using namespace velmora::generator;
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "velmora/generator/event_id_list.h"
-#include "velmora/generator/memory_text_document.h"
 #include "velmora/generator/requests.h"
+#include "vtesting/memory_text_document.h"
 
 using namespace velmora::generator;
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "recording_sink.h"
-#include "velmora/generator/memory_text_document.h"
 #include "velmora/generator/requests.h"
 #include "velmora/generator/source_format.h"
+#include "vtesting/memory_text_document.h"
 
 namespace velmora::generator::testing {
 

@@ -3,7 +3,7 @@
 
 #include "velmora/generator/compacted_text.h"
 #include "velmora/generator/editing_primitives.h"
-#include "velmora/generator/memory_text_document.h"
+#include "vtesting/memory_text_document.h"
 
 namespace velmora::generator {
 namespace {

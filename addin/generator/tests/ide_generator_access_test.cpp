@@ -8,7 +8,7 @@
 #include "ide/ide.h"
 #include "recording_sink.h"
 #include "velmora/generator/ide_generator_access.h"
-#include "velmora/generator/memory_text_document.h"
+#include "vtesting/memory_text_document.h"
 
 namespace velmora::generator::testing {
 namespace {

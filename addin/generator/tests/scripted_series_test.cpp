@@ -5,8 +5,8 @@
 #include "fake_project.h"
 #include "golden.h"
 #include "recording_sink.h"
-#include "velmora/generator/memory_text_document.h"
 #include "velmora/generator/requests.h"
+#include "vtesting/memory_text_document.h"
 
 namespace velmora::generator::testing {
 namespace {

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "lumbrix_addin.h"
-#include "temp_folder.h"
+#include "vtesting/temp_folder.h"
 
 namespace velmora::lumbrix {
 namespace {
+
+using vtesting::TempFolder;
 
 class LumbrixEntry : public ::testing::Test {
   protected:

@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "settings_dialog_model.h"
-#include "temp_folder.h"
+#include "vtesting/temp_folder.h"
+
+#include <filesystem>
 
 namespace velmora::lumbrix {
 namespace {
+
+using vtesting::TempFolder;
 
 using Kind = SettingsDialogModel::MessageKind;
 

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "settings.h"
-#include "temp_folder.h"
+#include "vtesting/temp_folder.h"
+
+#include <filesystem>
 
 namespace velmora::lumbrix {
 namespace {
+
+using vtesting::TempFolder;
 
 TEST(Settings, MissingFileKeyOrValueGivesTheDefaults) {
     TempFolder folder;

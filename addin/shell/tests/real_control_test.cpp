@@ -8,10 +8,10 @@
 
 #include "com/class_registry.h"
 #include "ide/ide.h"
+#include "ramulo/model/tree_dump.h"
 #include "ramulo/shell/tree_access.h"
-#include "ramulo/window_layer.h"
+#include "ramulo/tracking/window_layer.h"
 #include "shell_fixture.h"
-#include "tree_dump.h"
 #include "vui/scripted_ui.h"
 
 namespace velmora::lumbrix {

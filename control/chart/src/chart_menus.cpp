@@ -1,6 +1,6 @@
 #include "chart/chart_menus.h"
 
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 
 namespace ramulo::chart {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 #include "ramulo/dialogs/dialog_texts.h"
 
 namespace ramulo::dialogs {

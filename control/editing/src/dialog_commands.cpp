@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "editing_common.h"
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 #include "ramulo/dialogs/dialog_texts.h"
 #include "ramulo/dialogs/event_id_file_dialog.h"
 #include "ramulo/editing/tree_editing.h"

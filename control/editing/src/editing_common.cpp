@@ -1,6 +1,6 @@
 #include "editing_common.h"
 
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 #include "ramulo/dialogs/set_default_dialog.h"
 #include "ramulo/editing/tree_editing.h"
 

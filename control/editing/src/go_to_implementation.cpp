@@ -1,8 +1,8 @@
 // The jump to a function's definition through the tag database. A file that the IDE holds with
 // unsaved changes is saved and rescanned first, so the jump uses its current line numbers.
-#include "declaration_parser.h"
+#include "ramulo/scan/declaration_parser.h"
 #include "editing_common.h"
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 #include "ramulo/editing/tree_editing.h"
 
 namespace ramulo::editing {

@@ -1,6 +1,6 @@
 // Adding, changing and deleting an event handler.
 #include "editing_common.h"
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 #include "ramulo/editing/tree_editing.h"
 
 namespace ramulo::editing {

@@ -1,6 +1,6 @@
 // Adding, deleting, moving a state and changing a parent's default child.
 #include "editing_common.h"
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 #include "ramulo/editing/tree_editing.h"
 
 namespace ramulo::editing {

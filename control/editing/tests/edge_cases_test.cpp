@@ -6,7 +6,7 @@
 #include "ide/document.h"
 #include "ide/documents.h"
 #include "ide/text_selection.h"
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 
 namespace ramulo::editing::testing {
 namespace {

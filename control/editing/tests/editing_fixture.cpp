@@ -11,8 +11,8 @@
 #include "ide/document.h"
 #include "ide/documents.h"
 #include "ide/output_window.h"
-#include "node_labels.h"
-#include "tree_dump.h"
+#include "ramulo/model/node_labels.h"
+#include "ramulo/model/tree_dump.h"
 
 namespace ramulo::editing::testing {
 

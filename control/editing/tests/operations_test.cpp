@@ -8,7 +8,7 @@
 #include "editing_fixture.h"
 #include "ide/document.h"
 #include "ide/documents.h"
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 
 namespace ramulo::editing::testing {
 namespace {

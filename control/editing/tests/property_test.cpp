@@ -10,7 +10,7 @@
 #include <random>
 
 #include "editing_fixture.h"
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 
 namespace ramulo::editing::testing {
 namespace {

@@ -6,17 +6,17 @@
 #include <filesystem>
 
 #include "com/unknown.h"
-#include "fake_host.h"
-#include "fake_timers.h"
 #include "lumbrix/protocol/control_connection.h"
 #include "lumbrix/protocol/ramulo_events_sink.h"
 #include "lumbrix/protocol/request_worker.h"
-#include "memory_tree_view.h"
 #include "parse_comment_state.h"
-#include "protocol_host_requests.h"
+#include "ramulo/loading/protocol_host_requests.h"
+#include "ramulo/loading/solution_loader.h"
+#include "ramulo/model/tree_dump.h"
 #include "ramulo/protocol/ramulo_ctrl_object.h"
-#include "solution_loader.h"
-#include "tree_dump.h"
+#include "vui/memory_tree_view.h"
+#include "vtesting/fake_host.h"
+#include "vtesting/fake_timers.h"
 
 namespace ramulo {
 namespace {

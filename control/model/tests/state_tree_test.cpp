@@ -1,10 +1,10 @@
-#include "state_tree.h"
+#include "ramulo/model/state_tree.h"
 
 #include <gtest/gtest.h>
 
-#include "memory_tree_view.h"
-#include "node_labels.h"
-#include "tree_dump.h"
+#include "ramulo/model/node_labels.h"
+#include "ramulo/model/tree_dump.h"
+#include "vui/memory_tree_view.h"
 
 namespace ramulo {
 namespace {

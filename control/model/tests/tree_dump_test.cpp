@@ -1,8 +1,8 @@
-#include "tree_dump.h"
+#include "ramulo/model/tree_dump.h"
 
 #include <gtest/gtest.h>
 
-#include "memory_tree_view.h"
+#include "vui/memory_tree_view.h"
 
 namespace ramulo {
 namespace {

@@ -5,8 +5,8 @@
 #include <deque>
 #include <string_view>
 
-#include "declaration_parser.h"
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
+#include "ramulo/scan/declaration_parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

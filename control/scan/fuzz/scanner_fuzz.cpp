@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "fake_host.h"
-#include "memory_tree_view.h"
-#include "node_labels.h"
-#include "scanner.h"
-#include "source_text.h"
-#include "tree_dump.h"
+#include "ramulo/model/node_labels.h"
+#include "ramulo/model/tree_dump.h"
+#include "ramulo/scan/scanner.h"
+#include "ramulo/scan/source_text.h"
+#include "vui/memory_tree_view.h"
+#include "vtesting/fake_host.h"
 
 namespace {
 

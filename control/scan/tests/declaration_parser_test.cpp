@@ -1,8 +1,8 @@
-#include "declaration_parser.h"
+#include "ramulo/scan/declaration_parser.h"
 
 #include <gtest/gtest.h>
 
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 
 namespace ramulo {
 namespace {

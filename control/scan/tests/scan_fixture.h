@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "fake_host.h"
-#include "memory_tree_view.h"
-#include "node_labels.h"
-#include "scanner.h"
-#include "tree_dump.h"
+#include "ramulo/model/node_labels.h"
+#include "ramulo/model/tree_dump.h"
+#include "ramulo/scan/scanner.h"
+#include "vui/memory_tree_view.h"
+#include "vtesting/fake_host.h"
 
 namespace ramulo {
 

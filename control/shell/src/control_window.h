@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "pane_ui.h"
-#include "protocol_host_requests.h"
+#include "ramulo/loading/protocol_host_requests.h"
 #include "ramulo/shell/command_table.h"
 #include "ramulo/shell/ramulo_control.h"
 #include "vui/qt_tree_view.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <utility>
 
-#include "ramulo/window_layer.h"
+#include "ramulo/tracking/window_layer.h"
 #include "vwin/clock.h"
 
 namespace ramulo::shell {

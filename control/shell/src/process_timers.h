@@ -3,7 +3,7 @@
 // of the process shares.
 #pragma once
 
-#include "refresh_timers.h"
+#include "ramulo/loading/refresh_timers.h"
 
 namespace ramulo::shell {
 

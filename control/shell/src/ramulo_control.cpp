@@ -2,7 +2,7 @@
 
 #include "com/bstr.h"
 #include "control_window.h"
-#include "ramulo/window_layer.h"
+#include "ramulo/tracking/window_layer.h"
 
 namespace ramulo::shell {
 

@@ -1,6 +1,6 @@
 #include "ramulo/shell/tree_gestures.h"
 
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 
 namespace ramulo::shell {
 

@@ -7,7 +7,7 @@
 
 #include "com/bstr.h"
 #include "ramulo/tracking/tracking_display.h"
-#include "shell_fixture.h"
+#include "vtesting/ramulo_shell_fixture.h"
 
 namespace ramulo::shell::testing {
 namespace {

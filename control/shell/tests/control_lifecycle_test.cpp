@@ -4,7 +4,7 @@
 
 #include "com/bstr.h"
 #include "ramulo/tracking/tracking_variable.h"
-#include "shell_fixture.h"
+#include "vtesting/ramulo_shell_fixture.h"
 #include "vwin/clock.h"
 #include "vwin/handle.h"
 

@@ -19,7 +19,7 @@
 
 #include "ramulo/tracking/tracking_display.h"
 #include "ramulo/tracking/tracking_variable.h"
-#include "shell_fixture.h"
+#include "vtesting/ramulo_shell_fixture.h"
 #include "vui/qt_tree_view.h"
 #include "vui/qt_ui.h"
 #include "vui/queue_pump.h"

@@ -23,7 +23,7 @@
 #include "ide/ide.h"
 #include "lumbrix_addin.h"
 #include "ramulo/shell/tree_access.h"
-#include "ramulo/window_layer.h"
+#include "ramulo/tracking/window_layer.h"
 #include "vui/qt_tree_view.h"
 #include "vui/qt_ui.h"
 #include "vui/queue_pump.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "memory_tree_view.h"
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 #include "ramulo/tracking/tracking_display.h"
+#include "vui/memory_tree_view.h"
 
 namespace ramulo::tracking {
 namespace {

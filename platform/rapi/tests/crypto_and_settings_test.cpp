@@ -1,13 +1,14 @@
 // The login's digest, the secret file and the server address setting.
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "secret.h"
-#include "settings.h"
 #include "sha256.h"
+#include "vrapi/secret.h"
+#include "vrapi/settings.h"
 
 namespace velmora::rapi {
 namespace {
@@ -15,7 +16,8 @@ namespace {
 std::string Hex(const Digest &digest) {
     static const char kHex[] = "0123456789abcdef";
     std::string text;
-    for (uint8_t byte : digest) text += {kHex[byte >> 4], kHex[byte & 15]};
+    for (uint8_t byte : digest)
+        text += {kHex[byte >> 4], kHex[byte & 15]};
     return text;
 }
 
@@ -45,7 +47,7 @@ TEST(Sha256, HmacOfShortAndLongKeys) {
 }
 
 class TempFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
                   ("vrapi-" + std::to_string(::getpid()) + "-" +
@@ -73,16 +75,43 @@ TEST_F(SecretFile, IsCreatedPrivateAndReadBack) {
     EXPECT_EQ(again, secret);
 }
 
-TEST_F(SecretFile, RefusesFilesOthersMayReadAndEmptyFiles) {
+TEST_F(SecretFile, RefusalsSayWhatIsWrong) {
+    const std::string goodSecret = "0123456789abcdef";
+    struct Case {
+        const char *name;
+        std::string content;
+        mode_t mode;
+        std::vector<std::string> said;    // every one of these is in the message
+        std::vector<std::string> notSaid; // none of these is
+    } cases[] = {
+        {"others-write",
+         goodSecret,
+         0602,
+         {"is writable by others", "0602", "chmod 600"},
+         {"readable", "group"}},
+        {"others-read-write", goodSecret, 0606, {"readable and writable by others"}, {"group"}},
+        {"group-read", goodSecret, 0640, {"readable by its group", "0640"}, {"others", "writable"}},
+        {"group-write-others-read", goodSecret, 0624, {"writable by its group; readable by others"}, {}},
+        {"others-run", goodSecret, 0601, {"executable by others"}, {"readable"}},
+        {"empty", "\n", 0600, {"is empty"}, {}},
+        {"one-character", "x\n", 0600, {"too short (1 bytes; at least 16", "delete the file"}, {}},
+        {"fifteen-characters", goodSecret.substr(1) + "\n", 0600, {"too short (15 bytes"}, {}},
+    };
+    for (const Case &c : cases) {
+        Write(c.name, c.content);
+        ASSERT_EQ(::chmod(Path(c.name).c_str(), c.mode), 0);
+        std::string secret, error;
+        EXPECT_FALSE(LoadOrCreateSecret(Path(c.name), secret, error)) << c.name;
+        for (const std::string &part : c.said)
+            EXPECT_NE(error.find(part), std::string::npos) << c.name << ": " << error;
+        for (const std::string &part : c.notSaid)
+            EXPECT_EQ(error.find(part), std::string::npos) << c.name << ": " << error;
+    }
+    Write("sixteen", goodSecret + "\n");
+    ASSERT_EQ(::chmod(Path("sixteen").c_str(), 0600), 0);
     std::string secret, error;
-    Write("open", "s3cret\n");
-    ::chmod(Path("open").c_str(), 0644);
-    EXPECT_FALSE(LoadOrCreateSecret(Path("open"), secret, error));
-    EXPECT_NE(error.find("chmod 600"), std::string::npos);
-    Write("empty", "\n");
-    ::chmod(Path("empty").c_str(), 0600);
-    EXPECT_FALSE(LoadOrCreateSecret(Path("empty"), secret, error));
-    EXPECT_NE(error.find("empty"), std::string::npos);
+    EXPECT_TRUE(LoadOrCreateSecret(Path("sixteen"), secret, error)) << error;
+    EXPECT_EQ(secret, goodSecret);
 }
 
 using AddressSetting = TempFolder;

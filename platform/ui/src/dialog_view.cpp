@@ -69,7 +69,7 @@ void DialogView::build() {
         case FieldKind::Radio: {
             auto *radio = new QRadioButton(qs(field.caption), this);
             radio->setAutoExclusive(false); // the model keeps the groups
-            connect(radio, &QRadioButton::clicked, this, [this, id, radio](bool) {
+            connect(radio, &QRadioButton::clicked, this, [this, id](bool) {
                 if (model_.field(id).checked) return refresh(id);
                 model_.userCheck(id, true);
                 refresh(id);

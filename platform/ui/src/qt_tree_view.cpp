@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeView>
 
 #include "tree_model.h"
@@ -65,21 +66,41 @@ struct QtTreeView::Impl {
         widget->setIconSize(QSize(16, 16));
         widget->setItemDelegate(new LabelDelegate(*this, widget));
         widget->setModel(&model);
-        widget->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        // The column is as wide as the widest label shown (a horizontal scroll bar then reaches
+        // long labels), measured once per event-loop turn after changes rather than by a header
+        // that resizes to its contents, which measures on every change.
         widget->header()->setStretchLastSection(false);
-        QObject::connect(widget, &QTreeView::expanded, [this](const QModelIndex &index) {
+        widthTimer.setSingleShot(true);
+        QObject::connect(&widthTimer, &QTimer::timeout, widget,
+                         [this] { widget->resizeColumnToContents(0); });
+        auto measureLater = [this] { widthTimer.start(0); };
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, widget, measureLater);
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, widget, measureLater);
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, widget, measureLater);
+        QObject::connect(&model, &QAbstractItemModel::layoutChanged, widget, measureLater);
+        QObject::connect(&model, &QAbstractItemModel::modelReset, widget, measureLater);
+        links.push_back(QObject::connect(widget, &QTreeView::expanded, widget, measureLater));
+        links.push_back(QObject::connect(widget, &QTreeView::collapsed, widget, measureLater));
+        links.push_back(QObject::connect(widget, &QTreeView::expanded, [this](const QModelIndex &index) {
             if (!echoing) this->store.expand(TreeModel::itemOf(index));
-        });
-        QObject::connect(widget, &QTreeView::collapsed, [this](const QModelIndex &index) {
+        }));
+        links.push_back(QObject::connect(widget, &QTreeView::collapsed, [this](const QModelIndex &index) {
             if (!echoing) this->store.collapse(TreeModel::itemOf(index));
-        });
+        }));
         // The selection, not the current index: a view that gets the focus makes its first row
         // current without selecting it, and a tree without a selection keeps none.
-        QObject::connect(widget->selectionModel(), &QItemSelectionModel::selectionChanged, [this] {
-            if (echoing) return;
-            QModelIndexList chosen = widget->selectionModel()->selectedIndexes();
-            this->store.select(chosen.isEmpty() ? kNoItem : TreeModel::itemOf(chosen.front()));
-        });
+        links.push_back(
+            QObject::connect(widget->selectionModel(), &QItemSelectionModel::selectionChanged, [this] {
+                if (echoing) return;
+                QModelIndexList chosen = widget->selectionModel()->selectedIndexes();
+                this->store.select(chosen.isEmpty() ? kNoItem : TreeModel::itemOf(chosen.front()));
+            }));
+    }
+
+    // A widget given a parent outlives this object: nothing of it may call back here then.
+    ~Impl() {
+        for (const QMetaObject::Connection &link : links)
+            QObject::disconnect(link);
     }
 
     // Carries the store's selection into the view.
@@ -111,9 +132,10 @@ struct QtTreeView::Impl {
     MemoryTreeView &store;
     TreeModel model;
     TreeWidget *widget;
-    bool ownsWidget = false;
     bool echoing = false;
     Styler styler;
+    QTimer widthTimer;
+    std::vector<QMetaObject::Connection> links;
     std::function<void(TreeItem, QPoint)> contextRequest;
     std::function<bool(TreeItem)> activated;
 };
@@ -176,15 +198,11 @@ void TreeWidget::keyPressEvent(QKeyEvent *event) {
     QTreeView::keyPressEvent(event);
 }
 
-QtTreeView::QtTreeView(QWidget *parent) : impl_(std::make_unique<Impl>(*this, store_, parent)) {
-    impl_->ownsWidget = parent == nullptr;
-}
+QtTreeView::QtTreeView(QWidget *parent) : impl_(std::make_unique<Impl>(*this, store_, parent)) {}
 
+// The widget goes with this object even when it has a parent: it calls back into it.
 QtTreeView::~QtTreeView() {
-    if (impl_->ownsWidget)
-        delete impl_->widget;
-    else
-        impl_->widget->setModel(nullptr);
+    delete impl_->widget;
 }
 
 QTreeView *QtTreeView::widget() const {

@@ -107,9 +107,8 @@ void ScriptedUi::unanswered(std::size_t recordIndex, const std::string &why) {
     throw UnansweredPrompt("no scripted answer for the " + name + ": " + why);
 }
 
-PromptScript::Scripted ScriptedUi::take(PromptKind kind, const std::string &name,
-                                        const std::string &matchText, std::size_t recordIndex) {
-    (void)name;
+PromptScript::Scripted ScriptedUi::take(PromptKind kind, const std::string &matchText,
+                                        std::size_t recordIndex) {
     if (script_.answers_.empty()) unanswered(recordIndex, "the script has no answer left");
     const PromptScript::Scripted &next = script_.answers_.front();
     if (next.kind != kind)
@@ -125,8 +124,7 @@ PromptScript::Scripted ScriptedUi::take(PromptKind kind, const std::string &name
 Answer ScriptedUi::messageBox(const MessageBoxRequest &request) {
     std::size_t record = shown_.size();
     shown_.push_back({PromptKind::MessageBox, request.caption, request.text, {}});
-    Answer answer =
-        std::get<Answer>(take(PromptKind::MessageBox, request.caption, request.text, record).value);
+    Answer answer = std::get<Answer>(take(PromptKind::MessageBox, request.text, record).value);
     std::vector<Answer> buttons = buttonsOf(request.buttons);
     bool offered = false;
     for (Answer button : buttons)
@@ -141,7 +139,7 @@ Answer ScriptedUi::messageBox(const MessageBoxRequest &request) {
 int ScriptedUi::popupMenu(const Menu &menu, ScreenPoint) {
     std::size_t record = shown_.size();
     shown_.push_back({PromptKind::Menu, {}, menu.describe(), {}});
-    auto choice = std::get<PromptScript::MenuChoice>(take(PromptKind::Menu, {}, {}, record).value);
+    auto choice = std::get<PromptScript::MenuChoice>(take(PromptKind::Menu, {}, record).value);
     int command = choice.command;
     if (!choice.entryText.empty()) {
         const MenuEntry *found = nullptr;
@@ -200,8 +198,7 @@ void ScriptedUi::play(DialogModel &dialog, const std::vector<DialogStep> &steps,
 DialogResult ScriptedUi::runDialog(DialogModel &dialog) {
     std::size_t record = shown_.size();
     shown_.push_back({PromptKind::Dialog, dialog.title(), {}, {}});
-    auto steps = std::get<PromptScript::DialogSteps>(
-        take(PromptKind::Dialog, dialog.title(), dialog.title(), record).value);
+    auto steps = std::get<PromptScript::DialogSteps>(take(PromptKind::Dialog, dialog.title(), record).value);
     auto helpBefore = dialog.helpWanted;
     dialog.helpWanted = [this](const std::string &page) { showHelp(page); };
     dialog.start();
@@ -224,7 +221,7 @@ std::optional<std::string> ScriptedUi::saveFile(const SaveFileRequest &request) 
     for (;;) {
         std::size_t record = shown_.size();
         shown_.push_back({PromptKind::SaveFile, request.title, request.defaultName, {}});
-        auto choice = std::get<PromptScript::SaveChoice>(take(PromptKind::SaveFile, {}, {}, record).value);
+        auto choice = std::get<PromptScript::SaveChoice>(take(PromptKind::SaveFile, {}, record).value);
         if (!choice.path) {
             shown_[record].answer = "cancel";
             return std::nullopt;

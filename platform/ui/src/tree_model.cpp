@@ -67,7 +67,7 @@ void TreeModel::fetchMore(const QModelIndex &parent) {
     fetching_ = owner;
     int count = store_.childCount(owner);
     beginInsertRows(parent, 0, count - 1);
-    fetched_.insert(owner);
+    store_.setViewMark(owner, true);
     rows_.erase(owner);
     fetching_.reset();
     endInsertRows();
@@ -110,9 +110,11 @@ QModelIndex TreeModel::reveal(TreeItem item) {
 TreeItem TreeModel::insert(TreeItem parent, InsertPlace place, TreeItem after, std::string_view label,
                            int image, std::uint32_t flags, bool &branchChanged) {
     branchChanged = false;
-    if (parent != kNoItem && !store_.isLive(parent)) return kNoItem;
-    if (!isFetched(parent)) {
-        branchChanged = store_.childCount(parent) == 0 && indexOf(parent).isValid();
+    if (!isFetched(parent)) { // also a dead parent, which the store refuses
+        // Most items that get a first child are not on screen: their own parent is unfetched,
+        // which one look tells.
+        branchChanged =
+            store_.childCount(parent) == 0 && isFetched(store_.parent(parent)) && indexOf(parent).isValid();
         return store_.insert(parent, place, after, label, image, flags);
     }
     TreeItem before = store_.insertionPoint(parent, place, after, label);
@@ -130,8 +132,6 @@ TreeItem TreeModel::insert(TreeItem parent, InsertPlace place, TreeItem after, s
 }
 
 void TreeModel::forgetDeadItems() {
-    for (auto at = fetched_.begin(); at != fetched_.end();)
-        at = store_.isLive(*at) ? std::next(at) : fetched_.erase(at);
     for (auto at = rows_.begin(); at != rows_.end();)
         at = at->first == kNoItem || store_.isLive(at->first) ? std::next(at) : rows_.erase(at);
 }
@@ -157,7 +157,6 @@ void TreeModel::remove(TreeItem item, bool &branchChanged) {
 void TreeModel::removeAll() {
     beginResetModel();
     store_.removeAll();
-    fetched_.clear();
     rows_.clear();
     endResetModel();
 }

@@ -1,7 +1,8 @@
 // The Qt model over the tree view's store. Rows of an item's children are known to Qt only
 // after fetchMore() on that item; until then the item answers hasChildren() but no rows, so
 // items added under it cost no notification. An item's index is its handle (internalId), and
-// the row of each child of a fetched item is kept in an array built when first asked for.
+// the row of each child of a fetched item is kept in an array built when first asked for. The
+// store's view mark on an item says that its children are fetched.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -9,7 +10,6 @@
 
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "vui/memory_tree_view.h"
@@ -37,7 +37,7 @@ class TreeModel final : public QAbstractItemModel {
     QModelIndex indexOf(TreeItem item) const;
     // Fetches every ancestor of item, so that it has an index.
     QModelIndex reveal(TreeItem item);
-    bool isFetched(TreeItem item) const { return item == kNoItem || fetched_.count(item) != 0; }
+    bool isFetched(TreeItem item) const { return item == kNoItem || store_.viewMark(item); }
 
     // The store's changes, announced to Qt. Each answers whether an item that Qt sees but whose
     // children it has not fetched changed between having children and having none (the view
@@ -59,7 +59,6 @@ class TreeModel final : public QAbstractItemModel {
     void forgetDeadItems();
 
     MemoryTreeView &store_;
-    std::unordered_set<TreeItem> fetched_;
     std::optional<TreeItem> fetching_;
     mutable std::unordered_map<TreeItem, Rows> rows_;
     std::vector<QIcon> icons_;

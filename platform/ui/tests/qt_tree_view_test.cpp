@@ -113,6 +113,13 @@ TEST(QtTreeView, SelectionRevealsAndScrollsToTheItemAndFollowsTheUser) {
                 !tree.widget()->visualRect(tree.widget()->currentIndex()).isEmpty());
     QTest::keyClick(tree.widget(), Qt::Key_Right);
     EXPECT_TRUE(tree.isExpanded(root));
+
+    // A label wider than the widget can be scrolled to.
+    EXPECT_EQ(tree.widget()->horizontalScrollBar()->maximum(), 0);
+    tree.setLabel(tree.firstChild(folder), std::string(120, 'W'));
+    QApplication::processEvents(); // the column is measured
+    QApplication::processEvents(); // and the scroll bars follow
+    EXPECT_GT(tree.widget()->horizontalScrollBar()->maximum(), 0);
 }
 
 // Counts pixels of a label's row: ink (dark or coloured, the text) and red ones.

@@ -55,10 +55,11 @@ int main(int argc, char **argv) {
 
     QtTreeView tree;
     fillSample(tree);
-    tree.widget()->resize(300, 360);
+    tree.widget()->resize(320, 360);
     tree.widget()->show();
     tree.widget()->setFocus();
-    QApplication::processEvents();
+    QApplication::processEvents(); // the layout and the column's width
+    QApplication::processEvents(); // the scroll bars that follow it
     QString treeFile = folder.filePath("tree_view.png");
     if (!tree.widget()->grab().save(treeFile))
         return std::fprintf(stderr, "cannot write %s\n", qPrintable(treeFile)), 1;

@@ -13,6 +13,9 @@ namespace vwin {
 namespace {
 
 std::atomic<ManualClock *> g_manual{nullptr};
+// The manual clock's time, kept apart from it: a thread that reads the time while a test
+// removes its clock then reads a number, never the clock's freed members.
+std::atomic<uint64_t> g_manualNow{0};
 
 uint64_t SteadyMs() {
     using namespace std::chrono;
@@ -24,16 +27,22 @@ uint64_t SteadyMs() {
 namespace detail {
 
 uint64_t NowMs() {
-    ManualClock *manual = g_manual.load(std::memory_order_acquire);
-    return manual ? manual->Now() : SteadyMs();
+    return g_manual.load(std::memory_order_acquire) ? g_manualNow.load(std::memory_order_acquire)
+                                                    : SteadyMs();
 }
 
-bool TimeIsManual() { return g_manual.load(std::memory_order_acquire) != nullptr; }
+bool TimeIsManual() {
+    return g_manual.load(std::memory_order_acquire) != nullptr;
+}
 
 } // namespace detail
 
-DWORD GetTickCount() { return static_cast<DWORD>(detail::NowMs()); }
-uint64_t GetTickCount64() { return detail::NowMs(); }
+DWORD GetTickCount() {
+    return static_cast<DWORD>(detail::NowMs());
+}
+uint64_t GetTickCount64() {
+    return detail::NowMs();
+}
 
 void Sleep(DWORD ms) {
     if (ManualClock *manual = g_manual.load(std::memory_order_acquire)) {
@@ -44,6 +53,7 @@ void Sleep(DWORD ms) {
 }
 
 ManualClock::ManualClock(uint64_t startMs) : now_(startMs) {
+    g_manualNow.store(startMs, std::memory_order_release);
     ManualClock *expected = nullptr;
     if (!g_manual.compare_exchange_strong(expected, this)) std::abort(); // one at a time
     detail::WakeAllQueues();
@@ -58,6 +68,7 @@ void ManualClock::Advance(uint64_t ms) {
     {
         std::lock_guard lock(mutex_);
         now_ += ms;
+        g_manualNow.store(now_, std::memory_order_release);
     }
     changed_.notify_all();
     detail::WakeAllQueues();

@@ -2,6 +2,8 @@
 // Unix-domain socket named after its process identifier in the user's private socket folder.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "vwin/win_types.h"
@@ -12,6 +14,18 @@ namespace vwin::detail {
 // folder cannot be made or the path is too long for a socket.
 std::string SocketFolder();
 std::string SocketPath(uint32_t processId);
+
+// At most this many connections are served at once by a process's receiver.
+constexpr size_t kMaxReceiverConnections = 64;
+// A request whose first byte has come must be whole within this time (the layer's clock).
+constexpr uint64_t kFrameTimeoutMs = 10000;
+
+// The receiver's connections by what they do: wait for a request, take one in, have one handled.
+struct ReceiverLoad {
+    int idle = 0, arriving = 0, handling = 0;
+    int Total() const { return idle + arriving + handling; }
+};
+ReceiverLoad CurrentReceiverLoad();
 
 // Starts this process's receiver once; later calls do nothing. Failure leaves the process's
 // windows unreachable from other processes, nothing else.

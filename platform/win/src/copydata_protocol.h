@@ -49,13 +49,24 @@ void EncodeReply(const Reply &reply, uint8_t (&bytes)[kReplySize]);
 // False for a wrong magic or an unknown status.
 bool DecodeReply(const uint8_t (&bytes)[kReplySize], Reply *reply);
 
+// Where a connection stands with its current request: waiting for the first byte of one, in
+// the middle of one (header or data), or having it handled.
+enum class FrameStage { kIdle, kArriving, kHandling };
+
+// The data of a request is read in pieces that grow with what has arrived, starting here: a
+// header that announces a large length commits no more than this before the data comes.
+constexpr size_t kFirstDataPiece = 64 * 1024;
+
 // The receiving end of one connection, apart from the socket: reads requests until the stream
 // ends or breaks the protocol, hands each to deliver and writes its reply.
 //   read(buffer, n): fills exactly n bytes, false at the end of the stream or on an error;
-//   write(buffer, n): false on an error.
+//   write(buffer, n): false on an error;
+//   stage(s): told each time the connection moves to another stage (may be empty).
 using ReadExact = std::function<bool(uint8_t *buffer, size_t n)>;
 using WriteAll = std::function<bool(const uint8_t *buffer, size_t n)>;
 using Deliver = std::function<Reply(const RequestHeader &header, std::vector<uint8_t> &data)>;
-void ServeRequests(const ReadExact &read, const WriteAll &write, const Deliver &deliver);
+using StageChange = std::function<void(FrameStage stage)>;
+void ServeRequests(const ReadExact &read, const WriteAll &write, const Deliver &deliver,
+                   const StageChange &stage = nullptr);
 
 } // namespace vwin::detail

@@ -1,6 +1,13 @@
 // The receiving end of cross-process WM_COPYDATA: a listening socket per process, a thread
 // that accepts connections from processes of the same user, and a thread per connection that
 // hands each request to the window's owner thread as a sent message.
+//
+// Connections are bounded: at most kMaxReceiverConnections are served at once. When all are
+// taken, the one that has waited longest for its next request makes room (its sender finds the
+// kept connection closed and opens another); when none waits, the newcomer is turned away. A
+// request, once its first byte has come, must arrive whole within kFrameTimeoutMs of the window
+// layer's clock: a thread of the receiver shuts down the connections whose time is up, so a
+// peer that stops half-way holds no thread for ever. Sent messages being handled have no limit.
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -8,20 +15,23 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdint>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <list>
 #include <mutex>
 #include <thread>
 
 #include "copydata.h"
 #include "copydata_protocol.h"
 #include "socket_io.h"
+#include "time_source.h"
+#include "vbase/user_folder.h"
 #include "vwin/handle.h"
-#include "vwin/user_folder.h"
 #include "vwin/win.h"
 #include "window_table.h"
 
@@ -72,13 +82,142 @@ Reply DeliverToWindow(const RequestHeader &header, std::vector<uint8_t> &data) {
                            reinterpret_cast<LPARAM>(&copy), &result)) {
         reply.result = result;
     } else {
-        reply.status = GetLastError() == kErrorInvalidWindow ? ReplyStatus::kNoSuchWindow
-                                                             : ReplyStatus::kNotDelivered;
+        reply.status =
+            GetLastError() == kErrorInvalidWindow ? ReplyStatus::kNoSuchWindow : ReplyStatus::kNotDelivered;
     }
     return reply;
 }
 
-void ServeConnection(int fd) {
+// One served connection. The stage and the deadline change without the lock on the
+// connection's own thread; the list, and a connection's fd and dropped flag, under it.
+struct Connection {
+    int fd = -1;
+    std::atomic<FrameStage> stage{FrameStage::kIdle};
+    std::atomic<uint64_t> sinceMs{0}; // when the stage began
+    bool dropped = false;
+};
+
+constexpr uint64_t kNoLook = UINT64_MAX;
+
+struct Connections {
+    std::mutex mutex;
+    std::list<Connection> served;
+    DWORD watchThread = 0;
+    // When the watching thread looks at the connections next (the layer's clock), the largest
+    // number while it will not: a request due before then wakes it.
+    std::atomic<uint64_t> nextLookMs{kNoLook};
+};
+Connections &Served() {
+    static Connections *connections = new Connections; // used by detached threads up to the exit
+    return *connections;
+}
+
+constexpr UINT kRequestBegun = WM_USER;
+
+void DropLocked(Connection &connection) {
+    shutdown(connection.fd, SHUT_RDWR); // its thread's next read fails
+    connection.dropped = true;
+}
+
+// Shuts down the connections whose request is over time; milliseconds until the next one is
+// due, -1 when no request is arriving. After a wake-up by a beginning request it looks again
+// one time-out later even so: requests are usually whole long before, and a stream of them
+// then wakes this thread once per time-out, not once per request.
+long DropOverdueRequests(bool requestBegun) {
+    Connections &connections = Served();
+    connections.nextLookMs = kNoLook; // a request that begins from now on wakes this thread
+    const uint64_t now = NowMs();
+    long next = -1;
+    std::lock_guard lock(connections.mutex);
+    for (Connection &connection : connections.served) {
+        if (connection.dropped || connection.stage != FrameStage::kArriving) continue;
+        const uint64_t due = connection.sinceMs + kFrameTimeoutMs;
+        if (due <= now) {
+            DropLocked(connection);
+            continue;
+        }
+        if (next < 0 || static_cast<long>(due - now) < next) next = static_cast<long>(due - now);
+    }
+    if (next < 0 && requestBegun) next = static_cast<long>(kFrameTimeoutMs);
+    if (next >= 0) connections.nextLookMs = now + static_cast<uint64_t>(next);
+    return next;
+}
+
+void WatchLoop() {
+    UINT_PTR timer = 0;
+    MSG msg;
+    while (GetMessage(&msg)) { // a request began, or the timer of the next look
+        bool requestBegun = msg.message == kRequestBegun;
+        for (;;) {
+            const uint64_t lookedAt = NowMs();
+            const long wait = DropOverdueRequests(requestBegun);
+            if (wait < 0) {
+                if (timer != 0) KillTimer(nullptr, timer);
+                break;
+            }
+            timer = SetOneShotTimer(nullptr, timer, static_cast<UINT>(wait));
+            // The timer counts from the time it was set: when the clock moved since the look,
+            // look again rather than late.
+            if (NowMs() == lookedAt) break;
+            requestBegun = false;
+        }
+    }
+}
+
+void EnterStage(Connection &connection, FrameStage stage) {
+    const uint64_t now = NowMs();
+    connection.sinceMs = now;
+    connection.stage = stage;
+    if (stage != FrameStage::kArriving) return;
+    // Wakes the watching thread only when it would look too late: with a steady clock that is
+    // when it does not look at all.
+    Connections &connections = Served();
+    const uint64_t due = now + kFrameTimeoutMs;
+    uint64_t next = connections.nextLookMs.load();
+    while (due < next) {
+        if (connections.nextLookMs.compare_exchange_weak(next, due)) {
+            PostThreadMessage(connections.watchThread, kRequestBegun, 0, 0);
+            return;
+        }
+    }
+}
+
+// Takes a new connection on, making room when every place is taken; nullptr when none could be
+// made (the connection is closed then).
+Connection *Admit(int fd) {
+    Connections &connections = Served();
+    std::lock_guard lock(connections.mutex);
+    size_t live = 0;
+    Connection *longestIdle = nullptr;
+    for (Connection &connection : connections.served) {
+        if (connection.dropped) continue;
+        ++live;
+        if (connection.stage == FrameStage::kIdle &&
+            (longestIdle == nullptr || connection.sinceMs < longestIdle->sinceMs))
+            longestIdle = &connection;
+    }
+    if (live >= kMaxReceiverConnections) {
+        if (longestIdle == nullptr) {
+            close(fd);
+            return nullptr;
+        }
+        DropLocked(*longestIdle);
+    }
+    Connection &connection = connections.served.emplace_back();
+    connection.fd = fd;
+    connection.sinceMs = NowMs();
+    return &connection;
+}
+
+void Forget(Connection *connection) {
+    Connections &connections = Served();
+    std::lock_guard lock(connections.mutex);
+    close(connection->fd);
+    connections.served.remove_if([connection](const Connection &c) { return &c == connection; });
+}
+
+void ServeConnection(Connection *connection) {
+    const int fd = connection->fd;
     auto deliver = [](const RequestHeader &header, std::vector<uint8_t> &data) {
         {
             std::lock_guard lock(Replies().mutex);
@@ -97,8 +236,9 @@ void ServeConnection(int fd) {
         return written;
     };
     BufferedReader reader(fd);
-    ServeRequests([&reader](uint8_t *buffer, size_t n) { return reader.Read(buffer, n); }, reply, deliver);
-    close(fd);
+    ServeRequests([&reader](uint8_t *buffer, size_t n) { return reader.Read(buffer, n); }, reply, deliver,
+                  [connection](FrameStage stage) { EnterStage(*connection, stage); });
+    Forget(connection);
 }
 
 void AcceptLoop(int listenFd) {
@@ -117,7 +257,7 @@ void AcceptLoop(int listenFd) {
             close(fd);
             continue;
         }
-        std::thread(ServeConnection, fd).detach();
+        if (Connection *connection = Admit(fd)) std::thread(ServeConnection, connection).detach();
     }
 }
 
@@ -143,10 +283,10 @@ int Listen(const std::string &path) {
 } // namespace
 
 std::string SocketFolder() {
-    std::string user = UserFolder();
+    std::string user = vbase::UserFolder();
     if (user.empty()) return {};
     std::string folder = user + "/win";
-    return EnsurePrivateFolder(folder) ? folder : std::string();
+    return vbase::EnsurePrivateFolder(folder) ? folder : std::string();
 }
 
 std::string SocketPath(uint32_t processId) {
@@ -166,7 +306,34 @@ void StartCopyDataReceiver() {
     std::memcpy(g_socketPath, path.c_str(), path.size() + 1);
     std::atexit(AtExit);
     // The listener lives as long as the process; so do the threads that serve it.
+    std::promise<DWORD> watching;
+    std::thread([&watching] {
+        watching.set_value(GetCurrentThreadId());
+        WatchLoop();
+    }).detach();
+    Served().watchThread = watching.get_future().get();
     std::thread(AcceptLoop, fd).detach();
+}
+
+ReceiverLoad CurrentReceiverLoad() {
+    Connections &connections = Served();
+    std::lock_guard lock(connections.mutex);
+    ReceiverLoad load;
+    for (const Connection &connection : connections.served) {
+        if (connection.dropped) continue;
+        switch (connection.stage.load()) {
+        case FrameStage::kIdle:
+            ++load.idle;
+            break;
+        case FrameStage::kArriving:
+            ++load.arriving;
+            break;
+        case FrameStage::kHandling:
+            ++load.handling;
+            break;
+        }
+    }
+    return load;
 }
 
 BOOL PeerAcceptsMessages(uint32_t processId) {

@@ -26,7 +26,8 @@ struct IdleConnections {
     std::unordered_map<uint32_t, std::vector<int>> byProcess;
     ~IdleConnections() {
         for (auto &[process, fds] : byProcess) {
-            for (int fd : fds) close(fd);
+            for (int fd : fds)
+                close(fd);
         }
     }
 };
@@ -63,7 +64,9 @@ int TakeConnection(uint32_t processId, bool *reused) {
     return Connect(processId);
 }
 
-void ReturnConnection(uint32_t processId, int fd) { t_idle.byProcess[processId].push_back(fd); }
+void ReturnConnection(uint32_t processId, int fd) {
+    t_idle.byProcess[processId].push_back(fd);
+}
 
 bool WriteRequest(int fd, const RequestHeader &header, const void *data) {
     uint8_t bytes[kRequestHeaderSize];
@@ -123,7 +126,8 @@ bool AwaitReply(int fd, Reply *reply) {
 } // namespace
 
 BOOL SendCopyDataToProcess(HWND hWnd, WPARAM wParam, const COPYDATASTRUCT *data, LRESULT *result) {
-    if (data == nullptr || data->cbData > kMaxCopyDataBytes || (data->cbData > 0 && data->lpData == nullptr)) {
+    if (data == nullptr || data->cbData > kMaxCopyDataBytes ||
+        (data->cbData > 0 && data->lpData == nullptr)) {
         SetLastError(kErrorInvalidParameter);
         return FALSE;
     }

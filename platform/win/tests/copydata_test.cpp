@@ -1,12 +1,17 @@
 // WM_COPYDATA to a window of another process, and what the receiver does with bad input.
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -17,7 +22,7 @@
 #include "peer_process.h"
 #include "peer_protocol.h"
 #include "socket_io.h"
-#include "test_home.h"
+#include "vtesting/temp_folder.h"
 #include "vwin/handle.h"
 #include "vwin/win.h"
 
@@ -35,7 +40,7 @@ LRESULT LocalProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // A window in this process (which starts its receiver) and a serving peer process.
 class CopyData : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WNDCLASS cls{0, LocalProc, "Local"};
         vwin::RegisterClass(&cls);
@@ -58,14 +63,15 @@ protected:
 
 TEST_F(CopyData, BytesReachTheOtherProcessAndItsResultComesBack) {
     peer::Process server({"serve"});
-    ASSERT_TRUE(server.started());
+    ASSERT_TRUE(server.Started());
     HWND remote = vwin::HandleFromText(server.ReadLine().c_str());
     ASSERT_NE(remote, nullptr);
-    EXPECT_EQ(vwin::HandleProcessId(remote), static_cast<uint32_t>(server.pid()));
+    EXPECT_EQ(vwin::HandleProcessId(remote), static_cast<uint32_t>(server.Pid()));
     EXPECT_TRUE(vwin::IsWindow(remote));
 
     std::vector<uint8_t> big(1 << 20);
-    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 7);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<uint8_t>(i * 7);
     const std::vector<std::vector<uint8_t>> payloads = {{}, {1, 2, 3}, big};
     for (const auto &bytes : payloads) {
         BOOL handled = FALSE;
@@ -121,10 +127,11 @@ TEST_F(CopyData, OnlyCopyDataCrossesAndOnlyWithSoundArguments) {
     EXPECT_FALSE(vwin::PostMessage(remote, WM_USER, 0, 0));
     EXPECT_FALSE(vwin::SendMessageChecked(remote, WM_COPYDATA, 0, 0, nullptr)) << "no COPYDATASTRUCT";
     COPYDATASTRUCT noBytes{peer::kChecksum, 5, nullptr};
-    EXPECT_FALSE(vwin::SendMessageChecked(remote, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&noBytes), nullptr));
+    EXPECT_FALSE(
+        vwin::SendMessageChecked(remote, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&noBytes), nullptr));
     EXPECT_EQ(vwin::GetLastError(), vwin::kErrorInvalidParameter);
     // A window serial the peer never made.
-    HWND unknown = vwin::MakeHandle(static_cast<uint32_t>(server.pid()), 0x3FE);
+    HWND unknown = vwin::MakeHandle(static_cast<uint32_t>(server.Pid()), 0x3FE);
     BOOL handled = TRUE;
     Send(unknown, peer::kChecksum, {1}, &handled);
     EXPECT_FALSE(handled);
@@ -144,7 +151,7 @@ TEST_F(CopyData, AProcessWithoutReceiverIsUnreachable) {
 
 TEST_F(CopyData, TheSocketFolderIsPrivate) {
     struct stat info {};
-    ASSERT_EQ(stat((vwin::testing::TestHome() + "/win").c_str(), &info), 0);
+    ASSERT_EQ(stat((vtesting::ProcessTestHome() + "/win").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     ASSERT_EQ(stat(vwin::detail::SocketPath(static_cast<uint32_t>(getpid())).c_str(), &info), 0);
     EXPECT_TRUE(S_ISSOCK(info.st_mode));
@@ -153,14 +160,15 @@ TEST_F(CopyData, TheSocketFolderIsPrivate) {
 // Talks to this process's own receiver with hand-made bytes. The target window lives on a
 // thread of its own that runs a message loop, since this thread waits in plain socket reads.
 class RawReceiver : public CopyData {
-protected:
+  protected:
     void SetUp() override {
         CopyData::SetUp();
         std::promise<HWND> made;
         owner_ = std::thread([&made] {
             made.set_value(vwin::CreateWindow("Local"));
             MSG msg;
-            while (vwin::GetMessage(&msg) > 0) vwin::DispatchMessage(&msg);
+            while (vwin::GetMessage(&msg) > 0)
+                vwin::DispatchMessage(&msg);
         });
         target_ = made.get_future().get();
         ownerThread_ = vwin::GetWindowThreadProcessId(target_, nullptr);
@@ -195,6 +203,28 @@ protected:
         uint8_t bytes[vwin::detail::kReplySize];
         return vwin::detail::ReadFully(fd < 0 ? fd_ : fd, bytes, sizeof bytes) &&
                vwin::detail::DecodeReply(bytes, reply);
+    }
+    // Waits up to ten seconds for the receiver's connections to be as wanted.
+    static bool AwaitLoad(const std::function<bool(const vwin::detail::ReceiverLoad &)> &wanted) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!wanted(vwin::detail::CurrentReceiverLoad())) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    // True when the receiver closes fd (within ten seconds).
+    static bool ClosedByReceiver(int fd) {
+        pollfd p{fd, POLLIN, 0};
+        uint8_t byte;
+        return poll(&p, 1, 10000) == 1 && recv(fd, &byte, 1, MSG_DONTWAIT) <= 0;
+    }
+    bool Answered(int fd) {
+        RequestHeader header;
+        header.hwnd = reinterpret_cast<uintptr_t>(target_);
+        WriteHeader(header, fd);
+        vwin::detail::Reply reply;
+        return ReadReply(&reply, fd) && reply.status == vwin::detail::ReplyStatus::kHandled;
     }
     int fd_ = -1;
     std::thread owner_;
@@ -261,13 +291,83 @@ TEST_F(RawReceiver, AShortRequestNeitherHangsTheReceiverNorReachesTheWindow) {
     close(other);
 }
 
+// A request that stops half-way, in its header or in its data, holds its connection only until
+// its time is up on the layer's clock.
+TEST_F(RawReceiver, ARequestThatStopsHalfWayIsDroppedWhenItsTimeIsUp) {
+    // The clock goes before anything is sent that would make the receiver's threads read it.
+    auto clock = std::make_unique<vwin::ManualClock>(100);
+    struct Case {
+        const char *name;
+        size_t headerBytes, dataBytes;
+    } cases[] = {{"in the header", 10, 0}, {"in the data", vwin::detail::kRequestHeaderSize, 30}};
+    for (const Case &c : cases) {
+        int fd = Connect();
+        ASSERT_GE(fd, 0);
+        RequestHeader header;
+        header.hwnd = reinterpret_cast<uintptr_t>(target_);
+        header.cbData = 100;
+        std::vector<uint8_t> bytes(vwin::detail::kRequestHeaderSize + header.cbData, 7);
+        uint8_t headerBytes[vwin::detail::kRequestHeaderSize];
+        vwin::detail::EncodeRequestHeader(header, headerBytes);
+        std::memcpy(bytes.data(), headerBytes, sizeof headerBytes);
+        ASSERT_TRUE(vwin::detail::WriteFully(fd, bytes.data(), c.headerBytes + c.dataBytes));
+        ASSERT_TRUE(AwaitLoad([](const auto &load) { return load.arriving == 1; })) << c.name;
+        clock->Advance(vwin::detail::kFrameTimeoutMs);
+        EXPECT_TRUE(ClosedByReceiver(fd)) << c.name;
+        close(fd);
+    }
+    clock.reset();
+    EXPECT_TRUE(Answered(fd_)) << "the idle connection is served as before";
+}
+
+// At most kMaxReceiverConnections are served: the longest idle makes room for a newcomer, and
+// while every place is taken by a request under way, newcomers are turned away.
+TEST_F(RawReceiver, ConnectionsAreBounded) {
+    using vwin::detail::kMaxReceiverConnections;
+    // The clock goes before anything is sent that would make the receiver's threads read it.
+    auto clock = std::make_unique<vwin::ManualClock>(100);
+    close(fd_);
+    fd_ = -1;
+    ASSERT_TRUE(AwaitLoad([](const auto &load) { return load.Total() == 0; }));
+    int first = Connect();
+    ASSERT_TRUE(AwaitLoad([](const auto &load) { return load.idle == 1; }));
+    clock->Advance(1); // the first has now waited longest
+    std::vector<int> others;
+    for (size_t i = 0; i < kMaxReceiverConnections; ++i) {
+        others.push_back(Connect());
+        ASSERT_GE(others.back(), 0);
+    }
+    EXPECT_TRUE(ClosedByReceiver(first)) << "the longest idle made room";
+    close(first);
+    ASSERT_TRUE(AwaitLoad([](const auto &load) { return load.idle == int(kMaxReceiverConnections); }));
+    EXPECT_TRUE(Answered(others.back()));
+
+    for (int fd : others)
+        ASSERT_TRUE(vwin::detail::WriteFully(fd, reinterpret_cast<const uint8_t *>("V"), 1));
+    ASSERT_TRUE(AwaitLoad([](const auto &load) { return load.arriving == int(kMaxReceiverConnections); }));
+    int turnedAway = Connect();
+    EXPECT_TRUE(ClosedByReceiver(turnedAway));
+    close(turnedAway);
+
+    clock->Advance(vwin::detail::kFrameTimeoutMs);
+    for (int fd : others) {
+        EXPECT_TRUE(ClosedByReceiver(fd));
+        close(fd);
+    }
+    clock.reset();
+    int later = Connect();
+    EXPECT_TRUE(Answered(later));
+    close(later);
+}
+
 // The receiver's reader looks for bytes without blocking before it sleeps: whatever the pieces
 // the stream arrives in, it hands out exactly the bytes sent, and false once the stream ends.
 TEST(CopyDataReader, ReadsAStreamArrivingInPiecesAndStopsAtItsEnd) {
     int pair[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
     std::vector<uint8_t> sent(10000);
-    for (size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<uint8_t>(i * 7);
+    for (size_t i = 0; i < sent.size(); ++i)
+        sent[i] = static_cast<uint8_t>(i * 7);
     const size_t pieces[] = {1, 39, 56, 4000, 5000, 904}; // small, over a buffer, the rest
     std::thread writer([&] {
         size_t at = 0;
@@ -290,6 +390,44 @@ TEST(CopyDataReader, ReadsAStreamArrivingInPiecesAndStopsAtItsEnd) {
     EXPECT_FALSE(reader.Read(&more, 1));
     writer.join();
     close(pair[0]);
+}
+
+// The data buffer grows with the bytes that come, not with the length a header announces.
+TEST(CopyDataProtocol, TheDataBufferGrowsWithWhatArrives) {
+    struct Case {
+        uint32_t announced;
+        size_t sent;
+        bool delivered;
+    } cases[] = {{vwin::kMaxCopyDataBytes, 100, false}, {300000, 300000, true}};
+    for (const Case &c : cases) {
+        RequestHeader header;
+        header.cbData = c.announced;
+        std::vector<uint8_t> stream(vwin::detail::kRequestHeaderSize + c.sent);
+        uint8_t headerBytes[vwin::detail::kRequestHeaderSize];
+        vwin::detail::EncodeRequestHeader(header, headerBytes);
+        std::memcpy(stream.data(), headerBytes, sizeof headerBytes);
+        for (size_t i = 0; i < c.sent; ++i)
+            stream[sizeof headerBytes + i] = static_cast<uint8_t>(i * 13);
+        size_t at = 0, largestRead = 0;
+        auto read = [&](uint8_t *buffer, size_t n) {
+            largestRead = std::max(largestRead, n);
+            if (n > stream.size() - at) return false;
+            std::memcpy(buffer, stream.data() + at, n);
+            at += n;
+            return true;
+        };
+        bool delivered = false;
+        auto deliver = [&](const RequestHeader &, std::vector<uint8_t> &data) {
+            delivered = std::equal(data.begin(), data.end(), stream.begin() + sizeof headerBytes) &&
+                        data.size() == c.sent;
+            return vwin::detail::Reply{};
+        };
+        vwin::detail::ServeRequests(
+            read, [](const uint8_t *, size_t) { return true; }, deliver);
+        EXPECT_EQ(delivered, c.delivered) << c.announced;
+        // Never more at once than had come, or the first piece.
+        EXPECT_LE(largestRead, std::max(vwin::detail::kFirstDataPiece, c.sent)) << c.announced;
+    }
 }
 
 TEST(CopyDataProtocol, HeaderChecks) {

@@ -2,8 +2,13 @@
 #include <poll.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,10 +16,24 @@
 
 namespace {
 
+// Posted messages that reached the window procedure: their wParam and the thread handling them.
+struct Posted {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::vector<std::pair<WPARAM, DWORD>> seen;
+} g_posted;
+
 // The window procedure of the threads below: WM_USER answers wParam * 2 on the owner thread;
-// WM_USER + 1 sends WM_USER to the window in lParam first (a send from inside a send).
+// WM_USER + 1 sends WM_USER to the window in lParam first (a send from inside a send);
+// WM_USER + 2 is noted in g_posted.
 std::atomic<DWORD> g_handlerThread{0};
 LRESULT Answering(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_USER + 2) {
+        std::lock_guard<std::mutex> lock(g_posted.mutex);
+        g_posted.seen.emplace_back(wParam, vwin::GetCurrentThreadId());
+        g_posted.arrived.notify_all();
+        return 0;
+    }
     if (message == WM_USER) {
         g_handlerThread = vwin::GetCurrentThreadId();
         return static_cast<LRESULT>(wParam * 2);
@@ -27,7 +46,7 @@ LRESULT Answering(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // A thread that owns one window and runs a message loop until told to quit.
 class WindowThread {
-public:
+  public:
     WindowThread() {
         std::promise<void> ready;
         thread_ = std::thread([this, &ready] {
@@ -35,7 +54,8 @@ public:
             window_ = vwin::CreateWindow("Answering");
             ready.set_value();
             MSG msg;
-            while (vwin::GetMessage(&msg) > 0) vwin::DispatchMessage(&msg);
+            while (vwin::GetMessage(&msg) > 0)
+                vwin::DispatchMessage(&msg);
         });
         ready.get_future().wait();
     }
@@ -48,14 +68,14 @@ public:
     HWND window() const { return window_; }
     DWORD threadId() const { return threadId_; }
 
-private:
+  private:
     std::thread thread_;
     DWORD threadId_ = 0;
     HWND window_ = nullptr;
 };
 
 class Send : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WNDCLASS cls{0, Answering, "Answering"};
         vwin::RegisterClass(&cls);
@@ -92,10 +112,12 @@ TEST_F(Send, ManySendersAreAllAnswered) {
     std::atomic<int> right{0};
     for (int i = 0; i < 8; ++i) {
         senders.emplace_back([&, i] {
-            for (int n = 0; n < 50; ++n) right += vwin::SendMessage(owner.window(), WM_USER, i, 0) == 2 * i;
+            for (int n = 0; n < 50; ++n)
+                right += vwin::SendMessage(owner.window(), WM_USER, i, 0) == 2 * i;
         });
     }
-    for (auto &t : senders) t.join();
+    for (auto &t : senders)
+        t.join();
     EXPECT_EQ(right, 8 * 50);
 }
 
@@ -129,9 +151,12 @@ TEST_F(Send, APendingSendIsReleasedWhenTheOwnerEnds) {
 
 TEST_F(Send, PostMessageReachesTheOwnerThread) {
     WindowThread owner;
-    ASSERT_TRUE(vwin::PostMessage(owner.window(), WM_USER, 3, 0));
-    // A send queued behind the post is answered after it: the owner has handled both.
-    EXPECT_EQ(vwin::SendMessage(owner.window(), WM_USER, 8, 0), 16);
+    ASSERT_TRUE(vwin::PostMessage(owner.window(), WM_USER + 2, 3, 0));
+    std::unique_lock<std::mutex> lock(g_posted.mutex);
+    ASSERT_TRUE(
+        g_posted.arrived.wait_for(lock, std::chrono::seconds(10), [] { return !g_posted.seen.empty(); }));
+    EXPECT_EQ(g_posted.seen, (std::vector<std::pair<WPARAM, DWORD>>{{3, owner.threadId()}}));
+    g_posted.seen.clear();
 }
 
 } // namespace

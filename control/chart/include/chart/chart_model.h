@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "state_tree.h"
+#include "ramulo/model/state_tree.h"
 
 namespace ramulo::chart {
 

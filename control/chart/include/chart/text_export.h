@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "state_tree.h"
+#include "ramulo/model/state_tree.h"
 
 namespace ramulo::chart {
 

@@ -47,6 +47,10 @@ class MemoryTreeView final : public TreeView {
     // goes last). Views that announce an insertion before it happens ask this.
     TreeItem insertionPoint(TreeItem parent, InsertPlace place, TreeItem after, std::string_view label) const;
     void collapse(TreeItem item);
+    // A mark that a view showing this store keeps on an item (the Qt view: Qt knows the item's
+    // children). It dies with the item; false for no item.
+    bool viewMark(TreeItem item) const;
+    void setViewMark(TreeItem item, bool mark);
 
   private:
     struct Node {
@@ -58,6 +62,7 @@ class MemoryTreeView final : public TreeView {
         int image = 0;
         std::uint32_t flags = 0;
         bool expanded = false;
+        bool viewMark = false;
         LabelStyle style;
     };
 

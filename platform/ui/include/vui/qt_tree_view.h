@@ -29,7 +29,7 @@ class QtTreeView final : public TreeView {
     QtTreeView(const QtTreeView &) = delete;
     QtTreeView &operator=(const QtTreeView &) = delete;
 
-    // The widget; owned by this object unless it was given a parent.
+    // The widget (a child of `parent` when one was given); it is deleted with this object.
     QTreeView *widget() const;
 
     TreeItem insert(TreeItem parent, InsertPlace place, TreeItem after, std::string_view label, int image,

@@ -114,8 +114,7 @@ class ScriptedUi final : public UiServices {
     bool shellOpen(const std::string &pathOrUrl) override;
 
   private:
-    PromptScript::Scripted take(PromptKind kind, const std::string &name, const std::string &matchText,
-                                std::size_t recordIndex);
+    PromptScript::Scripted take(PromptKind kind, const std::string &matchText, std::size_t recordIndex);
     [[noreturn]] void unanswered(std::size_t recordIndex, const std::string &why);
     void play(DialogModel &dialog, const std::vector<DialogStep> &steps, std::size_t recordIndex);
 

@@ -9,9 +9,9 @@
 
 #include "ramulo/protocol/answer_slots.h"
 #include "ramulo/protocol/ramulo_requests.h"
-#include "records.h"
-#include "solution_loader.h"
-#include "state_tree.h"
+#include "ramulo/model/records.h"
+#include "ramulo/loading/solution_loader.h"
+#include "ramulo/model/state_tree.h"
 #include "vui/ui_services.h"
 
 namespace ramulo::editing {

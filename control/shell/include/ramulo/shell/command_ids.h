@@ -2,7 +2,7 @@
 // as WM_COMMAND, and the user actions that are no message (a double click's targets).
 #pragma once
 
-#include "ramulo/window_layer.h"
+#include "ramulo/tracking/window_layer.h"
 
 namespace ramulo::shell {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "com/unknown.h"
-#include "ramulo/window_layer.h"
-#include "state_tree.h"
+#include "ramulo/model/state_tree.h"
+#include "ramulo/tracking/window_layer.h"
 #include "vui/tree_view.h"
 #include "vui/ui_services.h"
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "ramulo/model/state_tree.h"
 #include "ramulo/shell/command_table.h"
-#include "state_tree.h"
 #include "vui/menu.h"
 #include "vui/tree_view.h"
 

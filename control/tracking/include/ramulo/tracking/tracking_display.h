@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ramulo/model/state_tree.h"
 #include "ramulo/tracking/tracking_record.h"
-#include "state_tree.h"
 
 namespace ramulo::tracking {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "ramulo/window_layer.h"
+#include "ramulo/tracking/window_layer.h"
 
 namespace ramulo::tracking {
 
