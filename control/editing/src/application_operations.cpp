@@ -1,8 +1,8 @@
 // Adding and removing an application: the add-in writes or drops the two files and the project
 // changes with them, so the tree is rebuilt afterwards.
 #include "editing_common.h"
-#include "ramulo/model/node_labels.h"
 #include "ramulo/editing/tree_editing.h"
+#include "ramulo/model/node_labels.h"
 
 namespace ramulo::editing {
 

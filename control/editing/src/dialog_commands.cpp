@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "editing_common.h"
-#include "ramulo/model/node_labels.h"
 #include "ramulo/dialogs/dialog_texts.h"
 #include "ramulo/dialogs/event_id_file_dialog.h"
 #include "ramulo/editing/tree_editing.h"
+#include "ramulo/model/node_labels.h"
 
 namespace ramulo::editing {
 

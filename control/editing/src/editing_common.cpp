@@ -1,8 +1,8 @@
 #include "editing_common.h"
 
-#include "ramulo/model/node_labels.h"
 #include "ramulo/dialogs/set_default_dialog.h"
 #include "ramulo/editing/tree_editing.h"
+#include "ramulo/model/node_labels.h"
 
 namespace ramulo::editing {
 

@@ -1,7 +1,7 @@
 // Adding, changing and deleting an event handler.
 #include "editing_common.h"
-#include "ramulo/model/node_labels.h"
 #include "ramulo/editing/tree_editing.h"
+#include "ramulo/model/node_labels.h"
 
 namespace ramulo::editing {
 

@@ -1,7 +1,7 @@
 // Adding, deleting, moving a state and changing a parent's default child.
 #include "editing_common.h"
-#include "ramulo/model/node_labels.h"
 #include "ramulo/editing/tree_editing.h"
+#include "ramulo/model/node_labels.h"
 
 namespace ramulo::editing {
 

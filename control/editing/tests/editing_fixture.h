@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "vtesting/fake_host.h"
-#include "vtesting/fake_timers.h"
 #include "ide/ide.h"
 #include "ide_event_forwarder.h"
 #include "ide_services.h"
 #include "lumbrix/protocol/control_connection.h"
 #include "lumbrix/protocol/ramulo_events_sink.h"
 #include "lumbrix_request_worker.h"
-#include "vui/memory_tree_view.h"
-#include "ramulo/loading/protocol_host_requests.h"
 #include "ramulo/editing/tree_editing.h"
-#include "ramulo/protocol/ramulo_ctrl_object.h"
+#include "ramulo/loading/protocol_host_requests.h"
 #include "ramulo/loading/solution_loader.h"
+#include "ramulo/protocol/ramulo_ctrl_object.h"
+#include "vtesting/fake_host.h"
+#include "vtesting/fake_timers.h"
+#include "vui/memory_tree_view.h"
 #include "vui/scripted_ui.h"
 
 namespace ramulo::editing::testing {

@@ -7,11 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "ramulo/loading/solution_loader.h"
+#include "ramulo/model/records.h"
+#include "ramulo/model/state_tree.h"
 #include "ramulo/protocol/answer_slots.h"
 #include "ramulo/protocol/ramulo_requests.h"
-#include "ramulo/model/records.h"
-#include "ramulo/loading/solution_loader.h"
-#include "ramulo/model/state_tree.h"
 #include "vui/ui_services.h"
 
 namespace ramulo::editing {
