@@ -6,7 +6,7 @@
 #include "ramulo/model/node_labels.h"
 #include "vbase/case_compare.h"
 
-namespace ramulo::dialogs {
+namespace velmora::ramulo::dialogs {
 
 using velmora::ui::Field;
 using velmora::ui::FieldKind;
@@ -147,4 +147,4 @@ bool EventIdFileDialog::Ok() {
     return true;
 }
 
-} // namespace ramulo::dialogs
+} // namespace velmora::ramulo::dialogs

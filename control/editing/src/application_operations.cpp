@@ -4,7 +4,7 @@
 #include "ramulo/editing/tree_editing.h"
 #include "ramulo/model/node_labels.h"
 
-namespace ramulo::editing {
+namespace velmora::ramulo::editing {
 
 bool AddApplication(EditingContext &context, Node project, const dialogs::AppStateValues &values) {
     StateTree &tree = context.tree;
@@ -48,4 +48,4 @@ void RemoveApplication(EditingContext &context, Node application) {
     context.loader.Refresh();
 }
 
-} // namespace ramulo::editing
+} // namespace velmora::ramulo::editing

@@ -8,7 +8,7 @@
 #include "ramulo/editing/tree_editing.h"
 #include "ramulo/model/node_labels.h"
 
-namespace ramulo::editing {
+namespace velmora::ramulo::editing {
 
 namespace {
 
@@ -176,4 +176,4 @@ void CreateEventIdFileCommand(EditingContext &context) {
     context.ui.runDialog(dialog);
 }
 
-} // namespace ramulo::editing
+} // namespace velmora::ramulo::editing

@@ -4,7 +4,7 @@
 #include "ramulo/editing/tree_editing.h"
 #include "ramulo/model/node_labels.h"
 
-namespace ramulo::editing {
+namespace velmora::ramulo::editing {
 
 AppOfNode AppOf(const EditingContext &context, Node node) {
     AppOfNode result;
@@ -74,4 +74,4 @@ void ChooseNewDefault(EditingContext &context, Node parent) {
     context.ui.runDialog(dialog);
 }
 
-} // namespace ramulo::editing
+} // namespace velmora::ramulo::editing

@@ -6,7 +6,7 @@
 #include "ramulo/scan/declaration_parser.h"
 #include "vbase/case_compare.h"
 
-namespace ramulo::editing {
+namespace velmora::ramulo::editing {
 
 namespace {
 
@@ -98,4 +98,4 @@ void GoToNode(EditingContext &context, Node node) {
     }
 }
 
-} // namespace ramulo::editing
+} // namespace velmora::ramulo::editing

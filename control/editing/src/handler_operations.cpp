@@ -3,7 +3,7 @@
 #include "ramulo/editing/tree_editing.h"
 #include "ramulo/model/node_labels.h"
 
-namespace ramulo::editing {
+namespace velmora::ramulo::editing {
 
 namespace {
 
@@ -79,4 +79,4 @@ void DeleteHandler(EditingContext &context, Node handler) {
     if (deleted != 0) tree.Delete(handler);
 }
 
-} // namespace ramulo::editing
+} // namespace velmora::ramulo::editing

@@ -10,7 +10,7 @@
 #include "ide/documents.h"
 #include "ramulo/model/node_labels.h"
 
-namespace ramulo::editing::testing {
+namespace velmora::ramulo::editing::testing {
 namespace {
 
 using velmora::ui::Answer;
@@ -312,4 +312,4 @@ INSTANTIATE_TEST_SUITE_P(Each, Operations, ::testing::ValuesIn(Rows()),
                          });
 
 } // namespace
-} // namespace ramulo::editing::testing
+} // namespace velmora::ramulo::editing::testing

@@ -13,7 +13,7 @@
 #include "ramulo/model/node_labels.h"
 #include "vbase/case_compare.h"
 
-namespace ramulo::editing::testing {
+namespace velmora::ramulo::editing::testing {
 namespace {
 
 using velmora::ui::Answer;
@@ -278,4 +278,4 @@ TEST_F(EditingProperty, RandomCommandsKeepTheTreeEqualToTheFiles) {
 }
 
 } // namespace
-} // namespace ramulo::editing::testing
+} // namespace velmora::ramulo::editing::testing

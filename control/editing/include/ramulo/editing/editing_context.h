@@ -14,7 +14,7 @@
 #include "ramulo/protocol/ramulo_requests.h"
 #include "vui/ui_services.h"
 
-namespace ramulo::editing {
+namespace velmora::ramulo::editing {
 
 struct EditingContext {
     StateTree &tree;
@@ -29,4 +29,4 @@ struct EditingContext {
     std::function<void()> postCreateEventIdFile;
 };
 
-} // namespace ramulo::editing
+} // namespace velmora::ramulo::editing
