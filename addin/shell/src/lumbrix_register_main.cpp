@@ -1,14 +1,17 @@
 // lumbrix-register: the installation step of the add-in.
 //
-//   lumbrix-register LIBRARY HELP_FOLDER   registers the library's class "Lumbrix.Connect" in the
-//                                          class registry and the add-in with the IDE, with the
-//                                          folder its help is installed in
-//   lumbrix-register --unregister LIBRARY  takes both out again
+//   lumbrix-register LIBRARY HELP_FOLDER [CONTROL]
+//       registers the library's class "Lumbrix.Connect" in the class registry, the tree control's
+//       library CONTROL (by default libRamulo.so beside LIBRARY, when it is there) with its class
+//       "Ramulo.RamuloCtrl", and the add-in with the IDE, with the folder its help is installed in
+//       (the help topics are the pages of HELP_FOLDER/Lumbrix.chm; a missing page is reported)
+//   lumbrix-register --unregister LIBRARY [CONTROL]
+//       takes them out again
 //
 // Both registries are the per-user ones (see VELMORA_HOME). The arguments are checked before
-// either registry is touched: a library or help folder that is not there ends the program with
-// status 2 and nothing registered, as a malformed command line does; a failed registration
-// ends it with status 1.
+// either registry is touched: a library, help folder or named control library that is not there
+// ends the program with status 2 and nothing registered, as a malformed command line does; a
+// failed registration ends it with status 1.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -21,13 +24,19 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: lumbrix-register LIBRARY HELP_FOLDER\n"
-    "       lumbrix-register --unregister LIBRARY\n"
-    "  registers the add-in LIBRARY (its class \"Lumbrix.Connect\") in the per-user class registry\n"
-    "  and the add-in with the IDE, with HELP_FOLDER as the folder of its help; --unregister\n"
-    "  takes both out again\n";
+    "usage: lumbrix-register LIBRARY HELP_FOLDER [CONTROL]\n"
+    "       lumbrix-register --unregister LIBRARY [CONTROL]\n"
+    "  registers the add-in LIBRARY (its class \"Lumbrix.Connect\") in the per-user class registry,\n"
+    "  the tree control CONTROL (by default libRamulo.so beside LIBRARY) with its class\n"
+    "  \"Ramulo.RamuloCtrl\", and the add-in with the IDE, with HELP_FOLDER as the folder of its\n"
+    "  help; --unregister takes them out again\n";
 
 constexpr int kBadArguments = 2;
+
+// Every help topic the add-in and the control open.
+constexpr const char *kHelpTopics[] = {
+    "introduction.htm",      "new_application.htm",      "new_state.htm",
+    "add_event_handler.htm", "set_as_default_state.htm", "code_line_calculator.htm"};
 
 int badArguments(const std::string &why) {
     std::fprintf(stderr, "lumbrix-register: %s\n%s", why.c_str(), kUsage);
@@ -43,37 +52,71 @@ std::string absolute(const std::string &path) {
     return std::filesystem::absolute(path).lexically_normal().string();
 }
 
-// Why `path` cannot be the library or the help folder; empty when it can.
-std::string pathProblem(const std::string &path, bool folder) {
-    const char *what = folder ? "the help folder" : "the library";
+// What `path` must be to serve as the argument described by `what`.
+enum class PathKind { kFile, kFolder };
+
+// Why `path` cannot be the argument `what`; empty when it can.
+std::string pathProblem(const std::string &path, const char *what, PathKind kind) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status)) return std::string(what) + " \"" + path + "\" does not exist";
-    if (folder && !std::filesystem::is_directory(status))
+    if (kind == PathKind::kFolder && !std::filesystem::is_directory(status))
         return std::string(what) + " \"" + path + "\" is not a folder";
-    if (!folder && !std::filesystem::is_regular_file(status))
+    if (kind == PathKind::kFile && !std::filesystem::is_regular_file(status))
         return std::string(what) + " \"" + path + "\" is not a file";
     return {};
 }
 
-int unregister(const std::string &library) {
+// The control's library: the one named, else libRamulo.so beside the add-in's library; empty
+// when there is none.
+std::string controlLibrary(const std::string &addInLibrary, const std::string *named) {
+    if (named) return absolute(*named);
+    const std::filesystem::path beside =
+        std::filesystem::path(absolute(addInLibrary)).parent_path() / "libRamulo.so";
+    return std::filesystem::is_regular_file(beside) ? beside.string() : std::string();
+}
+
+void reportMissingTopics(const std::string &helpFolder) {
+    const std::filesystem::path help =
+        std::filesystem::path(helpFolder) / std::string(velmora::lumbrix::kHelpFileName);
+    for (const char *topic : kHelpTopics) {
+        if (!std::filesystem::is_regular_file(help / topic))
+            std::fprintf(stderr, "lumbrix-register: warning: no help page %s\n", (help / topic).c_str());
+    }
+}
+
+int unregister(const std::string &library, const std::string *control) {
     velmora::com::ClassRegistry classes;
     if (const auto s = velmora::ide::unregisterAddIn(velmora::lumbrix::kAddInProgId); !s.ok()) return fail(s);
+    if (const std::string ramulo = controlLibrary(library, control); !ramulo.empty()) {
+        if (const auto s = classes.Unregister(ramulo); !s.ok()) return fail(s);
+    }
     if (const auto s = classes.Unregister(absolute(library)); !s.ok()) return fail(s);
     return 0;
 }
 
-int registerAddIn(const std::string &library, const std::string &helpFolder) {
-    for (const std::string &problem : {pathProblem(library, false), pathProblem(helpFolder, true)}) {
+int registerAddIn(const std::string &library, const std::string &helpFolder, const std::string *control) {
+    std::vector<std::string> problems = {pathProblem(library, "the library", PathKind::kFile),
+                                         pathProblem(helpFolder, "the help folder", PathKind::kFolder)};
+    if (control) problems.push_back(pathProblem(*control, "the control library", PathKind::kFile));
+    for (const std::string &problem : problems) {
         if (!problem.empty()) return badArguments(problem);
     }
     velmora::com::ClassRegistry classes;
     if (const auto s = classes.Register(absolute(library)); !s.ok()) return fail(s);
+    const std::string ramulo = controlLibrary(library, control);
+    if (!ramulo.empty()) {
+        if (const auto s = classes.Register(ramulo); !s.ok()) return fail(s);
+    } else {
+        std::fprintf(stderr, "lumbrix-register: warning: no tree control library beside %s\n",
+                     absolute(library).c_str());
+    }
     const velmora::ide::AddInRegistration registration =
         velmora::lumbrix::lumbrixAddInRegistration(absolute(helpFolder));
     if (const auto s = velmora::ide::registerAddIn(registration); !s.ok()) return fail(s);
-    std::printf("registered %s with the help in %s\n", absolute(library).c_str(),
-                registration.satelliteDllPath.c_str());
+    reportMissingTopics(registration.satelliteDllPath);
+    std::printf("registered %s%s%s with the help in %s\n", absolute(library).c_str(),
+                ramulo.empty() ? "" : " and ", ramulo.c_str(), registration.satelliteDllPath.c_str());
     return 0;
 }
 
@@ -99,9 +142,11 @@ int main(int argc, char **argv) {
         }
     }
     if (unregistering) {
-        if (paths.size() != 1) return badArguments("--unregister takes the library, and nothing else");
-        return unregister(paths[0]);
+        if (paths.empty() || paths.size() > 2)
+            return badArguments("--unregister takes the library, and the control library if named");
+        return unregister(paths[0], paths.size() == 2 ? &paths[1] : nullptr);
     }
-    if (paths.size() != 2) return badArguments("expected the library and the help folder");
-    return registerAddIn(paths[0], paths[1]);
+    if (paths.size() != 2 && paths.size() != 3)
+        return badArguments("expected the library and the help folder, and the control library if named");
+    return registerAddIn(paths[0], paths[1], paths.size() == 3 ? &paths[2] : nullptr);
 }
