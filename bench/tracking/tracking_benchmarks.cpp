@@ -13,12 +13,11 @@ constexpr size_t kRecordBytes = 72;
 
 // The device floods state changes; each iteration ends when the last of its batch has reached
 // the receiver window, so the figure is the whole chain's rate, not the device's alone.
-void RecordsFromOneDevice(benchmark::State &state, TrackingRig &rig) {
+void RecordsFromOneDevice(benchmark::State &state, TrackingRig &rig, vtesting::ChildProcess &device) {
     const std::string flood = "flood " + std::to_string(kFloodBatch);
     for (auto _ : state) {
         rig.Delivered() += kFloodBatch;
-        if (!rig.Device().Send(flood) || !rig.Receiver().WaitForCount(rig.Delivered()) ||
-            rig.Device().ReadLine() != "ok") {
+        if (!device.Send(flood) || !rig.Receiver().WaitForCount(rig.Delivered()) || device.ReadLine() != "ok") {
             state.SkipWithError("records were lost or the device stopped");
             return;
         }
@@ -27,15 +26,17 @@ void RecordsFromOneDevice(benchmark::State &state, TrackingRig &rig) {
 }
 
 // One state change at a time: the time from the device's stamp, taken just before the change,
-// to the receiver's procedure getting message 1231. Both read CLOCK_MONOTONIC.
-void LatencyPerReport(benchmark::State &state, TrackingRig &rig, std::vector<double> &latencies) {
+// to the receiver's procedure getting message 1231 (from the bridge) or WM_COPYDATA 1100 (from a
+// program started with the tracking variable). Both read CLOCK_MONOTONIC.
+void LatencyPerReport(benchmark::State &state, TrackingRig &rig, vtesting::ChildProcess &device,
+                      std::vector<double> &latencies) {
     for (auto _ : state) {
         rig.Delivered() += 1;
-        if (!rig.Device().Send("stamp")) {
+        if (!device.Send("stamp")) {
             state.SkipWithError("the device stopped");
             return;
         }
-        const std::string stamp = rig.Device().ReadLine();
+        const std::string stamp = device.ReadLine();
         if (stamp.empty() || !rig.Receiver().WaitForCount(rig.Delivered())) {
             state.SkipWithError("the report did not arrive");
             return;
@@ -73,14 +74,19 @@ void RawRoundTrip(benchmark::State &state, TrackingRig &rig) {
 
 } // namespace
 
-void RegisterTrackingBenchmarks(TrackingRig &rig, std::vector<double> &latencies) {
-    benchmark::RegisterBenchmark(kRecordsBenchmark, [&rig](benchmark::State &state) { RecordsFromOneDevice(state, rig); })
-        ->UseRealTime()
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(kLatencyBenchmark,
-                                 [&rig, &latencies](benchmark::State &state) { LatencyPerReport(state, rig, latencies); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond);
+void RegisterTrackingBenchmarks(TrackingRig &rig, Latencies &latencies) {
+    benchmark::RegisterBenchmark(kRecordsBenchmark, [&rig](benchmark::State &state) {
+        RecordsFromOneDevice(state, rig, rig.Device());
+    })->UseRealTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kLatencyBenchmark, [&rig, &latencies](benchmark::State &state) {
+        LatencyPerReport(state, rig, rig.Device(), latencies.device);
+    })->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kLocalRecordsBenchmark, [&rig](benchmark::State &state) {
+        RecordsFromOneDevice(state, rig, rig.LocalProgram());
+    })->UseRealTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kLocalLatencyBenchmark, [&rig, &latencies](benchmark::State &state) {
+        LatencyPerReport(state, rig, rig.LocalProgram(), latencies.local);
+    })->UseManualTime()->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(kRawRoundTripBenchmark, [&rig](benchmark::State &state) { RawRoundTrip(state, rig); })
         ->UseRealTime()
         ->Unit(benchmark::kMicrosecond);

@@ -7,9 +7,15 @@
 
 inline constexpr char kRecordsBenchmark[] = "TrackingRecordsFromOneDevice";
 inline constexpr char kLatencyBenchmark[] = "TrackingLatencyPerReport";
+inline constexpr char kLocalRecordsBenchmark[] = "LocalRecordsFromOneProgram";
+inline constexpr char kLocalLatencyBenchmark[] = "LocalLatencyPerReport";
 inline constexpr char kRawRoundTripBenchmark[] = "RawSocketRoundTrip72Bytes";
 // State changes the device makes per iteration of the records benchmark.
 inline constexpr int kFloodBatch = 256;
 
-// latencies collects every report's latency in nanoseconds, over all repetitions.
-void RegisterTrackingBenchmarks(TrackingRig &rig, std::vector<double> &latencies);
+// Every report's latency in nanoseconds, over all repetitions, by way.
+struct Latencies {
+    std::vector<double> device; // through velmora-rapid and the bridge
+    std::vector<double> local;  // straight to the window the tracking variable names
+};
+void RegisterTrackingBenchmarks(TrackingRig &rig, Latencies &latencies);
