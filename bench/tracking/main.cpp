@@ -77,6 +77,10 @@ void PrintFigures(const std::map<std::string, Figure> &figures, const Latencies 
              latencies.device, rawNs);
     PrintWay("straight to the window of the tracking variable (WM_COPYDATA 1100)", localRecords->second,
              localLatency->second, latencies.local, rawNs);
+    auto treeRecords = figures.find(kTreeRecordsBenchmark), treeLatency = figures.find(kTreeLatencyBenchmark);
+    if (treeRecords != figures.end() && treeLatency != figures.end() && !latencies.tree.empty())
+        PrintWay("the same, to the mark in the tree control's window", treeRecords->second, treeLatency->second,
+                 latencies.tree, rawNs);
 }
 
 } // namespace
@@ -87,8 +91,14 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "tracking_bench: %s\n", rig.Failure().c_str());
         return 1;
     }
+    TreeRig tree; // the control on this thread, its program sending straight to it
+    if (!tree.Failure().empty()) {
+        std::fprintf(stderr, "tracking_bench: %s\n", tree.Failure().c_str());
+        return 1;
+    }
     Latencies latencies;
     RegisterTrackingBenchmarks(rig, latencies);
+    RegisterTreeBenchmarks(tree, latencies);
 
     // Process hand-overs vary from run to run.
     std::vector<char *> arguments = bench_common::ArgumentsWithDefaultRepetitions(argc, argv);

@@ -72,7 +72,50 @@ void RawRoundTrip(benchmark::State &state, TrackingRig &rig) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The program floods state changes into the tree control's window, which marks each one before
+// the program goes on; an iteration ends when the last of its batch is marked.
+void TreeRecords(benchmark::State &state, TreeRig &rig) {
+    const std::string flood = "flood " + std::to_string(kFloodBatch);
+    for (auto _ : state) {
+        if (!rig.Program().Send(flood) || !rig.RunUntilApplied(rig.Applied() + kFloodBatch) ||
+            rig.Program().ReadLine() != "ok") {
+            state.SkipWithError("records were lost or the program stopped");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFloodBatch);
+}
+
+// One state change at a time: from the program's stamp to the moment the tree window has marked
+// the new state. The mark is checked each time.
+void TreeLatency(benchmark::State &state, TreeRig &rig, std::vector<double> &latencies) {
+    for (auto _ : state) {
+        if (!rig.Program().Send("stamp") || !rig.RunUntilApplied(rig.Applied() + 1)) {
+            state.SkipWithError("the report did not arrive");
+            return;
+        }
+        const std::string stamp = rig.Program().ReadLine();
+        if (stamp.empty() || !(rig.Marked(2) || rig.Marked(3))) {
+            state.SkipWithError("the tree shows no current state");
+            return;
+        }
+        const double nanoseconds = static_cast<double>(rig.LastApplied() - std::stoll(stamp));
+        latencies.push_back(nanoseconds);
+        state.SetIterationTime(nanoseconds / 1e9);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 } // namespace
+
+void RegisterTreeBenchmarks(TreeRig &rig, Latencies &latencies) {
+    benchmark::RegisterBenchmark(kTreeRecordsBenchmark, [&rig](benchmark::State &state) {
+        TreeRecords(state, rig);
+    })->UseRealTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kTreeLatencyBenchmark, [&rig, &latencies](benchmark::State &state) {
+        TreeLatency(state, rig, latencies.tree);
+    })->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
 
 void RegisterTrackingBenchmarks(TrackingRig &rig, Latencies &latencies) {
     benchmark::RegisterBenchmark(kRecordsBenchmark, [&rig](benchmark::State &state) {
