@@ -248,6 +248,19 @@ TEST_F(TreeMarks, AKilledProgramLeavesItsMarksUntilTheDebuggerStops) {
     EXPECT_EQ(Marked(), Chain{});
 }
 
+TEST_F(TreeMarks, TheEndRecordOfAProgramStartedFromTheIdeClearsItsMarks) {
+    Debugging(true);
+    program =
+        std::make_unique<ChildProcess>(std::vector<std::string>{TRACKING_DEVICE, "Crossing"}, ChildOptions());
+    ASSERT_TRUE(program->Send("activate"));
+    for (auto start = Clock::now(); afterRecords.size() < 1 && Clock::now() - start < 10s;)
+        Pump();
+    ASSERT_TRUE(program->Send("end"));
+    for (auto start = Clock::now(); afterRecords.size() < 2 && Clock::now() - start < 10s;)
+        Pump();
+    EXPECT_EQ(afterRecords, (std::vector<Chain>{{"Crossing", "Operating", "Vehicles"}, {}}));
+}
+
 TEST_F(TreeMarks, ADisconnectedBridgeOrAKilledServerLeavesTheTreeUsable) {
     StartServer();
     Debugging(true);
