@@ -154,12 +154,19 @@ TEST_F(DeviceConnection, ConnectingFailsWithItsReasonAndLeavesNothingConnected) 
          "cannot load the bridge /nonexistent/libTessaro.so"},
         {"not a bridge", DeviceAddress{"127.0.0.1", port}, true, notABridge, "is no device tracking bridge"},
     };
+    // The device remembered from before stays remembered.
+    const std::string settings = velmora::rapi::DefaultSettingsPath();
+    std::string error;
+    ASSERT_TRUE(velmora::rapi::SaveServerAddress(settings, {"127.0.0.1", port}, error)) << error;
     for (const Case &c : cases) {
         DeviceTracking entry(ide, c.bridge);
         const auto result = entry.connect(c.device, c.withWindow ? tree.Handle() : nullptr);
         EXPECT_FALSE(result.connected) << c.what;
         EXPECT_NE(result.message.find(c.said), std::string::npos) << c.what << ": " << result.message;
         EXPECT_FALSE(entry.connected()) << c.what;
+        velmora::rapi::ServerAddress remembered;
+        ASSERT_TRUE(velmora::rapi::LoadServerAddress(settings, remembered, error)) << error;
+        EXPECT_EQ(remembered.port, port) << c.what;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "ide/ide.h"
+#include "velmora/files/file_access.h"
 #include "vrapi/settings.h"
 #include "vwin/handle.h"
 #include "vwin/library.h"
@@ -24,6 +25,16 @@ std::string installedBridge() {
     if (::dladdr(reinterpret_cast<void *>(&installedBridge), &info) == 0 || info.dli_fname == nullptr)
         return kBridgeFile;
     return (std::filesystem::path(info.dli_fname).parent_path() / kBridgeFile).string();
+}
+
+// Puts back the settings file as it was before a device was named: its bytes, or no file.
+void restoreSettings(const std::string &path, const std::optional<std::string> &bytes) {
+    if (bytes) {
+        files::replaceFileSafely(path, *bytes);
+    } else {
+        std::error_code ignored; // nothing to remove is as good as removed
+        std::filesystem::remove(path, ignored);
+    }
 }
 
 std::string describe(const rapi::ServerAddress &address) {
@@ -70,21 +81,26 @@ DeviceConnectResult DeviceTracking::connect(const std::optional<DeviceAddress> &
     disconnect();
     if (treeWindow == nullptr) treeWindow = trackingVariableWindow();
     if (treeWindow == nullptr) return {false, "there is no tree window to show the device's states in"};
+    if (std::string failed = loadBridge(); !failed.empty()) return {false, failed};
 
     const std::string settings = rapi::DefaultSettingsPath();
     rapi::ServerAddress address;
     std::string error;
+    // A device named here replaces the remembered one only when the connection comes up.
+    std::optional<std::string> remembered;
     if (device) {
+        remembered = files::readRegularFile(settings);
         address = {device->host, device->port};
         if (!rapi::SaveServerAddress(settings, address, error)) return {false, error};
     } else if (!rapi::LoadServerAddress(settings, address, error)) {
         return {false, error};
     }
-    if (std::string failed = loadBridge(); !failed.empty()) return {false, failed};
-    if (!init_(treeWindow))
+    if (!init_(treeWindow)) {
+        if (device) restoreSettings(settings, remembered);
         return {false, "the device at " + describe(address) +
                            " did not let us in: velmora-rapid does not run there, cannot be reached, or "
                            "does not know this user's secret"};
+    }
     connected_ = true;
     return {true, {}};
 }
