@@ -12,9 +12,9 @@ int64_t MonotonicNanoseconds();
 
 namespace {
 
-using namespace ramulo;
-using namespace ramulo::shell::testing;
-using ramulo::shell::RamuloControl;
+using namespace velmora::ramulo;
+using namespace velmora::ramulo::shell::testing;
+using velmora::ramulo::shell::RamuloControl;
 
 constexpr char kTrackingVariable[] = "qor_vcdev_info_var";
 

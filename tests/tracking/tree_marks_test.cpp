@@ -23,7 +23,7 @@
 #include "vtesting/temp_folder.h"
 #include "vwin/shared_section.h"
 
-namespace ramulo::shell::testing {
+namespace velmora::ramulo::shell::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -290,4 +290,4 @@ TEST_F(TreeMarks, ADisconnectedBridgeOrAKilledServerLeavesTheTreeUsable) {
 }
 
 } // namespace
-} // namespace ramulo::shell::testing
+} // namespace velmora::ramulo::shell::testing
