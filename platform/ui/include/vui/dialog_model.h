@@ -1,0 +1,104 @@
+// A modal dialog as a model: its fields with their values and enabled and checked state, the
+// dialog's handlers, and the help topic F1 shows. A backend shows it (QtUi binds a QDialog to
+// it; ScriptedUi plays a script's user actions on it); either way every user action goes
+// through the user* calls here, so both behave the same.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vui/ui_services.h"
+
+namespace velmora::ui {
+
+enum class FieldKind {
+    Label,  // text only
+    Text,   // one line of text
+    Check,  // a check box
+    Radio,  // a radio button; radios of one group exclude each other
+    Choice, // a drop-down list of items
+    Button, // a push button; pressing it calls onCommand
+};
+
+struct Field {
+    int id = 0;
+    FieldKind kind = FieldKind::Label;
+    std::string caption{}; // label shown beside or on the field
+    std::string text{};    // the value of a Text field
+    bool enabled = true;
+    bool checked = false;
+    int group = 0;                    // radios' group
+    std::vector<std::string> items{}; // a Choice's items
+    int current = -1;                 // a Choice's selected item
+};
+
+// A user action on a field that its state does not allow (disabled, wrong kind, no such id).
+class DialogUseError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class DialogModel {
+  public:
+    explicit DialogModel(std::string title, std::string helpPage = {});
+
+    const std::string &title() const { return title_; }
+    // The help page F1 shows (a path made with helpPage()); empty: F1 does nothing.
+    const std::string &helpPage() const { return helpPage_; }
+
+    Field &add(Field field);
+    const std::vector<Field> &fields() const { return fields_; }
+    const Field &field(int id) const; // throws DialogUseError for an unknown id
+    bool hasField(int id) const;
+
+    // The dialog's own changes (from its handlers); a bound view follows them.
+    void setText(int id, std::string_view text);
+    void setEnabled(int id, bool enabled);
+    void setChecked(int id, bool checked);
+    void setItems(int id, std::vector<std::string> items, int current = -1);
+    void setCurrent(int id, int current);
+
+    // Handlers. onInit runs when the dialog is shown; onChange after the user changed a field's
+    // value; onCommand when the user pressed a Button field; onOk decides whether OK closes the
+    // dialog (false keeps it open); onCancel runs when the dialog is cancelled.
+    std::function<void(DialogModel &)> onInit;
+    std::function<void(DialogModel &, int id)> onChange;
+    std::function<void(DialogModel &, int id)> onCommand;
+    std::function<bool(DialogModel &)> onOk;
+    std::function<void(DialogModel &)> onCancel;
+
+    // What the user does. Each throws DialogUseError when the field does not allow it.
+    void start(); // the dialog is shown: onInit
+    void userSetText(int id, std::string_view text);
+    void userCheck(int id, bool checked);
+    void userChoose(int id, int index);
+    void userPress(int id);
+    void userOk();
+    void userCancel();
+    void userHelp(); // F1
+
+    // Handlers may end the dialog themselves (a button that closes it).
+    void end(DialogResult result);
+    std::optional<DialogResult> result() const { return result_; }
+
+    // Hooks of the backend showing the dialog: a field changed (the view updates it), help
+    // wanted (the backend shows the page), the dialog ended.
+    std::function<void(int id)> fieldChanged;
+    std::function<void(const std::string &page)> helpWanted;
+    std::function<void(DialogResult)> ended;
+
+  private:
+    Field &mutableField(int id);
+    Field &usableField(int id, FieldKind kind, const char *action);
+    void changed(int id);
+
+    std::string title_, helpPage_;
+    std::vector<Field> fields_;
+    std::optional<DialogResult> result_;
+};
+
+} // namespace velmora::ui

@@ -1,0 +1,41 @@
+// The Qt view of a dialog model: a QDialog with one widget per field (labels, line edits,
+// check boxes, radio buttons, drop-down lists, push buttons) and OK / Cancel (and Help when the
+// model has a help page). Widgets follow the model's changes; the user's input goes to the
+// model's user* calls, so the dialog's handlers decide, as in the scripted backend. F1 asks
+// for the help page.
+#pragma once
+
+#include <QDialog>
+
+#include <map>
+
+#include "vui/dialog_model.h"
+
+namespace velmora::ui {
+
+class DialogView final : public QDialog {
+  public:
+    DialogView(DialogModel &model, QWidget *parent = nullptr);
+    ~DialogView() override;
+
+    // The widget of a field (for tests and focus): a QLabel, QLineEdit, QCheckBox,
+    // QRadioButton, QComboBox or QPushButton; nullptr for an unknown id.
+    QWidget *fieldWidget(int id) const;
+    // Shows the dialog modally: starts the model, runs until the model ends.
+    DialogResult run();
+
+  protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void accept() override;
+    void reject() override;
+
+  private:
+    void build();
+    void refresh(int id);
+
+    DialogModel &model_;
+    std::map<int, QWidget *> widgets_;
+    bool refreshing_ = false;
+};
+
+} // namespace velmora::ui

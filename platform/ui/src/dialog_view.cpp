@@ -1,0 +1,176 @@
+#include "vui/dialog_view.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace velmora::ui {
+namespace {
+
+QString qs(const std::string &text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+DialogView::DialogView(DialogModel &model, QWidget *parent) : QDialog(parent), model_(model) {
+    setWindowTitle(qs(model.title()));
+    setModal(true);
+    build();
+    model_.fieldChanged = [this](int id) { refresh(id); };
+    model_.ended = [this](DialogResult result) {
+        QDialog::done(result == DialogResult::Ok ? QDialog::Accepted : QDialog::Rejected);
+    };
+}
+
+DialogView::~DialogView() {
+    model_.fieldChanged = nullptr;
+    model_.ended = nullptr;
+}
+
+void DialogView::build() {
+    auto *form = new QFormLayout;
+    for (const Field &field : model_.fields()) {
+        QWidget *widget = nullptr;
+        int id = field.id;
+        switch (field.kind) {
+        case FieldKind::Label:
+            widget = new QLabel(this);
+            form->addRow(widget);
+            break;
+        case FieldKind::Text: {
+            auto *edit = new QLineEdit(this);
+            connect(edit, &QLineEdit::textEdited, this,
+                    [this, id](const QString &text) { model_.userSetText(id, text.toStdString()); });
+            widget = edit;
+            form->addRow(qs(field.caption), edit);
+            break;
+        }
+        case FieldKind::Check: {
+            auto *box = new QCheckBox(qs(field.caption), this);
+            connect(box, &QCheckBox::clicked, this,
+                    [this, id](bool checked) { model_.userCheck(id, checked); });
+            widget = box;
+            form->addRow(box);
+            break;
+        }
+        case FieldKind::Radio: {
+            auto *radio = new QRadioButton(qs(field.caption), this);
+            radio->setAutoExclusive(false); // the model keeps the groups
+            connect(radio, &QRadioButton::clicked, this, [this, id](bool) {
+                if (model_.field(id).checked) return refresh(id);
+                model_.userCheck(id, true);
+                refresh(id);
+            });
+            widget = radio;
+            form->addRow(radio);
+            break;
+        }
+        case FieldKind::Choice: {
+            auto *combo = new QComboBox(this);
+            connect(combo, &QComboBox::activated, this,
+                    [this, id](int index) { model_.userChoose(id, index); });
+            widget = combo;
+            form->addRow(qs(field.caption), combo);
+            break;
+        }
+        case FieldKind::Button: {
+            auto *button = new QPushButton(qs(field.caption), this);
+            button->setAutoDefault(false);
+            connect(button, &QPushButton::clicked, this, [this, id] { model_.userPress(id); });
+            widget = button;
+            form->addRow(button);
+            break;
+        }
+        }
+        widgets_[id] = widget;
+        refresh(id);
+    }
+    auto buttons = QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
+    if (!model_.helpPage().empty()) buttons |= QDialogButtonBox::Help;
+    auto *box = new QDialogButtonBox(buttons, this);
+    connect(box, &QDialogButtonBox::accepted, this, &DialogView::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &DialogView::reject);
+    connect(box, &QDialogButtonBox::helpRequested, this, [this] { model_.userHelp(); });
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(box);
+}
+
+void DialogView::refresh(int id) {
+    auto found = widgets_.find(id);
+    if (found == widgets_.end() || refreshing_) return;
+    refreshing_ = true;
+    const Field &field = model_.field(id);
+    QWidget *widget = found->second;
+    widget->setEnabled(field.enabled);
+    switch (field.kind) {
+    case FieldKind::Label:
+        static_cast<QLabel *>(widget)->setText(qs(field.caption + field.text));
+        break;
+    case FieldKind::Text: {
+        auto *edit = static_cast<QLineEdit *>(widget);
+        if (edit->text() != qs(field.text)) edit->setText(qs(field.text));
+        break;
+    }
+    case FieldKind::Check:
+    case FieldKind::Radio:
+        static_cast<QAbstractButton *>(widget)->setChecked(field.checked);
+        break;
+    case FieldKind::Choice: {
+        auto *combo = static_cast<QComboBox *>(widget);
+        QStringList items;
+        for (const std::string &item : field.items)
+            items << qs(item);
+        QStringList present;
+        for (int i = 0; i < combo->count(); ++i)
+            present << combo->itemText(i);
+        if (present != items) {
+            combo->clear();
+            combo->addItems(items);
+        }
+        combo->setCurrentIndex(field.current);
+        break;
+    }
+    case FieldKind::Button:
+        break;
+    }
+    refreshing_ = false;
+}
+
+QWidget *DialogView::fieldWidget(int id) const {
+    auto found = widgets_.find(id);
+    return found == widgets_.end() ? nullptr : found->second;
+}
+
+DialogResult DialogView::run() {
+    model_.start();
+    for (const Field &field : model_.fields())
+        refresh(field.id);
+    if (!model_.result()) exec();
+    return model_.result().value_or(DialogResult::Cancel);
+}
+
+void DialogView::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_F1) {
+        model_.userHelp();
+        return event->accept();
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void DialogView::accept() {
+    model_.userOk();
+}
+void DialogView::reject() {
+    model_.userCancel();
+}
+
+} // namespace velmora::ui

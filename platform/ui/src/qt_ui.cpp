@@ -1,0 +1,154 @@
+#include "vui/qt_ui.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+#include "vui/dialog_view.h"
+#include "vui/help_viewer.h"
+
+namespace velmora::ui {
+namespace {
+
+QString qs(const std::string &text) {
+    return QString::fromStdString(text);
+}
+
+QMessageBox::Icon iconOf(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::None:
+        return QMessageBox::NoIcon;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton buttonOf(Answer answer) {
+    switch (answer) {
+    case Answer::Ok:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    case Answer::Retry:
+        return QMessageBox::Retry;
+    }
+    return QMessageBox::Ok;
+}
+
+QString filterText(const std::vector<FileFilter> &filters) {
+    QStringList parts;
+    for (const FileFilter &filter : filters) {
+        QStringList patterns;
+        for (const std::string &pattern : filter.patterns)
+            patterns << qs(pattern);
+        parts << qs(filter.description) + " (" + patterns.join(' ') + ")";
+    }
+    return parts.join(";;");
+}
+
+bool haveWidgets() {
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+bool openWithDesktop(const std::string &pathOrUrl) {
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return openWithXdg(pathOrUrl);
+    QUrl url =
+        pathOrUrl.find("://") != std::string::npos ? QUrl(qs(pathOrUrl)) : QUrl::fromLocalFile(qs(pathOrUrl));
+    return QDesktopServices::openUrl(url);
+}
+
+} // namespace
+
+QtUi::QtUi(QWidget *owner, std::function<bool(const std::string &)> openExternally)
+    : owner_(owner), openExternally_(openExternally ? std::move(openExternally) : openWithDesktop) {}
+
+QtUi::~QtUi() = default;
+
+Answer QtUi::messageBox(const MessageBoxRequest &request) {
+    QMessageBox box(iconOf(request.icon), qs(request.caption), qs(request.text), QMessageBox::NoButton,
+                    owner_);
+    std::vector<Answer> answers = buttonsOf(request.buttons);
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        QPushButton *button = box.addButton(buttonOf(answers[i]));
+        if (static_cast<int>(i) == request.defaultButton) box.setDefaultButton(button);
+    }
+    // Closing the box answers as its Cancel (or No, or its only button) would.
+    Answer escape = answers.back();
+    for (Answer answer : answers)
+        if (answer == Answer::Cancel) escape = answer;
+    box.setEscapeButton(box.button(buttonOf(escape)));
+    box.exec();
+    QAbstractButton *clicked = box.clickedButton();
+    for (Answer answer : answers)
+        if (clicked && clicked == box.button(buttonOf(answer))) return answer;
+    return escape;
+}
+
+int QtUi::popupMenu(const Menu &menu, ScreenPoint at) {
+    QMenu popup(owner_);
+    for (const MenuEntry &entry : menu.entries()) {
+        if (entry.isSeparator()) {
+            popup.addSeparator();
+            continue;
+        }
+        QAction *action = popup.addAction(qs(entry.text));
+        action->setData(entry.command);
+        action->setEnabled(!entry.greyed);
+    }
+    QAction *chosen = popup.exec(QPoint(at.x, at.y));
+    return chosen ? chosen->data().toInt() : 0;
+}
+
+DialogResult QtUi::runDialog(DialogModel &dialog) {
+    auto helpBefore = dialog.helpWanted;
+    dialog.helpWanted = [this](const std::string &page) { showHelp(page); };
+    DialogView view(dialog, owner_);
+    DialogResult result = view.run();
+    dialog.helpWanted = helpBefore;
+    return result;
+}
+
+// Qt's own dialog (not the desktop's), so that it behaves the same everywhere and under the
+// offscreen platform; it asks before replacing a file itself.
+std::optional<std::string> QtUi::saveFile(const SaveFileRequest &request) {
+    QFileDialog dialog(owner_, qs(request.title.empty() ? std::string("Save As") : request.title),
+                       qs(request.folder), filterText(request.filters));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(qs(request.defaultExtension));
+    if (!request.defaultName.empty()) dialog.selectFile(qs(request.defaultName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+bool QtUi::showHelp(const std::string &pagePath) {
+    if (!QFileInfo(qs(pagePath)).isFile()) return false;
+    if (!haveWidgets()) return openExternally_(pagePath);
+    if (!helpViewer_) helpViewer_ = std::make_unique<HelpViewer>();
+    return helpViewer_->showPage(qs(pagePath));
+}
+
+bool QtUi::shellOpen(const std::string &pathOrUrl) {
+    if (pathOrUrl.find("://") == std::string::npos && !QFileInfo::exists(qs(pathOrUrl))) return false;
+    return openExternally_(pathOrUrl);
+}
+
+} // namespace velmora::ui

@@ -1,0 +1,250 @@
+// Answers are taken strictly in order: a test states the whole conversation, and a prompt it
+// did not foresee fails loudly at the prompt (recorded with the answer "unanswered") instead of
+// being answered by a guess.
+#include "vui/scripted_ui.h"
+
+#include <filesystem>
+
+namespace velmora::ui {
+
+const char *promptKindName(PromptKind kind) {
+    switch (kind) {
+    case PromptKind::MessageBox:
+        return "message box";
+    case PromptKind::Menu:
+        return "menu";
+    case PromptKind::Dialog:
+        return "dialog";
+    case PromptKind::SaveFile:
+        return "save-file dialog";
+    case PromptKind::Help:
+        return "help page";
+    case PromptKind::ShellOpen:
+        return "shell open";
+    }
+    return "prompt";
+}
+
+// ---- The script ---------------------------------------------------------------------------
+
+PromptScript &PromptScript::answer(Answer answer, std::string expectedText) {
+    answers_.push_back({PromptKind::MessageBox, std::move(expectedText), answer});
+    return *this;
+}
+
+PromptScript &PromptScript::choose(int command) {
+    answers_.push_back({PromptKind::Menu, {}, MenuChoice{command, {}}});
+    return *this;
+}
+
+PromptScript &PromptScript::chooseText(std::string entryText) {
+    answers_.push_back({PromptKind::Menu, {}, MenuChoice{0, std::move(entryText)}});
+    return *this;
+}
+
+PromptScript &PromptScript::dismissMenu() {
+    return choose(0);
+}
+
+PromptScript &PromptScript::saveAs(std::string path) {
+    answers_.push_back({PromptKind::SaveFile, {}, SaveChoice{std::move(path)}});
+    return *this;
+}
+
+PromptScript &PromptScript::cancelSave() {
+    answers_.push_back({PromptKind::SaveFile, {}, SaveChoice{}});
+    return *this;
+}
+
+PromptScript::DialogScript PromptScript::dialog(std::string expectedTitle) {
+    answers_.push_back({PromptKind::Dialog, std::move(expectedTitle), DialogSteps{}});
+    return DialogScript(*this, answers_.size() - 1);
+}
+
+PromptScript::DialogScript &PromptScript::DialogScript::step(DialogStep step) {
+    std::get<DialogSteps>(script_.answers_[slot_].value).steps.push_back(std::move(step));
+    return *this;
+}
+
+PromptScript::DialogScript &PromptScript::DialogScript::setText(int field, std::string text) {
+    return step({DialogStep::SetText, field, std::move(text), 0});
+}
+PromptScript::DialogScript &PromptScript::DialogScript::check(int field, bool checked) {
+    return step({checked ? DialogStep::Check : DialogStep::Uncheck, field, {}, 0});
+}
+PromptScript::DialogScript &PromptScript::DialogScript::choose(int field, int index) {
+    return step({DialogStep::Choose, field, {}, index});
+}
+PromptScript::DialogScript &PromptScript::DialogScript::press(int field) {
+    return step({DialogStep::Press, field, {}, 0});
+}
+PromptScript::DialogScript &PromptScript::DialogScript::help() {
+    return step({DialogStep::Help, 0, {}, 0});
+}
+PromptScript &PromptScript::DialogScript::ok() {
+    step({DialogStep::Ok, 0, {}, 0});
+    return script_;
+}
+PromptScript &PromptScript::DialogScript::cancel() {
+    step({DialogStep::Cancel, 0, {}, 0});
+    return script_;
+}
+PromptScript &PromptScript::DialogScript::done() {
+    return script_;
+}
+
+// ---- Answering ----------------------------------------------------------------------------
+
+void ScriptedUi::unanswered(std::size_t recordIndex, const std::string &why) {
+    ShownPrompt &record = shown_[recordIndex];
+    record.answer = "unanswered";
+    std::string name = std::string(promptKindName(record.kind));
+    if (!record.title.empty()) name += " \"" + record.title + "\"";
+    if (!record.text.empty()) name += (record.title.empty() ? " \"" : ": \"") + record.text + "\"";
+    throw UnansweredPrompt("no scripted answer for the " + name + ": " + why);
+}
+
+PromptScript::Scripted ScriptedUi::take(PromptKind kind, const std::string &matchText,
+                                        std::size_t recordIndex) {
+    if (script_.answers_.empty()) unanswered(recordIndex, "the script has no answer left");
+    const PromptScript::Scripted &next = script_.answers_.front();
+    if (next.kind != kind)
+        unanswered(recordIndex,
+                   std::string("the script's next answer is for a ") + promptKindName(next.kind));
+    if (!next.expected.empty() && next.expected != matchText)
+        unanswered(recordIndex, "the script's next answer expects \"" + next.expected + "\"");
+    PromptScript::Scripted taken = next;
+    script_.answers_.pop_front();
+    return taken;
+}
+
+Answer ScriptedUi::messageBox(const MessageBoxRequest &request) {
+    std::size_t record = shown_.size();
+    shown_.push_back({PromptKind::MessageBox, request.caption, request.text, {}});
+    Answer answer = std::get<Answer>(take(PromptKind::MessageBox, request.text, record).value);
+    std::vector<Answer> buttons = buttonsOf(request.buttons);
+    bool offered = false;
+    for (Answer button : buttons)
+        offered = offered || button == answer;
+    if (!offered)
+        unanswered(record,
+                   std::string("the scripted answer ") + answerName(answer) + " is not one of its buttons");
+    shown_[record].answer = answerName(answer);
+    return answer;
+}
+
+int ScriptedUi::popupMenu(const Menu &menu, ScreenPoint) {
+    std::size_t record = shown_.size();
+    shown_.push_back({PromptKind::Menu, {}, menu.describe(), {}});
+    auto choice = std::get<PromptScript::MenuChoice>(take(PromptKind::Menu, {}, record).value);
+    int command = choice.command;
+    if (!choice.entryText.empty()) {
+        const MenuEntry *found = nullptr;
+        for (const MenuEntry &entry : menu.entries())
+            if (!entry.isSeparator() && entry.text == choice.entryText) found = &entry;
+        if (!found) unanswered(record, "it has no entry \"" + choice.entryText + "\"");
+        command = found->command;
+    }
+    if (command != 0) {
+        const MenuEntry *entry = menu.find(command);
+        if (!entry)
+            unanswered(record, "it has no entry with the scripted command " + std::to_string(command));
+        if (entry->greyed) unanswered(record, "the scripted entry \"" + entry->text + "\" is greyed");
+    }
+    shown_[record].answer = command == 0 ? "dismissed" : std::to_string(command);
+    return command;
+}
+
+void ScriptedUi::play(DialogModel &dialog, const std::vector<DialogStep> &steps, std::size_t recordIndex) {
+    try {
+        for (const DialogStep &step : steps) {
+            if (dialog.result()) unanswered(recordIndex, "the dialog ended before the script's steps did");
+            switch (step.action) {
+            case DialogStep::SetText:
+                dialog.userSetText(step.field, step.text);
+                break;
+            case DialogStep::Check:
+                dialog.userCheck(step.field, true);
+                break;
+            case DialogStep::Uncheck:
+                dialog.userCheck(step.field, false);
+                break;
+            case DialogStep::Choose:
+                dialog.userChoose(step.field, step.index);
+                break;
+            case DialogStep::Press:
+                dialog.userPress(step.field);
+                break;
+            case DialogStep::Help:
+                dialog.userHelp();
+                break;
+            case DialogStep::Ok:
+                dialog.userOk();
+                break;
+            case DialogStep::Cancel:
+                dialog.userCancel();
+                break;
+            }
+        }
+    } catch (const DialogUseError &error) {
+        unanswered(recordIndex, error.what());
+    }
+    if (!dialog.result()) unanswered(recordIndex, "the dialog is still open after the script's steps");
+}
+
+DialogResult ScriptedUi::runDialog(DialogModel &dialog) {
+    std::size_t record = shown_.size();
+    shown_.push_back({PromptKind::Dialog, dialog.title(), {}, {}});
+    auto steps = std::get<PromptScript::DialogSteps>(take(PromptKind::Dialog, dialog.title(), record).value);
+    auto helpBefore = dialog.helpWanted;
+    dialog.helpWanted = [this](const std::string &page) { showHelp(page); };
+    dialog.start();
+    // Prompts the dialog's handlers show are recorded after it; its own record stays where
+    // it was shown.
+    try {
+        play(dialog, steps.steps, record);
+    } catch (...) {
+        dialog.helpWanted = helpBefore;
+        throw;
+    }
+    dialog.helpWanted = helpBefore;
+    shown_[record].answer = *dialog.result() == DialogResult::Ok ? "OK" : "Cancel";
+    return *dialog.result();
+}
+
+// Declining to replace an existing file returns to the dialog, as on the desktop: the next
+// scripted save answer is taken for it.
+std::optional<std::string> ScriptedUi::saveFile(const SaveFileRequest &request) {
+    for (;;) {
+        std::size_t record = shown_.size();
+        shown_.push_back({PromptKind::SaveFile, request.title, request.defaultName, {}});
+        auto choice = std::get<PromptScript::SaveChoice>(take(PromptKind::SaveFile, {}, record).value);
+        if (!choice.path) {
+            shown_[record].answer = "cancel";
+            return std::nullopt;
+        }
+        std::filesystem::path path(*choice.path);
+        if (!path.has_extension() && !request.defaultExtension.empty())
+            path += "." + request.defaultExtension;
+        shown_[record].answer = path.string();
+        if (request.confirmOverwrite && std::filesystem::exists(path) &&
+            messageBox(overwriteQuestion(request, path.string())) != Answer::Yes)
+            continue;
+        return path.string();
+    }
+}
+
+bool ScriptedUi::showHelp(const std::string &pagePath) {
+    bool exists = std::filesystem::is_regular_file(pagePath);
+    shown_.push_back({PromptKind::Help, {}, pagePath, exists ? "shown" : "no such page"});
+    return exists;
+}
+
+bool ScriptedUi::shellOpen(const std::string &pathOrUrl) {
+    bool isUrl = pathOrUrl.find("://") != std::string::npos;
+    bool exists = isUrl || std::filesystem::exists(pathOrUrl);
+    shown_.push_back({PromptKind::ShellOpen, {}, pathOrUrl, exists ? "opened" : "no such file"});
+    return exists;
+}
+
+} // namespace velmora::ui

@@ -1,0 +1,56 @@
+#include "vui/dialog_model.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::ui {
+namespace {
+
+TEST(DialogModel, RadiosOfAGroupExcludeEachOtherAndViewsHearEveryChange) {
+    DialogModel dialog("Add Event Handler");
+    dialog.add({1, FieldKind::Radio, "Transition", {}, true, true, 1});
+    dialog.add({2, FieldKind::Radio, "Internal", {}, true, false, 1});
+    dialog.add({3, FieldKind::Radio, "Other group", {}, true, true, 2});
+    std::vector<int> changes;
+    dialog.fieldChanged = [&](int id) { changes.push_back(id); };
+    dialog.userCheck(2, true);
+    EXPECT_FALSE(dialog.field(1).checked);
+    EXPECT_TRUE(dialog.field(2).checked);
+    EXPECT_TRUE(dialog.field(3).checked) << "another group is left alone";
+    EXPECT_EQ(changes, (std::vector<int>{2, 1}));
+    EXPECT_THROW(dialog.userCheck(2, false), DialogUseError) << "a radio is cleared only by checking another";
+}
+
+TEST(DialogModel, UserActionsTheFieldsDoNotAllowAreRefused) {
+    DialogModel dialog("Set Default State");
+    dialog.add({1, FieldKind::Choice, "State", {}, true, false, 0, {"Idle", "Busy"}, 0});
+    dialog.add({2, FieldKind::Text, "Name", {}, false});
+    dialog.add({3, FieldKind::Label, "Hint"});
+    EXPECT_THROW(dialog.userSetText(2, "x"), DialogUseError);
+    EXPECT_THROW(dialog.userPress(3), DialogUseError);
+    EXPECT_THROW(dialog.userChoose(1, 2), DialogUseError);
+    EXPECT_THROW(dialog.userSetText(9, "x"), DialogUseError);
+    EXPECT_THROW(dialog.add({1, FieldKind::Label}), DialogUseError);
+    dialog.userChoose(1, 1);
+    EXPECT_EQ(dialog.field(1).current, 1);
+    EXPECT_EQ(dialog.field(2).text, "") << "a refused action changes nothing";
+}
+
+TEST(DialogModel, HandlersDecideHowItEnds) {
+    DialogModel dialog("New Application");
+    dialog.add({1, FieldKind::Button, "Close"});
+    int cancelled = 0;
+    dialog.onCommand = [](DialogModel &m, int) { m.end(DialogResult::Ok); };
+    dialog.onCancel = [&](DialogModel &) { ++cancelled; };
+    std::vector<DialogResult> ends;
+    dialog.ended = [&](DialogResult result) { ends.push_back(result); };
+    dialog.start();
+    dialog.userPress(1);
+    dialog.userCancel(); // already ended: nothing more happens
+    EXPECT_EQ(ends, std::vector<DialogResult>{DialogResult::Ok});
+    EXPECT_EQ(cancelled, 0);
+    dialog.start();
+    EXPECT_FALSE(dialog.result()) << "shown again, it runs afresh";
+}
+
+} // namespace
+} // namespace velmora::ui

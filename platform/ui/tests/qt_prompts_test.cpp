@@ -1,0 +1,196 @@
+// The Qt prompts driven as a user drives them: keys and clicks on the real widgets, sent
+// from a zero-time timer once the modal loop runs.
+#include "vui/qt_ui.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "vui/dialog_model.h"
+#include "vui/dialog_view.h"
+#include "vui/help_topics.h"
+#include "vui/help_viewer.h"
+#include "vui/qt_tree_view.h"
+
+namespace velmora::ui {
+namespace {
+
+// Runs `act` on the widget a modal loop shows (the active popup or modal window), as soon as
+// there is one.
+void whenShown(std::function<void(QWidget *)> act) {
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget *shown = QApplication::activePopupWidget();
+        if (!shown) shown = QApplication::activeModalWidget();
+        if (!shown) return;
+        timer->stop();
+        timer->deleteLater();
+        act(shown);
+    });
+    timer->start(0);
+}
+
+std::filesystem::path freshFolder(const char *name) {
+    auto folder = std::filesystem::temp_directory_path() / (std::string(name) + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+TEST(QtUi, ARightClickOpensARealMenuAndTheChosenCommandComesBack) {
+    QtTreeView tree;
+    QtUi ui(tree.widget(), [](const std::string &) { return false; });
+    TreeItem state = tree.insert(kNoItem, InsertPlace::Last, kNoItem, "Idle", 3, 0);
+    tree.widget()->resize(200, 100);
+    tree.widget()->show();
+    QApplication::processEvents();
+    int chosen = -1;
+    QString shownEntries;
+    tree.onContextRequest([&](TreeItem item, QPoint at) {
+        tree.select(item);
+        Menu menu;
+        menu.add("New State", 32772)
+            .add("Set As Default", 32777, true)
+            .separator()
+            .add("Draw State Chart", 32775);
+        whenShown([&](QWidget *popup) {
+            for (QAction *action : static_cast<QMenu *>(popup)->actions())
+                shownEntries +=
+                    (action->isSeparator() ? "-" : action->text() + (action->isEnabled() ? "" : "~")) + "|";
+            QTest::keyClick(popup, Qt::Key_Down); // New State
+            QTest::keyClick(popup, Qt::Key_Down); // skips the greyed entry and the separator
+            QTest::keyClick(popup, Qt::Key_Return);
+        });
+        chosen = ui.popupMenu(menu, {at.x(), at.y()});
+    });
+    QTest::mouseClick(tree.widget()->viewport(), Qt::RightButton, {}, tree.itemRect(state).center());
+    EXPECT_EQ(chosen, 32775);
+    EXPECT_EQ(shownEntries, "New State|Set As Default~|-|Draw State Chart|");
+    EXPECT_EQ(tree.selected(), state);
+
+    whenShown([](QWidget *popup) { QTest::keyClick(popup, Qt::Key_Escape); });
+    EXPECT_EQ(ui.popupMenu(Menu().add("Refresh", 32774), {0, 0}), 0) << "dismissed";
+}
+
+TEST(QtUi, MessageBoxesShowTheirButtonsAndAnswerTheOneChosen) {
+    QtUi ui(nullptr, [](const std::string &) { return false; });
+    QString text, caption;
+    whenShown([&](QWidget *box) {
+        text = static_cast<QMessageBox *>(box)->text();
+        caption = box->windowTitle();
+        QTest::keyClick(box, Qt::Key_Return); // the default button
+    });
+    EXPECT_EQ(
+        ui.messageBox({"Delete the state?", "Ramulo", MessageIcon::Question, MessageButtons::YesNoCancel, 1}),
+        Answer::No);
+    EXPECT_EQ(text, "Delete the state?");
+    EXPECT_EQ(caption, "Ramulo");
+    whenShown([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_EQ(ui.messageBox({"Fail to open file!", "warning:", MessageIcon::Error, MessageButtons::Ok}),
+              Answer::Ok);
+}
+
+TEST(QtUi, ADialogIsFilledByKeysAndF1ShowsItsHelpPage) {
+    auto folder = freshFolder("velmora-ui-qt-help-");
+    std::ofstream(folder / "new_state.htm")
+        << "<html><body><h1>New State</h1><p>Adds a state.</p></body></html>";
+    QtUi ui(nullptr, [](const std::string &) { return false; });
+    DialogModel dialog("New State", helpPage(folder.string(), "::/new_state.htm"));
+    dialog.add({1, FieldKind::Text, "Name"});
+    dialog.add({2, FieldKind::Check, "Default"});
+    dialog.onInit = [](DialogModel &m) { m.setEnabled(2, false); };
+    dialog.onChange = [](DialogModel &m, int id) {
+        if (id == 1) m.setEnabled(2, !m.field(1).text.empty());
+    };
+    bool checkEnabledAfterTyping = false;
+    whenShown([&](QWidget *shown) {
+        auto *view = static_cast<DialogView *>(shown);
+        QWidget *name = view->fieldWidget(1);
+        name->setFocus();
+        QTest::keyClicks(name, "Idle");
+        checkEnabledAfterTyping = view->fieldWidget(2)->isEnabled();
+        QTest::keyClick(name, Qt::Key_F1);
+        QTest::keyClick(name, Qt::Key_Tab); // to the check box
+        ASSERT_EQ(view->focusWidget(), view->fieldWidget(2));
+        QTest::keyClick(view->focusWidget(), Qt::Key_Space);
+        QTest::keyClick(view->focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(ui.runDialog(dialog), DialogResult::Ok);
+    EXPECT_EQ(dialog.field(1).text, "Idle");
+    EXPECT_TRUE(checkEnabledAfterTyping)
+        << "the dialog's handler enabled the check box as the name was typed";
+    EXPECT_TRUE(dialog.field(2).checked);
+    ASSERT_NE(ui.helpViewer(), nullptr);
+    EXPECT_TRUE(ui.helpViewer()->isVisible());
+    EXPECT_TRUE(ui.helpViewer()->browser()->toPlainText().contains("Adds a state."));
+    EXPECT_FALSE(ui.showHelp(helpPage(folder.string(), "::/missing.htm")));
+
+    whenShown([](QWidget *shown) { QTest::keyClick(shown, Qt::Key_Escape); });
+    EXPECT_EQ(ui.runDialog(dialog), DialogResult::Cancel);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(QtUi, SaveFileAddsTheDefaultExtensionAsksBeforeReplacingAndCancels) {
+    auto folder = freshFolder("velmora-ui-qt-save-");
+    std::ofstream(folder / "taken.txt") << "x";
+    QtUi ui(nullptr, [](const std::string &) { return false; });
+    SaveFileRequest request{"Export Chart", folder.string(), "chart", "txt", {{"Text files", {"*.txt"}}}};
+    QString proposed;
+    whenShown([&](QWidget *shown) {
+        auto *name = shown->findChild<QLineEdit *>("fileNameEdit");
+        proposed = name->text();
+        name->clear();
+        QTest::keyClicks(name, "fresh");
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    EXPECT_EQ(ui.saveFile(request), (folder / "fresh.txt").string());
+    EXPECT_EQ(proposed, "chart");
+
+    bool asked = false;
+    whenShown([&](QWidget *shown) {
+        auto *name = shown->findChild<QLineEdit *>("fileNameEdit");
+        name->clear();
+        QTest::keyClicks(name, "taken.txt");
+        whenShown([&](QWidget *question) {
+            asked = qobject_cast<QMessageBox *>(question) != nullptr;
+            static_cast<QMessageBox *>(question)->button(QMessageBox::Yes)->click();
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    EXPECT_EQ(ui.saveFile(request), (folder / "taken.txt").string());
+    EXPECT_TRUE(asked);
+
+    whenShown([](QWidget *shown) { QTest::keyClick(shown, Qt::Key_Escape); });
+    EXPECT_EQ(ui.saveFile(request), std::nullopt);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(QtUi, ShellOpenHandsExistingFilesAndUrlsToTheDesktop) {
+    std::vector<std::string> opened;
+    QtUi ui(nullptr, [&](const std::string &url) {
+        opened.push_back(url);
+        return true;
+    });
+    auto folder = freshFolder("velmora-ui-qt-open-");
+    std::ofstream(folder / "a.c") << "int a;";
+    EXPECT_TRUE(ui.shellOpen((folder / "a.c").string()));
+    EXPECT_FALSE(ui.shellOpen((folder / "missing.c").string()));
+    EXPECT_TRUE(ui.shellOpen("https://example.org/"));
+    EXPECT_EQ(opened, (std::vector<std::string>{(folder / "a.c").string(), "https://example.org/"}));
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace velmora::ui

@@ -1,0 +1,238 @@
+#include "vui/qt_tree_view.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace velmora::ui {
+namespace {
+
+// The tree as text: labels indented by depth, with "+" for expanded items and "*" for the
+// selection, so both backends can be compared after the same steps.
+std::string dump(const TreeView &tree) {
+    std::string text;
+    std::function<void(TreeItem, int)> walk = [&](TreeItem first, int depth) {
+        for (TreeItem item = first; item != kNoItem; item = tree.nextSibling(item)) {
+            text += std::string(depth * 2, ' ') + tree.label(item) + (tree.isExpanded(item) ? "+" : "") +
+                    (tree.selected() == item ? "*" : "") + "\n";
+            walk(tree.firstChild(item), depth + 1);
+        }
+    };
+    walk(tree.root(), 0);
+    return text;
+}
+
+// The same steps on the in-memory backend and on the widget, while Qt's model checker watches
+// every notification: the trees must agree and the model must stay consistent, whether the
+// items changed are on screen (their parent fetched) or not.
+TEST(QtTreeView, BehavesAsTheMemoryBackendWhileTheModelStaysConsistent) {
+    using Step = std::function<void(TreeView &, std::vector<TreeItem> &)>;
+    auto add = [](int parent, InsertPlace place, const char *label, std::uint32_t flags = 0, int after = -1) {
+        return Step([=](TreeView &t, std::vector<TreeItem> &items) {
+            items.push_back(t.insert(parent < 0 ? kNoItem : items[parent], place,
+                                     after < 0 ? kNoItem : items[after], label, 3, flags));
+        });
+    };
+    auto on = [](int index, std::function<void(TreeView &, TreeItem)> act) {
+        return Step([=](TreeView &t, std::vector<TreeItem> &items) { act(t, items[index]); });
+    };
+    std::vector<Step> steps = {
+        add(-1, InsertPlace::Last, "solution"),              // 0
+        add(0, InsertPlace::Sorted, "beta"),                 // 1
+        add(0, InsertPlace::Sorted, "Alpha"),                // 2
+        on(0, [](TreeView &t, TreeItem i) { t.expand(i); }), // solution on screen
+        add(0, InsertPlace::Sorted, "gamma"),                // 3: announced
+        add(1, InsertPlace::Last, "b1", 0x20),               // 4: under an unfetched item
+        add(1, InsertPlace::Last, "b2", 0x10),               // 5
+        add(0, InsertPlace::After, "after-alpha", 0, 2),     // 6
+        add(0, InsertPlace::First, "first"),                 // 7
+        on(5, [](TreeView &t, TreeItem i) { t.select(i); }), // reveals beta's rows
+        add(1, InsertPlace::First, "b0", 0x40),              // 8
+        on(1, [](TreeView &t,
+                 TreeItem i) { t.sortChildren(i, [](std::uint32_t a, std::uint32_t b) { return a < b; }); }),
+        on(4, [](TreeView &t, TreeItem i) { t.setLabel(i, "b1-renamed"); }),
+        add(4, InsertPlace::Last, "deep"), // 9
+        on(9, [](TreeView &t, TreeItem i) { t.expand(i); }),
+        on(1, [](TreeView &t, TreeItem i) { t.remove(i); }), // the selection was inside
+        on(3, [](TreeView &t, TreeItem i) { t.remove(i); }),
+        add(0, InsertPlace::Last, "last"), // 10
+        on(0, [](TreeView &t, TreeItem) { t.removeAll(); }),
+        add(-1, InsertPlace::Last, "fresh"), // 11
+    };
+    MemoryTreeView memory;
+    QtTreeView qt;
+    QAbstractItemModelTester tester(qt.widget()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    qt.widget()->resize(200, 300);
+    qt.widget()->show();
+    std::vector<TreeItem> memoryItems, qtItems;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        steps[i](memory, memoryItems);
+        steps[i](qt, qtItems);
+        QApplication::processEvents();
+        ASSERT_EQ(dump(qt), dump(memory));
+        ASSERT_EQ(qt.widget()->model()->rowCount(), memory.childCount(kNoItem));
+    }
+}
+
+TEST(QtTreeView, SelectionRevealsAndScrollsToTheItemAndFollowsTheUser) {
+    QtTreeView tree;
+    tree.widget()->resize(200, 120);
+    tree.widget()->show();
+    TreeItem root = tree.insert(kNoItem, InsertPlace::Last, kNoItem, "root", 0, 0);
+    TreeItem folder = tree.insert(root, InsertPlace::Last, kNoItem, "folder", 1, 0);
+    TreeItem last = kNoItem;
+    for (int i = 0; i < 200; ++i)
+        last = tree.insert(folder, InsertPlace::Last, kNoItem, "file " + std::to_string(i), 7, 0);
+    tree.select(last);
+    QApplication::processEvents();
+    EXPECT_TRUE(tree.isExpanded(root));
+    EXPECT_TRUE(tree.isExpanded(folder));
+    EXPECT_TRUE(tree.widget()->isExpanded(tree.widget()->currentIndex().parent()));
+    QRect shown = tree.itemRect(last);
+    EXPECT_TRUE(tree.widget()->viewport()->rect().contains(shown)) << "scrolled to the selection";
+    EXPECT_GT(tree.widget()->verticalScrollBar()->value(), 0);
+
+    // The user's keys move the selection; collapsing by key is seen by the store.
+    tree.widget()->setFocus();
+    QTest::keyClick(tree.widget(), Qt::Key_Up);
+    EXPECT_EQ(tree.label(tree.selected()), "file 198");
+    QTest::keyClick(tree.widget(), Qt::Key_Home);
+    EXPECT_EQ(tree.selected(), root);
+    QTest::keyClick(tree.widget(), Qt::Key_Left);
+    EXPECT_FALSE(tree.isExpanded(root));
+    EXPECT_TRUE(tree.itemRect(folder).isEmpty() ||
+                !tree.widget()->visualRect(tree.widget()->currentIndex()).isEmpty());
+    QTest::keyClick(tree.widget(), Qt::Key_Right);
+    EXPECT_TRUE(tree.isExpanded(root));
+
+    // A label wider than the widget can be scrolled to.
+    EXPECT_EQ(tree.widget()->horizontalScrollBar()->maximum(), 0);
+    tree.setLabel(tree.firstChild(folder), std::string(120, 'W'));
+    QApplication::processEvents(); // the column is measured
+    QApplication::processEvents(); // and the scroll bars follow
+    EXPECT_GT(tree.widget()->horizontalScrollBar()->maximum(), 0);
+}
+
+// Counts pixels of a label's row: ink (dark or coloured, the text) and red ones.
+struct Ink {
+    int dark = 0, red = 0, highlight = 0;
+};
+Ink inkIn(const QImage &image, QRect rect, QColor highlight) {
+    Ink ink;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left() + 18; x <= rect.right(); ++x) { // past the image
+            QColor c = image.pixelColor(x, y);
+            if (c.red() > 140 && c.green() < 90 && c.blue() < 90)
+                ++ink.red;
+            else if (c.lightness() < 110)
+                ++ink.dark;
+            if (std::abs(c.red() - highlight.red()) + std::abs(c.green() - highlight.green()) +
+                    std::abs(c.blue() - highlight.blue()) <
+                30)
+                ++ink.highlight;
+        }
+    return ink;
+}
+
+TEST(QtTreeView, LabelsArePaintedInTheirOwnWeightAndColour) {
+    QtTreeView tree;
+    tree.widget()->resize(240, 160);
+    TreeItem root = tree.insert(kNoItem, InsertPlace::Last, kNoItem, "Solution", 0, 0);
+    TreeItem marked = tree.insert(root, InsertPlace::Last, kNoItem, "Running state", 8, 0);
+    TreeItem plain = tree.insert(root, InsertPlace::Last, kNoItem, "Running state", 3, 0);
+    TreeItem bold = tree.insert(root, InsertPlace::Last, kNoItem, "Running state", 3, 0);
+    tree.setLabelStyle(marked, {true, 0xC80000});
+    tree.setLabelStyle(bold, {true, std::nullopt});
+    tree.expand(root);
+    tree.widget()->show();
+    QApplication::processEvents();
+
+    QImage image = tree.widget()->viewport()->grab().toImage();
+    QColor highlight = tree.widget()->palette().color(QPalette::Active, QPalette::Highlight);
+    Ink red = inkIn(image, tree.itemRect(marked), highlight);
+    Ink normal = inkIn(image, tree.itemRect(plain), highlight);
+    Ink heavy = inkIn(image, tree.itemRect(bold), highlight);
+    EXPECT_GT(red.red, 20) << "the marked label is red";
+    EXPECT_EQ(normal.red, 0);
+    EXPECT_GT(normal.dark, 20);
+    EXPECT_GT(heavy.dark, normal.dark * 11 / 10) << "bold strokes cover more pixels than normal ones";
+    EXPECT_GT(red.red, normal.dark * 11 / 10) << "the marked label is bold too";
+
+    // Selected in a focused tree, the marked label keeps the selection's colours; without the
+    // focus it shows its own.
+    tree.select(marked);
+    tree.widget()->activateWindow();
+    tree.widget()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(tree.widget()->hasFocus());
+    image = tree.widget()->viewport()->grab().toImage();
+    Ink selected = inkIn(image, tree.itemRect(marked), highlight);
+    EXPECT_GT(selected.highlight, 50);
+    EXPECT_EQ(selected.red, 0);
+    tree.widget()->clearFocus();
+    QApplication::processEvents();
+    image = tree.widget()->viewport()->grab().toImage();
+    EXPECT_GT(inkIn(image, tree.itemRect(marked), highlight).red, 20);
+
+    // A styler decides at paint time.
+    tree.setStyler([&](TreeItem item, const LabelStyle &stored) {
+        return item == plain ? LabelStyle{false, 0xC80000} : stored;
+    });
+    image = tree.widget()->viewport()->grab().toImage();
+    EXPECT_GT(inkIn(image, tree.itemRect(plain), highlight).red, 20);
+}
+
+TEST(QtTreeView, RightClickDoubleClickAndKeysReachTheCaller) {
+    QtTreeView tree;
+    tree.widget()->resize(240, 160);
+    TreeItem root = tree.insert(kNoItem, InsertPlace::Last, kNoItem, "Solution", 0, 0);
+    TreeItem state = tree.insert(root, InsertPlace::Last, kNoItem, "Idle", 3, 0);
+    TreeItem leaf = tree.insert(state, InsertPlace::Last, kNoItem, "Child", 3, 0);
+    tree.expand(root);
+    tree.widget()->show();
+    QApplication::processEvents();
+    std::vector<TreeItem> contexts, activations;
+    std::vector<QPoint> points;
+    tree.onContextRequest([&](TreeItem item, QPoint at) {
+        contexts.push_back(item);
+        points.push_back(at);
+    });
+    bool handled = true;
+    tree.onActivated([&](TreeItem item) {
+        activations.push_back(item);
+        return handled;
+    });
+    QWidget *viewport = tree.widget()->viewport();
+    QPoint onState = tree.itemRect(state).center();
+    QTest::mouseClick(viewport, Qt::RightButton, {}, onState);
+    QTest::mouseClick(viewport, Qt::RightButton, {}, QPoint(5, viewport->height() - 3)); // below every item
+    EXPECT_EQ(contexts, std::vector<TreeItem>{state});
+    EXPECT_EQ(points.front(), viewport->mapToGlobal(onState));
+
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, onState);
+    EXPECT_EQ(activations, std::vector<TreeItem>{state});
+    EXPECT_FALSE(tree.isExpanded(state)) << "a handled activation leaves the item as it was";
+    handled = false;
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, onState);
+    EXPECT_TRUE(tree.isExpanded(state)) << "an unhandled double click expands";
+    EXPECT_TRUE(tree.itemRect(leaf).isValid());
+
+    tree.select(leaf);
+    tree.widget()->setFocus();
+    QTest::keyClick(tree.widget(), Qt::Key_Return);
+    EXPECT_EQ(activations.back(), leaf);
+    QTest::keyClick(tree.widget(), Qt::Key_Menu);
+    EXPECT_EQ(contexts.back(), leaf) << "the context menu key asks for the selection's menu";
+}
+
+} // namespace
+} // namespace velmora::ui
