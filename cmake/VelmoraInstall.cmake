@@ -9,7 +9,7 @@
 #                                  file of the processor the consuming project builds for
 #   <libdir>/pkgconfig/            kelvane.pc (release build), kelvane-debug.pc
 #   bin/                           the hosts and the installation commands
-#   share/velmora/help/Lumbrix.chm the help topics (the add-in's "SatelliteDllPath" is its folder)
+#   share/velmora/help/Lumbrix.chm the help topics (installed by the add-in's folder)
 #   share/man/man1/velmora.1       the command line's manual page
 #   share/velmora/examples/        the example solutions
 # Installed programs find the libraries through $ORIGIN, so the tree can be moved whole.
@@ -95,7 +95,6 @@ if(NOT KELVANE_DEVICE_BUILD)
       install(TARGETS ${program} RUNTIME DESTINATION bin)
     endif()
   endforeach()
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/help/Lumbrix.chm DESTINATION share/velmora/help)
   if(EXISTS ${PROJECT_SOURCE_DIR}/docs/velmora.1)
     install(FILES ${PROJECT_SOURCE_DIR}/docs/velmora.1 DESTINATION share/man/man1)
   endif()
