@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "addin_registration.h"
+#include "lumbrix_addin.h"
 #include "linecount/file_count.h"
 #include "protected_files.h"
 #include "replacement_file.h"

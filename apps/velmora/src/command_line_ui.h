@@ -22,56 +22,56 @@
 namespace velmora::cli {
 
 class CommandLineUi final : public ui::UiServices, public lumbrix::ShellUi {
- public:
-  explicit CommandLineUi(Confirmation confirmation) : confirmation_(confirmation) {}
+  public:
+    explicit CommandLineUi(Confirmation confirmation) : confirmation_(confirmation) {}
 
-  // The next context menu chooses the entry with this text ("New State").
-  void expectMenu(std::string entryText);
-  // The next dialog (titled `title`) is filled in by `fill`, which ends it (usually with userOk).
-  void expectDialog(std::string title, std::function<void(ui::DialogModel&)> fill);
-  // The next save-file dialog answers this path.
-  void expectSaveFile(std::string path);
-  // The add-in's settings dialog is filled in by `fill`.
-  void expectSettings(std::function<void(lumbrix::SettingsDialogModel&)> fill);
-  void expectCodeLineCalculator(std::function<void(lumbrix::IdeServices&)> run);
+    // The next context menu chooses the entry with this text ("New State").
+    void expectMenu(std::string entryText);
+    // The next dialog (titled `title`) is filled in by `fill`, which ends it (usually with userOk).
+    void expectDialog(std::string title, std::function<void(ui::DialogModel &)> fill);
+    // The next save-file dialog answers this path.
+    void expectSaveFile(std::string path);
+    // The add-in's settings dialog is filled in by `fill`.
+    void expectSettings(std::function<void(lumbrix::SettingsDialogModel &)> fill);
+    void expectCodeLineCalculator(std::function<void(lumbrix::IdeServices &)> run);
 
-  bool failed() const { return failed_; }
-  // Everything expected was shown.
-  bool allAnswered() const;
-  // Marks the session failed (the first reason is reported; later ones too).
-  void fail(const std::string& reason);
+    bool failed() const { return failed_; }
+    // Everything expected was shown.
+    bool allAnswered() const;
+    // Marks the session failed (the first reason is reported; later ones too).
+    void fail(const std::string &reason);
 
-  // ui::UiServices.
-  ui::Answer messageBox(const ui::MessageBoxRequest& request) override;
-  int popupMenu(const ui::Menu& menu, ui::ScreenPoint at) override;
-  ui::DialogResult runDialog(ui::DialogModel& dialog) override;
-  std::optional<std::string> saveFile(const ui::SaveFileRequest& request) override;
-  bool showHelp(const std::string& pagePath) override;
-  bool shellOpen(const std::string& pathOrUrl) override;
+    // ui::UiServices.
+    ui::Answer messageBox(const ui::MessageBoxRequest &request) override;
+    int popupMenu(const ui::Menu &menu, ui::ScreenPoint at) override;
+    ui::DialogResult runDialog(ui::DialogModel &dialog) override;
+    std::optional<std::string> saveFile(const ui::SaveFileRequest &request) override;
+    bool showHelp(const std::string &pagePath) override;
+    bool shellOpen(const std::string &pathOrUrl) override;
 
-  // lumbrix::ShellUi.
-  void showError(std::string_view caption, std::string_view text) override;
-  void showCodeLineCalculator(lumbrix::IdeServices& services) override;
-  void showSettingsDialog(lumbrix::SettingsDialogModel& dialog) override;
-  void showAboutBox() override;
-  void showHelp(std::string_view page) override;
+    // lumbrix::ShellUi.
+    void showError(std::string_view caption, std::string_view text) override;
+    void showCodeLineCalculator(lumbrix::IdeServices &services) override;
+    void showSettingsDialog(lumbrix::SettingsDialogModel &dialog) override;
+    void showAboutBox() override;
+    void showHelp(std::string_view page) override;
 
- private:
-  struct ExpectedDialog {
-    std::string title;
-    std::function<void(ui::DialogModel&)> fill;
-  };
-  Confirmation confirmation_;
-  std::deque<std::string> menus_;
-  std::deque<ExpectedDialog> dialogs_;
-  std::deque<std::string> savePaths_;
-  std::function<void(lumbrix::SettingsDialogModel&)> settings_;
-  std::function<void(lumbrix::IdeServices&)> calculator_;
-  bool failed_ = false;
+  private:
+    struct ExpectedDialog {
+        std::string title;
+        std::function<void(ui::DialogModel &)> fill;
+    };
+    Confirmation confirmation_;
+    std::deque<std::string> menus_;
+    std::deque<ExpectedDialog> dialogs_;
+    std::deque<std::string> savePaths_;
+    std::function<void(lumbrix::SettingsDialogModel &)> settings_;
+    std::function<void(lumbrix::IdeServices &)> calculator_;
+    bool failed_ = false;
 };
 
 // Dialog fields found by their caption, as a user finds them on screen: without regard to
 // case, "&" and a trailing ":" ignored; the first field whose caption starts with `caption`.
-int fieldByCaption(const ui::DialogModel& dialog, std::string_view caption);
+int fieldByCaption(const ui::DialogModel &dialog, std::string_view caption);
 
-}  // namespace velmora::cli
+} // namespace velmora::cli

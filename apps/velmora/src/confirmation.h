@@ -8,16 +8,16 @@
 namespace velmora::cli {
 
 class Confirmation {
- public:
-  enum class Mode { Yes, AskTerminal, Refuse };
-  explicit Confirmation(bool yesGiven);
-  Confirmation(Mode mode) : mode_(mode) {}
+  public:
+    enum class Mode { Yes, AskTerminal, Refuse };
+    explicit Confirmation(bool yesGiven);
+    Confirmation(Mode mode) : mode_(mode) {}
 
-  // True when the user agrees to `question`; a refusal is reported on standard error.
-  bool confirm(std::string_view question) const;
+    // True when the user agrees to `question`; a refusal is reported on standard error.
+    bool confirm(std::string_view question) const;
 
- private:
-  Mode mode_;
+  private:
+    Mode mode_;
 };
 
-}  // namespace velmora::cli
+} // namespace velmora::cli

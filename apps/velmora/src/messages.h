@@ -8,4 +8,4 @@ namespace velmora::cli {
 
 void report(std::string_view text);
 
-}  // namespace velmora::cli
+} // namespace velmora::cli

@@ -21,42 +21,47 @@
 namespace velmora::cli {
 
 class Session {
- public:
-  explicit Session(CommandLineUi& ui);
-  ~Session();
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+  public:
+    explicit Session(CommandLineUi &ui);
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
 
-  // Registers what is missing and loads the add-ins; false (reasons reported) when Lumbrix
-  // could not be loaded.
-  bool start();
-  // Opens the solution file; false (reason reported) when it cannot be read or is broken.
-  bool open(const std::string& solutionFile);
-  // Makes a solution from a folder of sources (<folder name>.vmsln and .vmproj) and opens it.
-  bool openFolder(const std::string& folder);
+    // Registers what is missing and loads the add-ins; false (reasons reported) when Lumbrix
+    // could not be loaded.
+    bool start();
+    // Opens the solution file; false (reason reported) when it cannot be read or is broken.
+    bool open(const std::string &solutionFile);
+    // Makes a solution from a folder of sources (<folder name>.vmsln and .vmproj) and opens it.
+    bool openFolder(const std::string &folder);
 
-  // Runs the messages the control and the add-in have waiting (posted messages, sent ones).
-  void settle();
-  // File.SaveAll through the IDE; false (reasons reported) when a document could not be saved.
-  bool saveAll();
+    // Runs the messages the control and the add-in have waiting (posted messages, sent ones).
+    void settle();
+    // File.SaveAll through the IDE; false (reasons reported) when a document could not be saved.
+    bool saveAll();
+    // The lines the add-in and the control wrote to the output pane "Velmora" since the last
+    // call, on standard error (the connection lines left out).
+    void reportPane();
 
-  ide::Ide& ide() { return *ide_; }
-  CommandLineUi& ui() { return ui_; }
-  const com::ClassRegistry& registry() const { return registry_; }
+    ide::Ide &ide() { return *ide_; }
+    CommandLineUi &ui() { return ui_; }
+    const com::ClassRegistry &registry() const { return registry_; }
 
- private:
-  bool registerMissing();
+  private:
+    bool registerMissing();
 
-  CommandLineUi& ui_;
-  com::ClassRegistry registry_;
-  std::unique_ptr<ide::Ide> ide_;
-  std::unique_ptr<ide::AddInLoader> loader_;
+    CommandLineUi &ui_;
+    com::ClassRegistry registry_;
+    std::unique_ptr<ide::Ide> ide_;
+    std::unique_ptr<ide::AddInLoader> loader_;
+    std::size_t paneShown_ = 0;
 };
 
 // Where this installation keeps things, from the program's own path: the libraries
 // (<prefix>/lib), the help (<prefix>/share/velmora/help, or the source tree's docs/help when
 // run from a build tree).
-std::string installedLibrary(const std::string& fileName);
+std::string installedLibrary(const std::string &fileName);
+std::string installedProgram(const std::string &fileName);
 std::string installedHelpFolder();
 
-}  // namespace velmora::cli
+} // namespace velmora::cli
