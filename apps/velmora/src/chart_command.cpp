@@ -48,7 +48,7 @@ int write(const std::string &path, const std::string &bytes) {
         std::cout << bytes << std::flush;
         return kExitDone;
     }
-    const std::string error = ramulo::chart::WriteExportFile(path, bytes);
+    const std::string error = ::ramulo::chart::WriteExportFile(path, bytes);
     if (!error.empty()) {
         report(path + ": " + error);
         return kExitFailed;
@@ -82,7 +82,7 @@ int RunChart(const Invocation &invocation) {
     std::unique_ptr<Session> session = OpenSolution(invocation.solutionOption, ui, &status);
     if (!session) return status;
     TreeControl control(*session);
-    ramulo::Node root = ramulo::kNoNode;
+    ::ramulo::Node root = ::ramulo::kNoNode;
     try {
         root = control.application(args.required("app"));
         if (const auto state = args.value("state")) root = control.state(root, *state);
@@ -90,20 +90,20 @@ int RunChart(const Invocation &invocation) {
         report(missing.what());
         return kExitFailed;
     }
-    const ramulo::StateTree &tree = control.tree();
-    if (form == "txt") return write(path, ramulo::chart::TextDiagram(tree, root));
+    const ::ramulo::StateTree &tree = control.tree();
+    if (form == "txt") return write(path, ::ramulo::chart::TextDiagram(tree, root));
 
-    const ramulo::chart::ChartModel model = ramulo::chart::ChartModel::Build(tree, root);
-    const int maxLevel = ramulo::chart::ChartMaxLevel();
+    const ::ramulo::chart::ChartModel model = ::ramulo::chart::ChartModel::Build(tree, root);
+    const int maxLevel = ::ramulo::chart::ChartMaxLevel();
     if (form == "mermaid") return write(path, StateDiagramText(model, DiagramDialect::Mermaid));
     if (form == "plantuml") return write(path, StateDiagramText(model, DiagramDialect::PlantUml));
     if (form == "svg") {
-        const ramulo::chart::MonospaceMetrics metrics;
-        ramulo::chart::ChartLayout layout(maxLevel);
+        const ::ramulo::chart::MonospaceMetrics metrics;
+        ::ramulo::chart::ChartLayout layout(maxLevel);
         layout.Update(model, metrics);
-        ramulo::chart::SvgOptions options;
+        ::ramulo::chart::SvgOptions options;
         options.marked = model.CurrentStates();
-        return write(path, ramulo::chart::ChartSvg(model, layout, metrics, options));
+        return write(path, ::ramulo::chart::ChartSvg(model, layout, metrics, options));
     }
 
     const auto application = guiApplication();
@@ -118,9 +118,9 @@ int RunChart(const Invocation &invocation) {
         }
         return write(path, bytes.toStdString());
     }
-    const ramulo::chart::RgbPixels pixels{image.width(), image.height(),
+    const ::ramulo::chart::RgbPixels pixels{image.width(), image.height(),
                                           static_cast<int>(image.bytesPerLine()), image.constBits()};
-    const std::vector<std::uint8_t> bitmap = ramulo::chart::EncodeMonochromeBitmap(pixels);
+    const std::vector<std::uint8_t> bitmap = ::ramulo::chart::EncodeMonochromeBitmap(pixels);
     return write(path, std::string(bitmap.begin(), bitmap.end()));
 }
 

@@ -170,12 +170,13 @@ const std::vector<Command> &table() {
          false,
          &RunLines},
         {"track",
-         "track (--run PROGRAM [ARGS...] | --device HOST:PORT) [--count N]",
+         "track [--run PROGRAM [ARGS...] | --device HOST:PORT] [--count N]",
          "print every state change of a running program",
          "--run starts PROGRAM (built on the engine's debug library) on this machine with a device\n"
          "server of its own and prints each state change the tree control marks, until the program\n"
-         "ends. --device connects to velmora-rapid on a device and follows its programs until\n"
-         "interrupted (or N changes were printed).",
+         "ends; without --run and --device the program the start-up project names is run.\n"
+         "--device connects to velmora-rapid on a device (the address is kept in rapi.conf) and\n"
+         "follows its programs until interrupted, or until N changes were printed.",
          {{"run"}, {"device"}, {"count"}},
          0,
          1000,

@@ -18,14 +18,14 @@
 namespace velmora::cli {
 namespace {
 
-using ramulo::Node;
-using ramulo::dialogs::AppStateDialog;
-using ramulo::dialogs::EventHandlerDialog;
+using ::ramulo::Node;
+using ::ramulo::dialogs::AppStateDialog;
+using ::ramulo::dialogs::EventHandlerDialog;
 
 // What one editing command does once the session is open: the item, the menu entry, and how
 // its dialog (if any) is filled in.
 struct Gesture {
-    Node node = ramulo::kNoNode;
+    Node node = ::ramulo::kNoNode;
     std::string menuEntry;
     std::string dialogTitle; // empty: the command opens no dialog
     std::function<void(ui::DialogModel &)> fill;

@@ -175,6 +175,12 @@ void Session::reportPane() {
     }
 }
 
+void Session::skipPane() {
+    ide::OutputWindowPanes &panes = ide_->windows().output().outputWindow()->outputWindowPanes();
+    for (int i = 1; i <= panes.count(); ++i)
+        if (panes.item(i)->name() == "Velmora") paneShown_ = panes.item(i)->text().size();
+}
+
 bool Session::saveAll() {
     if (ide_->executeCommand("File.SaveAll")) {
         settle();

@@ -42,6 +42,8 @@ class Session {
     // The lines the add-in and the control wrote to the output pane "Velmora" since the last
     // call, on standard error (the connection lines left out).
     void reportPane();
+    // Takes the pane's lines so far as shown without printing them.
+    void skipPane();
 
     ide::Ide &ide() { return *ide_; }
     CommandLineUi &ui() { return ui_; }

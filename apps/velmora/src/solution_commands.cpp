@@ -75,7 +75,7 @@ int RunTree(const Invocation &invocation) {
     if (!session) return status;
     TreeControl control(*session);
     std::cout << (invocation.arguments.flag("json") ? TreeJson(control.tree())
-                                                    : ramulo::DumpTree(control.tree()));
+                                                    : ::ramulo::DumpTree(control.tree()));
     return ui.failed() ? kExitFailed : kExitDone;
 }
 

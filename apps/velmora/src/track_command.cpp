@@ -8,6 +8,7 @@
 // none listens there yet; tracking ends when the program has ended and its last reports came.
 // --device HOST:PORT follows the programs on a device's velmora-rapid; the address is kept in
 // rapi.conf, where the bridge and the Studio read it.
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -29,6 +30,7 @@
 #include "tessaro/tessaro.h"
 #include "tree_control.h"
 #include "vwin/handle.h"
+#include "vwin/user_folder.h"
 #include "vwin/win.h"
 
 extern char **environ;
@@ -42,7 +44,7 @@ using Clock = std::chrono::steady_clock;
 class Child {
   public:
     bool start(const std::vector<std::string> &command, const std::vector<std::string> &extraEnvironment,
-               int *stdoutPipe = nullptr) {
+               int *stdoutPipe = nullptr, const std::string &stderrLog = {}) {
         std::vector<char *> argv;
         for (const std::string &word : command)
             argv.push_back(const_cast<char *>(word.c_str()));
@@ -56,6 +58,9 @@ class Child {
         envp.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        if (!stderrLog.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrLog.c_str(),
+                                             O_WRONLY | O_CREAT | O_APPEND, 0600);
         int pipeFds[2] = {-1, -1};
         if (stdoutPipe) {
             if (pipe(pipeFds) != 0) return false;
@@ -111,14 +116,14 @@ bool isLoopback(const std::string &host) {
 }
 
 // What the control marks: per application of the tree, its deepest current state.
-std::map<std::string, std::string> currentStates(ramulo::StateTree &tree) {
+std::map<std::string, std::string> currentStates(::ramulo::StateTree &tree) {
     std::map<std::string, std::string> states;
-    for (ramulo::Node project = tree.FirstChild(tree.Root()); project != ramulo::kNoNode;
+    for (::ramulo::Node project = tree.FirstChild(tree.Root()); project != ::ramulo::kNoNode;
          project = tree.NextSibling(project)) {
-        for (ramulo::Node app = tree.FirstChild(project); app != ramulo::kNoNode;
+        for (::ramulo::Node app = tree.FirstChild(project); app != ::ramulo::kNoNode;
              app = tree.NextSibling(app)) {
-            if (!tree.Is(app, ramulo::NF_APPLICATION)) continue;
-            const ramulo::chart::ChartModel model = ramulo::chart::ChartModel::Build(tree, app);
+            if (!tree.Is(app, ::ramulo::NF_APPLICATION)) continue;
+            const ::ramulo::chart::ChartModel model = ::ramulo::chart::ChartModel::Build(tree, app);
             std::string path;
             for (int index : model.CurrentStates()) {
                 if (index == 0) continue;
@@ -148,10 +153,13 @@ bool writeDeviceAddress(const rapi::ServerAddress &address) {
 
 int RunTrack(const Invocation &invocation) {
     const Arguments &args = invocation.arguments;
-    const auto run = args.value("run");
+    std::optional<std::string> run = args.value("run");
     const auto device = args.value("device");
-    if (run.has_value() == device.has_value())
-        throw UsageError("give one of --run PROGRAM and --device HOST:PORT");
+    if (run && device) throw UsageError("--run and --device exclude each other");
+    // Neither: the program the start-up project names.
+    const bool projectProgram = !run && !device;
+    if (projectProgram && !args.positionals().empty()) throw UsageError("arguments go with --run PROGRAM");
+    if (projectProgram) run = std::string();
     if (device && !args.positionals().empty()) throw UsageError("arguments go with --run PROGRAM only");
     long limit = -1;
     if (const auto count = args.value("count")) {
@@ -193,12 +201,23 @@ int RunTrack(const Invocation &invocation) {
     // The applications of the start-up project are tracked (the first project without one).
     ide::Solution &solution = session->ide().solution();
     std::vector<std::string> startup = solution.solutionBuild().startupProjects();
+    ide::Project *tracked = nullptr;
     for (const auto &owned : solution.projects()) {
         if (!owned || owned->isSolutionFolder()) continue;
         if (startup.empty() || owned->uniqueName() == startup.front()) {
-            session->ide().selectProjects({owned.get()});
+            tracked = owned.get();
+            session->ide().selectProjects({tracked});
             break;
         }
+    }
+    if (projectProgram) {
+        if (!tracked || tracked->program().empty()) {
+            report(
+                "the start-up project names no program (a \"program\" line in its project file); give --run "
+                "PROGRAM");
+            return kExitFailed;
+        }
+        run = tracked->programPath();
     }
 
     // A device server here for --run, unless one listens on the address already.
@@ -211,7 +230,7 @@ int RunTrack(const Invocation &invocation) {
             int out = -1;
             if (!server.start({installedProgram("velmora-rapid"), "--listen", "127.0.0.1", "--port",
                                std::to_string(address.port)},
-                              {}, &out) ||
+                              {}, &out, vwin::UserFolder() + "/velmora-rapid.log") ||
                 !awaitListening(out)) {
                 report("velmora-rapid could not be started on port " + std::to_string(address.port));
                 return kExitFailed;
@@ -246,6 +265,19 @@ int RunTrack(const Invocation &invocation) {
 
     std::map<std::string, std::string> shown;
     long printed = 0;
+    // Each record's marks are seen before the next record changes them: the tree window runs
+    // every report through its command table, and the marks are read just before it does.
+    auto printChanges = [&] {
+        for (const auto &[app, state] : currentStates(control.tree())) {
+            if (shown[app] == state) continue;
+            shown[app] = state;
+            std::cout << app << ": " << state << std::endl;
+            ++printed;
+        }
+    };
+    control.watch([&](std::string_view name) {
+        if (name == "Device Tracking Report" || name == "Tracking Report") printChanges();
+    });
     int programStatus = 0;
     bool programEnded = false;
     Clock::time_point quietSince = Clock::now();
@@ -254,16 +286,11 @@ int RunTrack(const Invocation &invocation) {
         pollfd watched{queue, POLLIN, 0};
         const bool woke = poll(&watched, 1, 50) > 0;
         vwin::PumpMessages();
-        const auto now = currentStates(control.tree());
-        for (const auto &[app, state] : now) {
-            if (shown[app] == state) continue;
-            shown[app] = state;
-            std::cout << app << ": " << state << std::endl;
-            ++printed;
-            quietSince = Clock::now();
-        }
-        if (woke) quietSince = Clock::now();
-        session->reportPane();
+        const long before = printed;
+        printChanges();
+        if (woke || printed != before) quietSince = Clock::now();
+        // The trace lines of the program are the pane's; the states are printed above.
+        session->skipPane();
         if (run && !programEnded && program.ended(&programStatus)) {
             programEnded = true;
             quietSince = Clock::now();
@@ -271,9 +298,11 @@ int RunTrack(const Invocation &invocation) {
         // The last reports follow the program's end through the server and the bridge.
         if (programEnded && Clock::now() - quietSince > std::chrono::milliseconds(500)) break;
     }
+    control.watch(nullptr);
     EST_UnInitRAPI();
     session->ide().debugger().stop();
     session->settle();
+    session->skipPane();
     if (programEnded && programStatus != 0) {
         report(*run + " ended with status " + std::to_string(programStatus));
         return kExitFailed;

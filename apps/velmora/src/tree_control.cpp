@@ -2,12 +2,13 @@
 
 #include "node_flags.h"
 #include "node_labels.h"
+#include "ramulo/shell/command_table.h"
 
 namespace velmora::cli {
 namespace {
 
-using ramulo::kNoNode;
-using ramulo::Node;
+using ::ramulo::kNoNode;
+using ::ramulo::Node;
 
 std::string quoted(std::string_view name) {
     return "\"" + std::string(name) + "\"";
@@ -18,36 +19,36 @@ std::string quoted(std::string_view name) {
 TreeControl::TreeControl(Session &session) : session_(session) {
     ide::Window *window = session.ide().windows().item("Velmora");
     if (window && window->object())
-        window->object()->QueryInterface(ramulo::shell::IRamuloTreeAccess::kIid, access_.PutVoid());
+        window->object()->QueryInterface(::ramulo::shell::IRamuloTreeAccess::kIid, access_.PutVoid());
     if (access_) tree_ = access_->Tree();
     if (!tree_) throw NotInTree("the tree control is not running in the add-in's window");
 }
 
-ramulo::Node TreeControl::project(std::string_view name) const {
+::ramulo::Node TreeControl::project(std::string_view name) const {
     const Node solution = tree_->Root();
     for (Node node = tree_->FirstChild(solution); node != kNoNode; node = tree_->NextSibling(node)) {
-        if (tree_->Is(node, ramulo::NF_PROJECT) && tree_->Label(node) == ramulo::ProjectLabel(name))
+        if (tree_->Is(node, ::ramulo::NF_PROJECT) && tree_->Label(node) == ::ramulo::ProjectLabel(name))
             return node;
     }
     for (Node node = tree_->FirstChild(solution); node != kNoNode; node = tree_->NextSibling(node)) {
-        if (tree_->Is(node, ramulo::NF_PROJECT) &&
-            ramulo::EqualsNoCase(ramulo::ProjectNameOf(tree_->Label(node)), name))
+        if (tree_->Is(node, ::ramulo::NF_PROJECT) &&
+            ::ramulo::EqualsNoCase(::ramulo::ProjectNameOf(tree_->Label(node)), name))
             return node;
     }
     throw NotInTree("the solution has no project " + quoted(name));
 }
 
-ramulo::Node TreeControl::application(std::string_view name) const {
+::ramulo::Node TreeControl::application(std::string_view name) const {
     const Node solution = tree_->Root();
     for (Node project = tree_->FirstChild(solution); project != kNoNode;
          project = tree_->NextSibling(project)) {
         for (Node node = tree_->FirstChild(project); node != kNoNode; node = tree_->NextSibling(node))
-            if (tree_->Is(node, ramulo::NF_APPLICATION) && tree_->StateName(node) == name) return node;
+            if (tree_->Is(node, ::ramulo::NF_APPLICATION) && tree_->StateName(node) == name) return node;
     }
     throw NotInTree("the solution has no application " + quoted(name));
 }
 
-ramulo::Node TreeControl::state(ramulo::Node application, std::string_view name) const {
+::ramulo::Node TreeControl::state(::ramulo::Node application, std::string_view name) const {
     if (tree_->StateName(application) == name) return application;
     // Depth first over the states, without recursion.
     std::vector<Node> pending{tree_->FirstChild(application)};
@@ -56,7 +57,7 @@ ramulo::Node TreeControl::state(ramulo::Node application, std::string_view name)
         pending.pop_back();
         if (node == kNoNode) continue;
         pending.push_back(tree_->NextSibling(node));
-        if (!tree_->Is(node, ramulo::NF_STATE)) continue;
+        if (!tree_->Is(node, ::ramulo::NF_STATE)) continue;
         if (tree_->StateName(node) == name) return node;
         pending.push_back(tree_->FirstChild(node));
     }
@@ -64,38 +65,48 @@ ramulo::Node TreeControl::state(ramulo::Node application, std::string_view name)
                     quoted(name));
 }
 
-ramulo::Node TreeControl::handler(ramulo::Node state, std::string_view event) const {
+::ramulo::Node TreeControl::handler(::ramulo::Node state, std::string_view event) const {
     for (Node node = tree_->FirstChild(state); node != kNoNode; node = tree_->NextSibling(node))
-        if (tree_->Is(node, ramulo::NF_HANDLER) && ramulo::Trim(tree_->Label(node)) == event) return node;
+        if (tree_->Is(node, ::ramulo::NF_HANDLER) && ::ramulo::Trim(tree_->Label(node)) == event) return node;
     throw NotInTree("the state " + quoted(tree_->StateName(state)) + " has no handler of " + quoted(event));
 }
 
-ramulo::Node TreeControl::entryOrExit(ramulo::Node state, bool entry) const {
-    const std::string_view prefix = entry ? ramulo::kEntryPrefix : ramulo::kExitPrefix;
+::ramulo::Node TreeControl::entryOrExit(::ramulo::Node state, bool entry) const {
+    const std::string_view prefix = entry ? ::ramulo::kEntryPrefix : ::ramulo::kExitPrefix;
     for (Node node = tree_->FirstChild(state); node != kNoNode; node = tree_->NextSibling(node))
-        if (tree_->Is(node, ramulo::NF_ENTRY_EXIT) && tree_->Label(node).rfind(prefix, 0) == 0) return node;
+        if (tree_->Is(node, ::ramulo::NF_ENTRY_EXIT) && tree_->Label(node).rfind(prefix, 0) == 0) return node;
     throw NotInTree("the state " + quoted(tree_->StateName(state)) + " has no " + (entry ? "entry" : "exit") +
                     " function");
 }
 
-ramulo::Node TreeControl::action(ramulo::Node handler) const {
+::ramulo::Node TreeControl::action(::ramulo::Node handler) const {
     for (Node node = tree_->FirstChild(handler); node != kNoNode; node = tree_->NextSibling(node))
-        if (tree_->Is(node, ramulo::NF_ACTION)) return node;
-    throw NotInTree("the handler " + quoted(ramulo::Trim(tree_->Label(handler))) + " has no action");
+        if (tree_->Is(node, ::ramulo::NF_ACTION)) return node;
+    throw NotInTree("the handler " + quoted(::ramulo::Trim(tree_->Label(handler))) + " has no action");
 }
 
-void TreeControl::choose(ramulo::Node node, std::string menuEntry) {
+void TreeControl::choose(::ramulo::Node node, std::string menuEntry) {
     session_.ui().expectMenu(std::move(menuEntry));
     access_->RightClick(node, {0, 0});
     session_.settle();
 }
 
-void TreeControl::doubleClick(ramulo::Node node) {
+void TreeControl::doubleClick(::ramulo::Node node) {
     access_->DoubleClick(node);
     session_.settle();
 }
 
-bool TreeControl::dragAndDrop(ramulo::Node, ramulo::Node) {
+void TreeControl::watch(std::function<void(std::string_view name)> watcher) {
+    if (!watcher) {
+        access_->WatchCommands(nullptr);
+        return;
+    }
+    access_->WatchCommands([watcher = std::move(watcher)](const ::ramulo::shell::CommandEntry &entry, Node) {
+        watcher(entry.name);
+    });
+}
+
+bool TreeControl::dragAndDrop(::ramulo::Node, ::ramulo::Node) {
     // The control's surface for hosts without windows offers clicks and double clicks only.
     return false;
 }

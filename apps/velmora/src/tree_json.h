@@ -8,7 +8,7 @@
 
 namespace velmora::cli {
 
-std::string TreeJson(const ramulo::StateTree &tree);
+std::string TreeJson(const ::ramulo::StateTree &tree);
 // A JSON string literal of UTF-8 text.
 std::string JsonString(std::string_view text);
 
