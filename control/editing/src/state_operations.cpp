@@ -140,6 +140,9 @@ void MoveState(EditingContext &context, Node state, Node newParent) {
     const bool wasDefault = tree.Is(state, NF_DEFAULT);
     const Node copy = tree.CopySubtree(state, newParent, InsertPlace::Last);
     tree.Delete(state);
+    // Under an application the last children are its two file nodes: the moved state goes
+    // before them, where a load of the files puts it.
+    tree.SortChildrenByKind(newParent);
     const bool parentHadDefault = tree.Is(newParent, NF_HAS_DEFAULT);
     if (wasDefault) {
         if (parentHadDefault) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QTreeView>
 
@@ -34,6 +35,26 @@ bool IsTreeWindowMessage(UINT message) {
 }
 
 } // namespace
+
+// F5 on the tree refreshes it, as the project menu's Refresh does.
+class RefreshKey final : public QObject {
+  public:
+    RefreshKey(QObject *parent, std::function<void()> refresh)
+        : QObject(parent), refresh_(std::move(refresh)) {}
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F5 &&
+            static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+            refresh_();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> refresh_;
+};
 
 void ControlWidget::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
@@ -179,6 +200,9 @@ void RamuloControl::Window::BindQtView() {
         RightClick(item, {at.x(), at.y()});
     });
     qtView_->onActivated([this](velmora::ui::TreeItem item) { return DoubleClick(item); });
+    widget->installEventFilter(new RefreshKey(widget, [this] {
+        if (treeWindow_) vwin::SendMessage(treeWindow_, kWmCommand, kCmdRefresh, 0);
+    }));
 }
 
 LRESULT RamuloControl::Window::TreeWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -181,6 +181,29 @@ TEST_F(OnScreen, ARightClickOpensARealMenuAndTheChosenCommandRuns) {
     EXPECT_EQ(ran, (std::vector<RanEntry>{{"Refresh", "Other application(s)"}}));
 }
 
+TEST_F(OnScreen, TheKeyboardReachesTheSameCommands) {
+    widget()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return widget()->hasFocus(); }, 2000));
+    tree().Select(Find("Light.h"));
+    QTest::keyClick(widget(), Qt::Key_Return);
+    EXPECT_EQ(worker.opened, (std::vector<std::string>{Fixture("Light.h") + ":1"}))
+        << "Return opens as a double click";
+
+    QString entries;
+    WhenPopupShown([&](QWidget *popup) {
+        for (QAction *action : static_cast<QMenu *>(popup)->actions())
+            entries += (action->isSeparator() ? "-" : action->text()) + "|";
+        QTest::keyClick(popup, Qt::Key_Escape);
+    });
+    tree().Select(Find("EV_RESET"));
+    QTest::keyClick(widget(), Qt::Key_Menu);
+    EXPECT_EQ(entries, "Edit Event Handler|Delete Event Handler|") << "the context menu key";
+
+    QTest::keyClick(widget(), Qt::Key_F5);
+    EXPECT_EQ(worker.executed, (std::vector<std::string>{"File.SaveAll"})) << "F5 refreshes";
+    EXPECT_EQ(ran.back(), (RanEntry{"Refresh", "EV_RESET"}));
+}
+
 TEST_F(OnScreen, MessagesFromAnotherThreadAndAnotherProcessArriveWhileQtRuns) {
     std::thread bridge([this] { PostRecord(4, "Light"); }); // Bright, under On
     bridge.join();
