@@ -33,9 +33,15 @@ QSize parseSize(const std::optional<std::string> &text) {
     return {width, height};
 }
 
+// Qt's own notes about its environment (no runtime folder, say) are no product messages.
+void quietQtMessages(QtMsgType type, const QMessageLogContext &, const QString &text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) report(text.toStdString());
+}
+
 // Fonts need the GUI application object; a host without a display draws offscreen.
 std::unique_ptr<QGuiApplication> guiApplication() {
     if (QCoreApplication::instance()) return nullptr;
+    qInstallMessageHandler(quietQtMessages);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "velmora";
@@ -119,7 +125,7 @@ int RunChart(const Invocation &invocation) {
         return write(path, bytes.toStdString());
     }
     const ::ramulo::chart::RgbPixels pixels{image.width(), image.height(),
-                                          static_cast<int>(image.bytesPerLine()), image.constBits()};
+                                            static_cast<int>(image.bytesPerLine()), image.constBits()};
     const std::vector<std::uint8_t> bitmap = ::ramulo::chart::EncodeMonochromeBitmap(pixels);
     return write(path, std::string(bitmap.begin(), bitmap.end()));
 }

@@ -81,6 +81,7 @@ bool CommandLineUi::allAnswered() const {
 
 void CommandLineUi::fail(const std::string &reason) {
     report(reason);
+    ++reported_;
     failed_ = true;
 }
 
@@ -88,6 +89,7 @@ ui::Answer CommandLineUi::messageBox(const ui::MessageBoxRequest &request) {
     if (isQuestion(request.buttons)) {
         if (confirmation_.confirm(request.text)) return agreeing(request.buttons);
         failed_ = true;
+        ++reported_;
         return declining(request.buttons);
     }
     if (request.icon == ui::MessageIcon::Error || request.icon == ui::MessageIcon::Warning ||
@@ -96,6 +98,7 @@ ui::Answer CommandLineUi::messageBox(const ui::MessageBoxRequest &request) {
         return declining(request.buttons);
     }
     report(request.text);
+    ++reported_;
     return ui::Answer::Ok;
 }
 
@@ -116,20 +119,31 @@ int CommandLineUi::popupMenu(const ui::Menu &menu, ui::ScreenPoint) {
 }
 
 ui::DialogResult CommandLineUi::runDialog(ui::DialogModel &dialog) {
-    if (dialogs_.empty() || readable(dialogs_.front().title) != readable(dialog.title())) {
-        fail("the dialog \"" + dialog.title() + "\" was not expected; nothing was entered in it");
+    // A dialog may change its title when it is shown (one dialog for an application and a state).
+    const std::string shownFirst = dialog.title();
+    dialog.start();
+    const bool expected = !dialogs_.empty() && (readable(dialogs_.front().title) == readable(shownFirst) ||
+                                                readable(dialogs_.front().title) == readable(dialog.title()));
+    if (!expected) {
+        // The control offers to create the event identifier list file when it knows none; a
+        // command that did not ask for it leaves it for the events-file command.
+        if (readable(dialog.title()) != readable(kEventIdFileDialogTitle))
+            fail("the dialog \"" + dialog.title() + "\" was not expected; nothing was entered in it");
+        dialog.userCancel();
         return ui::DialogResult::Cancel;
     }
-    ExpectedDialog expected = std::move(dialogs_.front());
+    ExpectedDialog answer = std::move(dialogs_.front());
     dialogs_.pop_front();
-    dialog.start();
+    const int reportedBefore = reported_;
     try {
-        expected.fill(dialog);
+        answer.fill(dialog);
     } catch (const ui::DialogUseError &error) {
         fail(dialog.title() + ": " + error.what());
     }
     if (!dialog.result()) {
-        // OK was refused (its message is out already): the user gives up.
+        // OK was refused (its message is out already) or could not be pressed: the user gives up.
+        if (reported_ == reportedBefore)
+            report("\"" + dialog.title() + "\" does not take what was entered: its OK cannot be pressed");
         failed_ = true;
         dialog.userCancel();
     }

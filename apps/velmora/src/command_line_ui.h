@@ -21,6 +21,9 @@
 
 namespace velmora::cli {
 
+// The control's offer to create the event identifier list file.
+inline constexpr std::string_view kEventIdFileDialogTitle = "Create Event ID List File";
+
 class CommandLineUi final : public ui::UiServices, public lumbrix::ShellUi {
   public:
     explicit CommandLineUi(Confirmation confirmation) : confirmation_(confirmation) {}
@@ -68,6 +71,7 @@ class CommandLineUi final : public ui::UiServices, public lumbrix::ShellUi {
     std::function<void(lumbrix::SettingsDialogModel &)> settings_;
     std::function<void(lumbrix::IdeServices &)> calculator_;
     bool failed_ = false;
+    int reported_ = 0; // refusals reported so far
 };
 
 // Dialog fields found by their caption, as a user finds them on screen: without regard to

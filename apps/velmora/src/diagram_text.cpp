@@ -55,12 +55,14 @@ class DiagramWriter {
             const ChartState &state = model_.state(index);
             const int level = static_cast<int>(open.size()) + 1;
             const std::string id = identifier(state.name);
+            // A state's description lines come before its block: inside it they would describe
+            // the block's own states.
+            writeDescription(state, level);
             if (state.children.empty()) {
                 out_ += indent(level) + (dialect_ == DiagramDialect::PlantUml ? "state " : "") + id + "\n";
             } else {
                 out_ += indent(level) + "state " + id + " {\n";
             }
-            writeDescription(state, level);
             if (!state.children.empty()) {
                 for (int child : state.children)
                     if (model_.state(child).isDefault)
