@@ -106,9 +106,10 @@ void TreeControl::watch(std::function<void(std::string_view name)> watcher) {
     });
 }
 
-bool TreeControl::dragAndDrop(::ramulo::Node, ::ramulo::Node) {
-    // The control's surface for hosts without windows offers clicks and double clicks only.
-    return false;
+bool TreeControl::dragAndDrop(::ramulo::Node dragged, ::ramulo::Node target) {
+    const bool taken = access_->DropOn(dragged, target);
+    session_.settle();
+    return taken;
 }
 
 } // namespace velmora::cli

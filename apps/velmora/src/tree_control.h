@@ -40,8 +40,8 @@ class TreeControl {
     // command shows is answered by the session's prompts. Runs what the control posted meanwhile.
     void choose(::ramulo::Node node, std::string menuEntry);
     void doubleClick(::ramulo::Node node);
-    // Drags the state onto another item and drops it there; false when the control takes no
-    // drops from a host without windows.
+    // Drags the state onto another item and drops it there; false when the control does not
+    // take the drop.
     bool dragAndDrop(::ramulo::Node dragged, ::ramulo::Node target);
     HWND treeWindow() { return access_->TreeWindow(); }
     // Calls `watcher` with the name of every command, message or action the tree window runs,
