@@ -50,11 +50,14 @@ Arguments::Arguments(std::span<const std::string> words, std::span<const OptionS
             if (i + 1 >= words.size()) throw UsageError("--" + name + " needs a value");
             value = words[++i];
         }
-        if (spec->kind == OptionSpec::Kind::Value &&
+        if (spec->kind != OptionSpec::Kind::Repeated &&
             std::any_of(given_.begin(), given_.end(), [&](const Given &g) { return g.name == name; }))
             throw UsageError("--" + name + " is given twice");
         given_.push_back({name, value});
     }
+    for (const OptionSpec &spec : options)
+        if (spec.kind == OptionSpec::Kind::Required && !value(spec.name))
+            throw UsageError("--" + std::string(spec.name) + " is required");
     if (positionals_.size() < minPositionals)
         throw UsageError(minPositionals == 1 && maxPositionals == 1 ? "one name is missing"
                                                                     : "arguments are missing");

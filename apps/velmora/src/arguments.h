@@ -17,12 +17,13 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// What a command accepts. An option takes a value; a repeatable option may come several times;
+// What a command accepts. An option takes a value (a required one must be given); a repeatable
+// option may come several times;
 // a flag takes none. `rest` takes every word after the first positional word as it stands
 // (track --run PROGRAM ARGS...).
 struct OptionSpec {
     std::string_view name; // without the leading "--"
-    enum class Kind { Flag, Value, Repeated } kind = Kind::Value;
+    enum class Kind { Flag, Value, Required, Repeated } kind = Kind::Value;
 };
 
 class Arguments {

@@ -1,0 +1,116 @@
+// A state machine made only by commands, as a user makes one: a solution, an application,
+// states, handlers, a default, a move and a delete; the tree, the text chart, the tree as JSON
+// and the line count read back.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "cli_fixture.h"
+
+namespace velmora::cli::testing {
+namespace {
+
+class CommandSequence : public CliTest {
+  protected:
+    // The lamp: Off and On (with Bright and Dim), Broken moved under On and then deleted again
+    // with Flicker below it.
+    void BuildLamp() {
+        const std::vector<std::vector<std::string>> commands = {
+            {"new-solution", "demo.vmsln", "--project", "lamp"},
+            {"new-app", "--project", "lamp", "Lamp", "--entry", "LampEntry"},
+            {"new-state", "--app", "Lamp", "--parent", "Lamp", "Off"},
+            {"new-state", "--app", "Lamp", "--parent", "Lamp", "On", "--entry", "OnEntry", "--exit",
+             "OnExit"},
+            {"new-state", "--app", "Lamp", "--parent", "On", "Bright"},
+            {"new-state", "--app", "Lamp", "--parent", "On", "Dim"},
+            {"new-state", "--app", "Lamp", "--parent", "Lamp", "Broken"},
+            {"new-state", "--app", "Lamp", "--parent", "Broken", "Flicker"},
+            {"add-handler", "--app", "Lamp", "--state", "Off", "--event", "EV_SWITCH", "--to", "On",
+             "--action", "SwitchOn"},
+            {"add-handler", "--app", "Lamp", "--state", "On", "--event", "EV_SWITCH", "--to", "Off"},
+            {"add-handler", "--app", "Lamp", "--state", "Bright", "--event", "EV_TICK", "--action", "Tick"},
+            {"add-handler", "--app", "Lamp", "--state", "Dim", "--event", "EV_BRIGHTER", "--to", "Bright"},
+            {"set-default", "--app", "Lamp", "Dim"},
+            {"move-state", "--app", "Lamp", "Broken", "--to", "On"},
+            {"delete-state", "--app", "Lamp", "Broken", "--yes"},
+        };
+        for (const auto &command : commands)
+            expectDone(command);
+    }
+};
+
+TEST_F(CommandSequence, TheTreeAndTheTextChartShowWhatTheCommandsMade) {
+    BuildLamp();
+    const Outcome tree = velmora({"tree"});
+    EXPECT_EQ(tree.status, 0) << tree.err;
+    EXPECT_EQ(tree.out, Golden("lamp_tree.txt"));
+
+    expectDone({"chart", "--app", "Lamp", "--txt", "lamp.txt"});
+    EXPECT_EQ(readFile(work("lamp.txt")), Golden("lamp_chart.txt"));
+    // The same through -s from another folder.
+    const Outcome again = velmora({"-s", work("demo.vmsln"), "tree"}, home());
+    EXPECT_EQ(again.out, tree.out);
+}
+
+TEST_F(CommandSequence, TheTreeAsJsonReadsBackAsTheSameTree) {
+    BuildLamp();
+    const Outcome run = velmora({"tree", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n" << run.out;
+    ASSERT_TRUE(document.isArray());
+    const QJsonObject solution = document.array().at(0).toObject();
+    EXPECT_EQ(solution["kind"].toString(), "solution");
+    const QJsonObject project = solution["children"].toArray().at(0).toObject();
+    EXPECT_EQ(project["label"].toString(), "lamp application(s)");
+    const QJsonObject lamp = project["children"].toArray().at(0).toObject();
+    EXPECT_EQ(lamp["label"].toString(), "Lamp");
+    EXPECT_EQ(lamp["kind"].toString(), "application");
+    // On holds Bright and Dim, Dim the default; Broken is gone.
+    QJsonObject on;
+    for (const QJsonValue child : lamp["children"].toArray())
+        if (child.toObject()["label"].toString().startsWith("On")) on = child.toObject();
+    ASSERT_FALSE(on.isEmpty());
+    QStringList states;
+    for (const QJsonValue child : on["children"].toArray()) {
+        const QJsonObject item = child.toObject();
+        if (item["kind"].toString() != "state") continue;
+        states << item["label"].toString();
+        if (item["label"].toString().startsWith("Dim")) {
+            EXPECT_EQ(item["marks"].toArray(), QJsonArray({"default"}));
+        }
+    }
+    EXPECT_EQ(states, QStringList({"Bright", "Dim  (default)"}));
+    EXPECT_EQ(run.out.find("Broken"), std::string::npos);
+}
+
+TEST_F(CommandSequence, DiagramTextsNestTheStatesAndLabelTransitionsByEvent) {
+    BuildLamp();
+    const Outcome mermaid = velmora({"chart", "--app", "Lamp", "--mermaid", "-"});
+    ASSERT_EQ(mermaid.status, 0) << mermaid.err;
+    EXPECT_EQ(mermaid.out, Golden("lamp.mmd"));
+    const Outcome plantuml = velmora({"chart", "--app", "Lamp", "--plantuml", "-"});
+    ASSERT_EQ(plantuml.status, 0) << plantuml.err;
+    EXPECT_EQ(plantuml.out, Golden("lamp.puml"));
+}
+
+TEST_F(CommandSequence, TheLineCountCoversTheGeneratedFiles) {
+    BuildLamp();
+    const Outcome run = velmora({"lines", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(run.out));
+    ASSERT_TRUE(document.isArray()) << run.out;
+    QStringList files;
+    int solutionTotal = -1;
+    for (const QJsonValue row : document.array()) {
+        const QJsonObject object = row.toObject();
+        if (object["kind"].toString() == "file") files << object["name"].toString();
+        if (object["kind"].toString() == "solution-total") solutionTotal = object["total"].toInt();
+    }
+    EXPECT_EQ(files, QStringList({"Lamp.h", "Lamp.cpp"}));
+    EXPECT_GT(solutionTotal, 20);
+}
+
+} // namespace
+} // namespace velmora::cli::testing
