@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "com/guid.h"
+#include "com/registry_store.h"
 #include "ide/addin_registration.h"
 #include "ide/file_error.h"
 #include "lumbrix_addin.h"
@@ -49,6 +51,19 @@ void giveAddInItsWindows(lumbrix::ShellUi *ui) {
     using SetShellUi = void (*)(lumbrix::ShellUi *);
     if (auto set = reinterpret_cast<SetShellUi>(dlsym(library, "LumbrixSetShellUi"))) set(ui);
     dlclose(library);
+}
+
+// Whether the class is registered with a library that is still there (an installation that
+// was moved or removed leaves its registration behind).
+bool registeredLibraryExists(const com::ClassRegistry &registry, const char *progId) {
+    const std::optional<com::CLSID> clsid = registry.ClsidFromProgId(progId);
+    if (!clsid) return false;
+    const std::optional<com::RegistryStore> store = registry.Read();
+    if (!store) return false;
+    const std::optional<std::string> library =
+        store->GetValue("CLSID\\" + com::FormatGuid(*clsid) + "\\InprocServer32", "@");
+    std::error_code ignored;
+    return library && std::filesystem::is_regular_file(*library, ignored);
 }
 
 bool queueHoldsMessages() {
@@ -97,7 +112,7 @@ bool Session::registerMissing() {
         {lumbrix::kAddInProgId.data(), "libLumbrix.so"},
     };
     for (const auto &[progId, library] : classes) {
-        if (registry_.ClsidFromProgId(progId)) continue;
+        if (registeredLibraryExists(registry_, progId)) continue;
         if (const com::Status status = registry_.Register(installedLibrary(library)); !status.ok()) {
             report("cannot register " + installedLibrary(library) + ": " + status.message);
             return false;
