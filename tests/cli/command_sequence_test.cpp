@@ -112,5 +112,46 @@ TEST_F(CommandSequence, TheLineCountCoversTheGeneratedFiles) {
     EXPECT_GT(solutionTotal, 20);
 }
 
+TEST_F(CommandSequence, HandlersAreEditedFunctionsFoundAndTheApplicationRemoved) {
+    BuildLamp();
+    expectDone({"edit-handler", "--app", "Lamp", "--state", "On", "--event", "EV_SWITCH", "--new-event",
+                "EV_OFF", "--action", "SwitchOff"});
+    const Outcome tree = velmora({"tree"});
+    EXPECT_NE(tree.out.find("        EV_OFF  [handler]\n          Transit to:  Off  [transition]\n"
+                            "          Action:  SwitchOff("),
+              std::string::npos)
+        << tree.out;
+
+    // goto prints where the editor opens the definition: the function's line as the tree control
+    // recorded it when it read the file (the signature, or the brace that opens its body).
+    const Outcome place = velmora({"goto", "--app", "Lamp", "--state", "On", "--entry"});
+    ASSERT_EQ(place.status, 0) << place.err;
+    const std::size_t colon = place.out.rfind(':');
+    ASSERT_NE(colon, std::string::npos);
+    EXPECT_EQ(place.out.substr(0, colon), work("Lamp.cpp"));
+    const int line = std::stoi(place.out.substr(colon + 1));
+    const std::string source = readFile(work("Lamp.cpp"));
+    std::vector<std::string> lines{""};
+    for (char c : source) {
+        if (c == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    }
+    ASSERT_GE(line, 2);
+    ASSERT_LE(line, static_cast<int>(lines.size()));
+    const std::string here = lines[static_cast<std::size_t>(line - 1)];
+    const std::string before = lines[static_cast<std::size_t>(line - 2)];
+    EXPECT_TRUE(here.rfind("int OnEntry(", 0) == 0 || (here == "{" && before.rfind("int OnEntry(", 0) == 0))
+        << before << "\n"
+        << here;
+
+    // Removing the application takes its files out of the project; they stay on disk.
+    expectDone({"remove-app", "--app", "Lamp", "--yes"});
+    EXPECT_EQ(readFile(work("lamp.vmproj")).find("Lamp.cpp"), std::string::npos);
+    EXPECT_FALSE(readFile(work("Lamp.cpp")).empty());
+    EXPECT_EQ(velmora({"tree"}).out.find("Lamp  [application"), std::string::npos);
+}
+
 } // namespace
 } // namespace velmora::cli::testing
