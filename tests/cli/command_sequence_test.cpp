@@ -95,6 +95,28 @@ TEST_F(CommandSequence, DiagramTextsNestTheStatesAndLabelTransitionsByEvent) {
     EXPECT_EQ(plantuml.out, Golden("lamp.puml"));
 }
 
+TEST_F(CommandSequence, TheChartIsWrittenAsImages) {
+    BuildLamp();
+    expectDone({"chart", "--app", "Lamp", "--bmp", "lamp.bmp", "--size", "320x200"});
+    expectDone({"chart", "--app", "Lamp", "--png", "lamp.png"});
+    expectDone({"chart", "--app", "Lamp", "--svg", "lamp.svg"});
+    const std::string bmp = readFile(work("lamp.bmp"));
+    ASSERT_GT(bmp.size(), 62u);
+    auto le32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bmp[at])) |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(bmp[at + 1])) << 8 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(bmp[at + 2])) << 16 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(bmp[at + 3])) << 24;
+    };
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(le32(18), 320u);
+    EXPECT_EQ(le32(22), 200u);
+    EXPECT_EQ(readFile(work("lamp.png")).substr(0, 4), "\x89PNG");
+    const std::string svg = readFile(work("lamp.svg"));
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find(">Bright<"), std::string::npos);
+}
+
 TEST_F(CommandSequence, TheLineCountCoversTheGeneratedFiles) {
     BuildLamp();
     const Outcome run = velmora({"lines", "--json"});
