@@ -88,6 +88,8 @@ int RunChart(const Invocation &invocation) {
     std::unique_ptr<Session> session = OpenSolution(invocation.solutionOption, ui, &status);
     if (!session) return status;
     TreeControl control(*session);
+    // What the control said while it read the files (a broken application, say).
+    session->reportPane();
     ::ramulo::Node root = ::ramulo::kNoNode;
     try {
         root = control.application(args.required("app"));

@@ -74,6 +74,8 @@ int RunTree(const Invocation &invocation) {
     std::unique_ptr<Session> session = OpenSolution(invocation.solutionOption, ui, &status);
     if (!session) return status;
     TreeControl control(*session);
+    // What the control said while it read the files (a broken application, say).
+    session->reportPane();
     std::cout << (invocation.arguments.flag("json") ? TreeJson(control.tree())
                                                     : ::ramulo::DumpTree(control.tree()));
     return ui.failed() ? kExitFailed : kExitDone;
