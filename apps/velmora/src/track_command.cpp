@@ -17,7 +17,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <map>
 
@@ -29,6 +28,7 @@
 #include "solution_place.h"
 #include "tessaro/tessaro.h"
 #include "tree_control.h"
+#include "velmora/files/file_access.h"
 #include "vwin/handle.h"
 #include "vwin/user_folder.h"
 #include "vwin/win.h"
@@ -135,13 +135,13 @@ std::map<std::string, std::string> currentStates(::ramulo::StateTree &tree) {
     return states;
 }
 
+// The device's address in rapi.conf, replacing the file whole (a failed write leaves the old one).
 bool writeDeviceAddress(const rapi::ServerAddress &address) {
     const std::string path = rapi::DefaultSettingsPath();
-    std::ofstream out(path, std::ios::trunc);
-    out << "host = " << address.host << "\nport = " << address.port << "\n";
-    out.close();
-    if (!out) {
-        report("cannot write " + path);
+    const std::string text = "host = " + address.host + "\nport = " + std::to_string(address.port) + "\n";
+    std::string error;
+    if (!velmora::files::replaceFileSafely(path, text, &error)) {
+        report(error);
         return false;
     }
     report("the device is now " + address.host + " port " + std::to_string(address.port) + " (kept in " +
