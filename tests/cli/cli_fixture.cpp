@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <memory>
 
 namespace velmora::cli::testing {
@@ -70,6 +71,33 @@ Outcome CliTest::velmora(const std::vector<std::string> &arguments, const std::s
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput().toStdString();
     run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+std::optional<Outcome> CliTest::velmoraOnTerminal(const std::vector<std::string> &arguments,
+                                                  const std::string &typed) {
+    const QString script = QStandardPaths::findExecutable("script");
+    if (script.isEmpty()) return std::nullopt;
+    QString command = QString::fromStdString("'" + installed("bin/velmora") + "'");
+    for (const std::string &word : arguments)
+        command += " '" + QString::fromStdString(word) + "'";
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VELMORA_HOME", home_.path());
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(QString::fromStdString(work()));
+    process.start(script, {"-qec", command, "/dev/null"});
+    process.waitForStarted();
+    process.write(typed.data(), static_cast<qint64>(typed.size()));
+    process.closeWriteChannel();
+    Outcome run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "velmora did not end";
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString(); // the terminal: both outputs
     return run;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ class CliTest : public ::testing::Test {
 
     // velmora with these arguments in the work folder.
     Outcome velmora(const std::vector<std::string> &arguments, const std::string &folder = {});
+    // velmora on a terminal (a pseudo-terminal made by script(1)) that the user types `typed`
+    // into; nothing when there is no script(1).
+    std::optional<Outcome> velmoraOnTerminal(const std::vector<std::string> &arguments,
+                                             const std::string &typed);
     // Fails the test unless the command succeeded.
     void expectDone(const std::vector<std::string> &arguments);
 

@@ -62,6 +62,21 @@ TEST_F(Refusals, EachRefusalSaysWhyExitsOneAndChangesNoFile) {
     }
 }
 
+TEST_F(Refusals, OnATerminalTheQuestionIsAskedAndTheAnswerTaken) {
+    const FolderSnapshot before = Snapshot(work());
+    const std::optional<Outcome> no = velmoraOnTerminal({"delete-state", "--app", "Lamp", "Dim"}, "n\n");
+    if (!no) GTEST_SKIP() << "no script(1) to make a terminal";
+    EXPECT_EQ(no->status, 1);
+    EXPECT_NE(no->out.find("Are you sure want to delete the state: Dim ?  [y/N]"), std::string::npos)
+        << no->out;
+    EXPECT_EQ(Snapshot(work()), before);
+
+    const std::optional<Outcome> yes = velmoraOnTerminal({"delete-state", "--app", "Lamp", "Dim"}, "y\n");
+    ASSERT_TRUE(yes);
+    EXPECT_EQ(yes->status, 0) << yes->out;
+    EXPECT_EQ(velmora({"tree"}).out.find("Dim"), std::string::npos);
+}
+
 class WrongUse : public CliTest {};
 
 TEST_F(WrongUse, UsageErrorsAndMissingOrBrokenSolutionsWriteNothing) {
