@@ -44,7 +44,7 @@ install(EXPORT KelvaneTargets NAMESPACE Kelvane::
         FILE KelvaneTargets-${velmora_install_build}.cmake
         DESTINATION ${kelvane_package_dir})
 
-install(FILES ${PROJECT_SOURCE_DIR}/engine/sme.h DESTINATION include)
+install(FILES ${PROJECT_SOURCE_DIR}/engine/include/sme.h DESTINATION include)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/win/include/vwin DESTINATION include)
 if(TARGET Tessaro)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/bridge/include/tessaro DESTINATION include)

@@ -6,6 +6,10 @@
 //               thread, the rows, the report written and renamed into place
 //   ide+count   the same, with the plan taken from the IDE's open solution first
 //   cloc        cloc on the same files (it starts a process and reads them from disk as well)
+//   dialog      the Code Line Calculator dialog on screen (Qt, offscreen unless the platform is
+//               chosen): from the start of the count until every row is in its list; the
+//               counter "longest turn ms" is the longest time the dialog's event loop took for
+//               one turn meanwhile, which is how long the dialog could not answer the user
 //
 // Before timing, the calculator's totals are printed beside cloc's. The two part ways by
 // design: a line of code with a comment is code, comment and mixed here, code for cloc; a line
@@ -15,7 +19,14 @@
 //   linecount_bench [benchmark options]
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QTreeWidget>
+
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <map>
@@ -24,15 +35,17 @@
 #include "common/default_repetitions.h"
 #include "generated_solution.h"
 #include "ide/ide.h"
-#include "ide_services.h"
 #include "ide_solution.h"
+#include "linecount/calculator_dialog.h"
 #include "linecount/code_line_calculator.h"
+#include "lumbrix/services/ide_services.h"
+#include "vui/qt_ui.h"
 
 namespace {
 
-using velmora::linecount::CodeLineCalculator;
-using velmora::linecount::CountPlan;
-using velmora::linecount::CountState;
+using velmora::lumbrix::linecount::CodeLineCalculator;
+using velmora::lumbrix::linecount::CountPlan;
+using velmora::lumbrix::linecount::CountState;
 
 class NoMessages : public velmora::lumbrix::UserMessages {
   public:
@@ -61,7 +74,7 @@ CountPlan directPlan() {
     CountPlan plan;
     plan.solutionName = "bench";
     plan.reportPath =
-        velmora::linecount::reportPathIn((solution().root / solution().projects.front()).string());
+        velmora::lumbrix::linecount::reportPathIn((solution().root / solution().projects.front()).string());
     for (const std::string &project : solution().projects)
         plan.projects.push_back({project, solution().files.at(project)});
     return plan;
@@ -69,7 +82,7 @@ CountPlan directPlan() {
 
 // Counts to the end and closes the dialog (which deletes the report); false when it did not
 // count every file.
-bool countOnce(CountPlan plan, velmora::linecount::LineFigures *totals = nullptr) {
+bool countOnce(CountPlan plan, velmora::lumbrix::linecount::LineFigures *totals = nullptr) {
     CodeLineCalculator calculator(std::move(plan));
     calculator.start();
     calculator.waitUntilFinished();
@@ -109,7 +122,7 @@ void BM_IdeAndCount(benchmark::State &state) {
     NoMessages messages;
     velmora::lumbrix::IdeServices services(ide, messages);
     for (auto _ : state) {
-        if (!countOnce(velmora::linecount::planFromIde(services)))
+        if (!countOnce(velmora::lumbrix::linecount::planFromIde(services)))
             state.SkipWithError("the count did not cover every file");
     }
     setCounters(state);
@@ -123,9 +136,51 @@ void BM_Cloc(benchmark::State &state) {
     setCounters(state);
 }
 
+// One dialog shown, counted and closed; the longest event-loop turn during the count.
+double showDialogOnce() {
+    velmora::ui::QtUi prompts(nullptr, [](const std::string &) { return false; });
+    velmora::lumbrix::linecount::CalculatorDialog dialog(directPlan(), prompts);
+    double longestTurn = 0;
+    QElapsedTimer sinceTurn;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        longestTurn = std::max(longestTurn, static_cast<double>(sinceTurn.nsecsElapsed()) / 1e6);
+        sinceTurn.restart();
+    });
+    dialog.show();
+    QApplication::processEvents();
+    sinceTurn.start();
+    turns.start();
+    dialog.model().dialog().start();
+    const CodeLineCalculator &calculator = dialog.model().calculator();
+    auto listed = [&] {
+        const auto progress = calculator.progress();
+        return progress.state != CountState::Counting &&
+               static_cast<std::size_t>(dialog.list()->topLevelItemCount()) == progress.rows;
+    };
+    while (!listed())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    turns.stop();
+    dialog.close();
+    return calculator.canSave() || calculator.isClosed() ? longestTurn : -1;
+}
+
+void BM_Dialog(benchmark::State &state) {
+    double longestTurn = 0;
+    for (auto _ : state) {
+        const double turn = showDialogOnce();
+        if (turn < 0) state.SkipWithError("the dialog's count did not end with a report");
+        longestTurn = std::max(longestTurn, turn);
+    }
+    setCounters(state);
+    state.counters["longest turn ms"] = longestTurn;
+}
+
 BENCHMARK(BM_Count)->Name("count")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_IdeAndCount)->Name("ide+count")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Cloc)->Name("cloc")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Dialog)->Name("dialog")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Keeps the median real time of each benchmark for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -146,7 +201,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 };
 
 void printFigures() {
-    velmora::linecount::LineFigures ours;
+    velmora::lumbrix::linecount::LineFigures ours;
     if (!countOnce(directPlan(), &ours)) {
         std::printf("the calculator did not count every file\n");
         return;
@@ -167,6 +222,9 @@ void printFigures() {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     std::vector<char *> arguments = bench_common::ArgumentsWithDefaultRepetitions(argc, argv);
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
@@ -185,6 +243,9 @@ int main(int argc, char **argv) {
         if (s.count("ide+count"))
             std::printf("ide+count %.0f ms: cloc takes %.1f times as long\n", s.at("ide+count") * 1e3,
                         s.at("cloc") / s.at("ide+count"));
+        if (s.count("dialog"))
+            std::printf("dialog %.0f ms: %.1f times the count without a view\n", s.at("dialog") * 1e3,
+                        s.at("dialog") / s.at("count"));
     }
     std::filesystem::remove_all(solution().root);
     benchmark::Shutdown();

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 namespace {
 
 constexpr std::size_t kPieceSize = std::size_t{256} << 10;
@@ -94,4 +94,4 @@ std::optional<std::string> readWholeFile(const std::string &path, std::string &e
     return text;
 }
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 
 inline constexpr std::size_t kReadLimit = std::size_t{64} << 20;
 
@@ -30,4 +30,4 @@ ReadOutcome readInPieces(const std::string &path, const std::function<bool(std::
 std::optional<std::string> readWholeFile(const std::string &path, std::string &error,
                                          std::size_t limit = kReadLimit);
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

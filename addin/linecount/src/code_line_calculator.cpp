@@ -3,14 +3,14 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "lumbrix_addin.h"
 #include "linecount/file_count.h"
+#include "lumbrix/settings/lumbrix_addin.h"
 #include "protected_files.h"
 #include "replacement_file.h"
 #include "report_text.h"
 #include "save_copy.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 namespace {
 
 std::string quoted(const std::string &path) {
@@ -248,4 +248,4 @@ void CodeLineCalculator::deleteReport() {
     reportWritten_ = false;
 }
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

@@ -3,9 +3,9 @@
 #include "linecount/count_plan.h"
 
 #include "ide/ide.h"
-#include "ide_services.h"
+#include "lumbrix/services/ide_services.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 namespace {
 
 void collectFileItems(ide::ProjectItems &items, std::vector<std::string> &files) {
@@ -38,4 +38,4 @@ CountPlan planFromIde(lumbrix::IdeServices &services) {
     return plan;
 }
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

@@ -1,9 +1,9 @@
 #include "linecount/file_count.h"
 
 #include "bounded_read.h"
-#include "line_classifier.h"
+#include "lumbrix/classifier/line_classifier.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 namespace {
 
 // Cuts the bytes into lines at "\n" as they come, however the pieces fall, and classifies each.
@@ -73,4 +73,4 @@ LineFigures countText(std::string_view text) {
     return lines.finish();
 }
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

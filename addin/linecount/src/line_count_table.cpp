@@ -1,6 +1,6 @@
 #include "linecount/line_count_table.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 
 std::string listedFileName(std::string_view path) {
     if (path.size() <= 4) return std::string(path);
@@ -34,4 +34,4 @@ Row uncountedRow(std::string_view name, std::string_view reason) {
     return nameRow(RowKind::UncountedFile, text);
 }
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <limits>
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 namespace {
 
 constexpr std::uint64_t kLargest = std::numeric_limits<std::uint32_t>::max();
@@ -52,4 +52,4 @@ std::string ratioText(float ratio) {
     return text;
 }
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

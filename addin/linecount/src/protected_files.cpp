@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 namespace {
 
 std::string normalised(const std::string &path) {
@@ -36,4 +36,4 @@ bool ProtectedFiles::contains(const std::string &path) const {
     });
 }
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

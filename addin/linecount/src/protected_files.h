@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 
 class ProtectedFiles {
   public:
@@ -20,4 +20,4 @@ class ProtectedFiles {
     std::vector<std::string> paths_; // normalised
 };
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

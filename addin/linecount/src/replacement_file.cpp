@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{64} << 10;
@@ -115,4 +115,4 @@ void ReplacementFile::discard() {
     done_ = true;
 }
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

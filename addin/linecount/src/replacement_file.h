@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 
 class ReplacementFile {
   public:
@@ -44,4 +44,4 @@ class ReplacementFile {
     bool done_ = false;
 };
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

@@ -4,7 +4,7 @@
 
 #include "linecount/line_count_table.h"
 
-namespace velmora::linecount::report {
+namespace velmora::lumbrix::linecount::report {
 namespace {
 
 const std::string kStars(82, '*');
@@ -51,4 +51,4 @@ std::string solutionEnd(const LineFigures &solution) {
            figuresLine(kProjectTotalLabel, solution) + "\n";
 }
 
-} // namespace velmora::linecount::report
+} // namespace velmora::lumbrix::linecount::report

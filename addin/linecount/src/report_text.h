@@ -16,7 +16,7 @@
 
 #include "linecount/line_figures.h"
 
-namespace velmora::linecount::report {
+namespace velmora::lumbrix::linecount::report {
 
 std::string solutionHeading(std::string_view solutionName);
 std::string projectHeading(std::string_view projectName);
@@ -29,4 +29,4 @@ std::string solutionEnd(const LineFigures &solution);
 // The note that follows the copied report in a saved file (no line end after it).
 extern const std::string_view kSavedNote;
 
-} // namespace velmora::linecount::report
+} // namespace velmora::lumbrix::linecount::report

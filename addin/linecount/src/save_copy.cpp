@@ -7,7 +7,7 @@
 #include "replacement_file.h"
 #include "report_text.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 namespace {
 
 std::string quoted(const std::string &path) {
@@ -117,4 +117,4 @@ SaveOutcome saveReportCopy(const std::string &reportPath, SaveFileRequest reques
     return SaveOutcome::Saved;
 }
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

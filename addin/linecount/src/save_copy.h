@@ -8,7 +8,7 @@
 #include "linecount/save_interfaces.h"
 #include "protected_files.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 
 struct SaveDialogs {
     SaveFilePrompt &prompt;
@@ -25,4 +25,4 @@ SaveOutcome saveReportCopy(const std::string &reportPath, SaveFileRequest reques
 // The saved copy: every line of the report followed by "\n", then the note.
 std::string savedCopyText(std::string_view report);
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

@@ -17,7 +17,7 @@
 
 #include "linecount/code_line_calculator.h"
 
-namespace velmora::linecount::testing {
+namespace velmora::lumbrix::linecount::testing {
 
 class ScriptedPrompt : public SaveFilePrompt {
   public:
@@ -115,4 +115,4 @@ class FolderFixture : public ::testing::Test {
     }
 };
 
-} // namespace velmora::linecount::testing
+} // namespace velmora::lumbrix::linecount::testing

@@ -7,7 +7,7 @@
 #include "calculator_fixture.h"
 #include "linecount/file_count.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 namespace {
 
 using Cells = std::array<std::string, kColumnCount>;
@@ -147,4 +147,4 @@ TEST_F(CountedFile, LinesLongerThanAReadPieceCountAsInMemory) {
 }
 
 } // namespace
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

@@ -9,7 +9,7 @@
 
 #include "calculator_fixture.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 namespace {
 
 using Cells = std::array<std::string, kColumnCount>;
@@ -153,4 +153,4 @@ TEST_F(Calculator, AFileThatCannotBeOpenedIsNotCounted) {
 }
 
 } // namespace
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

@@ -4,7 +4,7 @@
 
 #include "solution_fixture.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 namespace {
 
 using Cells = std::array<std::string, kColumnCount>;
@@ -127,4 +127,4 @@ TEST_F(DemoCount, CancelAndClosingDeleteTheReport) {
 }
 
 } // namespace
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

@@ -3,7 +3,7 @@
 
 #include "calculator_fixture.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 namespace {
 
 class Save : public testing::FolderFixture {
@@ -153,4 +153,4 @@ TEST_F(Save, NotOfferedAfterTheDialogClosed) {
 }
 
 } // namespace
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

@@ -8,10 +8,10 @@
 
 #include "calculator_fixture.h"
 #include "ide/ide.h"
-#include "ide_services.h"
 #include "linecount/count_plan.h"
+#include "lumbrix/services/ide_services.h"
 
-namespace velmora::linecount::testing {
+namespace velmora::lumbrix::linecount::testing {
 
 class IgnoredMessages : public lumbrix::UserMessages {
   public:
@@ -51,4 +51,4 @@ class DemoSolution : public FolderFixture {
     lumbrix::IdeServices services{ide, userMessages};
 };
 
-} // namespace velmora::linecount::testing
+} // namespace velmora::lumbrix::linecount::testing

@@ -10,7 +10,7 @@
 
 #include "solution_fixture.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 namespace {
 
 struct FileState {
@@ -83,4 +83,4 @@ TEST_F(UntouchedFiles, ACountAndASaveChangeNoFileOfTheSolution) {
 }
 
 } // namespace
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

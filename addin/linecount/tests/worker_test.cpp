@@ -8,7 +8,7 @@
 #include "calculator_fixture.h"
 #include "linecount/file_count.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 namespace {
 
 class Worker : public testing::FolderFixture {
@@ -124,4 +124,4 @@ TEST_F(Worker, ClosingBeforeTheCountStartedWritesNothing) {
 }
 
 } // namespace
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

@@ -54,7 +54,7 @@ int write(const std::string &path, const std::string &bytes) {
         std::cout << bytes << std::flush;
         return kExitDone;
     }
-    const std::string error = ::ramulo::chart::WriteExportFile(path, bytes);
+    const std::string error = ::velmora::ramulo::chart::WriteExportFile(path, bytes);
     if (!error.empty()) {
         report(path + ": " + error);
         return kExitFailed;
@@ -90,7 +90,7 @@ int RunChart(const Invocation &invocation) {
     TreeControl control(*session);
     // What the control said while it read the files (a broken application, say).
     session->reportPane();
-    ::ramulo::Node root = ::ramulo::kNoNode;
+    ::velmora::ramulo::Node root = ::velmora::ramulo::kNoNode;
     try {
         root = control.application(args.required("app"));
         if (const auto state = args.value("state")) root = control.state(root, *state);
@@ -98,20 +98,21 @@ int RunChart(const Invocation &invocation) {
         report(missing.what());
         return kExitFailed;
     }
-    const ::ramulo::StateTree &tree = control.tree();
-    if (form == "txt") return write(path, ::ramulo::chart::TextDiagram(tree, root));
+    const ::velmora::ramulo::StateTree &tree = control.tree();
+    if (form == "txt") return write(path, ::velmora::ramulo::chart::TextDiagram(tree, root));
 
-    const ::ramulo::chart::ChartModel model = ::ramulo::chart::ChartModel::Build(tree, root);
-    const int maxLevel = ::ramulo::chart::ChartMaxLevel();
+    const ::velmora::ramulo::chart::ChartModel model =
+        ::velmora::ramulo::chart::ChartModel::Build(tree, root);
+    const int maxLevel = ::velmora::ramulo::chart::ChartMaxLevel();
     if (form == "mermaid") return write(path, StateDiagramText(model, DiagramDialect::Mermaid));
     if (form == "plantuml") return write(path, StateDiagramText(model, DiagramDialect::PlantUml));
     if (form == "svg") {
-        const ::ramulo::chart::MonospaceMetrics metrics;
-        ::ramulo::chart::ChartLayout layout(maxLevel);
+        const ::velmora::ramulo::chart::MonospaceMetrics metrics;
+        ::velmora::ramulo::chart::ChartLayout layout(maxLevel);
         layout.Update(model, metrics);
-        ::ramulo::chart::SvgOptions options;
+        ::velmora::ramulo::chart::SvgOptions options;
         options.marked = model.CurrentStates();
-        return write(path, ::ramulo::chart::ChartSvg(model, layout, metrics, options));
+        return write(path, ::velmora::ramulo::chart::ChartSvg(model, layout, metrics, options));
     }
 
     const auto application = guiApplication();
@@ -126,9 +127,9 @@ int RunChart(const Invocation &invocation) {
         }
         return write(path, bytes.toStdString());
     }
-    const ::ramulo::chart::RgbPixels pixels{image.width(), image.height(),
-                                            static_cast<int>(image.bytesPerLine()), image.constBits()};
-    const std::vector<std::uint8_t> bitmap = ::ramulo::chart::EncodeMonochromeBitmap(pixels);
+    const ::velmora::ramulo::chart::RgbPixels pixels{
+        image.width(), image.height(), static_cast<int>(image.bytesPerLine()), image.constBits()};
+    const std::vector<std::uint8_t> bitmap = ::velmora::ramulo::chart::EncodeMonochromeBitmap(pixels);
     return write(path, std::string(bitmap.begin(), bitmap.end()));
 }
 

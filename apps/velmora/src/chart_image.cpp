@@ -11,7 +11,7 @@
 namespace velmora::cli {
 namespace {
 
-using namespace ::ramulo::chart;
+using namespace ::velmora::ramulo::chart;
 
 class FontMetrics final : public TextMetrics {
   public:

@@ -13,6 +13,6 @@ namespace velmora::cli {
 
 // Lays the chart out with the painter's font and draws it; `size` of 0 by 0 takes the chart's
 // extent, anything else scales the drawing to fit.
-QImage DrawChart(const ::ramulo::chart::ChartModel &model, int maxLevel, QSize size);
+QImage DrawChart(const ::velmora::ramulo::chart::ChartModel &model, int maxLevel, QSize size);
 
 } // namespace velmora::cli

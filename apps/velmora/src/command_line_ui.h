@@ -15,7 +15,7 @@
 #include <string>
 
 #include "confirmation.h"
-#include "shell_ui.h"
+#include "lumbrix/shell/shell_ui.h"
 #include "vui/dialog_model.h"
 #include "vui/ui_services.h"
 

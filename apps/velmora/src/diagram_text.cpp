@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 
 namespace velmora::cli {
 namespace {
 
-using ::ramulo::chart::ChartModel;
-using ::ramulo::chart::ChartState;
+using ::velmora::ramulo::chart::ChartModel;
+using ::velmora::ramulo::chart::ChartState;
 
 // A state's name as an identifier of the diagram: state names are C identifiers, so only an
 // application label that is none (never written by Velmora) needs mending.
@@ -20,10 +20,10 @@ std::string identifier(const std::string &name) {
 }
 
 std::string functionOf(const std::string &label) {
-    return ::ramulo::FunctionNameOf(label);
+    return ::velmora::ramulo::FunctionNameOf(label);
 }
 
-std::string handlerLabel(const ::ramulo::chart::ChartHandler &handler) {
+std::string handlerLabel(const ::velmora::ramulo::chart::ChartHandler &handler) {
     const std::string action = functionOf(handler.actionLabel);
     return action.empty() ? handler.event : handler.event + " / " + action;
 }

@@ -13,6 +13,6 @@ namespace velmora::cli {
 
 enum class DiagramDialect { Mermaid, PlantUml };
 
-std::string StateDiagramText(const ::ramulo::chart::ChartModel &model, DiagramDialect dialect);
+std::string StateDiagramText(const ::velmora::ramulo::chart::ChartModel &model, DiagramDialect dialect);
 
 } // namespace velmora::cli

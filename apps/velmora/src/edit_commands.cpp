@@ -7,25 +7,25 @@
 
 #include "command.h"
 #include "messages.h"
-#include "node_flags.h"
-#include "node_labels.h"
 #include "ramulo/dialogs/app_state_dialog.h"
 #include "ramulo/dialogs/event_handler_dialog.h"
 #include "ramulo/dialogs/set_default_dialog.h"
+#include "ramulo/model/node_flags.h"
+#include "ramulo/model/node_labels.h"
 #include "solution_place.h"
 #include "tree_control.h"
 
 namespace velmora::cli {
 namespace {
 
-using ::ramulo::Node;
-using ::ramulo::dialogs::AppStateDialog;
-using ::ramulo::dialogs::EventHandlerDialog;
+using ::velmora::ramulo::Node;
+using ::velmora::ramulo::dialogs::AppStateDialog;
+using ::velmora::ramulo::dialogs::EventHandlerDialog;
 
 // What one editing command does once the session is open: the item, the menu entry, and how
 // its dialog (if any) is filled in.
 struct Gesture {
-    Node node = ::ramulo::kNoNode;
+    Node node = ::velmora::ramulo::kNoNode;
     std::string menuEntry;
     std::string dialogTitle; // empty: the command opens no dialog
     std::function<void(ui::DialogModel &)> fill;

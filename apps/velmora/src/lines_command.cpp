@@ -13,8 +13,8 @@
 namespace velmora::cli {
 namespace {
 
-using linecount::Row;
-using linecount::RowKind;
+using lumbrix::linecount::Row;
+using lumbrix::linecount::RowKind;
 
 const char *kindName(RowKind kind) {
     switch (kind) {
@@ -43,15 +43,15 @@ std::string csvField(const std::string &text) {
 }
 
 void printText(const std::vector<Row> &rows) {
-    std::array<std::size_t, linecount::kColumnCount> widths{};
+    std::array<std::size_t, lumbrix::linecount::kColumnCount> widths{};
     for (std::size_t c = 0; c < widths.size(); ++c)
-        widths[c] = linecount::kColumns[c].title.size();
+        widths[c] = lumbrix::linecount::kColumns[c].title.size();
     for (const Row &row : rows)
         if (row.kind != RowKind::ProjectName && row.kind != RowKind::SolutionName &&
             row.kind != RowKind::UncountedFile)
             for (std::size_t c = 0; c < widths.size(); ++c)
                 widths[c] = std::max(widths[c], row.cells[c].size());
-    auto line = [&](const std::array<std::string, linecount::kColumnCount> &cells) {
+    auto line = [&](const std::array<std::string, lumbrix::linecount::kColumnCount> &cells) {
         std::string out;
         for (std::size_t c = 0; c < cells.size(); ++c) {
             std::string cell = cells[c];
@@ -65,9 +65,9 @@ void printText(const std::vector<Row> &rows) {
             out.pop_back();
         std::cout << out << '\n';
     };
-    std::array<std::string, linecount::kColumnCount> titles;
+    std::array<std::string, lumbrix::linecount::kColumnCount> titles;
     for (std::size_t c = 0; c < titles.size(); ++c)
-        titles[c] = std::string(linecount::kColumns[c].title);
+        titles[c] = std::string(lumbrix::linecount::kColumns[c].title);
     line(titles);
     for (const Row &row : rows) {
         if (row.kind == RowKind::ProjectName || row.kind == RowKind::SolutionName ||
@@ -80,7 +80,7 @@ void printText(const std::vector<Row> &rows) {
 
 void printCsv(const std::vector<Row> &rows) {
     std::cout << "kind";
-    for (const linecount::Column &column : linecount::kColumns)
+    for (const lumbrix::linecount::Column &column : lumbrix::linecount::kColumns)
         std::cout << ',' << csvField(std::string(column.title));
     std::cout << '\n';
     for (const Row &row : rows) {
@@ -134,12 +134,13 @@ int RunLines(const Invocation &invocation) {
     std::string problem;
     bool projectFound = !project;
     ui.expectCodeLineCalculator([&](lumbrix::IdeServices &services) {
-        linecount::CountPlan plan = linecount::planFromIde(services);
+        lumbrix::linecount::CountPlan plan = lumbrix::linecount::planFromIde(services);
         if (project) {
-            std::erase_if(plan.projects, [&](const linecount::ProjectPlan &p) { return p.name != *project; });
+            std::erase_if(plan.projects,
+                          [&](const lumbrix::linecount::ProjectPlan &p) { return p.name != *project; });
             projectFound = !plan.projects.empty();
         }
-        linecount::CodeLineCalculator calculator(std::move(plan));
+        lumbrix::linecount::CodeLineCalculator calculator(std::move(plan));
         calculator.start();
         calculator.waitUntilFinished();
         rows = calculator.rows();

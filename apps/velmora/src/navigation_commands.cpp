@@ -13,7 +13,7 @@
 
 namespace velmora::cli {
 
-using ::ramulo::Node;
+using ::velmora::ramulo::Node;
 
 int RunGoto(const Invocation &invocation) {
     const Arguments &args = invocation.arguments;
@@ -25,7 +25,7 @@ int RunGoto(const Invocation &invocation) {
     std::unique_ptr<Session> session = OpenSolution(invocation.solutionOption, ui, &status);
     if (!session) return status;
     TreeControl control(*session);
-    Node target = ::ramulo::kNoNode;
+    Node target = ::velmora::ramulo::kNoNode;
     try {
         const Node app = control.application(args.required("app"));
         const Node state = control.state(app, args.required("state"));
@@ -52,7 +52,7 @@ int RunGoto(const Invocation &invocation) {
 }
 
 int RunEventsFile(const Invocation &invocation) {
-    using ::ramulo::dialogs::EventIdFileDialog;
+    using ::velmora::ramulo::dialogs::EventIdFileDialog;
     const Arguments &args = invocation.arguments;
     std::string name = args.positionals().front();
     if (name.size() > 2 && name.compare(name.size() - 2, 2, ".h") == 0) name.resize(name.size() - 2);
@@ -87,7 +87,7 @@ int RunEventsFile(const Invocation &invocation) {
         dialog.userOk();
     });
     // The tree window's message that opens the dialog, as "Add Event Handler" posts it.
-    vwin::PostMessage(control.treeWindow(), ::ramulo::shell::kMsgCreateEventIdFile, 0, 0);
+    vwin::PostMessage(control.treeWindow(), ::velmora::ramulo::shell::kMsgCreateEventIdFile, 0, 0);
     session->settle();
     session->reportPane();
     if (ui.failed()) return kExitFailed;

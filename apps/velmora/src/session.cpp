@@ -11,7 +11,7 @@
 #include "com/registry_store.h"
 #include "ide/addin_registration.h"
 #include "ide/file_error.h"
-#include "lumbrix_addin.h"
+#include "lumbrix/settings/lumbrix_addin.h"
 #include "messages.h"
 #include "ramulo/protocol/ramulo_ids.h"
 #include "vwin/win.h"
@@ -108,7 +108,7 @@ Session::~Session() {
 
 bool Session::registerMissing() {
     const std::pair<const char *, const char *> classes[] = {
-        {ramulo::kRamuloVersionIndependentProgId, "libRamulo.so"},
+        {velmora::ramulo::kRamuloVersionIndependentProgId, "libRamulo.so"},
         {lumbrix::kAddInProgId.data(), "libLumbrix.so"},
     };
     for (const auto &[progId, library] : classes) {

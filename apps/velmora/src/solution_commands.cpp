@@ -9,11 +9,11 @@
 #include "ide/ide.h"
 #include "linecount/code_line_calculator.h"
 #include "linecount/count_plan.h"
+#include "lumbrix/settings/settings_dialog_model.h"
 #include "messages.h"
-#include "settings_dialog_model.h"
+#include "ramulo/model/tree_dump.h"
 #include "solution_place.h"
 #include "tree_control.h"
-#include "tree_dump.h"
 #include "tree_json.h"
 
 namespace velmora::cli {
@@ -77,7 +77,7 @@ int RunTree(const Invocation &invocation) {
     // What the control said while it read the files (a broken application, say).
     session->reportPane();
     std::cout << (invocation.arguments.flag("json") ? TreeJson(control.tree())
-                                                    : ::ramulo::DumpTree(control.tree()));
+                                                    : ::velmora::ramulo::DumpTree(control.tree()));
     return ui.failed() ? kExitFailed : kExitDone;
 }
 

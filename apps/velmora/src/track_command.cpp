@@ -23,14 +23,14 @@
 #include "chart/chart_model.h"
 #include "command.h"
 #include "messages.h"
-#include "node_flags.h"
-#include "rapi/settings.h"
+#include "ramulo/model/node_flags.h"
 #include "solution_place.h"
 #include "tessaro/tessaro.h"
 #include "tree_control.h"
+#include "vbase/user_folder.h"
 #include "velmora/files/file_access.h"
+#include "vrapi/settings.h"
 #include "vwin/handle.h"
-#include "vwin/user_folder.h"
 #include "vwin/win.h"
 
 extern char **environ;
@@ -116,14 +116,15 @@ bool isLoopback(const std::string &host) {
 }
 
 // What the control marks: per application of the tree, its deepest current state.
-std::map<std::string, std::string> currentStates(::ramulo::StateTree &tree) {
+std::map<std::string, std::string> currentStates(::velmora::ramulo::StateTree &tree) {
     std::map<std::string, std::string> states;
-    for (::ramulo::Node project = tree.FirstChild(tree.Root()); project != ::ramulo::kNoNode;
-         project = tree.NextSibling(project)) {
-        for (::ramulo::Node app = tree.FirstChild(project); app != ::ramulo::kNoNode;
+    for (::velmora::ramulo::Node project = tree.FirstChild(tree.Root());
+         project != ::velmora::ramulo::kNoNode; project = tree.NextSibling(project)) {
+        for (::velmora::ramulo::Node app = tree.FirstChild(project); app != ::velmora::ramulo::kNoNode;
              app = tree.NextSibling(app)) {
-            if (!tree.Is(app, ::ramulo::NF_APPLICATION)) continue;
-            const ::ramulo::chart::ChartModel model = ::ramulo::chart::ChartModel::Build(tree, app);
+            if (!tree.Is(app, ::velmora::ramulo::NF_APPLICATION)) continue;
+            const ::velmora::ramulo::chart::ChartModel model =
+                ::velmora::ramulo::chart::ChartModel::Build(tree, app);
             std::string path;
             for (int index : model.CurrentStates()) {
                 if (index == 0) continue;
@@ -230,7 +231,7 @@ int RunTrack(const Invocation &invocation) {
             int out = -1;
             if (!server.start({installedProgram("velmora-rapid"), "--listen", "127.0.0.1", "--port",
                                std::to_string(address.port)},
-                              {}, &out, vwin::UserFolder() + "/velmora-rapid.log") ||
+                              {}, &out, vbase::UserFolder() + "/velmora-rapid.log") ||
                 !awaitListening(out)) {
                 report("velmora-rapid could not be started on port " + std::to_string(address.port));
                 return kExitFailed;

@@ -24,25 +24,25 @@ class TreeControl {
     // The control in the add-in's tool window "Velmora"; throws NotInTree when there is none.
     explicit TreeControl(Session &session);
 
-    ::ramulo::StateTree &tree() { return *tree_; }
+    ::velmora::ramulo::StateTree &tree() { return *tree_; }
 
-    ::ramulo::Node project(std::string_view name) const;
-    ::ramulo::Node application(std::string_view name) const;
+    ::velmora::ramulo::Node project(std::string_view name) const;
+    ::velmora::ramulo::Node application(std::string_view name) const;
     // A state of the application, or the application itself when `name` is its name.
-    ::ramulo::Node state(::ramulo::Node application, std::string_view name) const;
-    ::ramulo::Node handler(::ramulo::Node state, std::string_view event) const;
+    ::velmora::ramulo::Node state(::velmora::ramulo::Node application, std::string_view name) const;
+    ::velmora::ramulo::Node handler(::velmora::ramulo::Node state, std::string_view event) const;
     // The entry or exit item of a state; throws when the state has none.
-    ::ramulo::Node entryOrExit(::ramulo::Node state, bool entry) const;
+    ::velmora::ramulo::Node entryOrExit(::velmora::ramulo::Node state, bool entry) const;
     // The action item of a handler.
-    ::ramulo::Node action(::ramulo::Node handler) const;
+    ::velmora::ramulo::Node action(::velmora::ramulo::Node handler) const;
 
     // A right click on the item, choosing `menuEntry` from its context menu; then whatever the
     // command shows is answered by the session's prompts. Runs what the control posted meanwhile.
-    void choose(::ramulo::Node node, std::string menuEntry);
-    void doubleClick(::ramulo::Node node);
+    void choose(::velmora::ramulo::Node node, std::string menuEntry);
+    void doubleClick(::velmora::ramulo::Node node);
     // Drags the state onto another item and drops it there; false when the control does not
     // take the drop.
-    bool dragAndDrop(::ramulo::Node dragged, ::ramulo::Node target);
+    bool dragAndDrop(::velmora::ramulo::Node dragged, ::velmora::ramulo::Node target);
     HWND treeWindow() { return access_->TreeWindow(); }
     // Calls `watcher` with the name of every command, message or action the tree window runs,
     // just before it runs.
@@ -50,8 +50,8 @@ class TreeControl {
 
   private:
     Session &session_;
-    com::ComPtr<::ramulo::shell::IRamuloTreeAccess> access_;
-    ::ramulo::StateTree *tree_ = nullptr;
+    com::ComPtr<::velmora::ramulo::shell::IRamuloTreeAccess> access_;
+    ::velmora::ramulo::StateTree *tree_ = nullptr;
 };
 
 } // namespace velmora::cli

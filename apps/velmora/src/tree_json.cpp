@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "node_flags.h"
-#include "tree_dump.h"
+#include "ramulo/model/node_flags.h"
+#include "ramulo/model/tree_dump.h"
 
 namespace velmora::cli {
 
@@ -44,8 +44,8 @@ namespace {
 
 std::string marksJson(std::uint32_t flags) {
     std::vector<const char *> marks;
-    if (flags & ::ramulo::NF_DEFAULT) marks.push_back("default");
-    if (flags & ::ramulo::NF_HAS_DEFAULT) marks.push_back("has-default");
+    if (flags & ::velmora::ramulo::NF_DEFAULT) marks.push_back("default");
+    if (flags & ::velmora::ramulo::NF_HAS_DEFAULT) marks.push_back("has-default");
     std::string out = "[";
     for (std::size_t i = 0; i < marks.size(); ++i)
         out += (i ? ", " : "") + JsonString(marks[i]);
@@ -54,19 +54,19 @@ std::string marksJson(std::uint32_t flags) {
 
 } // namespace
 
-std::string TreeJson(const ::ramulo::StateTree &tree) {
+std::string TreeJson(const ::velmora::ramulo::StateTree &tree) {
     std::string out = "[";
     // Each open item on the way down; an item's children array closes when its last child is done.
     struct Open {
-        ::ramulo::Node node;
+        ::velmora::ramulo::Node node;
     };
     std::vector<Open> path;
-    ::ramulo::Node at = tree.Root();
+    ::velmora::ramulo::Node at = tree.Root();
     bool firstInList = true;
-    while (at != ::ramulo::kNoNode || !path.empty()) {
-        if (at == ::ramulo::kNoNode) {
+    while (at != ::velmora::ramulo::kNoNode || !path.empty()) {
+        if (at == ::velmora::ramulo::kNoNode) {
             // The children of the innermost open item are done.
-            const ::ramulo::Node done = path.back().node;
+            const ::velmora::ramulo::Node done = path.back().node;
             path.pop_back();
             out += "]}";
             at = tree.NextSibling(done);
@@ -76,7 +76,7 @@ std::string TreeJson(const ::ramulo::StateTree &tree) {
         if (!firstInList) out += ",";
         out += "\n" + std::string(2 * (path.size() + 1), ' ');
         out += "{\"label\": " + JsonString(tree.Label(at)) +
-               ", \"kind\": " + JsonString(::ramulo::KindName(tree.Flags(at))) +
+               ", \"kind\": " + JsonString(::velmora::ramulo::KindName(tree.Flags(at))) +
                ", \"marks\": " + marksJson(tree.Flags(at)) + ", \"children\": [";
         path.push_back({at});
         at = tree.FirstChild(at);

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "state_tree.h"
+#include "ramulo/model/state_tree.h"
 
 namespace velmora::cli {
 
-std::string TreeJson(const ::ramulo::StateTree &tree);
+std::string TreeJson(const ::velmora::ramulo::StateTree &tree);
 // A JSON string literal of UTF-8 text.
 std::string JsonString(std::string_view text);
 

@@ -10,10 +10,10 @@
 #include "com/bstr.h"
 #include "ide/document.h"
 #include "ide/documents.h"
-#include "node_labels.h"
-#include "tree_dump.h"
+#include "ramulo/model/node_labels.h"
+#include "ramulo/model/tree_dump.h"
 
-namespace ramulo::editing::testing {
+namespace velmora::ramulo::editing::testing {
 
 namespace fs = std::filesystem;
 using velmora::com::S_OK;
@@ -79,7 +79,7 @@ void EditingFixture::SaveAll() {
 }
 
 void EditingFixture::LoadFresh(FreshLoad &fresh) {
-    ramulo::testing::FakeTimers freshTimers;
+    velmora::ramulo::testing::FakeTimers freshTimers;
     RefreshTimers freshRefresh{freshTimers};
     SolutionLoader freshLoader(fresh.tree, fresh.records, host, scannerBoxes, freshRefresh);
     freshLoader.BuildTree();
@@ -213,4 +213,4 @@ void EditingFixture::MakeBaseSolution() {
     ui.clearShown();
 }
 
-} // namespace ramulo::editing::testing
+} // namespace velmora::ramulo::editing::testing

@@ -8,13 +8,13 @@
 #include "editing_commands.h"
 #include "tree_operations.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 namespace {
 
 using T = Trigger;
 
 constexpr CommandEntry kTable[] = {
-    // The context menus' commands.
+    // The context menus' commands; the menus show these names.
     {T::Command(kCmdNewApplication), "New Application", &NewApplication},
     {T::Command(kCmdRefresh), "Refresh", &Refresh},
     {T::Command(kCmdNewState), "New State", &NewState},
@@ -60,4 +60,4 @@ const CommandEntry *FindCommand(const Trigger &trigger) {
     return found == std::end(kTable) ? nullptr : &*found;
 }
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

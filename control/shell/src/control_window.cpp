@@ -6,14 +6,16 @@
 #include <QResizeEvent>
 #include <QTreeView>
 
-#include "memory_tree_view.h"
-#include "node_labels.h"
+#include <cstdlib>
+
 #include "process_timers.h"
+#include "ramulo/model/node_labels.h"
 #include "ramulo/shell/tree_gestures.h"
 #include "ramulo/tracking/tracking_variable.h"
-#include "ramulo/window_layer.h"
+#include "ramulo/tracking/window_layer.h"
+#include "vui/memory_tree_view.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 using velmora::ramulo::RequestId;
 
@@ -212,6 +214,12 @@ LRESULT RamuloControl::Window::TreeWindowProc(HWND hWnd, UINT message, WPARAM wP
                            wParam, lParam);
     if (window && IsTreeWindowMessage(message) && FindCommand(Trigger::Message(message)))
         return window->Run(Trigger::Message(message), window->tree_.Selected(), wParam, lParam);
+    if (message == WM_DESTROY) {
+        // Records the bridge posted that the window will never handle are still its to free.
+        MSG pending;
+        while (vwin::PeekMessage(&pending, hWnd, kMsgTrackingRecord, kMsgTrackingRecord, PM_REMOVE))
+            std::free(reinterpret_cast<void *>(pending.wParam));
+    }
     if (window && window->treeViewProc_)
         return vwin::CallWindowProc(window->treeViewProc_, hWnd, message, wParam, lParam);
     return vwin::DefWindowProc(hWnd, message, wParam, lParam);
@@ -278,4 +286,4 @@ void RamuloControl::Window::TakeFocus() {
     qtView_->widget()->setFocus();
 }
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

@@ -1,10 +1,10 @@
 #include "editing_commands.h"
 
-#include "node_flags.h"
 #include "ramulo/editing/tree_editing.h"
+#include "ramulo/model/node_flags.h"
 #include "vwin/win.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 namespace {
 
@@ -85,4 +85,4 @@ LRESULT CreateEventIdFile(CommandCall &call) {
     return 0;
 }
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

@@ -4,7 +4,7 @@
 
 #include "ramulo/shell/command_table.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 LRESULT NewApplication(CommandCall &call);     // 32771
 LRESULT NewState(CommandCall &call);           // 32772
@@ -18,4 +18,4 @@ LRESULT GoToImplementation(CommandCall &call); // a double click on a function's
 LRESULT MoveDroppedState(CommandCall &call);   // a state dropped on another item (lParam)
 LRESULT CreateEventIdFile(CommandCall &call);  // 1241
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

@@ -1,108 +1,10 @@
 // The control on real widgets (offscreen): the tree window showing the demo solution in the
-// host's parent widget, its label painting, its size, a real context menu, and messages that
-// arrive while Qt's loop runs, from another thread and from another process.
-#include <QApplication>
-#include <QImage>
-#include <QMenu>
-#include <QPainter>
-#include <QProcess>
-#include <QTest>
-#include <QTimer>
-#include <QTreeView>
+// host's parent widget, its label painting, its size and focus, a real context menu, and the
+// keyboard.
+#include "on_screen_fixture.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <thread>
-
-#include "ramulo/tracking/tracking_display.h"
-#include "ramulo/tracking/tracking_variable.h"
-#include "shell_fixture.h"
-#include "vui/qt_tree_view.h"
-#include "vui/qt_ui.h"
-#include "vui/queue_pump.h"
-
-namespace ramulo::shell::testing {
+namespace velmora::ramulo::shell::testing {
 namespace {
-
-// Runs `act` on the popup a modal loop shows, as soon as there is one.
-void WhenPopupShown(std::function<void(QWidget *)> act) {
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget *shown = QApplication::activePopupWidget();
-        if (!shown) return;
-        timer->stop();
-        timer->deleteLater();
-        act(shown);
-    });
-    timer->start(0);
-}
-
-bool IsRed(QRgb pixel) {
-    return qRed(pixel) > 150 && qGreen(pixel) < 80 && qBlue(pixel) < 80;
-}
-bool IsInk(QRgb pixel) {
-    return qGray(pixel) < 128;
-}
-
-int Count(const QImage &image, const QRect &rect, bool (*test)(QRgb)) {
-    int count = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            if (image.rect().contains(x, y) && test(image.pixel(x, y))) ++count;
-    return count;
-}
-
-class OnScreen : public ShellTest {
-  protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        tracking::WithdrawTrackingVariable();
-        host.resize(420, 700);
-        host.show();
-        ASSERT_EQ(control->InPlaceActivate({&host, &qtUi}), velmora::com::S_OK);
-        control->SetExtent(420, 700);
-        control->WatchCommands([this](const CommandEntry &entry, Node node) {
-            ran.push_back({std::string(entry.name), node == kNoNode ? "" : tree().Label(node)});
-        });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tree().Root() != kNoNode; }, 5000))
-            << "the posted build ran";
-        EXPECT_EQ(ran, (std::vector<RanEntry>{{"Build Tree", ""}}));
-        ran.clear();
-    }
-    void TearDown() override {
-        // The control goes before the widget it was put in.
-        ShellTest::TearDown();
-        control = nullptr;
-    }
-
-    velmora::ui::QtTreeView &view() { return dynamic_cast<velmora::ui::QtTreeView &>(tree().view()); }
-    QTreeView *widget() { return view().widget(); }
-    // The rectangle of a node's label in the viewport, made visible first.
-    QRect LabelRect(std::string_view label) {
-        const Node node = Find(label);
-        for (Node up = tree().Parent(node); up != kNoNode; up = tree().Parent(up))
-            tree().Expand(up);
-        QApplication::processEvents();
-        QRect rect = view().itemRect(node);
-        rect.setLeft(rect.left() + 18); // past the icon
-        return rect;
-    }
-    QImage Grab() {
-        widget()->viewport()->update();
-        QApplication::processEvents();
-        return widget()->viewport()->grab().toImage();
-    }
-    void PostRecord(std::int32_t state, const char *application) {
-        auto *block = static_cast<char *>(std::calloc(1, tracking::kTrackingRecordSize));
-        std::memcpy(block, &state, sizeof state);
-        std::strncpy(block + 4, application, tracking::kTrackingNameSize - 1);
-        vwin::PostMessage(TreeWindow(), 1231, reinterpret_cast<WPARAM>(block), 0);
-    }
-
-    QWidget host;
-    velmora::ui::QtUi qtUi{&host, [](const std::string &) { return false; }};
-    velmora::ui::QueuePump pump;
-};
 
 TEST_F(OnScreen, TheTreeWindowShowsTheLoadedSolutionAndFillsTheControl) {
     QWidget *surface = control->Widget();
@@ -140,7 +42,6 @@ TEST_F(OnScreen, MarkedStatesAreRedAndTheActiveProjectIsBold) {
     const QRect off = LabelRect("Off  (default)");
     const QRect handler = LabelRect("EV_RESET");
     const QImage marked = Grab();
-    marked.save(QString::fromUtf8(RAMULO_TEST_OUTPUT "/ramulo_marked_states.png"));
     EXPECT_GT(Count(marked, on, IsRed), 10) << "the current state is red";
     EXPECT_GT(Count(marked, LabelRect("Light"), IsRed), 10) << "its application too";
     EXPECT_EQ(Count(marked, off, IsRed), 0) << "an unmarked state is not";
@@ -204,21 +105,5 @@ TEST_F(OnScreen, TheKeyboardReachesTheSameCommands) {
     EXPECT_EQ(ran.back(), (RanEntry{"Refresh", "EV_RESET"}));
 }
 
-TEST_F(OnScreen, MessagesFromAnotherThreadAndAnotherProcessArriveWhileQtRuns) {
-    std::thread bridge([this] { PostRecord(4, "Light"); }); // Bright, under On
-    bridge.join();
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return tree().Image(Find("Bright  (default)")) == IMG_CURRENT_STATE; }, 5000));
-
-    QProcess program;
-    program.start(QString::fromUtf8(RAMULO_TRACKING_SENDER), {"1", "Light", "Off entered"});
-    ASSERT_TRUE(program.waitForStarted(5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 10000));
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-    EXPECT_EQ(tree().Image(Find("Off  (default)")), IMG_CURRENT_STATE);
-    EXPECT_EQ(tree().Image(Find("Bright  (default)")), IMG_STATE);
-    EXPECT_EQ(worker.pane.back(), "Off entered");
-}
-
 } // namespace
-} // namespace ramulo::shell::testing
+} // namespace velmora::ramulo::shell::testing

@@ -38,7 +38,7 @@
 #include "linecount/line_count_table.h"
 #include "linecount/save_interfaces.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 
 class ProtectedFiles;
 class ReplacementFile;
@@ -144,4 +144,4 @@ class CodeLineCalculator {
     bool reportWritten_ = false;
 };
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

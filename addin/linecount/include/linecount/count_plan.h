@@ -13,7 +13,7 @@ namespace velmora::lumbrix {
 class IdeServices;
 }
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 
 // The report's file name, written to the active project's folder.
 inline constexpr const char *kReportFileName = "$PrjCL.txt";
@@ -41,4 +41,4 @@ std::string reportPathIn(const std::string &projectFolder);
 // each with its headers and then its .c and .cpp sources.
 CountPlan planFromIde(lumbrix::IdeServices &services);
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

@@ -9,7 +9,7 @@
 
 #include "linecount/line_figures.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 
 struct FileCount {
     enum class Outcome {
@@ -29,4 +29,4 @@ FileCount countFile(const std::string &path, const std::atomic<bool> *stop = nul
 // The figures of a text held in memory, counted as a file of these bytes would be.
 LineFigures countText(std::string_view text);
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

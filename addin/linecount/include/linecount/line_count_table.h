@@ -12,7 +12,7 @@
 
 #include "linecount/line_figures.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 
 struct Column {
     std::string_view title;
@@ -53,4 +53,4 @@ Row figuresRow(RowKind kind, std::string_view first, const LineFigures &figures)
 // A file that could not be counted: "NAME (not counted: REASON)", the figure cells empty.
 Row uncountedRow(std::string_view name, std::string_view reason);
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

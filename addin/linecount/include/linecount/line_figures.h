@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "line_classifier.h"
+#include "lumbrix/classifier/line_classifier.h"
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 
 struct LineFigures {
     std::uint32_t code = 0;    // CDN
@@ -36,4 +36,4 @@ struct LineFigures {
 std::string figureText(std::uint32_t figure);
 std::string ratioText(float ratio);
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::linecount {
+namespace velmora::lumbrix::linecount {
 
 // The save dialog's settings.
 struct SaveFileRequest {
@@ -42,4 +42,4 @@ class MessageBoxes {
     virtual bool askYesNo(std::string_view caption, std::string_view text) = 0;
 };
 
-} // namespace velmora::linecount
+} // namespace velmora::lumbrix::linecount

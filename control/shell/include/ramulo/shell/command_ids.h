@@ -2,9 +2,9 @@
 // as WM_COMMAND, and the user actions that are no message (a double click's targets).
 #pragma once
 
-#include "ramulo/window_layer.h"
+#include "ramulo/tracking/window_layer.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 // Window messages of the layer this control uses that the window layer itself does not name.
 inline constexpr UINT kWmCommand = 0x0111;
@@ -42,4 +42,4 @@ inline constexpr int kActOpenOtherFile = 3;
 // A state item dragged onto another item and dropped there (lParam: the item dropped on).
 inline constexpr int kActDropState = 4;       // a file of the "Non application(s)" folder
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell
