@@ -1,6 +1,7 @@
 #include "ide/project.h"
 
 #include <QFileInfo>
+#include <filesystem>
 #include <map>
 
 #include "ide/file_error.h"
@@ -126,8 +127,13 @@ ProjectItem* Project::findFile(std::string_view fullPath) const {
   return nullptr;
 }
 
+std::string Project::programPath() const {
+  if (program_.empty()) return {};
+  return std::filesystem::path(folderOf(fullName_)).append(program_).lexically_normal().string();
+}
+
 std::string Project::fileText() const {
-  return formatProjectFile({name_, nodesOf(items_, folderOf(fullName_))}).toStdString();
+  return formatProjectFile({name_, nodesOf(items_, folderOf(fullName_)), program_}).toStdString();
 }
 
 bool Project::save(std::string* error) const {
@@ -223,6 +229,7 @@ std::unique_ptr<Project> ProjectLoader::read(Solution& solution, const std::stri
   if (!content) throw FileError(projectFile, 0, "cannot be read: " + error);
   const ProjectFileData data = parseProjectFile(projectFile, content->text);
   auto project = std::make_unique<Project>(solution, data.name, projectFile, content->format);
+  project->program_ = data.program;
   ItemBuilder builder{projectFile, folderOf(projectFile), *project, {}};
   builder.build(data.items, nullptr, itemsOf(project->projectItems()));
   return project;

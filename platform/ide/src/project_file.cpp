@@ -34,6 +34,7 @@ ProjectFileData parseProjectFile(const std::string& fileName, const QString& tex
   requireHeader(fileName, lines);
   ProjectFileData data;
   int nameLine = 0;
+  int programLine = 0;
   // The folders open at this point, innermost last; their items go into the innermost.
   std::vector<ProjectNode> openFolders;
   auto itemsHere = [&]() -> std::vector<ProjectNode>& {
@@ -42,7 +43,8 @@ ProjectFileData parseProjectFile(const std::string& fileName, const QString& tex
 
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const KeywordLine& line = lines[i];
-    const bool needsValue = line.keyword == "name" || line.keyword == "file" || line.keyword == "folder";
+    const bool needsValue =
+        line.keyword == "name" || line.keyword == "file" || line.keyword == "folder" || line.keyword == "program";
     if (needsValue && line.value.empty()) {
       throw FileError(fileName, line.number, "\"" + line.keyword + "\" needs a value");
     }
@@ -52,6 +54,13 @@ ProjectFileData parseProjectFile(const std::string& fileName, const QString& tex
       }
       data.name = line.value;
       nameLine = line.number;
+    } else if (line.keyword == "program") {
+      if (programLine) {
+        throw FileError(fileName, line.number,
+                        "a second program (the first is on line " + std::to_string(programLine) + ")");
+      }
+      data.program = line.value;
+      programLine = line.number;
     } else if (line.keyword == "file") {
       itemsHere().push_back({false, line.value, line.number, {}});
     } else if (line.keyword == "folder") {
@@ -75,6 +84,7 @@ ProjectFileData parseProjectFile(const std::string& fileName, const QString& tex
 QString formatProjectFile(const ProjectFileData& data) {
   QString out = QStringLiteral("# Velmora project\n") + kProjectHeader + "\n";
   out += "name " + nameText(data.name) + "\n";
+  if (!data.program.empty()) out += "program " + nameText(data.program) + "\n";
   formatNodes(data.items, 0, out);
   return out;
 }

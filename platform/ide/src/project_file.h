@@ -3,6 +3,7 @@
 //
 //   velmora project 1
 //   name Crossing
+//   program build/crossing
 //   file main.c
 //   folder Source Files
 //       file src/crossing.c
@@ -27,6 +28,7 @@ struct ProjectNode {
 struct ProjectFileData {
   std::string name;
   std::vector<ProjectNode> items;
+  std::string program;  // the program the project builds, as written; empty when none is named
 };
 
 inline constexpr const char* kProjectHeader = "velmora project 1";

@@ -142,6 +142,10 @@ class Project {
   // project list uses); a solution folder's name.
   std::string uniqueName() const;
   bool isSolutionFolder() const { return fullName_.empty(); }
+  // The program the project builds, as its file names it ("program build/crossing"), and as a
+  // path (relative to the project file's folder); empty when the file names none.
+  const std::string& program() const { return program_; }
+  std::string programPath() const;
 
   ProjectItems& projectItems() { return items_; }
   // The project as a C++ project; nothing for a solution folder.
@@ -168,6 +172,7 @@ class Project {
 
   Solution& solution_;
   std::string name_;
+  std::string program_;
   std::string fullName_;
   TextFileFormat format_;
   ProjectItems items_;
