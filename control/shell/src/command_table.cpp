@@ -19,7 +19,7 @@ constexpr CommandEntry kTable[] = {
     {T::Command(kCmdNewState), "New State", nullptr},
     {T::Command(kCmdRemoveApplication), "Remove Application", nullptr},
     {T::Command(kCmdAddEventHandler), "Add Event Handler", nullptr},
-    {T::Command(kCmdDrawStateChart), "Draw State Chart", nullptr},
+    {T::Command(kCmdDrawStateChart), "Draw State Chart", &DrawStateChart},
     {T::Command(kCmdSetAsDefault), "Set As Default", nullptr},
     {T::Command(kCmdDeleteState), "Delete State", nullptr},
     {T::Command(kCmdEditEventHandler), "Edit Event Handler", nullptr},

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include <QApplication>
+
 #include "com/bstr.h"
+#include "ramulo/chart_view/chart_window.h"
 #include "ramulo/model/node_labels.h"
 #include "vbase/case_compare.h"
 
@@ -88,6 +91,27 @@ void OpenAtFirstLine(CommandCall &call, const std::string &path) {
 }
 
 } // namespace
+
+// The State Chart dialog of the application, run modally: its commands come back to the tree
+// window as the chart's messages while it is open. A host without a window system has no
+// chart to show and is told so.
+LRESULT DrawStateChart(CommandCall &call) {
+    StateTree &tree = call.control.tree;
+    if (!tree.Is(call.node, NF_APPLICATION | NF_STATE)) return 0;
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr) {
+        call.control.OutputLine("The state chart needs a window system.");
+        return 0;
+    }
+    tree.Select(call.node);
+    ControlContext &control = call.control;
+    chart::ChartHost host{
+        tree, control.treeWindow, control.ui,
+        [&control](Node, Node) { control.OutputLine("\"Move State\" is not available yet."); },
+        control.settings.MaxLevel()};
+    chart::ChartWindow window(std::move(host), QApplication::activeWindow());
+    window.exec();
+    return 0;
+}
 
 LRESULT ChartNewState(CommandCall &call) {
     return RunOnIndexedNode(call, kCmdNewState, true);
