@@ -91,6 +91,18 @@ velmora::ui::ScreenPoint ScreenOf(QPoint global) {
     return {global.x(), global.y()};
 }
 
+constexpr const char *kDialogWindowClass = "StateChartDialog";
+
+void RegisterDialogWindowClass(WNDPROC procedure) {
+    static const bool registered = [procedure] {
+        WNDCLASS dialog{};
+        dialog.lpszClassName = kDialogWindowClass;
+        dialog.lpfnWndProc = procedure;
+        return vwin::RegisterClass(&dialog) != FALSE;
+    }();
+    (void)registered;
+}
+
 std::string Utf8(const QString &text) {
     return text.toStdString();
 }
@@ -113,9 +125,27 @@ ChartWindow::ChartWindow(ChartHost host, QWidget *parent)
     auto *tracking = new QTimer(this);
     connect(tracking, &QTimer::timeout, this, [this] { FollowTracking(); });
     tracking->start(kTrackingPollMs);
+    RegisterDialogWindowClass(&DialogWindowProc);
+    dialogWindow_ = vwin::CreateWindow(kDialogWindowClass, "State Chart", 0, nullptr, this);
 }
 
-ChartWindow::~ChartWindow() = default;
+ChartWindow::~ChartWindow() {
+    if (dialogWindow_ != nullptr) vwin::DestroyWindow(dialogWindow_);
+}
+
+LRESULT ChartWindow::DialogWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        const auto *create = reinterpret_cast<const CREATESTRUCT *>(lParam);
+        vwin::SetWindowLongPtr(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        return 0;
+    }
+    auto *window = reinterpret_cast<ChartWindow *>(vwin::GetWindowLongPtr(hWnd, GWLP_USERDATA));
+    if (message == kMsgCloseChart && window != nullptr) {
+        window->reject();
+        return 1;
+    }
+    return vwin::DefWindowProc(hWnd, message, wParam, lParam);
+}
 
 QWidget *ChartWindow::canvas() const {
     return view_->viewport();

@@ -167,6 +167,14 @@ TEST_F(ChartWindowTest, TransitionMenuJumpsToTheActionAndCloses) {
     EXPECT_EQ(shown.result(), QDialog::Rejected);
 }
 
+TEST_F(ChartWindowTest, MessageToTheDialogWindowClosesTheChart) {
+    ChartWindow &shown = Open();
+    ASSERT_NE(shown.dialogWindow(), nullptr);
+    EXPECT_EQ(vwin::SendMessage(shown.dialogWindow(), kMsgCloseChart, 0, 0), 1);
+    EXPECT_FALSE(shown.isVisible());
+    EXPECT_TRUE(arrived.empty());
+}
+
 std::vector<char> Read(const std::filesystem::path &path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -8,6 +8,8 @@
 // tree it reads the model again; it closes when its application is gone. While the tracking
 // display marks states of its application as current, the chart outlines them in red: a
 // short timer compares the marks with the tree's, so each change shows without any message.
+// The dialog also has a window of the window layer (class "StateChartDialog"): message 1124
+// sent or posted to it closes the chart, as the control does when it rebuilds its tree.
 #pragma once
 
 #include <QDialog>
@@ -57,6 +59,8 @@ class ChartWindow final : public QDialog {
     // Where a logical point of the chart lies on the canvas (after scrolling).
     QPoint CanvasPoint(Point logical) const;
 
+    // The dialog's window of the window layer (it takes message 1124).
+    HWND dialogWindow() const { return dialogWindow_; }
     Node root() const { return root_; }
     const ChartModel &model() const { return model_; }
     const ChartLayout &layout() const { return layout_; }
@@ -90,6 +94,7 @@ class ChartWindow final : public QDialog {
     void OpenTransitionMenu(const std::vector<int> &hits, QPoint global);
     void Save(unsigned command);
     void Send(unsigned message, WPARAM wParam, LPARAM lParam, bool posted);
+    static LRESULT DialogWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     ChartHost host_;
     Node root_ = kNoNode;
@@ -99,6 +104,7 @@ class ChartWindow final : public QDialog {
     std::vector<int> marked_;
     std::unique_ptr<class QtTextMetrics> metrics_;
     ChartView *view_ = nullptr;
+    HWND dialogWindow_ = nullptr;
 };
 
 } // namespace velmora::ramulo::chart
