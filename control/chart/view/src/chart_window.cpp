@@ -346,6 +346,7 @@ QImage ChartWindow::WholeChartImage() {
     LayOut();
     const Size extent = layout_.Extent();
     QImage image(std::max(1, extent.width), std::max(1, extent.height), QImage::Format_RGB32);
+    if (image.isNull()) return image; // larger than Qt allows an image to be
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -358,6 +359,7 @@ QImage ChartWindow::WholeChartImage() {
 
 std::string ChartWindow::SavePng(const std::string &path) {
     const QImage image = WholeChartImage();
+    if (image.isNull()) return "the chart is too large for a PNG image";
     if (!image.save(QString::fromStdString(path), "PNG")) return std::string(kBitmapWriteError);
     return {};
 }

@@ -72,7 +72,8 @@ class ChartWindow final : public QDialog {
     // Reads the tree's current-state marks; repaints when they changed.
     void FollowTracking();
 
-    // What the window shows, as RGB pixels; the whole chart in colour.
+    // What the window shows, as RGB pixels; the whole chart in colour (a null image when it is
+    // larger than Qt allows an image to be).
     QImage VisibleImage() const;
     QImage WholeChartImage();
     // The exports to a path: empty on success, else what went wrong.
