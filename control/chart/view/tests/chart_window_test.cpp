@@ -65,8 +65,12 @@ class ChartWindowTest : public ::testing::Test {
     }
 
     ChartWindow &Open() {
+        // The control's move, as the tree ends up after it: the subtree copied under the new
+        // parent, the original deleted.
         ChartHost host{chart.tree, control, ui, [this](Node state, Node newParent) {
                            moves.push_back({state, newParent});
+                           chart.tree.CopySubtree(state, newParent, InsertPlace::Last);
+                           chart.tree.Delete(state);
                        }};
         window = std::make_unique<ChartWindow>(std::move(host));
         window->show();
@@ -110,7 +114,16 @@ TEST_F(ChartWindowTest, DraggingAStateOntoAnotherAsksTheControlToMoveIt) {
     EXPECT_EQ(moves[0], std::make_pair(b, a));
     EXPECT_EQ(chart.tree.Selected(), chart.app);
     EXPECT_EQ(shown.canvas()->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(shown.selected(), IndexOf(a));
+    const ChartModel &after = shown.model();
+    ASSERT_GE(after.FindByName("B"), 0) << "the chart reads the moved tree";
+    EXPECT_EQ(after.state(after.FindByName("B")).parent, after.FindByName("A"));
+    EXPECT_EQ(shown.selected(), after.FindByName("A"));
+    const Box &newB = shown.layout().box(after.FindByName("B"));
+    const Box &newA = shown.layout().box(after.FindByName("A"));
+    EXPECT_TRUE(newB.x > newA.x && newB.right() < newA.right() && newB.bottom() < newA.bottom())
+        << "laid out anew";
+    ASSERT_EQ(shown.layout().transitions().size(), 1u);
+    EXPECT_EQ(shown.layout().transitions()[0].target, after.FindByName("B"));
 }
 
 TEST_F(ChartWindowTest, DropsThatMoveNothing) {
