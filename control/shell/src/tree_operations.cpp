@@ -8,6 +8,7 @@
 #include "ramulo/chart_view/chart_window.h"
 #include "ramulo/model/node_labels.h"
 #include "vbase/case_compare.h"
+#include "vui/qt_tree_view.h"
 
 namespace velmora::ramulo::shell {
 
@@ -93,12 +94,14 @@ void OpenAtFirstLine(CommandCall &call, const std::string &path) {
 } // namespace
 
 // The State Chart dialog of the application, run modally: its commands come back to the tree
-// window as the chart's messages while it is open. A host without a window system has no
-// chart to show and is told so.
+// window as the chart's messages while it is open. A host without windows (the in-memory tree,
+// or no QApplication) has no chart to show and is told so.
 LRESULT DrawStateChart(CommandCall &call) {
     StateTree &tree = call.control.tree;
     if (!tree.Is(call.node, NF_APPLICATION | NF_STATE)) return 0;
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr) {
+    const bool onScreen = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr &&
+                          dynamic_cast<const velmora::ui::QtTreeView *>(&tree.view()) != nullptr;
+    if (!onScreen) {
         call.control.OutputLine("The state chart needs a window system.");
         return 0;
     }
