@@ -1,14 +1,19 @@
 // The state chart's layout and hit tests on an application of about 1,000 states in four
 // levels below it (3 x 3 x 10 x 10) with about 1,100 transitions, as one paint and one click
 // need them. The layout is measured with fixed-width metrics (the floor: no font work) and with
-// Qt's font metrics of the default font (what the window will use). Goals: a layout under 20 ms,
-// a hit test (transitions and state under a point, as a click does) under 0.1 ms.
+// Qt's font metrics of the default font; and one full paint of the chart window as it is done
+// on screen: the layout with the window's font metrics, then every box, name and transition
+// drawn through the UI layer's painter onto a window-sized image (800 by 400). Goals: a layout,
+// and a layout with its paint, under 20 ms; a hit test (transitions and state under a point, as
+// a click does) under 0.1 ms.
 //
 //   chart_bench [benchmark options]      (QT_QPA_PLATFORM defaults to offscreen)
 #include <benchmark/benchmark.h>
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -20,6 +25,9 @@
 #include "chart/chart_model.h"
 #include "chart/mouse_editing.h"
 #include "chart/svg_export.h"
+#include "ramulo/chart_view/chart_painter.h"
+#include "ramulo/chart_view/qt_text_metrics.h"
+#include "vui/canvas.h"
 
 using namespace velmora::ramulo::chart;
 
@@ -93,6 +101,25 @@ void BM_HitTest(benchmark::State &state) {
     if (layout.StateAt(point) != Model().size() - 1) state.SkipWithError("the click missed its state");
 }
 
+// What one paint event of the window does: lay out, then draw everything (Qt clips what lies
+// outside the window), with the current states of a running program outlined.
+void BM_LayoutAndPaint(benchmark::State &state) {
+    const QtTextMetrics metrics(ChartFont());
+    ChartLayout layout;
+    layout.Update(Model(), metrics);
+    QImage window(800, 400, QImage::Format_RGB32);
+    const PaintStyle style{Model().size() - 1, {0, 1, 2}, false};
+    for (auto _ : state) {
+        QPainter painter(&window);
+        painter.fillRect(window.rect(), Qt::white);
+        layout.Update(Model(), metrics);
+        painter.setFont(metrics.font());
+        velmora::ui::QtCanvas canvas(painter);
+        PaintChart(canvas, Model(), layout, style);
+    }
+    state.counters["states"] = Model().size();
+}
+
 void BM_SvgExport(benchmark::State &state) {
     const MonospaceMetrics metrics;
     ChartLayout layout;
@@ -109,6 +136,7 @@ void BM_SvgExport(benchmark::State &state) {
 BENCHMARK(BM_BuildModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutFixedWidth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutQtFont)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutAndPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HitTest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SvgExport)->Unit(benchmark::kMillisecond);
 
@@ -145,6 +173,7 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintGoal(reporter, "BM_LayoutFixedWidth", 20e-3, "under 20 ms");
     PrintGoal(reporter, "BM_LayoutQtFont", 20e-3, "under 20 ms");
+    PrintGoal(reporter, "BM_LayoutAndPaint", 20e-3, "under 20 ms");
     PrintGoal(reporter, "BM_HitTest", 0.1e-3, "under 0.1 ms");
     return 0;
 }

@@ -20,7 +20,7 @@ constexpr CommandEntry kTable[] = {
     {T::Command(kCmdNewState), "New State", &NewState},
     {T::Command(kCmdRemoveApplication), "Remove Application", &RemoveApplication},
     {T::Command(kCmdAddEventHandler), "Add Event Handler", &AddEventHandler},
-    {T::Command(kCmdDrawStateChart), "Draw State Chart", nullptr},
+    {T::Command(kCmdDrawStateChart), "Draw State Chart", &DrawStateChart},
     {T::Command(kCmdSetAsDefault), "Set As Default", &SetAsDefault},
     {T::Command(kCmdDeleteState), "Delete State", &DeleteState},
     {T::Command(kCmdEditEventHandler), "Edit Event Handler", &EditEventHandler},

@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include <QApplication>
+
 #include "com/bstr.h"
+#include "ramulo/chart_view/chart_window.h"
 #include "ramulo/model/node_labels.h"
 #include "vbase/case_compare.h"
+#include "vui/qt_tree_view.h"
 
 namespace velmora::ramulo::shell {
 
@@ -88,6 +92,32 @@ void OpenAtFirstLine(CommandCall &call, const std::string &path) {
 }
 
 } // namespace
+
+// The State Chart dialog of the application, run modally: its commands come back to the tree
+// window as the chart's messages while it is open. A host without windows (the in-memory tree,
+// or no QApplication) has no chart to show and is told so.
+LRESULT DrawStateChart(CommandCall &call) {
+    StateTree &tree = call.control.tree;
+    if (!tree.Is(call.node, NF_APPLICATION | NF_STATE)) return 0;
+    const bool onScreen = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr &&
+                          dynamic_cast<const velmora::ui::QtTreeView *>(&tree.view()) != nullptr;
+    if (!onScreen) {
+        call.control.OutputLine("The state chart needs a window system.");
+        return 0;
+    }
+    tree.Select(call.node);
+    ControlContext &control = call.control;
+    chart::ChartHost host{
+        tree, control.treeWindow, control.ui,
+        // A drop the chart takes moves the state as a drop in the tree does.
+        [&control](Node dragged, Node target) {
+            control.run(Trigger::Action(kActDropState), dragged, 0, static_cast<LPARAM>(target));
+        },
+        control.settings.MaxLevel()};
+    chart::ChartWindow window(std::move(host), QApplication::activeWindow());
+    window.exec();
+    return 0;
+}
 
 LRESULT ChartNewState(CommandCall &call) {
     return RunOnIndexedNode(call, kCmdNewState, true);

@@ -17,6 +17,7 @@ LRESULT ClearTracking(CommandCall &call);       // 1233
 // The chart's messages: the item at the state index wParam below the selection is selected,
 // the command runs on it, and the selection comes back (for Delete State only when it was
 // another item).
+LRESULT DrawStateChart(CommandCall &call);
 LRESULT ChartNewState(CommandCall &call);          // 1234
 LRESULT ChartRemoveApplication(CommandCall &call); // 1235
 LRESULT ChartAddEventHandler(CommandCall &call);   // 1236

@@ -116,6 +116,13 @@ TEST_F(Commands, AStateDroppedOnAStateOfItsApplicationIsMovedThere) {
     }
 }
 
+TEST_F(Commands, DrawStateChartWithoutWindowsSaysSo) {
+    ui.script().chooseText("Draw State Chart");
+    control->RightClick(Find("Light"), {1, 1});
+    EXPECT_EQ(ran, (std::vector<RanEntry>{{"Draw State Chart", "Light"}}));
+    EXPECT_EQ(worker.pane.back(), "The state chart needs a window system.");
+}
+
 TEST_F(Commands, DoubleClickOpensOrGoesToByKind) {
     struct Case {
         const char *node;

@@ -3,6 +3,8 @@
 // keyboard.
 #include "on_screen_fixture.h"
 
+#include "ramulo/chart_view/chart_window.h"
+
 namespace velmora::ramulo::shell::testing {
 namespace {
 
@@ -103,6 +105,46 @@ TEST_F(OnScreen, TheKeyboardReachesTheSameCommands) {
     QTest::keyClick(widget(), Qt::Key_F5);
     EXPECT_EQ(worker.executed, (std::vector<std::string>{"File.SaveAll"})) << "F5 refreshes";
     EXPECT_EQ(ran.back(), (RanEntry{"Refresh", "EV_RESET"}));
+}
+
+// Chooses the entry of a popup menu by its text.
+void ChooseEntry(QWidget *popup, const QString &text) {
+    auto *menu = static_cast<QMenu *>(popup);
+    for (QAction *action : menu->actions())
+        if (action->text() == text) menu->setActiveAction(action);
+    QTest::keyClick(popup, Qt::Key_Return);
+}
+
+TEST_F(OnScreen, DrawStateChartOpensTheChartWhoseCommandsComeBackToTheTree) {
+    std::string title;
+    std::string chartStates;
+    QTimer chartWatch;
+    QObject::connect(&chartWatch, &QTimer::timeout, [&] {
+        auto *chart = dynamic_cast<chart::ChartWindow *>(QApplication::activeModalWidget());
+        if (chart == nullptr) return;
+        chartWatch.stop();
+        title = chart->windowTitle().toStdString();
+        for (const chart::ChartState &state : chart->model().states())
+            chartStates += state.name + "|";
+        const chart::Box &on = chart->layout().box(chart->model().IndexOf(Find("On")));
+        WhenPopupShown([](QWidget *popup) { ChooseEntry(popup, "New State"); });
+        QTest::mouseClick(chart->canvas(), Qt::RightButton, {}, chart->CanvasPoint({on.x + 4, on.y + 4}));
+        chart->reject();
+    });
+    chartWatch.start(10);
+    WhenPopupShown([](QWidget *popup) { ChooseEntry(popup, "Draw State Chart"); });
+    tree().Select(Find("Light"));
+    widget()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return widget()->hasFocus(); }, 2000));
+    QTest::keyClick(widget(), Qt::Key_Menu);
+
+    EXPECT_EQ(title, "State Chart");
+    EXPECT_EQ(chartStates, "Light|Off|On|Dim|Bright|");
+    ASSERT_GE(ran.size(), 3u);
+    EXPECT_EQ(ran[0], (RanEntry{"Draw State Chart", "Light"}));
+    EXPECT_EQ(ran[1], (RanEntry{"Chart: New State", "Light"}));
+    EXPECT_EQ(ran[2].name, "New State");
+    EXPECT_EQ(tree().Label(tree().Selected()), "Light");
 }
 
 } // namespace
