@@ -132,6 +132,14 @@ TEST_F(OnScreen, DrawStateChartOpensTheChartWhoseCommandsComeBackToTheTree) {
         chart->reject();
     });
     chartWatch.start(10);
+    // The chart's New State opens the tree's own New State dialog; it is cancelled here, since
+    // what matters is that the command came back to the tree.
+    QTimer dialogWatch;
+    QObject::connect(&dialogWatch, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (dialog != nullptr && dynamic_cast<chart::ChartWindow *>(dialog) == nullptr) dialog->reject();
+    });
+    dialogWatch.start(10);
     WhenPopupShown([](QWidget *popup) { ChooseEntry(popup, "Draw State Chart"); });
     tree().Select(Find("Light"));
     widget()->setFocus();
