@@ -75,12 +75,14 @@ TEST(RegisterTool, RegistersTheClassAndTheAddInInThePerUserFolder) {
     EXPECT_EQ(satelliteDllPath(folder + "/addins.reg"), "/opt/velmora/help");
     com::ClassRegistry classes(folder + "/classes.reg");
     EXPECT_TRUE(classes.ClsidFromProgId("Lumbrix.Connect").has_value());
+    EXPECT_TRUE(classes.ClsidFromProgId("Ramulo.RamuloCtrl").has_value()) << "the control beside the add-in";
 
     const std::string undo = "VELMORA_HOME='" + folder + "' '" VELMORA_REGISTER_TOOL "' --unregister '" +
                              std::string(VELMORA_LUMBRIX_LIBRARY) + "'";
     ASSERT_EQ(std::system(undo.c_str()), 0);
     EXPECT_EQ(satelliteDllPath(folder + "/addins.reg"), std::nullopt);
     EXPECT_FALSE(classes.ClsidFromProgId("Lumbrix.Connect").has_value());
+    EXPECT_FALSE(classes.ClsidFromProgId("Ramulo.RamuloCtrl").has_value());
 }
 
 } // namespace

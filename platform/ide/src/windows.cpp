@@ -39,6 +39,8 @@ com::Status Windows::createToolWindow(AddIn&, std::string_view progId, std::stri
   tool->controlObject_ = object;
   tool->control_ = object.As<com::IDispatch>();
   tool->positionGuid_ = positionGuid;
+  tool->inPlace_ = object.As<IInPlaceControl>();
+  if (tool->inPlace_) tool->inPlace_->InPlaceActivate(site_);
   if (control && tool->control_) {
     *control = tool->control_.Get();
     (*control)->AddRef();

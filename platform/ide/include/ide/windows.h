@@ -10,6 +10,7 @@
 
 #include "com/class_registry.h"
 #include "com/dispatch.h"
+#include "ide/control_site.h"
 #include "ide/output_window.h"
 
 namespace velmora::ide {
@@ -35,12 +36,15 @@ class Window {
   com::IDispatch* object() const { return control_.Get(); }
   // The tool window's place, kept by the host between sessions.
   const std::string& positionGuid() const { return positionGuid_; }
+  // The control's in-place half when it has a window of its own (activated on creation).
+  IInPlaceControl* inPlaceControl() const { return inPlace_.Get(); }
 
  private:
   friend class Windows;
   std::unique_ptr<OutputWindow> output_;
   com::ComPtr<com::IDispatch> control_;
   com::ComPtr<com::IUnknown> controlObject_;
+  com::ComPtr<IInPlaceControl> inPlace_;
   std::string positionGuid_;
   WindowKind kind_;
   std::string caption_;
@@ -59,17 +63,23 @@ class Windows {
 
   // Creates the control of the ProgID in a new, hidden tool window. On success *window is the
   // window and *control the control's dispatch interface, or empty when the control has none.
-  // When the control cannot be created, its status comes back and no window is made.
+  // When the control cannot be created, its status comes back and no window is made. A control
+  // with a window of its own is activated in place on the control site before this returns.
   com::Status createToolWindow(AddIn& addIn, std::string_view progId, std::string_view caption,
                                std::string_view positionGuid, Window** window, com::IDispatch** control);
 
   // The class registry that controls are created from (the per-user one unless set).
   void setClassRegistry(com::ClassRegistry registry) { registry_ = std::move(registry); }
   const com::ClassRegistry& classRegistry() const { return registry_; }
+  // Where tool windows' controls are activated: the host's parent widget and prompts (by
+  // default none: the controls work without windows and ask nothing).
+  void setControlSite(const ControlSite& site) { site_ = site; }
+  const ControlSite& controlSite() const { return site_; }
 
  private:
   std::vector<std::unique_ptr<Window>> windows_;
   com::ClassRegistry registry_;
+  ControlSite site_;
 };
 
 }  // namespace velmora::ide

@@ -1,0 +1,13 @@
+#include "ramulo/shell/control_context.h"
+
+namespace ramulo::shell {
+
+void ControlContext::OutputLine(std::string_view text) {
+    requests.Raise<velmora::ramulo::RequestId::OutPutStringToPane>(text);
+}
+
+bool ControlContext::ShowHelp(std::string_view topic) {
+    return ui.showHelp(settings.HelpPage(topic));
+}
+
+} // namespace ramulo::shell

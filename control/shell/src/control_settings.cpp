@@ -1,0 +1,22 @@
+#include "ramulo/shell/control_settings.h"
+
+#include "chart/chart_settings.h"
+#include "lumbrix_addin.h"
+
+namespace ramulo::shell {
+
+void ControlSettings::Reload() {
+    maxLevel_ = chart::ChartMaxLevel();
+    helpPath_ = velmora::lumbrix::helpFilePath();
+}
+
+std::string ControlSettings::HelpPage(std::string_view topic) const {
+    return velmora::lumbrix::helpTopicPath(helpPath_, topic);
+}
+
+const ControlSettings &ControlSettings::AtLoad() {
+    static const ControlSettings settings;
+    return settings;
+}
+
+} // namespace ramulo::shell

@@ -1,0 +1,12 @@
+#include "pane_ui.h"
+
+#include <string>
+
+namespace ramulo::shell {
+
+velmora::ui::Answer PaneUi::messageBox(const velmora::ui::MessageBoxRequest &request) {
+    if (write_) write_(request.caption.empty() ? request.text : request.caption + " " + request.text);
+    return velmora::ui::buttonsOf(request.buttons).back();
+}
+
+} // namespace ramulo::shell

@@ -1,0 +1,33 @@
+// The prompts of a host that has none to offer: nothing can be asked of a user, so every
+// message box becomes a line in the output pane ("caption: text") answered with its safe
+// choice (OK alone, otherwise the last button: Cancel or No); menus and dialogs are dismissed,
+// the save-file dialog cancelled, help and the shell's "open" refused.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "vui/ui_services.h"
+
+namespace ramulo::shell {
+
+class PaneUi final : public velmora::ui::UiServices {
+  public:
+    explicit PaneUi(std::function<void(std::string_view line)> write) : write_(std::move(write)) {}
+
+    velmora::ui::Answer messageBox(const velmora::ui::MessageBoxRequest &request) override;
+    int popupMenu(const velmora::ui::Menu &, velmora::ui::ScreenPoint) override { return 0; }
+    velmora::ui::DialogResult runDialog(velmora::ui::DialogModel &) override {
+        return velmora::ui::DialogResult::Cancel;
+    }
+    std::optional<std::string> saveFile(const velmora::ui::SaveFileRequest &) override {
+        return std::nullopt;
+    }
+    bool showHelp(const std::string &) override { return false; }
+    bool shellOpen(const std::string &) override { return false; }
+
+  private:
+    std::function<void(std::string_view)> write_;
+};
+
+} // namespace ramulo::shell

@@ -1,0 +1,61 @@
+#include "ramulo/shell/tree_gestures.h"
+
+#include "node_labels.h"
+
+namespace ramulo::shell {
+
+velmora::ui::Menu ContextMenuFor(const StateTree &tree, Node node) {
+    velmora::ui::Menu menu;
+    // Kinds are checked in this order, so a node carrying several kind bits gets the first menu.
+    if (tree.Is(node, NF_PROJECT)) {
+        menu.add("New Application", kCmdNewApplication).add("Refresh", kCmdRefresh);
+    } else if (tree.Is(node, NF_APPLICATION)) {
+        menu.add("New State", kCmdNewState)
+            .add("Remove Application", kCmdRemoveApplication)
+            .add("Add Event Handler", kCmdAddEventHandler)
+            .separator()
+            .add("Draw State Chart", kCmdDrawStateChart);
+    } else if (tree.Is(node, NF_STATE)) {
+        const bool isDefault = (tree.Flags(node) & NF_DEFAULT) != 0;
+        menu.add("New State", kCmdNewState)
+            .add("Set As Default", kCmdSetAsDefault, isDefault)
+            .add("Delete State", kCmdDeleteState)
+            .add("Add Event Handler", kCmdAddEventHandler)
+            .separator()
+            .add("Draw State Chart", kCmdDrawStateChart);
+    } else if (tree.Is(node, NF_HANDLER)) {
+        menu.add("Edit Event Handler", kCmdEditEventHandler)
+            .add("Delete Event Handler", kCmdDeleteEventHandler);
+    }
+    return menu;
+}
+
+std::optional<Trigger> DoubleClickAction(const StateTree &tree, Node node) {
+    if (tree.Is(node, NF_ENTRY_EXIT | NF_ACTION | NF_FUNCTION)) {
+        // "Entry: " and "Action:  " name no function.
+        const std::string label = tree.Label(node);
+        const std::size_t colon = label.rfind(':');
+        const std::string name =
+            RemoveAll(colon == std::string::npos ? label : label.substr(colon + 1), kStateFunctionParams);
+        if (Trim(name).empty()) return std::nullopt;
+        return Trigger::Action(kActGoToImplementation);
+    }
+    if (tree.Is(node, NF_APP_SOURCE | NF_APP_HEADER)) return Trigger::Action(kActOpenApplicationFile);
+    if (tree.Is(node, NF_FILE)) return Trigger::Action(kActOpenOtherFile);
+    return std::nullopt;
+}
+
+velmora::ui::LabelStyle LabelStyleFor(const StateTree &tree, Node node,
+                                      const std::function<std::string()> &activeProjectName) {
+    velmora::ui::LabelStyle style;
+    if (tree.Is(node, NF_STATE | NF_APPLICATION)) {
+        style.bold = true;
+    } else if (tree.Is(node, NF_PROJECT) && activeProjectName) {
+        const std::string active = activeProjectName();
+        style.bold = !active.empty() && tree.Label(node).find(active) != std::string::npos;
+    }
+    if (tree.Image(node) == IMG_CURRENT_STATE) style.rgb = kCurrentStateRgb;
+    return style;
+}
+
+} // namespace ramulo::shell

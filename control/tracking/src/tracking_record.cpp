@@ -1,0 +1,17 @@
+#include "ramulo/tracking/tracking_record.h"
+
+#include <cstring>
+
+namespace ramulo::tracking {
+
+std::optional<TrackingRecord> ReadTrackingRecord(const void *data, std::size_t size) {
+    if (data == nullptr || size < kTrackingRecordSize) return std::nullopt;
+    const auto *bytes = static_cast<const char *>(data);
+    TrackingRecord record;
+    std::memcpy(&record.state, bytes, sizeof record.state);
+    const char *name = bytes + sizeof record.state;
+    record.application.assign(name, strnlen(name, kTrackingNameSize));
+    return record;
+}
+
+} // namespace ramulo::tracking

@@ -1,0 +1,26 @@
+#include "ramulo/tracking/tracking_variable.h"
+
+#include <cstdlib>
+
+#include "vwin/handle.h"
+
+namespace ramulo::tracking {
+
+bool PublishTrackingVariable(HWND treeWindow) {
+    if (std::getenv(kTrackingVariable) != nullptr) return false;
+    char text[19];
+    vwin::HandleToText(treeWindow, text);
+    return ::setenv(kTrackingVariable, text, 0) == 0;
+}
+
+void WithdrawTrackingVariable() {
+    ::unsetenv(kTrackingVariable);
+}
+
+std::optional<std::string> TrackingVariable() {
+    const char *value = std::getenv(kTrackingVariable);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+} // namespace ramulo::tracking
