@@ -64,6 +64,35 @@ void DialogModel::changed(int id) {
     if (fieldChanged) fieldChanged(id);
 }
 
+void DialogModel::dialogStateChanged() {
+    if (dialogChanged) dialogChanged();
+}
+
+void DialogModel::setTitle(std::string title) {
+    title_ = std::move(title);
+    dialogStateChanged();
+}
+
+void DialogModel::setOkEnabled(bool enabled) {
+    okEnabled_ = enabled;
+    dialogStateChanged();
+}
+
+void DialogModel::setCancelAllowed(bool allowed) {
+    cancelAllowed_ = allowed;
+    dialogStateChanged();
+}
+
+void DialogModel::setFocus(int id) {
+    focus_ = id;
+    dialogStateChanged();
+}
+
+void DialogModel::setCaret(int id, int position) {
+    mutableField(id).caret = position;
+    changed(id);
+}
+
 void DialogModel::setText(int id, std::string_view text) {
     mutableField(id).text.assign(text);
     changed(id);
@@ -106,7 +135,10 @@ void DialogModel::start() {
 }
 
 void DialogModel::userSetText(int id, std::string_view text) {
-    usableField(id, FieldKind::Text, "type into");
+    Field &target = mutableField(id);
+    bool editableChoice = target.kind == FieldKind::Choice && target.editable;
+    usableField(id, editableChoice ? FieldKind::Choice : FieldKind::Text, "type into");
+    target.caret = -1;
     setText(id, text);
     if (onChange) onChange(*this, id);
 }
@@ -135,12 +167,12 @@ void DialogModel::userPress(int id) {
 }
 
 void DialogModel::userOk() {
-    if (result_) return;
+    if (result_ || !okEnabled_) return;
     if (!onOk || onOk(*this)) end(DialogResult::Ok);
 }
 
 void DialogModel::userCancel() {
-    if (result_) return;
+    if (result_ || !cancelAllowed_) return;
     if (onCancel) onCancel(*this);
     end(DialogResult::Cancel);
 }

@@ -1,6 +1,7 @@
 #include "vui/dialog_view.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -25,6 +26,7 @@ DialogView::DialogView(DialogModel &model, QWidget *parent) : QDialog(parent), m
     setModal(true);
     build();
     model_.fieldChanged = [this](int id) { refresh(id); };
+    model_.dialogChanged = [this] { refreshDialog(); };
     model_.ended = [this](DialogResult result) {
         QDialog::done(result == DialogResult::Ok ? QDialog::Accepted : QDialog::Rejected);
     };
@@ -32,6 +34,7 @@ DialogView::DialogView(DialogModel &model, QWidget *parent) : QDialog(parent), m
 
 DialogView::~DialogView() {
     model_.fieldChanged = nullptr;
+    model_.dialogChanged = nullptr;
     model_.ended = nullptr;
 }
 
@@ -75,6 +78,12 @@ void DialogView::build() {
         }
         case FieldKind::Choice: {
             auto *combo = new QComboBox(this);
+            if (field.editable) {
+                combo->setEditable(true);
+                combo->setInsertPolicy(QComboBox::NoInsert);
+                connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+                        [this, id](const QString &text) { model_.userSetText(id, text.toStdString()); });
+            }
             connect(combo, &QComboBox::activated, this,
                     [this, id](int index) { model_.userChoose(id, index); });
             widget = combo;
@@ -96,6 +105,8 @@ void DialogView::build() {
     auto buttons = QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
     if (!model_.helpPage().empty()) buttons |= QDialogButtonBox::Help;
     auto *box = new QDialogButtonBox(buttons, this);
+    ok_ = box->button(QDialogButtonBox::Ok);
+    cancel_ = box->button(QDialogButtonBox::Cancel);
     connect(box, &QDialogButtonBox::accepted, this, &DialogView::accept);
     connect(box, &QDialogButtonBox::rejected, this, &DialogView::reject);
     connect(box, &QDialogButtonBox::helpRequested, this, [this] { model_.userHelp(); });
@@ -118,6 +129,7 @@ void DialogView::refresh(int id) {
     case FieldKind::Text: {
         auto *edit = static_cast<QLineEdit *>(widget);
         if (edit->text() != qs(field.text)) edit->setText(qs(field.text));
+        if (field.caret >= 0) edit->setCursorPosition(std::min<int>(field.caret, int(edit->text().size())));
         break;
     }
     case FieldKind::Check:
@@ -136,7 +148,13 @@ void DialogView::refresh(int id) {
             combo->clear();
             combo->addItems(items);
         }
-        combo->setCurrentIndex(field.current);
+        if (field.editable) {
+            // The edit field shows the typed text, the list the chosen item.
+            if (combo->currentIndex() != field.current) combo->setCurrentIndex(field.current);
+            if (combo->currentText() != qs(field.text)) combo->setEditText(qs(field.text));
+        } else {
+            combo->setCurrentIndex(field.current);
+        }
         break;
     }
     case FieldKind::Button:
@@ -150,10 +168,18 @@ QWidget *DialogView::fieldWidget(int id) const {
     return found == widgets_.end() ? nullptr : found->second;
 }
 
+void DialogView::refreshDialog() {
+    setWindowTitle(qs(model_.title()));
+    if (ok_) ok_->setEnabled(model_.okEnabled());
+    if (cancel_) cancel_->setVisible(model_.cancelAllowed());
+    if (QWidget *focused = fieldWidget(model_.focus())) focused->setFocus(Qt::OtherFocusReason);
+}
+
 DialogResult DialogView::run() {
     model_.start();
     for (const Field &field : model_.fields())
         refresh(field.id);
+    refreshDialog();
     if (!model_.result()) exec();
     return model_.result().value_or(DialogResult::Cancel);
 }
@@ -164,6 +190,11 @@ void DialogView::keyPressEvent(QKeyEvent *event) {
         return event->accept();
     }
     QDialog::keyPressEvent(event);
+}
+
+void DialogView::closeEvent(QCloseEvent *event) {
+    if (!model_.cancelAllowed()) return event->ignore();
+    QDialog::closeEvent(event);
 }
 
 void DialogView::accept() {

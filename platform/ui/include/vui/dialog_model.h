@@ -34,6 +34,8 @@ struct Field {
     int group = 0;                    // radios' group
     std::vector<std::string> items{}; // a Choice's items
     int current = -1;                 // a Choice's selected item
+    bool editable = false;            // a Choice with an edit field: `text` is what it shows
+    int caret = -1;                   // where a Text field's caret goes; -1: the view decides
 };
 
 // A user action on a field that its state does not allow (disabled, wrong kind, no such id).
@@ -47,6 +49,7 @@ class DialogModel {
     explicit DialogModel(std::string title, std::string helpPage = {});
 
     const std::string &title() const { return title_; }
+    void setTitle(std::string title);
     // The help page F1 shows (a path made with helpPage()); empty: F1 does nothing.
     const std::string &helpPage() const { return helpPage_; }
 
@@ -61,6 +64,18 @@ class DialogModel {
     void setChecked(int id, bool checked);
     void setItems(int id, std::vector<std::string> items, int current = -1);
     void setCurrent(int id, int current);
+    // Puts a Text field's caret at a character position (the view clamps it to the text).
+    void setCaret(int id, int position);
+
+    // The dialog's own buttons and focus. A disabled OK cannot be pressed (userOk does
+    // nothing); without Cancel, neither the Escape key nor the window's close button ends the
+    // dialog. The focus field is where the view puts the keyboard focus (0: the view decides).
+    bool okEnabled() const { return okEnabled_; }
+    void setOkEnabled(bool enabled);
+    bool cancelAllowed() const { return cancelAllowed_; }
+    void setCancelAllowed(bool allowed);
+    int focus() const { return focus_; }
+    void setFocus(int id);
 
     // Handlers. onInit runs when the dialog is shown; onChange after the user changed a field's
     // value; onCommand when the user pressed a Button field; onOk decides whether OK closes the
@@ -71,7 +86,8 @@ class DialogModel {
     std::function<bool(DialogModel &)> onOk;
     std::function<void(DialogModel &)> onCancel;
 
-    // What the user does. Each throws DialogUseError when the field does not allow it.
+    // What the user does. Each throws DialogUseError when the field does not allow it. Text is
+    // typed into a Text field or the edit field of an editable Choice.
     void start(); // the dialog is shown: onInit
     void userSetText(int id, std::string_view text);
     void userCheck(int id, bool checked);
@@ -88,6 +104,7 @@ class DialogModel {
     // Hooks of the backend showing the dialog: a field changed (the view updates it), help
     // wanted (the backend shows the page), the dialog ended.
     std::function<void(int id)> fieldChanged;
+    std::function<void()> dialogChanged; // title, OK, Cancel or focus
     std::function<void(const std::string &page)> helpWanted;
     std::function<void(DialogResult)> ended;
 
@@ -95,10 +112,14 @@ class DialogModel {
     Field &mutableField(int id);
     Field &usableField(int id, FieldKind kind, const char *action);
     void changed(int id);
+    void dialogStateChanged();
 
     std::string title_, helpPage_;
     std::vector<Field> fields_;
     std::optional<DialogResult> result_;
+    bool okEnabled_ = true;
+    bool cancelAllowed_ = true;
+    int focus_ = 0;
 };
 
 } // namespace velmora::ui

@@ -2,12 +2,15 @@
 // check boxes, radio buttons, drop-down lists, push buttons) and OK / Cancel (and Help when the
 // model has a help page). Widgets follow the model's changes; the user's input goes to the
 // model's user* calls, so the dialog's handlers decide, as in the scripted backend. F1 asks
-// for the help page.
+// for the help page. The title, OK's enabled state, whether Cancel is there (without it
+// Escape and the close button do nothing) and the focus follow the model too.
 #pragma once
 
 #include <QDialog>
 
 #include <map>
+
+class QPushButton;
 
 #include "vui/dialog_model.h"
 
@@ -23,6 +26,8 @@ class DialogView final : public QDialog {
     QWidget *fieldWidget(int id) const;
     // Shows the dialog modally: starts the model, runs until the model ends.
     DialogResult run();
+    QPushButton *okButton() const { return ok_; }
+    QPushButton *cancelButton() const { return cancel_; }
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -32,10 +37,14 @@ class DialogView final : public QDialog {
   private:
     void build();
     void refresh(int id);
+    void refreshDialog();
+    void closeEvent(QCloseEvent *event) override;
 
     DialogModel &model_;
     std::map<int, QWidget *> widgets_;
     bool refreshing_ = false;
+    QPushButton *ok_ = nullptr;
+    QPushButton *cancel_ = nullptr;
 };
 
 } // namespace velmora::ui

@@ -1,0 +1,96 @@
+#include "ramulo/dialogs/app_state_dialog.h"
+
+#include "ramulo/dialogs/dialog_texts.h"
+
+namespace ramulo::dialogs {
+
+using velmora::ui::Field;
+using velmora::ui::FieldKind;
+
+namespace {
+
+std::string HelpTopic(AppStateMode mode) {
+    return mode == AppStateMode::Application ? "::/new_application.htm" : "::/new_state.htm";
+}
+
+} // namespace
+
+AppStateDialog::AppStateDialog(velmora::ui::UiServices &ui, AppStateSetup setup)
+    : DialogModel("Add Application (State)", HelpPageFor(setup.helpFolder, HelpTopic(setup.mode))), ui_(ui),
+      setup_(std::move(setup)) {
+    add(Field{.id = kParent, .kind = FieldKind::Label, .caption = "Parent State Name: "});
+    add(Field{.id = kNameLabel, .kind = FieldKind::Label, .text = "Application or State Name:"});
+    add(Field{.id = kName, .kind = FieldKind::Text});
+    add(Field{.id = kHasEntry, .kind = FieldKind::Check, .caption = "Entry Function:"});
+    add(Field{.id = kEntry, .kind = FieldKind::Text});
+    add(Field{.id = kHasExit, .kind = FieldKind::Check, .caption = "Exit Function:"});
+    add(Field{.id = kExit, .kind = FieldKind::Text});
+    onInit = [this](DialogModel &) { Init(); };
+    onChange = [this](DialogModel &, int id) { Changed(id); };
+    onOk = [this](DialogModel &) { return Ok(); };
+}
+
+void AppStateDialog::Init() {
+    setChecked(kHasEntry, true);
+    setChecked(kHasExit, true);
+    if (setup_.mode == AppStateMode::Application) {
+        setTitle("Add a New Application");
+        setText(kNameLabel, "Application Name:");
+        setText(kParent, "No Parent Application or State");
+    } else {
+        setTitle("Add a New State");
+        setText(kNameLabel, "State Name:");
+        setText(kParent, setup_.parentName);
+    }
+    setOkEnabled(false);
+    setFocus(kName);
+}
+
+void AppStateDialog::Changed(int id) {
+    if (id == kName) {
+        const std::string name = TrimmedText(field(kName).text);
+        setOkEnabled(!name.empty());
+        setText(kEntry, name.empty() ? "" : name + "Entry");
+        setText(kExit, name.empty() ? "" : name + "Exit");
+    } else if (id == kHasEntry) {
+        setEnabled(kEntry, field(kHasEntry).checked);
+    } else if (id == kHasExit) {
+        setEnabled(kExit, field(kHasExit).checked);
+    }
+}
+
+bool AppStateDialog::Refuse(std::string_view message, int fieldId, std::string_view caption) {
+    ShowError(ui_, message, caption);
+    setFocus(fieldId);
+    return false;
+}
+
+bool AppStateDialog::Ok() {
+    AppStateValues values;
+    values.name = TrimmedText(field(kName).text);
+    values.entry = TrimmedText(field(kEntry).text);
+    values.exit = TrimmedText(field(kExit).text);
+    values.hasEntry = field(kHasEntry).checked;
+    values.hasExit = field(kHasExit).checked;
+
+    auto blankOrEmpty = [](const std::string &text) { return text.empty() || HasBlank(text); };
+    if (blankOrEmpty(values.name)) return Refuse(kBlankNameMessage, kName, kControlCaption);
+    if (values.hasEntry && blankOrEmpty(values.entry))
+        return Refuse(kBlankNameMessage, kEntry, kControlCaption);
+    if (values.hasExit && blankOrEmpty(values.exit)) return Refuse(kBlankNameMessage, kExit, kControlCaption);
+    switch (CheckName(values.name)) {
+    case NameFault::FirstCharacter:
+        return Refuse(kNameFirstLetterMessage, kName, kControlCaption);
+    case NameFault::LaterCharacter:
+        return Refuse(kNameLettersMessage, kName, kControlCaption);
+    case NameFault::None:
+        break;
+    }
+    if (setup_.nameExists && setup_.nameExists(values.name))
+        return Refuse(kNameExistsMessage, kName, "Error");
+    if (!values.hasEntry) values.entry = "NULL";
+    if (!values.hasExit) values.exit = "NULL";
+    return !setup_.accept || setup_.accept(values);
+}
+
+} // namespace ramulo::dialogs

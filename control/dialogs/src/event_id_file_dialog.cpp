@@ -1,0 +1,146 @@
+#include "ramulo/dialogs/event_id_file_dialog.h"
+
+#include <algorithm>
+
+#include "node_labels.h"
+#include "ramulo/dialogs/dialog_texts.h"
+
+namespace ramulo::dialogs {
+
+using velmora::ui::Field;
+using velmora::ui::FieldKind;
+
+namespace {
+
+constexpr std::string_view kExtension = ".h";
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// The number of characters (UTF-8 code points) of a text: where a caret goes.
+int CharacterCount(std::string_view text) {
+    int count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+} // namespace
+
+EventIdFileDialog::EventIdFileDialog(velmora::ui::UiServices &ui, EventIdFileHost &host)
+    : DialogModel("Create Event ID List File"), ui_(ui), host_(host) {
+    add(Field{.id = 0x7FFF,
+              .kind = FieldKind::Label,
+              .text = "Velmora detected no event id list file, do you want to create one?"});
+    add(Field{.id = kYes, .kind = FieldKind::Radio, .caption = "Yes", .group = 1});
+    add(Field{.id = kNo, .kind = FieldKind::Radio, .caption = "No", .group = 1});
+    add(Field{.id = kGroup, .kind = FieldKind::Label, .caption = "New File Information"});
+    add(Field{
+        .id = kActiveProject, .kind = FieldKind::Radio, .caption = "Add to active project", .group = 2});
+    add(Field{.id = kActiveProjectName, .kind = FieldKind::Label});
+    add(Field{
+        .id = kOtherProject, .kind = FieldKind::Radio, .caption = "Add to other project(s)", .group = 2});
+    add(Field{.id = kProjects, .kind = FieldKind::Choice});
+    add(Field{.id = kNameLabel, .kind = FieldKind::Label, .caption = "Header File Name:"});
+    add(Field{.id = kName, .kind = FieldKind::Text});
+    onInit = [this](DialogModel &) { Init(); };
+    onChange = [this](DialogModel &, int id) { Changed(id); };
+    onOk = [this](DialogModel &) { return Ok(); };
+}
+
+void EventIdFileDialog::Init() {
+    setChecked(kYes, true);
+    setChecked(kActiveProject, true);
+    setEnabled(kProjects, false);
+    setText(kName, "EventId");
+    NameTyped();
+    const std::string active = host_.ActiveProjectName();
+    setText(kActiveProjectName, active);
+    std::vector<std::string> others;
+    for (const std::string &project : host_.ProjectNames())
+        if (!EqualsNoCase(project, active)) others.push_back(project);
+    std::stable_sort(others.begin(), others.end(),
+                     [](const std::string &a, const std::string &b) { return ToLower(a) < ToLower(b); });
+    setItems(kProjects, std::move(others));
+    setFocus(kName);
+}
+
+void EventIdFileDialog::SetYes(bool yes) {
+    for (int id : {kActiveProject, kOtherProject, kActiveProjectName, kName, kNameLabel, kGroup})
+        setEnabled(id, yes);
+    if (yes) {
+        setChecked(kYes, true);
+        setChecked(kActiveProject, true);
+        setText(kName, "EventId.h");
+        appended_ = true;
+        setOkEnabled(true);
+    } else {
+        setChecked(kNo, true);
+        setText(kName, "");
+        setItems(kProjects, field(kProjects).items, -1);
+        setOkEnabled(true);
+    }
+    setEnabled(kProjects, false);
+}
+
+void EventIdFileDialog::Changed(int id) {
+    switch (id) {
+    case kYes:
+        SetYes(true);
+        break;
+    case kNo:
+        SetYes(false);
+        break;
+    case kActiveProject:
+        setEnabled(kProjects, false);
+        break;
+    case kOtherProject:
+        setEnabled(kProjects, true);
+        break;
+    case kName:
+        NameTyped();
+        break;
+    default:
+        break;
+    }
+}
+
+void EventIdFileDialog::NameTyped() {
+    const std::string name = TrimmedText(field(kName).text);
+    if (name.empty() || !EndsWith(name, kExtension)) appended_ = false;
+    if (!(EndsWith(name, kExtension) && appended_)) {
+        const std::string text = field(kName).text;
+        setText(kName, text + std::string(kExtension));
+        appended_ = true;
+        setCaret(kName, CharacterCount(text));
+    }
+    setOkEnabled(!EqualsNoCase(TrimmedText(field(kName).text), kExtension));
+}
+
+bool EventIdFileDialog::Refuse(std::string_view message, int fieldId) {
+    ShowError(ui_, message);
+    setFocus(fieldId);
+    return false;
+}
+
+bool EventIdFileDialog::Ok() {
+    if (field(kNo).checked) return true;
+    const std::string name = TrimmedText(field(kName).text);
+    std::string project = field(kActiveProjectName).text;
+    if (field(kOtherProject).checked) {
+        const Field &projects = field(kProjects);
+        if (projects.current < 0) return Refuse(kChooseProjectMessage, kProjects);
+        project = projects.items[static_cast<std::size_t>(projects.current)];
+    }
+    const std::string folder = host_.ProjectDir(project);
+    for (const std::string &file : host_.ProjectFiles(project))
+        if (EqualsNoCase(FileNameOf(file), name))
+            return Refuse("The file:" + name + " has already existed in the project:" + project + ".", kName);
+    const std::string fullPath = folder + "/" + name;
+    if (host_.FileExists(fullPath)) return Refuse("The file: " + fullPath + " already exists.", kName);
+    host_.Create(project, fullPath);
+    return true;
+}
+
+} // namespace ramulo::dialogs
