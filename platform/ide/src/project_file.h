@@ -7,6 +7,8 @@
 //   folder Source Files
 //       file src/crossing.c
 //   end
+//   program build/crossing
+//   arguments day.txt
 //
 // File paths are relative to the project file's folder (absolute ones are allowed).
 
@@ -27,6 +29,8 @@ struct ProjectNode {
 struct ProjectFileData {
   std::string name;
   std::vector<ProjectNode> items;
+  std::string program{};    // the program the project runs, as written; empty for none
+  std::string arguments{};  // its arguments, as written
 };
 
 inline constexpr const char* kProjectHeader = "velmora project 1";

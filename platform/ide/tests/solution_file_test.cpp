@@ -113,6 +113,11 @@ TEST_F(SolutionFileTest, BrokenFilesNameTheFileAndLineAndChangeNothing) {
        "listed twice (first on line 3)"},
       {"second name", "velmora solution 1\nproject crossing/crossing.vmproj\n", "velmora project 1\nname A\nname B\n",
        "crossing/crossing.vmproj", 3, "a second project name"},
+      {"second program", "velmora solution 1\nproject crossing/crossing.vmproj\n",
+       "velmora project 1\nname A\nprogram a\nprogram b\n", "crossing/crossing.vmproj", 4,
+       "a second \"program\" line (the first is on line 3)"},
+      {"arguments without program", "velmora solution 1\nproject crossing/crossing.vmproj\n",
+       "velmora project 1\nname A\narguments -v\n", "crossing/crossing.vmproj", 3, "without a \"program\""},
   };
   openDemo();
   for (const Case& c : cases) {
