@@ -61,6 +61,9 @@ bool DebugSession::start(std::string *error) {
                     " could not be started: " + process_.errorString().toStdString());
     }
     programName_ = QFileInfo(program).fileName().toStdString();
+    // The tree follows the states of the active project's applications: without a project the
+    // user chose, that is the project whose program runs.
+    if (ide_.activeSolutionProjects().empty()) ide_.selectProjects({project});
     pane_.outputString("Started " + program.toStdString() + " (process " +
                        std::to_string(process_.processId()) + ")\n");
     ide_.debugger().go();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVariant>
 
@@ -48,6 +49,10 @@ SolutionExplorer::SolutionExplorer(ide::Ide &ide, QWidget *parent) : QTreeWidget
         if (item->data(0, kKindRole).toInt() != kFile || !onOpenFile) return;
         if (ide::ProjectItem *file = projectItemOf(item)) onOpenFile(file->fileNames(1));
     });
+    // The project of the chosen item is the one the user works in (the add-in's active project).
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (ide::Project *project = projectOf(item)) ide_.selectProjects({project});
+    });
     rebuild();
 }
 
@@ -63,7 +68,18 @@ void SolutionExplorer::rebuild() {
     for (int i = 0; i < topLevelItemCount(); ++i)
         collectExpanded(topLevelItem(i), expanded);
     const bool fresh = topLevelItemCount() == 0;
+    // The items point into the solution, which may have changed under them.
+    const QSignalBlocker quiet(this);
     clear();
+    // Projects chosen before that have left the solution are chosen no more (compared by
+    // address only: a removed project is gone).
+    std::vector<ide::Project *> chosen;
+    for (ide::Project *project : ide_.activeSolutionProjects()) {
+        for (const auto &listed : ide_.solution().projects()) {
+            if (listed.get() == project) chosen.push_back(project);
+        }
+    }
+    ide_.selectProjects(chosen);
     ide::Solution &solution = ide_.solution();
     if (!solution.isOpen()) return;
     const QString name = QFileInfo(QString::fromStdString(solution.fullName())).completeBaseName();

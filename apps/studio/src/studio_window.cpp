@@ -67,10 +67,11 @@ StudioWindow::StudioWindow(StudioOptions options)
     explorer_ = new SolutionExplorer(*ide_, this);
     explorer_->onOpenFile = [this](const std::string &path) { openFile(path); };
     explorer_->onError = [this](const std::string &text) { report(text); };
-    makeDock(*this, "solutionExplorer", "Solution Explorer", explorer_, Qt::RightDockWidgetArea);
+    resizeDocks({makeDock(*this, "solutionExplorer", "Solution Explorer", explorer_, Qt::RightDockWidgetArea)}, {280},
+                Qt::Horizontal);
 
     output_ = new OutputDock(*ide_->windows().output().outputWindow(), this);
-    makeDock(*this, "outputWindow", "Output", output_, Qt::BottomDockWidgetArea);
+    resizeDocks({makeDock(*this, "outputWindow", "Output", output_, Qt::BottomDockWidgetArea)}, {200}, Qt::Vertical);
     output_->pane(kGeneralPane);
 
     toolDocks_ = new ToolWindowDocks(ide_->windows(), *this);
@@ -419,12 +420,12 @@ void StudioWindow::refreshTitle() {
 }
 
 void StudioWindow::opened() {
-    explorer_->rebuildSoon();
+    explorer_->rebuild();
     refreshTitle();
 }
 
 void StudioWindow::afterClosing() {
-    explorer_->rebuildSoon();
+    explorer_->rebuild();
     refreshTitle();
 }
 

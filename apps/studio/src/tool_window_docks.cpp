@@ -10,6 +10,9 @@
 namespace velmora::studio {
 namespace {
 
+// A first start's width for a tool window; the saved layout has the user's own afterwards.
+constexpr int kInitialWidth = 340;
+
 class ToolDock final : public QDockWidget {
   public:
     ToolDock(ide::Window &window, QWidget *parent)
@@ -50,6 +53,7 @@ QDockWidget *ToolWindowDocks::makeDock(ide::Window &window) {
     }
     dock->setWidget(content);
     mainWindow_.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    mainWindow_.resizeDocks({dock}, {kInitialWidth}, Qt::Horizontal);
     docks_[&window] = dock;
     return dock;
 }
