@@ -22,6 +22,14 @@ int runKilledSession(int argc, char **argv) {
     StudioWindow window(options);
     window.show();
     window.start();
+    // The tree's first load (which saves what is modified then) comes before the user types.
+    if (!QTest::qWaitFor(
+            [&] {
+                QTreeView *tree = velmora::studio::testing::stateTree(window);
+                return tree && tree->model() && tree->model()->rowCount() > 0;
+            },
+            20000))
+        return 5;
     CodeEditor *editor = window.openFile(argv[3]);
     if (!editor) return 3;
     QTest::keyClicks(editor, argv[4]);

@@ -81,7 +81,9 @@ TEST_F(DebugTest, TheTreeFollowsTheRunningProgramAndStopClearsItsMarks) {
     ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Unbuffered)); // the program reads the other end
 
     script.write("EV_TICK\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return iconOf(*tree, "Green") != plain; }, kPatience)) << "Green is current";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return iconOf(*tree, "Green") != plain; }, kPatience))
+        << "Green is current; the program said: " << window.ide().windows().output().outputWindow()->outputWindowPanes().item(2)->text()
+        << "\nVelmora: " << window.ide().windows().output().outputWindow()->outputWindowPanes().item(3)->text();
     script.write("EV_TIMEOUT\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return iconOf(*tree, "Yellow") != plain; }, kPatience)) << "Yellow follows";
     EXPECT_EQ(iconOf(*tree, "Green"), plain);

@@ -128,9 +128,10 @@ TEST_F(EditorTest, ATabFollowsItsDocumentThroughTypingUndoGoToLineAndSave) {
     SolutionExplorer &explorer = window.explorer();
     QTreeWidgetItem *file = explorer.findItem("Crossing.c");
     ASSERT_NE(file, nullptr);
-    explorer.scrollToItem(file);
-    const QRect where = explorer.visualItemRect(file);
-    QTest::mouseDClick(explorer.viewport(), Qt::LeftButton, {}, where.center());
+    file->parent()->setExpanded(true);
+    explorer.setFocus();
+    explorer.setCurrentItem(file);
+    QTest::keyClick(&explorer, Qt::Key_Return);
     CodeEditor *editor = window.editors().currentEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->ideDocument().fullName(), path("Crossing.c"));

@@ -11,21 +11,18 @@
 namespace velmora::studio::testing {
 
 std::shared_ptr<AnsweredBox> answerNextMessageBox(QMessageBox::StandardButton button) {
-    auto answered = std::make_shared<AnsweredBox>();
-    auto look = std::make_shared<std::function<void()>>();
-    *look = [answered, button, look] {
+    auto answer = std::make_shared<AnsweredBox>();
+    AnsweredBox *held = answer.get();
+    QObject::connect(&held->look, &QTimer::timeout, [held, button] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->button(button)) {
-            QTimer::singleShot(10, *look);
-            return;
-        }
-        answered->text = box->text();
-        answered->answered = true;
+        if (!box || !box->button(button)) return;
+        held->look.stop();
+        held->text = box->text();
+        held->answered = true;
         box->button(button)->click();
-        *look = nullptr; // lets go of the loop's own copy
-    };
-    QTimer::singleShot(0, *look);
-    return answered;
+    });
+    held->look.start(5);
+    return answer;
 }
 
 QTreeView *stateTree(StudioWindow &window) {

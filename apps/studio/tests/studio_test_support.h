@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 #include <functional>
 #include <memory>
@@ -18,11 +19,12 @@
 
 namespace velmora::studio::testing {
 
-// Clicks `button` of the next message box that comes up (a modal loop runs meanwhile); returns
-// a function that says whether it was clicked, and with which text the box came.
+// Clicks `button` of the next message box that comes up (a modal loop runs meanwhile) while the
+// returned answer is held; it says whether the box was answered, and with which text it came.
 struct AnsweredBox {
     bool answered = false;
     QString text;
+    QTimer look; // looks for the box until it is answered or this goes
 };
 std::shared_ptr<AnsweredBox> answerNextMessageBox(QMessageBox::StandardButton button);
 
