@@ -67,11 +67,13 @@ StudioWindow::StudioWindow(StudioOptions options)
     explorer_ = new SolutionExplorer(*ide_, this);
     explorer_->onOpenFile = [this](const std::string &path) { openFile(path); };
     explorer_->onError = [this](const std::string &text) { report(text); };
-    resizeDocks({makeDock(*this, "solutionExplorer", "Solution Explorer", explorer_, Qt::RightDockWidgetArea)}, {280},
-                Qt::Horizontal);
+    resizeDocks(
+        {makeDock(*this, "solutionExplorer", "Solution Explorer", explorer_, Qt::RightDockWidgetArea)}, {280},
+        Qt::Horizontal);
 
     output_ = new OutputDock(*ide_->windows().output().outputWindow(), this);
-    resizeDocks({makeDock(*this, "outputWindow", "Output", output_, Qt::BottomDockWidgetArea)}, {200}, Qt::Vertical);
+    resizeDocks({makeDock(*this, "outputWindow", "Output", output_, Qt::BottomDockWidgetArea)}, {200},
+                Qt::Vertical);
     output_->pane(kGeneralPane);
 
     toolDocks_ = new ToolWindowDocks(ide_->windows(), *this);
@@ -109,6 +111,10 @@ void StudioWindow::shutDown() {
     debug_->stop();
     device_->disconnect();
     if (shellUi_) handShellUiToAddIn(kAddInLibrary, nullptr);
+    // The solution closes while the add-ins still hear it, as on any exit: the control then
+    // lets go of what it published for the solution (the tree window's tracking variable).
+    ide_->documents().closeAll();
+    ide_->solution().close();
     if (loader_) loader_->unloadAll();
     while (editors_->count() > 0) {
         QWidget *editor = editors_->widget(0);

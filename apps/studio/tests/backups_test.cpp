@@ -37,7 +37,8 @@ int runKilledSession(int argc, char **argv) {
     if (!QTest::qWaitFor([&] { return !QDir(session).isEmpty(); }, 20000)) return 4;
     std::printf("backed up\n");
     std::fflush(stdout);
-    for (;;) QTest::qWait(1000);
+    for (;;)
+        QTest::qWait(1000);
 }
 
 namespace velmora::studio::testing {
@@ -53,8 +54,8 @@ void killedStudioTyped(const std::string &solution, const std::string &file, con
                  {"--killed-session", QString::fromStdString(solution), QString::fromStdString(file),
                   QString::fromStdString(text)});
     ASSERT_TRUE(killed.waitForStarted());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return killed.canReadLine() || killed.state() == QProcess::NotRunning; },
-                                60000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return killed.canReadLine() || killed.state() == QProcess::NotRunning; }, 60000));
     ASSERT_EQ(killed.readLine().trimmed(), "backed up") << "exit code " << killed.exitCode();
     killed.kill();
     ASSERT_TRUE(killed.waitForFinished());
@@ -68,14 +69,17 @@ TEST_F(BackupTest, AKilledStudiosChangesAreOfferedBackOnTheNextStart) {
     auto takeBack = answerNextMessageBox(QMessageBox::Yes);
     StudioWindow &window = startStudio();
     ASSERT_TRUE(takeBack->answered);
-    EXPECT_TRUE(takeBack->text.contains(QString::fromStdString(path("Crossing.h")))) << takeBack->text.toStdString();
+    EXPECT_TRUE(takeBack->text.contains(QString::fromStdString(path("Crossing.h"))))
+        << takeBack->text.toStdString();
     ide::Document *document = window.ide().documents().find(path("Crossing.h"));
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->text(), "/* kept */" + onDisk);
     EXPECT_FALSE(document->saved());
     EXPECT_EQ(window.editors().tabText(window.editors().currentIndex()), "Crossing.h*");
     EXPECT_TRUE(window.backups().abandoned().empty()) << "offered once";
-    ASSERT_TRUE(closeStudio() || true);
+    auto drop = answerNextMessageBox(QMessageBox::No);
+    EXPECT_TRUE(closeStudio());
+    EXPECT_TRUE(drop->answered) << "the taken back changes are unsaved work like any other";
 }
 
 TEST_F(BackupTest, DeclinedBackupsAreNotOfferedAgainAndACleanExitLeavesNone) {

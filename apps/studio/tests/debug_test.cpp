@@ -22,8 +22,9 @@ class RapidServer {
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(VELMORA_RAPID, {"--port", "0"});
         if (!process_.waitForStarted() ||
-            !QTest::qWaitFor([&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; },
-                             kPatience))
+            !QTest::qWaitFor(
+                [&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; },
+                kPatience))
             return;
         const QString line = QString::fromUtf8(process_.readLine()).trimmed(); // "... listening on A port N"
         port_ = line.section(' ', -1).toInt();
@@ -60,8 +61,8 @@ TEST_F(DebugTest, TheTreeFollowsTheRunningProgramAndStopClearsItsMarks) {
     ASSERT_GT(rapid.port(), 0);
     const std::string events = path("events.fifo");
     ASSERT_EQ(::mkfifo(events.c_str(), 0600), 0);
-    example = velmora::testing::writeExampleSolution(example.folder, STUDIO_EXAMPLE_SOURCES, STUDIO_EXAMPLE_DEVICE,
-                                                     "events.fifo");
+    example = velmora::testing::writeExampleSolution(example.folder, STUDIO_EXAMPLE_SOURCES,
+                                                     STUDIO_EXAMPLE_DEVICE, "events.fifo");
     StudioWindow &window = startStudio();
     QTreeView *tree = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -82,10 +83,13 @@ TEST_F(DebugTest, TheTreeFollowsTheRunningProgramAndStopClearsItsMarks) {
 
     script.write("EV_TICK\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return iconOf(*tree, "Green") != plain; }, kPatience))
-        << "Green is current; the program said: " << window.ide().windows().output().outputWindow()->outputWindowPanes().item(2)->text()
-        << "\nVelmora: " << window.ide().windows().output().outputWindow()->outputWindowPanes().item(3)->text();
+        << "Green is current; the program said: "
+        << window.ide().windows().output().outputWindow()->outputWindowPanes().item(2)->text()
+        << "\nVelmora: "
+        << window.ide().windows().output().outputWindow()->outputWindowPanes().item(3)->text();
     script.write("EV_TIMEOUT\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return iconOf(*tree, "Yellow") != plain; }, kPatience)) << "Yellow follows";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return iconOf(*tree, "Yellow") != plain; }, kPatience))
+        << "Yellow follows";
     EXPECT_EQ(iconOf(*tree, "Green"), plain);
     EXPECT_TRUE(window.debugSession().running());
 

@@ -42,7 +42,8 @@ using StartTest = StudioTest;
 TEST_F(StartTest, TheAddInConnectsAndItsTreeShowsTheSolution) {
     StudioWindow &window = startStudio();
     window.output().showPane("Velmora");
-    EXPECT_TRUE(window.output().shownText().startsWith("Velmora connected!")) << window.output().shownText().toStdString();
+    EXPECT_TRUE(window.output().shownText().startsWith("Velmora connected!"))
+        << window.output().shownText().toStdString();
 
     ASSERT_TRUE(waitForTreeItem(window, "Solution 'crossing'").isValid());
     EXPECT_TRUE(waitForTreeItem(window, "Green").isValid());
@@ -52,7 +53,8 @@ TEST_F(StartTest, TheAddInConnectsAndItsTreeShowsTheSolution) {
     ASSERT_NE(toolbar, nullptr);
     EXPECT_TRUE(toolbar->isVisible());
     QStringList buttons;
-    for (QAction *action : toolbar->actions()) buttons << action->text();
+    for (QAction *action : toolbar->actions())
+        buttons << action->text();
     EXPECT_EQ(buttons, QStringList({"Show", "CodeLine", "Setting", "Help", "About"}));
     EXPECT_TRUE(window.commandBars().action("Lumbrix.Connect.Show")->isChecked()) << "its window is open";
 
@@ -73,8 +75,8 @@ TEST_F(StartTest, ClosingTheToolWindowAndShowingItAgainGoesThroughTheAddIn) {
     EXPECT_FALSE(dock->isVisible());
     EXPECT_FALSE(window.commandBars().action("Lumbrix.Connect.Show")->isChecked());
 
-    QToolButton *show = qobject_cast<QToolButton *>(
-        window.commandBars().toolbar("Velmora")->widgetForAction(window.commandBars().action("Lumbrix.Connect.Show")));
+    QToolButton *show = qobject_cast<QToolButton *>(window.commandBars().toolbar("Velmora")->widgetForAction(
+        window.commandBars().action("Lumbrix.Connect.Show")));
     ASSERT_NE(show, nullptr);
     QTest::mouseClick(show, Qt::LeftButton);
     EXPECT_TRUE(dock->isVisible());
@@ -144,7 +146,8 @@ TEST_F(EditorTest, ATabFollowsItsDocumentThroughTypingUndoGoToLineAndSave) {
     EXPECT_TRUE(editor->ideDocument().text().find("/* note */#include \"sme.h\"") != std::string::npos);
 
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(window.editors().tabText(window.editors().currentIndex()), "Crossing.c") << "undone to the saved text";
+    EXPECT_EQ(window.editors().tabText(window.editors().currentIndex()), "Crossing.c")
+        << "undone to the saved text";
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(window.editors().tabText(window.editors().currentIndex()), "Crossing.c*");
 
@@ -201,7 +204,8 @@ TEST_F(ExplorerTest, FilesAndFoldersAreAddedToAndRemovedFromTheProjectFile) {
     ASSERT_TRUE(explorer.addFile(explorer.findItem("Notes"), path("day.txt"), &error)) << error;
     EXPECT_NE(readFile("crossing.vmproj").find("folder Notes\n    file day.txt\nend\n"), std::string::npos)
         << readFile("crossing.vmproj");
-    EXPECT_FALSE(explorer.addFile(explorer.findItem("Crossing"), path("day.txt"), &error)) << "listed already";
+    EXPECT_FALSE(explorer.addFile(explorer.findItem("Crossing"), path("day.txt"), &error))
+        << "listed already";
     EXPECT_NE(error.find("day.txt"), std::string::npos);
 
     ASSERT_TRUE(explorer.removeItem(explorer.findItem("Notes"), &error)) << error;

@@ -43,14 +43,16 @@ QModelIndex findIndex(const QAbstractItemModel &model, const QString &prefix, co
 }
 
 StudioTest::StudioTest() {
-    example = velmora::testing::writeExampleSolution(folder.path().toStdString() + "/crossing", STUDIO_EXAMPLE_SOURCES);
+    example = velmora::testing::writeExampleSolution(folder.path().toStdString() + "/crossing",
+                                                     STUDIO_EXAMPLE_SOURCES);
 }
 
 StudioTest::~StudioTest() {
     if (studio) {
         // Whatever the test left unsaved is dropped, as a user answering "No" would.
         auto answer = answerNextMessageBox(QMessageBox::No);
-        for (int i = 0; i < 8 && studio->isVisible() && !studio->close(); ++i) answer = answerNextMessageBox(QMessageBox::No);
+        for (int i = 0; i < 8 && studio->isVisible() && !studio->close(); ++i)
+            answer = answerNextMessageBox(QMessageBox::No);
         studio.reset();
     }
 }
