@@ -57,6 +57,8 @@ class SolutionLoader {
   void RememberSelection(Node node);
   // The next document-saved notification is the control's own doing and is dropped.
   void IgnoreNextSave() { ignoreSave_ = true; }
+  // Takes the flag back when the save it was set for did not happen.
+  void StopIgnoringNextSave() { ignoreSave_ = false; }
   bool IgnoringNextSave() const { return ignoreSave_; }
   // The number of coming item-added or item-removed notifications to drop.
   void SetSuppression(int count) { suppression_ = count; }

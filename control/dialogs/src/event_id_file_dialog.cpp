@@ -134,6 +134,8 @@ bool EventIdFileDialog::Ok() {
         project = projects.items[static_cast<std::size_t>(projects.current)];
     }
     const std::string folder = host_.ProjectDir(project);
+    // No project folder (no active project, or it has gone): the file would have no place.
+    if (folder.empty()) return Refuse(kChooseProjectMessage, kProjects);
     for (const std::string &file : host_.ProjectFiles(project))
         if (EqualsNoCase(FileNameOf(file), name))
             return Refuse("The file:" + name + " has already existed in the project:" + project + ".", kName);

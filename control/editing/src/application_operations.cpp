@@ -39,7 +39,9 @@ void RemoveApplication(EditingContext &context, Node application) {
     context.loader.SetSuppression(2);
     context.loader.IgnoreNextSave();
     if (context.requests.Raise<RequestId::DelSrcHdrFilesFromPrj>(projectName, app.source, app.header) == 0) {
+        // Nothing was removed, nor saved: neither the notifications nor a save are to come.
         context.loader.SetSuppression(0);
+        context.loader.StopIgnoringNextSave();
         ErrorBox(context, std::string(kRemoveFailedMessage), "Warning:");
         return;
     }

@@ -48,19 +48,27 @@ void GoToImplementation(EditingContext &context, std::string_view declaration, s
     const std::string project(projectName);
     for (int round = 0; round < kMaxRounds; ++round) {
         if (std::optional<FoundTag> found = FindTag(context.records, projectName, signature, fileFilters)) {
+            // The add-in saves the document inside the request and the IDE reports the save at
+            // once: the flag must be set before, so that this save is not rescanned twice and the
+            // user's next one is not dropped.
+            context.loader.IgnoreNextSave();
             if (context.requests.Raise<RequestId::TestOpenedDocIsModified>(found->path, true) == 1) {
-                context.loader.IgnoreNextSave();
+                context.loader.StopIgnoringNextSave();
                 if (context.loader.RescanByPath(project, found->path) == 0) return;
                 continue;
             }
+            context.loader.StopIgnoringNextSave();
             context.requests.Raise<RequestId::OpenFileAndMoveLineTo>(found->path, LineAt(found->line, -10));
             context.requests.Raise<RequestId::OpenFileAndMoveLineTo>(found->path, LineAt(found->line, 10));
             if (context.requests.Raise<RequestId::OpenFileAndMoveLineTo>(found->path, found->line) == 0)
                 ErrorBox(context, std::string(kOpenFailedMessage), "warning:");
             return;
         }
+        // The rescan saves the first changed document of the project, and that save is the
+        // control's own; when there is none, no save comes to take the flag.
         context.loader.IgnoreNextSave();
         const int rescanned = context.loader.RescanByPath(project, "");
+        context.loader.StopIgnoringNextSave();
         if (rescanned == -1) {
             ErrorBox(context, std::string(kNoImplementationMessage), "warning");
             return;

@@ -26,6 +26,25 @@ std::string NameWithoutDefault(const StateTree &tree, Node node) {
     return std::string(TrimBack(RemoveAll(tree.Label(node), kDefaultSuffix)));
 }
 
+// The state the moved lines go in front of: the first state of the application, in the order
+// of the files' lines (pre-order), that follows the new parent's subtree and is not the moved
+// state or inside it. None when the new parent's subtree runs to the end (the lines go after
+// the last state). The next sibling of the new parent alone is not enough: when the new parent
+// is a last child, the state that follows its subtree is a sibling of an ancestor.
+Node FirstStateAfter(const StateTree &tree, Node app, Node newParent, Node moved) {
+    if (newParent == app) return kNoNode;
+    for (Node at = newParent; at != kNoNode && at != app; at = tree.Parent(at))
+        for (Node next = tree.NextSibling(at); next != kNoNode; next = tree.NextSibling(next)) {
+            if (!tree.Is(next, NF_STATE)) continue;
+            if (next != moved) return next;
+            // The moved state itself follows: the state after its subtree is wanted.
+            for (Node after = tree.NextSibling(next); after != kNoNode; after = tree.NextSibling(after))
+                if (tree.Is(after, NF_STATE)) return after;
+            break; // nothing after the moved state at this level: look further up
+        }
+    return kNoNode;
+}
+
 void DropDefaultMark(StateTree &tree, Node node) {
     tree.SetLabel(node, NameWithoutDefault(tree, node));
     tree.SetFlags(node, tree.Flags(node) & ~NF_DEFAULT);
@@ -123,11 +142,7 @@ void MoveState(EditingContext &context, Node state, Node newParent) {
     const AppOfNode app = AppOf(context, state);
     if (tree.ApplicationOf(newParent) != app.app) return;
 
-    Node nextSibling = kNoNode;
-    if (tree.Is(newParent, NF_STATE))
-        for (Node next = tree.NextSibling(newParent); next != kNoNode && nextSibling == kNoNode;
-             next = tree.NextSibling(next))
-            if (tree.Is(next, NF_STATE | NF_APPLICATION)) nextSibling = next;
+    const Node nextSibling = FirstStateAfter(tree, app.app, newParent, state);
     const std::string name = NameWithoutDefault(tree, state);
     const std::string newParentName = NameWithoutDefault(tree, newParent);
     const std::string oldParentName = NameWithoutDefault(tree, oldParent);
@@ -140,6 +155,9 @@ void MoveState(EditingContext &context, Node state, Node newParent) {
     const bool wasDefault = tree.Is(state, NF_DEFAULT);
     const Node copy = tree.CopySubtree(state, newParent, InsertPlace::Last);
     tree.Delete(state);
+    // Under an application the last children are its two file nodes: the moved state goes
+    // before them, where a load of the files puts it.
+    tree.SortChildrenByKind(newParent);
     const bool parentHadDefault = tree.Is(newParent, NF_HAS_DEFAULT);
     if (wasDefault) {
         if (parentHadDefault) {

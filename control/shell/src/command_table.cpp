@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "editing_commands.h"
 #include "tree_operations.h"
 
 namespace ramulo::shell {
@@ -13,20 +14,20 @@ namespace {
 using T = Trigger;
 
 constexpr CommandEntry kTable[] = {
-    // The context menus' commands.
-    {T::Command(kCmdNewApplication), "New Application", nullptr},
+    // The context menus' commands; the menus show these names.
+    {T::Command(kCmdNewApplication), "New Application", &NewApplication},
     {T::Command(kCmdRefresh), "Refresh", &Refresh},
-    {T::Command(kCmdNewState), "New State", nullptr},
-    {T::Command(kCmdRemoveApplication), "Remove Application", nullptr},
-    {T::Command(kCmdAddEventHandler), "Add Event Handler", nullptr},
+    {T::Command(kCmdNewState), "New State", &NewState},
+    {T::Command(kCmdRemoveApplication), "Remove Application", &RemoveApplication},
+    {T::Command(kCmdAddEventHandler), "Add Event Handler", &AddEventHandler},
     {T::Command(kCmdDrawStateChart), "Draw State Chart", nullptr},
-    {T::Command(kCmdSetAsDefault), "Set As Default", nullptr},
-    {T::Command(kCmdDeleteState), "Delete State", nullptr},
-    {T::Command(kCmdEditEventHandler), "Edit Event Handler", nullptr},
-    {T::Command(kCmdDeleteEventHandler), "Delete Event Handler", nullptr},
+    {T::Command(kCmdSetAsDefault), "Set As Default", &SetAsDefault},
+    {T::Command(kCmdDeleteState), "Delete State", &DeleteState},
+    {T::Command(kCmdEditEventHandler), "Edit Event Handler", &EditEventHandler},
+    {T::Command(kCmdDeleteEventHandler), "Delete Event Handler", &DeleteEventHandler},
 
     // A double click's targets.
-    {T::Action(kActGoToImplementation), "Go To Implementation", nullptr},
+    {T::Action(kActGoToImplementation), "Go To Implementation", &GoToImplementation},
     {T::Action(kActOpenApplicationFile), "Open Application File", &OpenApplicationFile},
     {T::Action(kActOpenOtherFile), "Open File", &OpenOtherFile},
 
@@ -42,7 +43,7 @@ constexpr CommandEntry kTable[] = {
     {T::Message(kMsgChartDeleteState), "Chart: Delete State", &ChartDeleteState},
     {T::Message(kMsgChartGoToEntryExit), "Chart: Go To Entry or Exit", &ChartGoToEntryExit},
     {T::Message(kMsgChartGoToAction), "Chart: Go To Action", &ChartGoToAction},
-    {T::Message(kMsgCreateEventIdFile), "Create Event ID List File", nullptr},
+    {T::Message(kMsgCreateEventIdFile), "Create Event ID List File", &CreateEventIdFile},
     {T::Message(kMsgBuildTree), "Build Tree", &BuildTree},
 };
 

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QTreeView>
+
+#include <cstdlib>
 
 #include "memory_tree_view.h"
 #include "node_labels.h"
@@ -34,6 +37,26 @@ bool IsTreeWindowMessage(UINT message) {
 }
 
 } // namespace
+
+// F5 on the tree refreshes it, as the project menu's Refresh does.
+class RefreshKey final : public QObject {
+  public:
+    RefreshKey(QObject *parent, std::function<void()> refresh)
+        : QObject(parent), refresh_(std::move(refresh)) {}
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F5 &&
+            static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+            refresh_();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> refresh_;
+};
 
 void ControlWidget::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
@@ -81,6 +104,8 @@ RamuloControl::Window::MakeView(const velmora::ide::ControlSite &site) {
     auto view = std::make_unique<velmora::ui::QtTreeView>(widget_.data());
     qtView_ = view.get();
     widget_->setTree(qtView_->widget());
+    // The control window is a visible child of the site, filled by the tree window.
+    widget_->show();
     return view;
 }
 
@@ -177,6 +202,9 @@ void RamuloControl::Window::BindQtView() {
         RightClick(item, {at.x(), at.y()});
     });
     qtView_->onActivated([this](velmora::ui::TreeItem item) { return DoubleClick(item); });
+    widget->installEventFilter(new RefreshKey(widget, [this] {
+        if (treeWindow_) vwin::SendMessage(treeWindow_, kWmCommand, kCmdRefresh, 0);
+    }));
 }
 
 LRESULT RamuloControl::Window::TreeWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -186,6 +214,12 @@ LRESULT RamuloControl::Window::TreeWindowProc(HWND hWnd, UINT message, WPARAM wP
                            wParam, lParam);
     if (window && IsTreeWindowMessage(message) && FindCommand(Trigger::Message(message)))
         return window->Run(Trigger::Message(message), window->tree_.Selected(), wParam, lParam);
+    if (message == WM_DESTROY) {
+        // Records the bridge posted that the window will never handle are still its to free.
+        MSG pending;
+        while (vwin::PeekMessage(&pending, hWnd, kMsgTrackingRecord, kMsgTrackingRecord, PM_REMOVE))
+            std::free(reinterpret_cast<void *>(pending.wParam));
+    }
     if (window && window->treeViewProc_)
         return vwin::CallWindowProc(window->treeViewProc_, hWnd, message, wParam, lParam);
     return vwin::DefWindowProc(hWnd, message, wParam, lParam);

@@ -4,28 +4,36 @@
 
 namespace ramulo::shell {
 
+namespace {
+
+// A menu entry with the command table's name for the command.
+velmora::ui::Menu &Add(velmora::ui::Menu &menu, int command, bool greyed = false) {
+    const CommandEntry *entry = FindCommand(Trigger::Command(command));
+    return menu.add(entry ? entry->name : std::string_view("?"), command, greyed);
+}
+
+} // namespace
+
 velmora::ui::Menu ContextMenuFor(const StateTree &tree, Node node) {
     velmora::ui::Menu menu;
     // Kinds are checked in this order, so a node carrying several kind bits gets the first menu.
     if (tree.Is(node, NF_PROJECT)) {
-        menu.add("New Application", kCmdNewApplication).add("Refresh", kCmdRefresh);
+        Add(menu, kCmdNewApplication);
+        Add(menu, kCmdRefresh);
     } else if (tree.Is(node, NF_APPLICATION)) {
-        menu.add("New State", kCmdNewState)
-            .add("Remove Application", kCmdRemoveApplication)
-            .add("Add Event Handler", kCmdAddEventHandler)
-            .separator()
-            .add("Draw State Chart", kCmdDrawStateChart);
+        Add(menu, kCmdNewState);
+        Add(menu, kCmdRemoveApplication);
+        Add(menu, kCmdAddEventHandler).separator();
+        Add(menu, kCmdDrawStateChart);
     } else if (tree.Is(node, NF_STATE)) {
-        const bool isDefault = (tree.Flags(node) & NF_DEFAULT) != 0;
-        menu.add("New State", kCmdNewState)
-            .add("Set As Default", kCmdSetAsDefault, isDefault)
-            .add("Delete State", kCmdDeleteState)
-            .add("Add Event Handler", kCmdAddEventHandler)
-            .separator()
-            .add("Draw State Chart", kCmdDrawStateChart);
+        Add(menu, kCmdNewState);
+        Add(menu, kCmdSetAsDefault, (tree.Flags(node) & NF_DEFAULT) != 0);
+        Add(menu, kCmdDeleteState);
+        Add(menu, kCmdAddEventHandler).separator();
+        Add(menu, kCmdDrawStateChart);
     } else if (tree.Is(node, NF_HANDLER)) {
-        menu.add("Edit Event Handler", kCmdEditEventHandler)
-            .add("Delete Event Handler", kCmdDeleteEventHandler);
+        Add(menu, kCmdEditEventHandler);
+        Add(menu, kCmdDeleteEventHandler);
     }
     return menu;
 }

@@ -3,6 +3,7 @@
 // command table.
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "com/bstr.h"
 #include "ramulo/tracking/tracking_display.h"
@@ -73,7 +74,13 @@ TEST_F(Commands, EachKindHasItsContextMenu) {
 }
 
 TEST_F(Commands, TheChosenCommandRunsOnTheClickedItem) {
-    ui.script().chooseText("Refresh").chooseText("New State").chooseText("Delete Event Handler");
+    ui.script()
+        .chooseText("Refresh")
+        .chooseText("New State")
+        .dialog()
+        .cancel()
+        .chooseText("Delete Event Handler")
+        .answer(velmora::ui::Answer::Cancel);
     control->RightClick(Find("Other application(s)"), {1, 1});
     EXPECT_EQ(worker.executed, (std::vector<std::string>{"File.SaveAll"})) << "Refresh saves first";
     EXPECT_EQ(ran, (std::vector<RanEntry>{{"Refresh", "Other application(s)"}}));
@@ -81,7 +88,7 @@ TEST_F(Commands, TheChosenCommandRunsOnTheClickedItem) {
     control->RightClick(Find("Dim"), {1, 1});
     control->RightClick(Find("EV_UP"), {1, 1});
     EXPECT_EQ(ran, (std::vector<RanEntry>{{"New State", "Dim"}, {"Delete Event Handler", "EV_UP"}}));
-    EXPECT_EQ(worker.pane.back(), "\"Delete Event Handler\" is not available yet.");
+    EXPECT_TRUE(ui.script().empty()) << "the state dialog and the handler's confirmation were shown";
 }
 
 TEST_F(Commands, DoubleClickOpensOrGoesToByKind) {
@@ -93,9 +100,16 @@ TEST_F(Commands, DoubleClickOpensOrGoesToByKind) {
     const std::string lightEntry = "Entry: LightEntry(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent)";
     const std::string action = "Action:  DoorBeep(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent)";
     const Case cases[] = {
-        {lightEntry.c_str(), {{"Go To Implementation", lightEntry}}, {}},
-        {action.c_str(), {{"Go To Implementation", action}}, {}},
-        {"add(int a,int b)", {{"Go To Implementation", "add(int a,int b)"}}, {}},
+        // The jump shows the definition's line with ten lines around it.
+        {lightEntry.c_str(),
+         {{"Go To Implementation", lightEntry}},
+         {Fixture("Light.cpp") + ":56", Fixture("Light.cpp") + ":76", Fixture("Light.cpp") + ":66"}},
+        {action.c_str(),
+         {{"Go To Implementation", action}},
+         {Fixture("Door.c") + ":49", Fixture("Door.c") + ":69", Fixture("Door.c") + ":59"}},
+        {"add(int a,int b)",
+         {{"Go To Implementation", "add(int a,int b)"}},
+         {Fixture("util.c") + ":8", Fixture("util.c") + ":28", Fixture("util.c") + ":18"}},
         {"Exit: ", {}, {}},
         {"Light.h", {{"Open Application File", "Light.h"}}, {Fixture("Light.h") + ":1"}},
         {"Light.cpp", {{"Open Application File", "Light.cpp"}}, {Fixture("Light.cpp") + ":1"}},
@@ -149,7 +163,12 @@ TEST_F(Commands, EveryMessageReachesItsOperation) {
         const char *selected; // the selection when the message arrives
         std::vector<RanEntry> ran;
         const char *selectedAfter;
+        // The prompts the operation shows, answered.
+        std::function<void(velmora::ui::PromptScript &)> prompts = {};
     };
+    auto cancelDialog = [](velmora::ui::PromptScript &script) { script.dialog().cancel(); };
+    auto cancelBox = [](velmora::ui::PromptScript &script) { script.answer(velmora::ui::Answer::Cancel); };
+    auto okBox = [](velmora::ui::PromptScript &script) { script.answer(velmora::ui::Answer::Ok); };
     const Case cases[] = {
         {1229,
          reinterpret_cast<WPARAM>(&savedText),
@@ -158,28 +177,31 @@ TEST_F(Commands, EveryMessageReachesItsOperation) {
          {{"Rescan Saved Document", "Light"}},
          nullptr},
         {1233, 0, 0, "Light", {{"Clear Tracking Marks", "Light"}}, "Light"},
-        {1234, 3, 0, "Light", {{"Chart: New State", "Light"}, {"New State", "Dim"}}, "Light"},
+        {1234, 3, 0, "Light", {{"Chart: New State", "Light"}, {"New State", "Dim"}}, "Light", cancelDialog},
         {1234, 9, 0, "Light", {{"Chart: New State", "Light"}}, "Light"},
         {1235,
          0,
          0,
          "Light",
          {{"Chart: Remove Application", "Light"}, {"Remove Application", "Light"}},
-         "Light"},
+         "Light",
+         cancelBox},
         {1236,
          1,
          0,
          "Light",
          {{"Chart: Add Event Handler", "Light"}, {"Add Event Handler", "Off  (default)"}},
-         "Light"},
+         "Light",
+         cancelDialog},
         {1237, 2, 0, "Light", {{"Chart: Set As Default", "Light"}, {"Set As Default", "On"}}, "Light"},
         {1238,
          4,
          0,
          "Light",
          {{"Chart: Delete State", "Light"}, {"Delete State", "Bright  (default)"}},
-         "Light"},
-        {1238, 0, 0, "On", {{"Chart: Delete State", "On"}, {"Delete State", "On"}}, "On"},
+         "Light",
+         okBox}, // another state transits to it
+        {1238, 0, 0, "On", {{"Chart: Delete State", "On"}, {"Delete State", "On"}}, "On", okBox},
         {1239,
          2,
          0,
@@ -194,15 +216,17 @@ TEST_F(Commands, EveryMessageReachesItsOperation) {
          "On",
          {{"Chart: Go To Action", "On"}, {"Go To Implementation", actionNode}},
          "On"},
-        {1241, 0, 0, "On", {{"Create Event ID List File", "On"}}, "On"},
+        {1241, 0, 0, "On", {{"Create Event ID List File", "On"}}, "On", cancelDialog},
         {0x0111, 32778, 0, "On", {}, "On"},
         {0x0111, 32774, 0, "On", {{"Refresh", "On"}}, nullptr},
         {1242, 0, 0, "Light", {{"Build Tree", "Light"}}, nullptr},
     };
     for (const Case &c : cases) {
         ran.clear();
+        if (c.prompts) c.prompts(ui.script());
         tree().Select(Find(c.selected));
         vwin::SendMessage(TreeWindow(), c.message, c.wParam, c.lParam);
+        EXPECT_TRUE(ui.script().empty()) << "message " << c.message << " wParam " << c.wParam;
         EXPECT_EQ(ran, c.ran) << "message " << c.message << " wParam " << c.wParam;
         if (c.selectedAfter) {
             EXPECT_EQ(tree().Label(tree().Selected()), c.selectedAfter) << "message " << c.message;

@@ -108,5 +108,18 @@ TEST_F(ShellTest, TheFirstControlKeepsTheVariableAndTheLastIsCurrent) {
     second->Release();
 }
 
+TEST_F(ShellTest, RecordsStillQueuedWhenTheControlGoesAreFreed) {
+    Activate();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(vwin::PostMessage(TreeWindow(), 1231, reinterpret_cast<WPARAM>(std::calloc(1, 72)), 0));
+    HWND window = TreeWindow();
+    connection.Disconnect();
+    control->Release(); // the sanitizer build's leak check sees a block left behind
+    control = RamuloControl::Create();
+    EXPECT_FALSE(vwin::IsWindow(window));
+    EXPECT_FALSE(vwin::PostMessage(window, 1231, 0, 0)) << "later posts fail, and their sender frees";
+    Pump();
+}
+
 } // namespace
 } // namespace ramulo::shell::testing

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,9 @@ class TableWorker final : public velmora::lumbrix::RequestWorker {
     std::string GetProjectDir(const std::string &) override { return {}; }
     NameList GetProjectList() override { return projects; }
     std::optional<NameList> GetProjectFileList(const std::string &project) override {
-        if (project == "Demo")
-            return NameList{Fixture("Light.h"), Fixture("Light.cpp"), Fixture("util.c"), Fixture("Events.h")};
-        if (project == "Other") return NameList{Fixture("Door.h"), Fixture("Door.c")};
-        return std::nullopt;
+        auto found = projectFiles.find(project);
+        if (found == projectFiles.end()) return std::nullopt;
+        return found->second;
     }
     std::optional<std::int32_t> AddSrcHdrFilesToPrj(const std::string &, const std::string &,
                                                     const std::string &, const std::string &) override {
@@ -115,6 +115,9 @@ class TableWorker final : public velmora::lumbrix::RequestWorker {
     void CleanPane() override {}
 
     NameList projects{"Demo", "Other"};
+    std::map<std::string, NameList> projectFiles{
+        {"Demo", NameList{Fixture("Light.h"), Fixture("Light.cpp"), Fixture("util.c"), Fixture("Events.h")}},
+        {"Other", NameList{Fixture("Door.h"), Fixture("Door.c")}}};
     std::string activeProject = "Demo";
     std::int32_t debuggerActive = 1;
     std::int32_t openSucceeds = 1;

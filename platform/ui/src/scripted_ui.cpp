@@ -85,6 +85,9 @@ PromptScript &PromptScript::DialogScript::ok() {
     step({DialogStep::Ok, 0, {}, 0});
     return script_;
 }
+PromptScript::DialogScript &PromptScript::DialogScript::tryOk() {
+    return step({DialogStep::Ok, 0, {}, 0});
+}
 PromptScript &PromptScript::DialogScript::cancel() {
     step({DialogStep::Cancel, 0, {}, 0});
     return script_;

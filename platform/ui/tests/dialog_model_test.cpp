@@ -52,5 +52,39 @@ TEST(DialogModel, HandlersDecideHowItEnds) {
     EXPECT_FALSE(dialog.result()) << "shown again, it runs afresh";
 }
 
+TEST(DialogModel, ADisabledOkAndAMissingCancelCannotEndIt) {
+    DialogModel dialog("Set Default State");
+    std::vector<DialogResult> ends;
+    int dialogChanges = 0;
+    dialog.ended = [&](DialogResult result) { ends.push_back(result); };
+    dialog.dialogChanged = [&] { ++dialogChanges; };
+    dialog.start();
+    dialog.setOkEnabled(false);
+    dialog.setCancelAllowed(false);
+    dialog.userOk();
+    dialog.userCancel(); // Escape
+    EXPECT_TRUE(ends.empty());
+    dialog.setOkEnabled(true);
+    dialog.userOk();
+    EXPECT_EQ(ends, std::vector<DialogResult>{DialogResult::Ok});
+    dialog.setTitle("Another");
+    dialog.setFocus(4);
+    EXPECT_EQ(dialogChanges, 5) << "a view hears title, OK, Cancel and focus";
+}
+
+TEST(DialogModel, AnEditableListTakesTypedText) {
+    DialogModel dialog("Add Event Handler");
+    dialog.add({.id = 1, .kind = FieldKind::Choice, .items = {"EvA"}, .editable = true});
+    dialog.add({.id = 2, .kind = FieldKind::Choice, .items = {"Idle"}});
+    dialog.add({.id = 3, .kind = FieldKind::Text});
+    dialog.userSetText(1, "EvTyped");
+    EXPECT_EQ(dialog.field(1).text, "EvTyped");
+    EXPECT_THROW(dialog.userSetText(2, "x"), DialogUseError) << "a plain list has no edit field";
+    dialog.setCaret(3, 2);
+    EXPECT_EQ(dialog.field(3).caret, 2);
+    dialog.userSetText(3, "abc");
+    EXPECT_EQ(dialog.field(3).caret, -1) << "typing leaves the caret to the view";
+}
+
 } // namespace
 } // namespace velmora::ui

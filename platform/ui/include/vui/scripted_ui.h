@@ -61,6 +61,9 @@ class PromptScript {
         DialogScript &press(int field);
         DialogScript &help();
         PromptScript &ok();
+        // OK that the dialog may refuse (it stays open): the steps go on. The prompts the
+        // dialog shows meanwhile take the script's next answers, after this dialog's.
+        DialogScript &tryOk();
         PromptScript &cancel();
         // Ends the steps without closing: for dialogs a pressed button closes itself.
         PromptScript &done();

@@ -5,7 +5,9 @@
 // node it acts on, the message's parameters).
 //
 // An operation that is not there yet is an entry without an operation: running it tells the
-// user in the output pane that the command is not available, and nothing else happens.
+// user in the output pane that the command is not available, and nothing else happens. An
+// operation is a plain function `LRESULT Op(CommandCall&)`; giving an entry its operation is the
+// whole of wiring a command, a message or an action up (menus take their names from here).
 #pragma once
 
 #include <span>

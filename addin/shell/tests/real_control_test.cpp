@@ -1,0 +1,106 @@
+// The add-in with the real tree control in its tool window: registered as the installation
+// registers it, created by its ProgID, activated in place by the IDE on a host without windows,
+// and driven end to end: the initial build through the add-in's requests, a double click that
+// opens a file in the IDE, tracking while the debugger runs and the marks cleared when it stops.
+#include <QFile>
+
+#include <cstring>
+
+#include "com/class_registry.h"
+#include "ide/ide.h"
+#include "ramulo/shell/tree_access.h"
+#include "ramulo/window_layer.h"
+#include "shell_fixture.h"
+#include "tree_dump.h"
+#include "vui/scripted_ui.h"
+
+namespace velmora::lumbrix {
+namespace {
+
+class RealControl : public testing::IdeSolutionFixture {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(registry.Register(VELMORA_RAMULO_LIBRARY).ok());
+        ide.windows().setClassRegistry(registry);
+        ide.windows().setControlSite({nullptr, &prompts});
+        setShellUi(&ui);
+        demo = &addProject("Demo");
+        for (const char *name : {"Light.h", "Light.cpp", "util.c"}) {
+            QFile fixture(QString(VELMORA_SCAN_FIXTURES "/demo/") + name);
+            ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+            ASSERT_NE(demo->object()->addFile(
+                          writeFile(std::string("Demo/") + name, fixture.readAll().toStdString())),
+                      nullptr);
+        }
+        addIn = &ide.addIns().add("Lumbrix.Connect");
+        ASSERT_EQ(connect->OnConnection(&ide, ConnectMode::Startup, addIn, nullptr), com::S_OK);
+        ASSERT_TRUE(connect->toolWindow() && connect->toolWindow()->inPlaceControl());
+        connect->toolWindow()->object()->QueryInterface(::ramulo::shell::IRamuloTreeAccess::kIid,
+                                                        treeAccess.PutVoid());
+        ASSERT_TRUE(treeAccess);
+    }
+    void TearDown() override {
+        connect->OnDisconnection(DisconnectMode::HostShutdown, nullptr);
+        setShellUi(nullptr);
+    }
+
+    ::ramulo::StateTree &tree() { return *treeAccess->Tree(); }
+    ::ramulo::Node Find(std::string_view label) {
+        for (::ramulo::Node at = tree().Root(); at != ::ramulo::kNoNode;) {
+            if (tree().Label(at) == label) return at;
+            ::ramulo::Node next = tree().FirstChild(at);
+            while (next == ::ramulo::kNoNode && at != ::ramulo::kNoNode) {
+                next = tree().NextSibling(at);
+                if (next == ::ramulo::kNoNode) at = tree().Parent(at);
+            }
+            at = next;
+        }
+        ADD_FAILURE() << "no node " << label;
+        return ::ramulo::kNoNode;
+    }
+    void SendRecord(std::int32_t state, const char *application) {
+        char record[72] = {};
+        std::memcpy(record, &state, sizeof state);
+        std::strncpy(record + 4, application, 67);
+        COPYDATASTRUCT copy{1100, sizeof record, record};
+        EXPECT_EQ(
+            vwin::SendMessage(treeAccess->TreeWindow(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy)), 1);
+    }
+
+    com::ClassRegistry registry{folder.filePath("classes.reg").toStdString()};
+    ui::ScriptedUi prompts;
+    testing::RecordedUi ui;
+    com::ComPtr<Connect> connect = Connect::Create();
+    ide::AddIn *addIn = nullptr;
+    ide::Project *demo = nullptr;
+    com::ComPtr<::ramulo::shell::IRamuloTreeAccess> treeAccess;
+};
+
+TEST_F(RealControl, TheToolWindowsControlBuildsItsTreeThroughTheAddIn) {
+    EXPECT_EQ(tree().Root(), ::ramulo::kNoNode) << "the build is posted";
+    vwin::PumpMessages();
+    const std::string dump = ::ramulo::DumpTree(tree());
+    EXPECT_NE(dump.find("Solution 'demo': 1 project(s)  [solution]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("    Light  [application has-default]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("      util.c  [file]"), std::string::npos) << dump;
+
+    treeAccess->DoubleClick(Find("Light.h"));
+    ASSERT_NE(ide.documents().find(path("Demo/Light.h")), nullptr) << "the add-in opened the header";
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(RealControl, TrackingFollowsTheDebuggerMode) {
+    vwin::PumpMessages();
+    ide.selectProjects({demo});
+    SendRecord(2, "Light");
+    EXPECT_EQ(tree().Image(Find("On")), ::ramulo::IMG_STATE) << "design mode: ignored";
+    ide.debugger().go();
+    SendRecord(2, "Light");
+    EXPECT_EQ(tree().Image(Find("On")), ::ramulo::IMG_CURRENT_STATE);
+    ide.debugger().stop();
+    EXPECT_EQ(tree().Image(Find("On")), ::ramulo::IMG_STATE) << "stopping the debugger cleared the marks";
+    EXPECT_EQ(tree().Image(Find("Light")), ::ramulo::IMG_APPLICATION);
+}
+
+} // namespace
+} // namespace velmora::lumbrix

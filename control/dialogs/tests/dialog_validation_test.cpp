@@ -1,0 +1,346 @@
+// The control's dialogs without a window: each check of OK with its message and the field
+// that keeps the focus, as one table per dialog; and what each dialog does while it is filled.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "ramulo/dialogs/app_state_dialog.h"
+#include "ramulo/dialogs/event_handler_dialog.h"
+#include "ramulo/dialogs/event_id_file_dialog.h"
+#include "ramulo/dialogs/set_default_dialog.h"
+#include "vui/scripted_ui.h"
+
+namespace ramulo::dialogs {
+namespace {
+
+using velmora::ui::Answer;
+using velmora::ui::DialogResult;
+using velmora::ui::ScriptedUi;
+
+// The last message box shown ("" for none).
+std::string LastBox(const ScriptedUi &ui) {
+    for (auto at = ui.shown().rbegin(); at != ui.shown().rend(); ++at)
+        if (at->kind == velmora::ui::PromptKind::MessageBox) return at->title + ": " + at->text;
+    return {};
+}
+
+TEST(AppStateDialog, EachCheckOfOk) {
+    struct Row {
+        const char *name;
+        const char *entry; // nullptr: as proposed
+        bool hasExit;
+        const char *exit; // nullptr: as proposed
+        bool taken;
+        const char *message; // "" accepted
+        int focus;
+    };
+    const std::string blank = "Ramulo: " + std::string(kBlankNameMessage);
+    const std::string first = "Ramulo: " + std::string(kNameFirstLetterMessage);
+    const std::string letters = "Ramulo: " + std::string(kNameLettersMessage);
+    const std::string exists = "Error: " + std::string(kNameExistsMessage);
+    const Row rows[] = {
+        {"Good", nullptr, true, nullptr, false, "", 0},
+        {" Good\t", nullptr, true, nullptr, false, "", 0},
+        {"a b", nullptr, true, nullptr, false, blank.c_str(), AppStateDialog::kName},
+        {"Good", "Go od", true, nullptr, false, blank.c_str(), AppStateDialog::kEntry},
+        {"Good", "", true, nullptr, false, blank.c_str(), AppStateDialog::kEntry},
+        {"Good", nullptr, true, "Ex\tit", false, blank.c_str(), AppStateDialog::kExit},
+        {"Good", nullptr, false, "Ex it", false, "", 0}, // an unchecked box is not looked at
+        {"1Good", nullptr, true, nullptr, false, first.c_str(), AppStateDialog::kName},
+        {"Go-od", nullptr, true, nullptr, false, letters.c_str(), AppStateDialog::kName},
+        {"G\xC3\xB6od", nullptr, true, nullptr, false, letters.c_str(), AppStateDialog::kName},
+        {"_9", nullptr, true, nullptr, false, "", 0},
+        {"Good", nullptr, true, nullptr, true, exists.c_str(), AppStateDialog::kName},
+    };
+    for (const Row &row : rows) {
+        ScriptedUi ui;
+        std::optional<AppStateValues> accepted;
+        AppStateSetup setup;
+        setup.mode = AppStateMode::State;
+        setup.parentName = "Idle";
+        setup.nameExists = [&row](const std::string &) { return row.taken; };
+        setup.accept = [&accepted](const AppStateValues &values) {
+            accepted = values;
+            return true;
+        };
+        AppStateDialog dialog(ui, setup);
+        dialog.start();
+        dialog.userSetText(AppStateDialog::kName, row.name);
+        if (row.entry) dialog.userSetText(AppStateDialog::kEntry, row.entry);
+        if (!row.hasExit) dialog.userCheck(AppStateDialog::kHasExit, false);
+        if (row.exit && row.hasExit) dialog.userSetText(AppStateDialog::kExit, row.exit);
+        if (*row.message) ui.script().answer(Answer::Ok);
+        dialog.userOk();
+        EXPECT_EQ(LastBox(ui), row.message) << row.name;
+        if (*row.message) {
+            EXPECT_FALSE(dialog.result()) << row.name << ": stays open";
+            EXPECT_EQ(dialog.focus(), row.focus) << row.name;
+            EXPECT_FALSE(accepted) << row.name;
+        } else {
+            EXPECT_EQ(dialog.result(), DialogResult::Ok) << row.name;
+            ASSERT_TRUE(accepted) << row.name;
+            EXPECT_EQ(accepted->exit, row.hasExit ? accepted->name + "Exit" : "NULL") << row.name;
+        }
+    }
+}
+
+TEST(AppStateDialog, StartsByModeProposesFunctionNamesAndKeepsOkUntilANameIsTyped) {
+    ScriptedUi ui;
+    AppStateSetup setup;
+    setup.mode = AppStateMode::Application;
+    setup.helpFolder = "/help";
+    AppStateDialog application(ui, setup);
+    application.start();
+    EXPECT_EQ(application.title(), "Add a New Application");
+    EXPECT_EQ(application.field(AppStateDialog::kNameLabel).text, "Application Name:");
+    EXPECT_EQ(application.field(AppStateDialog::kParent).text, "No Parent Application or State");
+    EXPECT_EQ(application.helpPage(), "/help/new_application.htm");
+    EXPECT_FALSE(application.okEnabled());
+    application.userSetText(AppStateDialog::kName, " Lamp ");
+    EXPECT_TRUE(application.okEnabled());
+    EXPECT_EQ(application.field(AppStateDialog::kEntry).text, "LampEntry");
+    EXPECT_EQ(application.field(AppStateDialog::kExit).text, "LampExit");
+    application.userSetText(AppStateDialog::kName, "  ");
+    EXPECT_FALSE(application.okEnabled());
+    EXPECT_EQ(application.field(AppStateDialog::kEntry).text, "");
+    application.userCheck(AppStateDialog::kHasEntry, false);
+    EXPECT_FALSE(application.field(AppStateDialog::kEntry).enabled);
+
+    setup.mode = AppStateMode::State;
+    setup.parentName = "Idle";
+    AppStateDialog state(ui, setup);
+    state.start();
+    EXPECT_EQ(state.title(), "Add a New State");
+    EXPECT_EQ(state.field(AppStateDialog::kNameLabel).text, "State Name:");
+    EXPECT_EQ(state.field(AppStateDialog::kParent).text, "Idle");
+    EXPECT_EQ(state.helpPage(), "/help/new_state.htm");
+}
+
+struct HandlerRun {
+    ScriptedUi ui;
+    std::optional<HandlerValues> accepted;
+    std::unique_ptr<EventHandlerDialog> dialog;
+
+    explicit HandlerRun(HandlerSetup setup, bool taken = false) {
+        setup.ownerName = setup.ownerName.empty() ? "Idle" : setup.ownerName;
+        setup.destinations = {"Lamp", "Idle", "Busy"};
+        setup.eventIds = {"EvTimer", "EvAlarm"};
+        setup.eventTaken = [taken](const std::string &) { return taken; };
+        setup.accept = [this](const HandlerValues &values) { accepted = values; };
+        dialog = std::make_unique<EventHandlerDialog>(ui, setup);
+        dialog->start();
+    }
+};
+
+TEST(EventHandlerDialog, EachCheckOfOk) {
+    struct Row {
+        HandlerMode mode;
+        const char *event;
+        const char *action; // nullptr: as proposed
+        bool taken;
+        const char *message;
+        int focus;
+    };
+    const std::string blank = "Ramulo: " + std::string(kHandlerBlankMessage);
+    const std::string first = "Ramulo: " + std::string(kEventFirstLetterMessage);
+    const std::string letters = "Ramulo: " + std::string(kEventLettersMessage);
+    const std::string handlerExists = "Error: " + std::string(kHandlerExistsMessage);
+    const std::string idExists = "Error: " + std::string(kEventIdExistsMessage);
+    const Row rows[] = {
+        {HandlerMode::Add, "EvTimer", nullptr, false, "", 0},
+        {HandlerMode::Add, "Ev Timer", nullptr, false, blank.c_str(), EventHandlerDialog::kEvent},
+        {HandlerMode::Add, "EvTimer", "On Timer", false, blank.c_str(), EventHandlerDialog::kAction},
+        {HandlerMode::Add, "EvTimer", "", false, blank.c_str(), EventHandlerDialog::kAction},
+        {HandlerMode::Add, "9Ev", nullptr, false, first.c_str(), EventHandlerDialog::kEvent},
+        {HandlerMode::Add, "Ev.9", nullptr, false, letters.c_str(), EventHandlerDialog::kEvent},
+        {HandlerMode::Add, "EvTimer", "Any-Thing", false, "", 0}, // the action has no character test
+        {HandlerMode::Add, "EvTimer", nullptr, true, handlerExists.c_str(), EventHandlerDialog::kEvent},
+        {HandlerMode::Edit, "EvAlarm", nullptr, true, idExists.c_str(), EventHandlerDialog::kEvent},
+        {HandlerMode::Edit, "EvAlarm", nullptr, false, "", 0},
+    };
+    for (const Row &row : rows) {
+        HandlerSetup setup;
+        setup.mode = row.mode;
+        setup.handlerLabel = "EvTimer";
+        setup.transitionLabel = "Internal Transition";
+        setup.actionLabel = "Action:  OnIdleEvTimer(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent)";
+        HandlerRun run(setup, row.taken);
+        run.dialog->userSetText(EventHandlerDialog::kEvent, row.event);
+        if (row.action) run.dialog->userSetText(EventHandlerDialog::kAction, row.action);
+        if (*row.message) run.ui.script().answer(Answer::Ok);
+        run.dialog->userOk();
+        EXPECT_EQ(LastBox(run.ui), row.message) << row.event;
+        EXPECT_EQ(run.dialog->result().has_value(), !*row.message) << row.event;
+        EXPECT_EQ(run.accepted.has_value(), !*row.message) << row.event;
+        if (*row.message) {
+            EXPECT_EQ(run.dialog->focus(), row.focus) << row.event;
+        }
+    }
+}
+
+TEST(EventHandlerDialog, ProposesTheActionAndEnablesOkOnlyForACompleteHandler) {
+    HandlerRun run({});
+    EventHandlerDialog &dialog = *run.dialog;
+    EXPECT_EQ(dialog.field(EventHandlerDialog::kEvent).items,
+              (std::vector<std::string>{"EvAlarm", "EvTimer"}));
+    EXPECT_TRUE(dialog.field(EventHandlerDialog::kInternal).checked);
+    EXPECT_FALSE(dialog.okEnabled());
+    dialog.userSetText(EventHandlerDialog::kEvent, "EvTimer");
+    EXPECT_EQ(dialog.field(EventHandlerDialog::kAction).text, "OnIdleEvTimer");
+    EXPECT_TRUE(dialog.okEnabled());
+    dialog.userCheck(EventHandlerDialog::kHasAction, false);
+    EXPECT_FALSE(dialog.okEnabled()) << "an internal transition without an action";
+    dialog.userCheck(EventHandlerDialog::kTransit, true);
+    EXPECT_FALSE(dialog.okEnabled()) << "no destination yet";
+    dialog.userChoose(EventHandlerDialog::kDestination, 2);
+    EXPECT_TRUE(dialog.okEnabled());
+    dialog.userChoose(EventHandlerDialog::kEvent, 0);
+    EXPECT_EQ(dialog.field(EventHandlerDialog::kEvent).text, "EvAlarm")
+        << "the pick goes into the edit field";
+    EXPECT_EQ(dialog.field(EventHandlerDialog::kAction).text, "OnIdleEvAlarm");
+    dialog.userOk();
+    ASSERT_TRUE(run.accepted);
+    EXPECT_EQ(run.accepted->destination, "Busy");
+    EXPECT_EQ(run.accepted->action, "NULL");
+}
+
+TEST(EventHandlerDialog, EditModeReadsTheHandlerAndAnUnchangedEditAsksNothing) {
+    HandlerSetup setup;
+    setup.mode = HandlerMode::Edit;
+    setup.handlerLabel = "EvTimer";
+    setup.transitionLabel = "Transit to:  Busy";
+    setup.actionLabel = "Action:  ";
+    HandlerRun run(setup);
+    EventHandlerDialog &dialog = *run.dialog;
+    EXPECT_EQ(dialog.title(), "Edit Event Handler");
+    EXPECT_EQ(dialog.field(EventHandlerDialog::kEvent).text, "EvTimer");
+    EXPECT_TRUE(dialog.field(EventHandlerDialog::kTransit).checked);
+    EXPECT_EQ(dialog.field(EventHandlerDialog::kDestination).current, 2);
+    EXPECT_FALSE(dialog.field(EventHandlerDialog::kHasAction).checked);
+    dialog.userOk();
+    EXPECT_EQ(dialog.result(), DialogResult::Ok);
+    EXPECT_FALSE(run.accepted) << "nothing changed: no request";
+
+    setup.transitionLabel = "Transit to:  Gone";
+    ScriptedUi ui;
+    ui.script().answer(Answer::Ok);
+    EventHandlerDialog gone(ui, setup);
+    gone.start();
+    EXPECT_EQ(LastBox(ui), "Ramulo: " + std::string(kDestinationGoneMessage));
+    EXPECT_EQ(gone.field(EventHandlerDialog::kDestination).current, -1);
+}
+
+TEST(SetDefaultDialog, ForcedModeHasNoWayOutButAChoice) {
+    ScriptedUi ui;
+    std::string chosen;
+    SetDefaultSetup setup{{"Dim", "Bright"}, true, "", [&chosen](const std::string &name) { chosen = name; }};
+    SetDefaultDialog forced(ui, setup);
+    forced.start();
+    EXPECT_FALSE(forced.okEnabled());
+    EXPECT_FALSE(forced.cancelAllowed());
+    forced.userCancel(); // Escape
+    EXPECT_FALSE(forced.result());
+    forced.userOk();
+    EXPECT_FALSE(forced.result()) << "OK is disabled until a state is picked";
+    forced.userChoose(SetDefaultDialog::kStates, 1);
+    forced.userOk();
+    EXPECT_EQ(forced.result(), DialogResult::Ok);
+    EXPECT_EQ(chosen, "Bright");
+
+    setup.forced = false;
+    SetDefaultDialog free(ui, setup);
+    free.start();
+    free.userCancel();
+    EXPECT_EQ(free.result(), DialogResult::Cancel);
+}
+
+class TableHost final : public EventIdFileHost {
+  public:
+    std::string ActiveProjectName() override { return "App"; }
+    std::vector<std::string> ProjectNames() override { return projects; }
+    std::string ProjectDir(const std::string &project) override { return "/work/" + project; }
+    std::vector<std::string> ProjectFiles(const std::string &) override { return {"/work/App/events.H"}; }
+    bool FileExists(const std::string &path) override { return path == onDisk; }
+    void Create(const std::string &project, const std::string &path) override {
+        created = project + " " + path;
+    }
+
+    std::vector<std::string> projects{"App", "Zed", "app", "Base"};
+    std::string onDisk;
+    std::string created;
+};
+
+TEST(EventIdFileDialog, EachCheckOfOk) {
+    struct Row {
+        const char *name;
+        bool otherProject;
+        int project; // index in the sorted other projects, -1 none
+        const char *onDisk;
+        std::string message;
+        std::string created;
+    };
+    const Row rows[] = {
+        {nullptr, false, -1, "", "", "App /work/App/EventId.h"},
+        {"Lamp.h", true, 1, "", "", "Zed /work/Zed/Lamp.h"},
+        {"Lamp.h", true, -1, "", "Ramulo: " + std::string(kChooseProjectMessage), ""},
+        {"Events.h", false, -1, "", "Ramulo: The file:Events.h has already existed in the project:App.", ""},
+        {"Lamp.h", false, -1, "/work/App/Lamp.h", "Ramulo: The file: /work/App/Lamp.h already exists.", ""},
+    };
+    for (const Row &row : rows) {
+        ScriptedUi ui;
+        TableHost host;
+        host.onDisk = row.onDisk;
+        EventIdFileDialog dialog(ui, host);
+        dialog.start();
+        if (row.name) dialog.userSetText(EventIdFileDialog::kName, row.name);
+        if (row.otherProject) dialog.userCheck(EventIdFileDialog::kOtherProject, true);
+        if (row.project >= 0) dialog.userChoose(EventIdFileDialog::kProjects, row.project);
+        if (!row.message.empty()) ui.script().answer(Answer::Ok);
+        dialog.userOk();
+        EXPECT_EQ(LastBox(ui), row.message);
+        EXPECT_EQ(host.created, row.created);
+        EXPECT_EQ(dialog.result().has_value(), row.message.empty());
+    }
+}
+
+TEST(EventIdFileDialog, TheNameBoxAlwaysEndsTheNameWithDotH) {
+    ScriptedUi ui;
+    TableHost host;
+    EventIdFileDialog dialog(ui, host);
+    dialog.start();
+    EXPECT_EQ(dialog.field(EventIdFileDialog::kName).text, "EventId.h");
+    EXPECT_TRUE(dialog.okEnabled());
+    EXPECT_EQ(dialog.field(EventIdFileDialog::kActiveProjectName).text, "App");
+    EXPECT_EQ(dialog.field(EventIdFileDialog::kProjects).items, (std::vector<std::string>{"Base", "Zed"}));
+    EXPECT_FALSE(dialog.field(EventIdFileDialog::kProjects).enabled);
+
+    dialog.userSetText(EventIdFileDialog::kName, "");
+    EXPECT_EQ(dialog.field(EventIdFileDialog::kName).text, ".h");
+    EXPECT_FALSE(dialog.okEnabled()) << "just \".h\"";
+    for (const char *typed : {"E.h", "Ev.h", "Events.h"})
+        dialog.userSetText(EventIdFileDialog::kName, typed);
+    EXPECT_EQ(dialog.field(EventIdFileDialog::kName).text, "Events.h");
+    EXPECT_TRUE(dialog.okEnabled());
+    dialog.userSetText(EventIdFileDialog::kName, "Ev");
+    EXPECT_EQ(dialog.field(EventIdFileDialog::kName).text, "Ev.h");
+    EXPECT_EQ(dialog.field(EventIdFileDialog::kName).caret, 2) << "the caret stays before \".h\"";
+
+    dialog.userCheck(EventIdFileDialog::kNo, true);
+    EXPECT_FALSE(dialog.field(EventIdFileDialog::kName).enabled);
+    EXPECT_EQ(dialog.field(EventIdFileDialog::kName).text, "");
+    dialog.userOk();
+    EXPECT_EQ(dialog.result(), DialogResult::Ok);
+    EXPECT_EQ(host.created, "") << "No creates nothing";
+}
+
+TEST(EventIdFileDialog, WithOneProjectTheOtherProjectsListIsEmpty) {
+    ScriptedUi ui;
+    TableHost host;
+    host.projects = {"App"};
+    EventIdFileDialog dialog(ui, host);
+    dialog.start();
+    EXPECT_TRUE(dialog.field(EventIdFileDialog::kProjects).items.empty());
+}
+
+} // namespace
+} // namespace ramulo::dialogs
