@@ -60,8 +60,10 @@ std::string largeSource() {
         std::ofstream out(path);
         out << "/* a large source */\n#include <stdio.h>\n\n";
         for (int f = 0; f < 2000; ++f) {
-            out << "/* Computes step " << f << ". */\nstatic int step_" << f << "(int value, const char *label)\n{\n"
-                << "\tint total = 0; // running sum\n\tfor (int i = 0; i < value; ++i) {\n\t\ttotal += i % 9;\n\t}\n"
+            out << "/* Computes step " << f << ". */\nstatic int step_" << f
+                << "(int value, const char *label)\n{\n"
+                << "\tint total = 0; // running sum\n\tfor (int i = 0; i < value; ++i) {\n\t\ttotal += i % "
+                   "9;\n\t}\n"
                 << "\tif (label) {\n\t\tprintf(\"%s {%d}\\n\", label, total);\n\t}\n\treturn total;\n}\n\n";
         }
         return path;
@@ -128,7 +130,8 @@ void typeAndPaint(benchmark::State &state, QPlainTextEdit &editor) {
         const auto start = std::chrono::steady_clock::now();
         QTest::keyClick(&editor, typeLetter ? Qt::Key_A : Qt::Key_Backspace);
         editor.viewport()->repaint();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         typeLetter = !typeLetter;
     }
 }
@@ -163,9 +166,21 @@ void TypingInABarePlainTextEdit(benchmark::State &state) {
     state.counters["lines"] = editor.blockCount();
 }
 
-BENCHMARK(StartToFirstPaintedTree)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
-BENCHMARK(TypingInAStudioEditorTab)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(400)->Repetitions(3);
-BENCHMARK(TypingInABarePlainTextEdit)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(400)->Repetitions(3);
+BENCHMARK(StartToFirstPaintedTree)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3);
+BENCHMARK(TypingInAStudioEditorTab)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(400)
+    ->Repetitions(3);
+BENCHMARK(TypingInABarePlainTextEdit)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(400)
+    ->Repetitions(3);
 
 } // namespace
 
