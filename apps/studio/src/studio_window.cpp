@@ -235,23 +235,23 @@ void StudioWindow::report(const std::string &text) {
 bool StudioWindow::openSolutionOrFolder(const std::string &path) {
     const QFileInfo info(QString::fromStdString(path));
     if (!mayCloseAllDocuments()) return false;
+    // The user has answered for every unsaved document: the old solution's documents go.
+    ide_->documents().closeAll();
+    editors_->sync();
+    std::string solutionFile = info.absoluteFilePath().toStdString();
     try {
-        std::string solutionFile = info.absoluteFilePath().toStdString();
         if (info.isDir()) {
             const QString name = info.fileName();
             const QString existing = info.absoluteFilePath() + "/" + name + ".vmsln";
             solutionFile = existing.toStdString();
-            editors_->sync();
             if (QFileInfo(existing).isFile()) {
                 ide_->solution().open(solutionFile);
             } else {
-                ide_->documents().closeAll();
                 ide_->solution().createFromSourceFolder(info.absoluteFilePath().toStdString(),
                                                         name.toStdString());
                 note("Made the solution " + solutionFile + " from the sources in the folder.");
             }
         } else {
-            ide_->documents().closeAll();
             ide_->solution().open(solutionFile);
         }
         settings_->addRecentSolution(solutionFile);
@@ -259,7 +259,6 @@ bool StudioWindow::openSolutionOrFolder(const std::string &path) {
         report(std::string("The solution could not be opened:\n") + error.what());
         return false;
     }
-    editors_->sync();
     refreshRecentMenu();
     return true;
 }
