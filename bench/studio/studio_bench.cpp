@@ -3,8 +3,8 @@
 //   start to first painted tree: a Studio started on the scanner benchmark's large generated
 //     solution (20 projects, 400 applications of 50 states, 2,000 other files), from the
 //     window's construction until the docked state tree has painted its first rows (goal: 2 s);
-//   typing latency: one key pressed in an editor tab of a 28,000-line source and the editor
-//     repainted (goal: 16 ms, one frame), beside the floor of a bare QPlainTextEdit holding the
+//   typing latency: one key pressed in an editor tab of a 28,000-line source and the editor's
+//     page painted (goal: 16 ms, one frame), beside the floor of a bare QPlainTextEdit holding the
 //     same text (no IDE document, line numbers or highlighting).
 //
 // The per-user folder is a fresh one of the run's own, registered once before timing (a first
@@ -20,6 +20,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "ide/document.h"
 #include "scanner/generated_solution.h"
 #include "studio/code_editor.h"
 #include "studio/first_start.h"
@@ -53,19 +54,24 @@ std::string largeSolution() {
     return file;
 }
 
-// 28,000 lines of C: functions of fourteen lines with comments and strings.
+constexpr int kSourceLines = 28000;
+
+// 28,000 lines of C: functions of thirteen lines with comments and strings.
 std::string largeSource() {
     static const std::string file = [] {
         const std::string path = workFolder().path().toStdString() + "/large_source.c";
         std::ofstream out(path);
         out << "/* a large source */\n#include <stdio.h>\n\n";
-        for (int f = 0; f < 2000; ++f) {
+        int lines = 3;
+        for (int f = 0; lines + 13 <= kSourceLines; ++f, lines += 13) {
             out << "/* Computes step " << f << ". */\nstatic int step_" << f
                 << "(int value, const char *label)\n{\n"
                 << "\tint total = 0; // running sum\n\tfor (int i = 0; i < value; ++i) {\n\t\ttotal += i % "
                    "9;\n\t}\n"
                 << "\tif (label) {\n\t\tprintf(\"%s {%d}\\n\", label, total);\n\t}\n\treturn total;\n}\n\n";
         }
+        for (; lines < kSourceLines; ++lines)
+            out << "\n";
         return path;
     }();
     return file;
@@ -120,8 +126,9 @@ void StartToFirstPaintedTree(benchmark::State &state) {
     state.counters["goal_s"] = 2.0;
 }
 
-// Presses keys in the widget, each followed by a synchronous repaint, timing each pair; every
-// other key takes the previous one back, so the text stays the same size.
+// Presses keys in the widget, each followed by a paint of the whole visible page (rendered into
+// an image: more than the key's own repaint, which covers its line only), timing each pair;
+// every other key takes the previous one back, so the text stays the same size.
 void typeAndPaint(benchmark::State &state, QPlainTextEdit &editor) {
     editor.setFocus();
     editor.moveCursor(QTextCursor::End);
@@ -129,7 +136,7 @@ void typeAndPaint(benchmark::State &state, QPlainTextEdit &editor) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         QTest::keyClick(&editor, typeLetter ? Qt::Key_A : Qt::Key_Backspace);
-        editor.viewport()->repaint();
+        benchmark::DoNotOptimize(editor.viewport()->grab());
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         typeLetter = !typeLetter;
