@@ -11,9 +11,9 @@
 
 #include <unistd.h>
 
-#include "secret.h"
-#include "server.h"
-#include "settings.h"
+#include "vrapi/secret.h"
+#include "vrapi/server.h"
+#include "vrapi/settings.h"
 
 namespace {
 
@@ -51,30 +51,61 @@ bool ParsePort(const char *text, uint16_t &port) {
     return true;
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
+struct Arguments {
     ServerOptions options;
-    options.port = kDefaultPort;
-    std::string secretPath = DefaultSecretPath();
-    std::string libraryDir = DefaultLibraryDir();
+    std::string secretPath;
+    std::string libraryDir;
+};
+
+constexpr int kRun = -1;
+constexpr int kBadArguments = 2;
+
+int BadArguments(const std::string &why) {
+    std::fprintf(stderr, "velmora-rapid: %s\n%s", why.c_str(), kUsage);
+    return kBadArguments;
+}
+
+// Fills `args` from the command line; kRun when the server is to start, else the exit status
+// after the usage or what is wrong was shown.
+int ReadArguments(int argc, char **argv, Arguments &args) {
     for (int i = 1; i < argc; ++i) {
-        std::string option = argv[i];
-        const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
+        const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (value == nullptr || (option == "--port" && !ParsePort(value, options.port)) ||
-            (option != "--listen" && option != "--port" && option != "--secret-file" && option != "--library-dir")) {
-            std::fputs(kUsage, stderr);
-            return 2;
+        if (option != "--listen" && option != "--port" && option != "--secret-file" &&
+            option != "--library-dir") {
+            return BadArguments(option.starts_with("-") ? "unknown option \"" + option + "\""
+                                                        : "unexpected argument \"" + option + "\"");
         }
-        if (option == "--listen") options.address = value;
-        if (option == "--secret-file") secretPath = value;
-        if (option == "--library-dir") libraryDir = value;
-        ++i;
+        if (i + 1 == argc) return BadArguments(option + " needs a value");
+        const char *value = argv[++i];
+        if (option == "--port" && !ParsePort(value, args.options.port)) {
+            return BadArguments("--port takes a number from 0 to 65535, not \"" + std::string(value) + "\"");
+        }
+        if (option == "--listen") args.options.address = value;
+        if (option == "--secret-file") args.secretPath = value;
+        if (option == "--library-dir") args.libraryDir = value;
     }
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(args.libraryDir, ignored)) {
+        return BadArguments("there is no library folder \"" + args.libraryDir + "\" (see --library-dir)");
+    }
+    return kRun;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    Arguments args;
+    args.options.port = kDefaultPort;
+    args.secretPath = DefaultSecretPath();
+    args.libraryDir = DefaultLibraryDir();
+    if (const int status = ReadArguments(argc, argv, args); status != kRun) return status;
+    ServerOptions &options = args.options;
+    const std::string &secretPath = args.secretPath;
+    const std::string &libraryDir = args.libraryDir;
 
     std::string error;
     if (!LoadOrCreateSecret(secretPath, options.secret, error)) {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 
-using namespace ramulo;
+using namespace velmora::ramulo;
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "memory_tree_view.h"
-#include "state_tree.h"
+#include "vui/memory_tree_view.h"
+#include "ramulo/model/state_tree.h"
 
 struct BigChart {
     velmora::ui::MemoryTreeView view;
-    ramulo::StateTree tree{view};
-    ramulo::Node app = ramulo::kNoNode;
+    velmora::ramulo::StateTree tree{view};
+    velmora::ramulo::Node app = velmora::ramulo::kNoNode;
     int states = 0;      // the application included
     int transitions = 0; // handlers that name a target
 };

@@ -21,7 +21,7 @@
 #include "chart/mouse_editing.h"
 #include "chart/svg_export.h"
 
-using namespace ramulo::chart;
+using namespace velmora::ramulo::chart;
 
 namespace {
 

@@ -69,7 +69,7 @@ void printComparison(const Tree &tree) {
         std::printf("cloc could not be run; no comparison\n");
         return;
     }
-    velmora::classifier::LineCounts ours;
+    velmora::lumbrix::classifier::LineCounts ours;
     LineKinds kinds;
     ClocFigures theirs;
     std::vector<FileResidual> residuals;
@@ -129,15 +129,16 @@ void countTree(benchmark::State &state, const Tree *tree, bool strip) {
     std::uint64_t total = 0;
     for (auto _ : state) {
         for (const SourceFile &file : tree->files) {
-            velmora::classifier::CommentState comment = velmora::classifier::CommentState::Normal;
-            velmora::classifier::LineCounts counts;
+            velmora::lumbrix::classifier::CommentState comment =
+                velmora::lumbrix::classifier::CommentState::Normal;
+            velmora::lumbrix::classifier::LineCounts counts;
             std::uint32_t lineCounter = 0;
             for (const std::string &line : file.lines) {
                 std::string text = line;
                 if (strip) {
-                    velmora::classifier::stripLine(text, comment, lineCounter);
+                    velmora::lumbrix::classifier::stripLine(text, comment, lineCounter);
                 } else {
-                    velmora::classifier::countLine(std::move(text), comment, counts);
+                    velmora::lumbrix::classifier::countLine(std::move(text), comment, counts);
                 }
             }
             total += counts.code + lineCounter;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-using velmora::classifier::CommentState;
-using velmora::classifier::LineCounts;
+using velmora::lumbrix::classifier::CommentState;
+using velmora::lumbrix::classifier::LineCounts;
 
 namespace {
 
@@ -59,7 +59,7 @@ FileFigures classifyFile(const SourceFile &file) {
     for (const std::string &line : file.lines) {
         const LineCounts before = figures.counts;
         const CommentState stateBefore = state;
-        velmora::classifier::countLine(line, state, figures.counts);
+        velmora::lumbrix::classifier::countLine(line, state, figures.counts);
         sortLine(before, figures.counts, stateBefore, line, figures.kinds);
     }
     return figures;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "line_classifier.h"
+#include "lumbrix/classifier/line_classifier.h"
 #include "source_tree.h"
 
 struct LineKinds {
@@ -22,7 +22,7 @@ struct LineKinds {
 };
 
 struct FileFigures {
-    velmora::classifier::LineCounts counts;
+    velmora::lumbrix::classifier::LineCounts counts;
     LineKinds kinds;
 };
 

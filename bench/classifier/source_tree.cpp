@@ -1,4 +1,5 @@
 #include "source_tree.h"
+#include "vbase/lines.h"
 
 #include <algorithm>
 #include <fstream>
@@ -13,10 +14,8 @@ bool isCSource(const std::filesystem::path &path) {
 std::vector<std::string> readLines(const std::filesystem::path &path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (std::string line; vbase::ReadLine(in, line);)
         lines.push_back(std::move(line));
-    }
     return lines;
 }
 

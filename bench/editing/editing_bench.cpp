@@ -13,23 +13,23 @@
 
 #include "big_application.h"
 #include "com/bstr.h"
-#include "fake_host.h"
-#include "fake_timers.h"
 #include "ide/ide.h"
 #include "ide/project.h"
-#include "ide_event_forwarder.h"
-#include "ide_services.h"
+#include "lumbrix/shell/ide_event_forwarder.h"
+#include "lumbrix/services/ide_services.h"
 #include "lumbrix/protocol/control_connection.h"
 #include "lumbrix/protocol/ramulo_events_sink.h"
-#include "lumbrix_request_worker.h"
-#include "memory_tree_view.h"
-#include "protocol_host_requests.h"
+#include "lumbrix/services/lumbrix_request_worker.h"
 #include "ramulo/editing/tree_editing.h"
+#include "ramulo/loading/protocol_host_requests.h"
+#include "ramulo/loading/solution_loader.h"
 #include "ramulo/protocol/ramulo_ctrl_object.h"
-#include "solution_loader.h"
+#include "vtesting/fake_host.h"
+#include "vtesting/fake_timers.h"
+#include "vui/memory_tree_view.h"
 #include "vui/scripted_ui.h"
 
-namespace ramulo::editing::bench {
+namespace velmora::ramulo::editing::bench {
 namespace {
 
 using velmora::com::S_OK;
@@ -63,7 +63,7 @@ class Control final : public velmora::ramulo::RamuloCtrlObject {
 // A solution with the big application, loaded into the control's tree through the add-in.
 struct Rig {
     Rig() {
-        const auto files = velmora::generator::bench::bigApplication(1000);
+        const auto files = velmora::lumbrix::generator::bench::bigApplication(1000);
         ide.solution().create(path("bench.vmsln"));
         QDir().mkpath(QString::fromStdString(path("App")));
         velmora::ide::Project &project = ide.solution().addNewProject("App", path("App/App.vmproj"));
@@ -116,8 +116,8 @@ struct Rig {
     velmora::lumbrix::ControlConnection connection;
     velmora::lumbrix::IdeEventForwarder forwarder;
     ProtocolHostRequests host{control->Requests(), control->Slots()};
-    ramulo::testing::FakeHost scannerBoxes;
-    ramulo::testing::FakeTimers timers;
+    velmora::ramulo::testing::FakeHost scannerBoxes;
+    velmora::ramulo::testing::FakeTimers timers;
     RefreshTimers refreshTimers{timers};
     velmora::ui::MemoryTreeView view;
     StateTree tree{view};
@@ -204,6 +204,6 @@ BENCHMARK(BM_AddHandler) ONE_RUN;
 BENCHMARK(BM_RequestOnlyAddState) ONE_RUN;
 
 } // namespace
-} // namespace ramulo::editing::bench
+} // namespace velmora::ramulo::editing::bench
 
 BENCHMARK_MAIN();

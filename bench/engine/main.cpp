@@ -1,8 +1,11 @@
-// The engine benchmark: the same event arrays through Kelvane, a hand-written hierarchical floor,
-// Boost.MSM and Boost.Statechart, pinned to one CPU, checked call by call before anything is
-// timed, then timed in interleaved passes.
+// The engine benchmark: the same event arrays through Kelvane (dispatched, fetched by its run
+// loop, posted), the interface floor and the run-loop floor, the plain reading of the engine's
+// rules, the direct hierarchical floor, Boost.MSM and Boost.Statechart, pinned to one CPU,
+// checked call by call before anything is timed, then timed in interleaved passes; then the
+// growth series (the engine and its floors by depth and by number of states).
 //
-//   engine_bench [--cpu=N] [--passes=N] [--events=N] [--min-time=SECONDS] [benchmark flags]
+//   engine_bench [--cpu=N] [--passes=N] [--events=N] [--min-time=SECONDS] [--no-growth]
+//                [benchmark flags]
 //
 // --cpu: the CPU to pin to (default: the last one this process may run on); --passes: timing
 // rounds (default 9); --events: length of each case's array (default 1024); --min-time: the
@@ -16,7 +19,10 @@
 #include <cstring>
 #include <string>
 
+#include "growth.h"
+#include "runtime_machines.h"
 #include "suite.h"
+#include "tree_spec.h"
 
 using namespace bench;
 
@@ -27,12 +33,13 @@ struct Options {
     int passes = 9;
     size_t events = 1024;
     double minSeconds = 0.1;
+    bool growth = true;
 };
 
 [[noreturn]] void Usage(const char *problem) {
     std::fprintf(stderr,
                  "engine_bench: %s\nusage: engine_bench [--cpu=N] [--passes=N] [--events=N] "
-                 "[--min-time=SECONDS] [benchmark flags]\n",
+                 "[--min-time=SECONDS] [--no-growth] [benchmark flags]\n",
                  problem);
     std::exit(2);
 }
@@ -62,11 +69,14 @@ Options TakeOptions(int &argc, char **argv) {
             options.events = static_cast<size_t>(WholeNumber(v, "--events"));
         else if (const char *v = value("--min-time="))
             options.minSeconds = std::atof(v);
+        else if (std::strcmp(arg, "--no-growth") == 0)
+            options.growth = false;
         else
             argv[kept++] = argv[i];
     }
     argc = kept;
-    if (options.passes < 1 || options.events < 1 || !(options.minSeconds > 0)) Usage("values must be positive");
+    if (options.passes < 1 || options.events < 1 || !(options.minSeconds > 0))
+        Usage("values must be positive");
     return options;
 }
 
@@ -95,19 +105,45 @@ int main(int argc, char **argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
 
     Suite suite;
-    suite.machines.push_back(MakeEngineMachine());
+    suite.title = "bench";
+    suite.machines.push_back(MakeEngineMachine(Delivery::kDispatch, "engine"));
+    suite.machines.push_back(MakeEngineMachine(Delivery::kRun, "engine/SmeRun"));
+    suite.machines.push_back(MakeEngineMachine(Delivery::kPost, "engine/SmePostEvent"));
+    const TreeSpec benchTree = BenchTreeSpec();
+    suite.machines.push_back(MakeInterfaceFloorMachine(Delivery::kDispatch, "interface floor", benchTree));
+    suite.machines.push_back(MakeInterfaceFloorMachine(Delivery::kRun, "loop floor/run", benchTree));
+    suite.machines.push_back(MakeInterfaceFloorMachine(Delivery::kPost, "loop floor/post", benchTree));
+    suite.machines.push_back(MakePlainMachine("plain reading"));
     suite.machines.push_back(MakeFloorMachine());
     suite.machines.push_back(MakeMsmMachine());
     suite.machines.push_back(MakeStatechartMachine());
-    for (const BenchCase &benchCase : Cases()) suite.events.push_back(MakeEvents(benchCase, options.events));
-    for (auto &machine : suite.machines) machine->Start();
+    suite.cases.assign(Cases().begin(), Cases().end());
+    for (const BenchCase &benchCase : suite.cases)
+        suite.events.push_back(MakeEvents(benchCase, options.events));
+    suite.callsOf = CallsOnBenchMachine;
 
-    CheckSameCalls(suite);
+    std::vector<std::unique_ptr<GrowthSuite>> growth;
+    if (options.growth) growth = MakeGrowthSuites(options.events);
+    std::vector<Suite *> suites{&suite};
+    for (auto &g : growth)
+        suites.push_back(&g->suite);
+
+    for (Suite *s : suites) {
+        for (auto &machine : s->machines)
+            machine->Start();
+        CheckSameCalls(*s);
+    }
     std::fprintf(stderr, "every implementation made the same calls in every case\n");
 
-    Figures figures;
-    figures.allocationsPerEvent = CountAllocations(suite);
-    figures.nsPerEvent = TimeAll(suite, options.passes, options.minSeconds);
-    PrintReport(suite, figures, cpu, options.passes);
+    std::vector<Figures> figures(suites.size());
+    for (size_t s = 0; s < suites.size(); ++s)
+        figures[s].allocationsPerEvent = CountAllocations(*suites[s]);
+    auto times = TimeAll(suites, options.passes, options.minSeconds);
+    for (size_t s = 0; s < suites.size(); ++s)
+        figures[s].nsPerEvent = std::move(times[s]);
+    PrintReport(suite, figures[0], cpu, options.passes);
+    if (!growth.empty())
+        PrintGrowthReport(std::vector<Suite *>(suites.begin() + 1, suites.end()),
+                          std::vector<Figures>(figures.begin() + 1, figures.end()));
     return 0;
 }

@@ -1,7 +1,9 @@
-// What one run of the engine benchmark works on and what it finds.
+// What one series of the engine benchmark works on and what it finds.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench_cases.h"
@@ -10,8 +12,11 @@
 namespace bench {
 
 struct Suite {
-    std::vector<std::unique_ptr<Machine>> machines; // the engine first, then its peers
-    std::vector<std::vector<int>> events;           // one array per case, in Cases() order
+    std::string title;
+    std::vector<std::unique_ptr<Machine>> machines; // the reference (the engine) first
+    std::vector<BenchCase> cases;
+    std::vector<std::vector<int>> events;    // one array per case
+    std::function<int(int eventId)> callsOf; // entry, exit and action calls of one event
 };
 
 // Per case, per machine: nanoseconds per event of every pass, and heap allocations per event.
@@ -21,17 +26,25 @@ struct Figures {
 };
 
 // Runs every case's array once on every machine, from the same starting configuration, and
-// exits with a message when a machine's calls differ from the engine's or from what the case
-// should call.
+// exits with a message when a machine's calls differ from the first machine's or from what the
+// case should call.
 void CheckSameCalls(Suite &suite);
 
 // Heap allocations per event of every case on every machine (one untimed run each).
 std::vector<std::vector<double>> CountAllocations(Suite &suite);
 
-// Times every case on every machine: `passes` rounds, each timing every case on every machine
-// once, the machines' order rotating from round to round.
-std::vector<std::vector<std::vector<double>>> TimeAll(Suite &suite, int passes, double minSeconds);
+// Times every case of every suite on every machine: `passes` rounds, each timing everything
+// once, the machines' order rotating from round to round. One entry per suite.
+std::vector<std::vector<std::vector<std::vector<double>>>> TimeAll(std::vector<Suite *> suites, int passes,
+                                                                   double minSeconds);
 
+double Median(std::vector<double> samples);
+double SpreadPercent(const std::vector<double> &samples);
+
+// The main table: every case against the floors and the peers, and the goals.
 void PrintReport(const Suite &suite, const Figures &figures, int cpu, int passes);
+
+// Growth: the engine and its floors by depth and by number of states.
+void PrintGrowthReport(const std::vector<Suite *> &suites, const std::vector<Figures> &figures);
 
 } // namespace bench

@@ -5,7 +5,7 @@
 
 #include "velmora/generator/source_format.h"
 
-namespace velmora::generator::bench {
+namespace velmora::lumbrix::generator::bench {
 
 namespace {
 
@@ -49,4 +49,4 @@ ApplicationFiles bigApplication(int states) {
     return {header, source, static_cast<int>(std::count(source.begin(), source.end(), '\n')) + 1};
 }
 
-}  // namespace velmora::generator::bench
+} // namespace velmora::lumbrix::generator::bench

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace velmora::generator::bench {
+namespace velmora::lumbrix::generator::bench {
 
 struct ApplicationFiles {
     std::string header;
@@ -16,4 +16,4 @@ struct ApplicationFiles {
 // four levels deep (S1 > S2 > S3 > S4, and S5 to S10 under S1).
 ApplicationFiles bigApplication(int states);
 
-}  // namespace velmora::generator::bench
+} // namespace velmora::lumbrix::generator::bench

@@ -9,14 +9,14 @@
 #include <stdexcept>
 
 #include "big_application.h"
-#include "velmora/generator/memory_text_document.h"
 #include "velmora/generator/requests.h"
+#include "vtesting/memory_text_document.h"
 #ifdef VELMORA_BENCH_IDE
 #include "ide/ide.h"
 #include "velmora/generator/ide_generator_access.h"
 #endif
 
-namespace velmora::generator::bench {
+namespace velmora::lumbrix::generator::bench {
 namespace {
 
 class CountingSink : public MessageSink {
@@ -147,6 +147,6 @@ BENCHMARK(BM_IdeDeleteState) SIZES;
 #endif
 
 }  // namespace
-}  // namespace velmora::generator::bench
+} // namespace velmora::lumbrix::generator::bench
 
 BENCHMARK_MAIN();

@@ -13,23 +13,25 @@
 #include <fstream>
 #include <map>
 
-#include "fake_host.h"
-#include "fake_timers.h"
-#include "declaration_parser.h"
 #include "generated_solution.h"
-#include "memory_tree_view.h"
-#include "parse_comment_state.h"
-#include "solution_loader.h"
+#include "lumbrix/classifier/parse_comment_state.h"
+#include "ramulo/loading/solution_loader.h"
+#include "ramulo/scan/declaration_parser.h"
+#include "vtesting/fake_host.h"
+#include "vtesting/fake_timers.h"
+#include "vui/memory_tree_view.h"
 
 namespace {
 
 // The host of the load: tables for the lists, the add-in's classifier for every line.
-class ClassifyingHost : public ramulo::testing::FakeHost {
- public:
-  int ParseCommentState(std::string_view line, std::uint16_t commentState, std::uint32_t* counters,
-                        std::uint32_t* lineCounter) override {
-    return velmora::classifier::answerParseCommentState(line, commentState, counters, lineCounter).isOk;
-  }
+class ClassifyingHost : public velmora::ramulo::testing::FakeHost {
+  public:
+    int ParseCommentState(std::string_view line, std::uint16_t commentState, std::uint32_t *counters,
+                          std::uint32_t *lineCounter) override {
+        return velmora::lumbrix::classifier::answerParseCommentState(line, commentState, counters,
+                                                                     lineCounter)
+            .isOk;
+    }
 };
 
 const GeneratedSolution& solution() {
@@ -60,11 +62,11 @@ void BM_FullLoad(benchmark::State& state) {
   std::size_t nodes = 0;
   for (auto _ : state) {
     velmora::ui::MemoryTreeView view;
-    ramulo::StateTree tree(view);
-    ramulo::ModelRecords records;
-    ramulo::testing::FakeTimers timers;
-    ramulo::RefreshTimers refreshTimers(timers);
-    ramulo::SolutionLoader loader(tree, records, host, host, refreshTimers);
+    velmora::ramulo::StateTree tree(view);
+    velmora::ramulo::ModelRecords records;
+    velmora::ramulo::testing::FakeTimers timers;
+    velmora::ramulo::RefreshTimers refreshTimers(timers);
+    velmora::ramulo::SolutionLoader loader(tree, records, host, host, refreshTimers);
     loader.BuildTree();
     nodes = view.size();
     benchmark::DoNotOptimize(nodes);
@@ -96,12 +98,12 @@ void BM_LongLine(benchmark::State& state) {
   std::string classHeads;  // each head takes in the rest of the line, which the next one forgets
   while (classHeads.size() < bytes) classHeads += "struct{";
   for (auto _ : state) {
-    ramulo::DeclarationParser parser;
-    std::deque<ramulo::FunctionTag> tags;
-    parser.ParseDeclarationLine(body, 1, tags);
-    parser.ParseDeclarationLine(prototypes, 2, tags);
-    parser.ParseDeclarationLine(classHeads, 3, tags);
-    benchmark::DoNotOptimize(tags);
+      velmora::ramulo::DeclarationParser parser;
+      std::deque<velmora::ramulo::FunctionTag> tags;
+      parser.ParseDeclarationLine(body, 1, tags);
+      parser.ParseDeclarationLine(prototypes, 2, tags);
+      parser.ParseDeclarationLine(classHeads, 3, tags);
+      benchmark::DoNotOptimize(tags);
   }
   state.SetBytesProcessed(
       static_cast<std::int64_t>(state.iterations() * (body.size() + prototypes.size() + classHeads.size())));

@@ -1,6 +1,8 @@
 #include "counter_machine.h"
 
-std::atomic<uint64_t> g_counted{0};
+#include <type_traits>
+
+static_assert(std::is_standard_layout_v<CountingApp>, "the handler reaches the count through the record");
 
 SME_BEGIN_STATE_DECLARE(Counter)
     SME_STATE_DECLARE(Counter)
@@ -8,8 +10,8 @@ SME_BEGIN_STATE_DECLARE(Counter)
     SME_MAX_STATE(Counter)
 SME_END_STATE_DECLARE
 
-static int Count(SME_APP_T *, SME_EVENT_T *) {
-    g_counted.fetch_add(1, std::memory_order_release);
+static int Count(SME_APP_T *pApp, SME_EVENT_T *) {
+    reinterpret_cast<CountingApp *>(pApp)->counted.fetch_add(1, std::memory_order_release);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // Between two processes: a WM_COPYDATA round trip beside a plain Unix-socket echo of the same
-// bytes (the request header and 16 bytes of data out, a 16-byte reply back).
+// bytes (the request header and 16 bytes of data out, a 16-byte reply back). The CPU time per
+// round trip is that of both processes.
 #include <benchmark/benchmark.h>
 
 #include <sys/socket.h>
@@ -7,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "cpu_time.h"
 #include "peer_launch.h"
 #include "vwin/handle.h"
 #include "vwin/win.h"
@@ -26,7 +28,9 @@ void SendMessageCrossProcess(benchmark::State &state) {
     }
     uint8_t data[kDataBytes] = {};
     COPYDATASTRUCT copy{1, kDataBytes, data};
+    uint64_t cpuStart = 0;
     for (auto _ : state) {
+        if (cpuStart == 0) cpuStart = ProcessCpuNs() + ProcessCpuNs(peer.Pid());
         LRESULT result = 0;
         if (!vwin::SendMessageChecked(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), &result)) {
             state.SkipWithError("the send failed");
@@ -34,6 +38,8 @@ void SendMessageCrossProcess(benchmark::State &state) {
         }
         benchmark::DoNotOptimize(result);
     }
+    ReportCpuPerItem(state, ProcessCpuNs() + ProcessCpuNs(peer.Pid()) - cpuStart,
+                     static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -57,13 +63,17 @@ void SendMessagePlainSocketEcho(benchmark::State &state) {
         BenchPeer peer({"echo"}, pair[1]);
         close(pair[1]);
         uint8_t request[kRequestBytes] = {}, reply[kReplyBytes];
+        uint64_t cpuStart = 0;
         for (auto _ : state) {
+            if (cpuStart == 0) cpuStart = ProcessCpuNs() + ProcessCpuNs(peer.Pid());
             if (!Exactly(pair[0], request, sizeof request, true) || !Exactly(pair[0], reply, sizeof reply, false)) {
                 state.SkipWithError("the echo failed");
                 break;
             }
             benchmark::DoNotOptimize(reply[0]);
         }
+        ReportCpuPerItem(state, ProcessCpuNs() + ProcessCpuNs(peer.Pid()) - cpuStart,
+                         static_cast<double>(state.iterations()));
         close(pair[0]); // ends the echo
     }
     state.SetItemsProcessed(state.iterations());

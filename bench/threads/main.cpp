@@ -1,22 +1,34 @@
 // Runs the benchmarks, then prints each figure beside its plain peer with the ratio and the
-// goal (within 2x of the peer).
+// goal (within 2x of the peer; a send round trip across processes within 1.25x of the echo),
+// and the CPU time per item of both.
+//
+//   threads_bench [--cpus=N] [benchmark flags]
+//
+// --cpus pins the process, its threads and the peer processes it starts to N CPUs (the last N
+// it may use): the figures on one and two cores, where waits that spin cost most.
 #include <benchmark/benchmark.h>
 
 #include "../common/default_repetitions.h"
+#include "vtesting/temp_folder.h"
+#include "pinning.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-// Nanoseconds per item of every benchmark run, by name.
+// Nanoseconds per item and CPU nanoseconds per item of every benchmark run, by name.
 class Collector : public benchmark::ConsoleReporter {
-public:
+  public:
+    struct Figure {
+        double ns = 0, cpuNs = 0;
+    };
     void ReportRuns(const std::vector<Run> &runs) override {
         // With repetitions, the median stands for the benchmark.
         for (const Run &run : runs) {
@@ -24,32 +36,46 @@ public:
             const bool usable = !run.error_occurred && it != run.counters.end() && it->second.value > 0;
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (usable && (single || run.aggregate_name == "median")) {
-                nsPerItem[run.run_name.str()] = 1e9 / it->second.value;
+                Figure &figure = figures[run.run_name.str()];
+                figure.ns = 1e9 / it->second.value;
+                auto cpu = run.counters.find("cpu_ns_per_item");
+                if (cpu != run.counters.end()) figure.cpuNs = cpu->second.value;
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> nsPerItem;
+    std::map<std::string, Figure> figures;
 };
 
 struct Pair {
-    const char *what, *ours, *peer;
+    std::string what, ours, peer;
+    double goal;
 };
-constexpr Pair kPairs[] = {
-    {"external events, thread to thread's SmeRun", "ExtEventsEngine/real_time", "ExtEventsPlainQueue/real_time"},
-    {"SendMessage round trip, cross-thread", "SendMessageCrossThread/real_time", "SendMessagePlainCondVar/real_time"},
-    {"SendMessage round trip, cross-process", "SendMessageCrossProcess/real_time",
-     "SendMessagePlainSocketEcho/real_time"},
-};
-constexpr double kGoal = 2.0;
+
+std::vector<Pair> Pairs() {
+    std::vector<Pair> pairs;
+    for (int n : {1, 2, 4, 8}) {
+        const std::string threads = "/real_time/threads:" + std::to_string(n);
+        pairs.push_back(
+            {"external events, " + std::to_string(n) + " pair" + (n > 1 ? "s" : "") + " into SmeRun",
+             "ExtEventsEngine" + threads, "ExtEventsPlainQueue" + threads, 2.0});
+    }
+    pairs.push_back({"SendMessage round trip, cross-thread", "SendMessageCrossThread/real_time",
+                     "SendMessagePlainCondVar/real_time", 2.0});
+    pairs.push_back({"SendMessage round trip, cross-process", "SendMessageCrossProcess/real_time",
+                     "SendMessagePlainSocketEcho/real_time", 1.25});
+    return pairs;
+}
 
 } // namespace
 
 int main(int argc, char **argv) {
     // The window layer's sockets go to a folder of this run, not the user's own.
-    char home[] = "/tmp/velmora-bench-XXXXXX";
-    const bool ownHome = std::getenv("VELMORA_HOME") == nullptr && mkdtemp(home) != nullptr;
-    if (ownHome) setenv("VELMORA_HOME", home, 1);
+    const int cpus = TakeCpusOption(argc, argv);
+    const char *pinning = cpus > 0 ? PinToCpus(cpus) : "unpinned";
+
+    std::optional<vtesting::TempHome> home;
+    if (std::getenv("VELMORA_HOME") == nullptr) home.emplace();
 
     // Thread hand-overs vary from run to run.
     std::vector<char *> arguments = bench_common::ArgumentsWithDefaultRepetitions(argc, argv);
@@ -60,19 +86,21 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
 
-    std::printf("\n%-46s %14s %14s %8s  %s\n", "figure", "ns/item", "peer ns/item", "ratio", "goal: within 2x");
+    std::printf(
+        "\nPinning: %s. Latency is wall-clock ns per item; CPU is the CPU time of every thread (and of\n"
+        "the peer process) per item.\n",
+        pinning);
+    std::printf("\n%-46s %10s %10s %10s %10s %8s  %s\n", "figure", "ns/item", "CPU ns", "peer ns", "peer CPU",
+                "ratio", "goal");
     int missed = 0;
-    for (const Pair &pair : kPairs) {
-        auto ours = collector.nsPerItem.find(pair.ours), peer = collector.nsPerItem.find(pair.peer);
-        if (ours == collector.nsPerItem.end() || peer == collector.nsPerItem.end()) continue;
-        const double ratio = ours->second / peer->second;
-        missed += ratio > kGoal;
-        std::printf("%-46s %14.1f %14.1f %7.2fx  %s\n", pair.what, ours->second, peer->second, ratio,
-                    ratio <= kGoal ? "met" : "MISSED");
-    }
-    if (ownHome) {
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
+    for (const Pair &pair : Pairs()) {
+        auto ours = collector.figures.find(pair.ours), peer = collector.figures.find(pair.peer);
+        if (ours == collector.figures.end() || peer == collector.figures.end()) continue;
+        const double ratio = ours->second.ns / peer->second.ns;
+        missed += ratio > pair.goal;
+        std::printf("%-46s %10.1f %10.1f %10.1f %10.1f %7.2fx  within %.2fx: %s\n", pair.what.c_str(),
+                    ours->second.ns, ours->second.cpuNs, peer->second.ns, peer->second.cpuNs, ratio,
+                    pair.goal, ratio <= pair.goal ? "met" : "MISSED");
     }
     return missed == 0 ? 0 : 1;
 }

@@ -1,19 +1,13 @@
 // Starts threads_bench_peer in a mode; the peer ends when its standard input closes.
 #pragma once
 
-#include <sys/types.h>
+#include "vtesting/child_process.h"
 
 #include <string>
 #include <vector>
 
-class BenchPeer {
-public:
+class BenchPeer : public vtesting::ChildProcess {
+  public:
     // socketFd, when not -1, becomes the peer's descriptor 3.
-    BenchPeer(const std::vector<std::string> &arguments, int socketFd = -1);
-    ~BenchPeer();
-    std::string ReadLine();
-
-private:
-    pid_t pid_ = -1;
-    int input_ = -1, output_ = -1;
+    explicit BenchPeer(const std::vector<std::string> &arguments, int socketFd = -1);
 };

@@ -16,22 +16,26 @@
 namespace {
 
 using namespace std::chrono_literals;
+using vtesting::ChildProcess;
+
+// The device program and the echo end when their input closes; what does not end within a
+// second is ended. No answer within ten seconds counts as none.
+ChildProcess::Options Spawned() {
+    ChildProcess::Options options;
+    options.atEnd = ChildProcess::AtEnd::WaitThenKill;
+    options.readTimeoutMs = 10000;
+    return options;
+}
 
 // The section every engine user shares: its first word is the tracking window, 0 while none.
 constexpr char kTrackingSection[] = "kelvane-tracking";
 
 } // namespace
 
-TrackingRig::TrackingRig() {
-    // The secret, rapi.conf and the window layer's sockets of this run stay in a folder of its
-    // own; it must be set before this process first touches the window layer.
-    char home[] = "/tmp/velmora-tracking-bench-XXXXXX";
-    if (mkdtemp(home) == nullptr) {
-        failure_ = "cannot make a per-user folder for the run";
-        return;
-    }
-    home_ = home;
-    setenv("VELMORA_HOME", home, 1);
+// The secret, rapi.conf and the window layer's sockets of this run stay in a per-user folder of
+// its own (home_ is made first of the members); it is named before this process first touches
+// the window layer.
+TrackingRig::TrackingRig() : home_(homeFolder_.Folder()) {
     if (!Start() && failure_.empty()) failure_ = "the rig did not start";
 }
 
@@ -42,10 +46,6 @@ TrackingRig::~TrackingRig() {
     echo_.reset();
     if (echoSocket_ >= 0) close(echoSocket_);
     server_.reset();
-    if (!home_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(home_, ignored);
-    }
 }
 
 bool TrackingRig::Start() {
@@ -65,7 +65,7 @@ bool TrackingRig::Start() {
         return false;
     }
 
-    device_ = std::make_unique<SpawnedProcess>(std::vector<std::string>{TRACKING_BENCH_DEVICE});
+    device_ = std::make_unique<ChildProcess>(std::vector<std::string>{TRACKING_BENCH_DEVICE}, Spawned());
     if (!device_->Send("activate") || device_->ReadLine() != "ok" || !receiver_->WaitForCount(1)) {
         failure_ = "the device program's activation did not reach the receiver";
         return false;
@@ -77,9 +77,9 @@ bool TrackingRig::Start() {
         failure_ = "no socket pair for the echo peer";
         return false;
     }
-    SpawnedProcess::Options onSocket;
-    onSocket.socketFd = pair[1];
-    echo_ = std::make_unique<SpawnedProcess>(std::vector<std::string>{TRACKING_BENCH_ECHO}, onSocket);
+    ChildProcess::Options onSocket = Spawned();
+    onSocket.stdioFd = pair[1];
+    echo_ = std::make_unique<ChildProcess>(std::vector<std::string>{TRACKING_BENCH_ECHO}, onSocket);
     close(pair[1]);
     echoSocket_ = pair[0];
     if (!echo_->Started()) {
@@ -91,11 +91,11 @@ bool TrackingRig::Start() {
 
 // Starts velmora-rapid on a free loopback port and points this run's setting at it.
 bool TrackingRig::StartServer() {
-    SpawnedProcess::Options logged;
+    ChildProcess::Options logged = Spawned();
     logged.errorLog = (home_ / "velmora-rapid.log").string();
-    server_ = std::make_unique<SpawnedProcess>(
-        std::vector<std::string>{VELMORA_RAPID, "--port", "0", "--library-dir", ENGINE_LIBRARY_DIR, "--secret-file",
-                                 (home_ / "rapi-secret").string()},
+    server_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{VELMORA_RAPID, "--port", "0", "--library-dir", ENGINE_LIBRARY_DIR,
+                                 "--secret-file", (home_ / "rapi-secret").string()},
         logged);
     const std::string line = server_->ReadLine();
     const size_t port = line.rfind("port ");

@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "spawned_process.h"
 #include "stamped_receiver.h"
+#include "vtesting/child_process.h"
+#include "vtesting/temp_folder.h"
 
 class TrackingRig {
 public:
@@ -21,7 +22,7 @@ public:
     // Empty when the rig stands; otherwise what failed.
     const std::string &Failure() const { return failure_; }
 
-    SpawnedProcess &Device() { return *device_; }
+    vtesting::ChildProcess &Device() { return *device_; }
     StampedReceiver &Receiver() { return *receiver_; }
     // Records the receiver has had so far, counted by the benchmarks that make them.
     uint64_t &Delivered() { return delivered_; }
@@ -33,9 +34,10 @@ private:
     bool StartServer();
     bool WaitForTrackingWindow();
 
+    vtesting::TempHome homeFolder_;
     std::filesystem::path home_;
     std::string failure_;
-    std::unique_ptr<SpawnedProcess> server_, device_, echo_;
+    std::unique_ptr<vtesting::ChildProcess> server_, device_, echo_;
     std::unique_ptr<StampedReceiver> receiver_;
     bool tracking_ = false;
     uint64_t delivered_ = 0;

@@ -16,11 +16,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "record_receiver.h"
-#include "secret.h"
-#include "server.h"
-#include "settings.h"
 #include "tessaro/tessaro.h"
+#include "vrapi/secret.h"
+#include "vrapi/server.h"
+#include "vrapi/settings.h"
+#include "vtesting/record_receiver.h"
+#include "vtesting/temp_folder.h"
 #include "vwin/win.h"
 
 namespace {
@@ -95,10 +96,6 @@ class ScriptedLoader : public FunctionLoader {
 class Bridge : public ::testing::Test {
   protected:
     void SetUp() override {
-        home_ = std::filesystem::temp_directory_path() / ("tessaro-home-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(home_);
-        std::filesystem::create_directories(home_);
-        ::setenv("VELMORA_HOME", home_.c_str(), 1);
         std::string error;
         ASSERT_TRUE(LoadOrCreateSecret(DefaultSecretPath(), secret_, error)) << error;
         std::lock_guard<std::mutex> lock(g_device.mutex);
@@ -110,7 +107,6 @@ class Bridge : public ::testing::Test {
     void TearDown() override {
         EST_UnInitRAPI();
         server_.reset();
-        std::filesystem::remove_all(home_);
     }
     void StartServer() {
         ServerOptions options;
@@ -127,7 +123,9 @@ class Bridge : public ::testing::Test {
         g_device.chunks = std::move(chunks);
     }
 
-    std::filesystem::path home_;
+    // The per-user folder of one test: VELMORA_HOME names it while the fixture lives.
+    vtesting::TempHome tempHome_;
+    const std::filesystem::path home_{tempHome_.Folder()};
     std::string secret_;
     ScriptedLoader loader_;
     std::unique_ptr<Server> server_;

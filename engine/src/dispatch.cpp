@@ -26,9 +26,10 @@ inline bool BuildPath(const SME_STATE_TREE_ENTRY_T *tree, SME_STATE_T state, Sta
 }
 
 // The first handler for eventId in state or its nearest ancestor that has one: the linear search
-// of the tables up the parent chain. Out of line: the remembered answers are the common case.
-[[gnu::noinline]] const SME_HANDLER_ENTRY_T *SearchHandler(const SME_STATE_TREE_ENTRY_T *tree, SME_STATE_T state,
-                                         SME_EVENT_ID_T eventId) {
+// of the tables up the parent chain. Inlined into the two paths that search (the miss and the
+// plain path), both out of line themselves: the remembered answers' path stays small.
+[[gnu::always_inline]] inline const SME_HANDLER_ENTRY_T *
+SearchHandler(const SME_STATE_TREE_ENTRY_T *tree, SME_STATE_T state, SME_EVENT_ID_T eventId) {
     for (;;) {
         const SME_STATE_TREE_ENTRY_T &entry = tree[state];
         for (const SME_HANDLER_ENTRY_T *h = entry.handlers + 2;; ++h) {
@@ -54,20 +55,6 @@ struct TransitionPlan {
     uint8_t exits, entries;
 };
 
-// Builds both paths up to the root and drops their common outer part, but keeps at least one
-// state on each side: a transition along an ancestor chain leaves and re-enters the outer state
-// (external transition).
-TransitionPlan PlanTransition(const SME_STATE_TREE_ENTRY_T *tree, SME_STATE_T from, SME_STATE_T target) {
-    StatePath exitPath, entryPath;
-    if (!BuildPath(tree, from, exitPath) || !BuildPath(tree, target, entryPath)) return {false, 0, 0};
-    while (exitPath.count > 1 && entryPath.count > 1 &&
-           exitPath.states[exitPath.count - 1] == entryPath.states[entryPath.count - 1]) {
-        --exitPath.count;
-        --entryPath.count;
-    }
-    return {true, static_cast<uint8_t>(exitPath.count), static_cast<uint8_t>(entryPath.count)};
-}
-
 // The searches' results, remembered per thread. State tables are static data that the engine
 // only reads, so the answer for (state tree entry, event) stays the same for as long as the
 // tables stay where they are; the generation counter forgets every thread's answers whenever
@@ -87,70 +74,78 @@ struct RememberedLookup {
 };
 
 constexpr unsigned kRememberedLookups = 16;
-static_assert((kRememberedLookups & (kRememberedLookups - 1)) == 0, "the slot index is masked");
+static_assert(kRememberedLookups == 16, "the slot index takes the top 4 bits of the hash and is masked");
 
-constinit thread_local RememberedLookup t_lookups[kRememberedLookups] __attribute__((tls_model("initial-exec"))) = {};
+constinit thread_local RememberedLookup t_lookups[kRememberedLookups]
+    __attribute__((tls_model("initial-exec"))) = {};
 
 // Slots of another generation are stale. A slot never filled has no state tree entry and matches
 // nothing.
 std::atomic<uint32_t> g_lookupGeneration{1};
 
-// Neighbouring states and neighbouring event identifiers (the usual numbering of both) land in
-// different slots; folding in the next bits parts states a multiple of the table size apart.
+// A state's events take consecutive slots from a starting slot that a multiplicative hash of the
+// state tree entry's index picks: the events of one state (identifiers less than the table size
+// apart, the usual numbering) never share a slot, and neighbouring states start far apart.
 inline unsigned SlotOf(const SME_STATE_TREE_ENTRY_T *stateEntry, SME_EVENT_ID_T eventId) {
-    const auto stateIndex = reinterpret_cast<uintptr_t>(stateEntry) / sizeof(SME_STATE_TREE_ENTRY_T);
-    const auto mixed = static_cast<uint32_t>(stateIndex) + static_cast<uint32_t>(eventId) * 5u;
-    return (mixed ^ (mixed >> 4)) & (kRememberedLookups - 1);
+    const auto stateIndex =
+        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(stateEntry) / sizeof(SME_STATE_TREE_ENTRY_T));
+    const uint32_t start = (stateIndex * 0x9E3779B1u) >> 28; // the top 4 bits: kRememberedLookups slots
+    return (start + static_cast<uint32_t>(eventId)) & (kRememberedLookups - 1);
 }
 
-// The answer of the debug builds for tables that failed a check: no handler, so nothing is
-// called. It is not remembered.
-constexpr RememberedLookup kRefusedLookup{};
+// Whether remembering pays on this thread just now. A hit saves the search and the paths, a miss
+// costs the look and the store on top of them, and where hits and misses alternate the branch
+// between them is mispredicted often enough to cost more than the search: the table pays only
+// while nearly every lookup hits. Each hit earns a credit and each miss costs kMissCost; a
+// thread whose credit falls to kCreditFloor (fewer than about 8 of 9 lookups hit: events drawn
+// from more (state, event) pairs than the table holds, as a program's often are) stops looking
+// and remembering for the next kBypassEvents events, which take the plain search at its plain
+// cost, and then tries the table again from a credit of 0, enough to fill it with 15 new
+// answers.
+struct LookupUse {
+    int16_t credit;
+    uint16_t bypass; // events left that skip the table
+};
+constexpr int16_t kCreditCap = 64;
+constexpr int16_t kMissCost = 8;
+constexpr int16_t kCreditFloor = -128;
+constexpr uint16_t kBypassEvents = 1024;
 
-// The miss: searches, plans the transition if there is one, and remembers both in slot. The
-// debug builds first check every part of the tables that the search, the plan and the
-// transition will follow; the answers that are remembered have passed.
-[[gnu::noinline]] const RememberedLookup &SearchAndRemember(RememberedLookup &slot, const SME_APP_T *pApp,
-                                                            SME_STATE_T state, SME_EVENT_ID_T eventId,
-                                                            uint32_t generation) {
+constinit thread_local LookupUse t_lookupUse __attribute__((tls_model("initial-exec"))) = {0, 0};
+
+// Exits, runs the action, enters the target and descends into its default children. exitPath
+// holds the states to leave from the innermost outward, entryPath those to enter from the
+// target outward. Kept out of line so that internal transitions do not pay for its frame.
+[[gnu::noinline]] void RunTransition(SME_APP_T *pApp, SME_EVENT_T *pEvent, SME_ACTION_FN action,
+                                     SME_STATE_T target, const SME_STATE_T *exitPath, int exits,
+                                     const SME_STATE_T *entryPath, int entries) {
     const SME_STATE_TREE_ENTRY_T *tree = pApp->stateTable;
-    if (!CheckChainToRoot(pApp, state)) return kRefusedLookup;
-    const SME_HANDLER_ENTRY_T *handler = SearchHandler(tree, state, eventId);
-    if (handler && !CheckNextState(pApp, state, *handler)) return kRefusedLookup;
-    slot.stateEntry = &tree[state];
-    slot.handler = handler;
-    slot.eventId = eventId;
-    slot.generation = generation;
-    slot.plan = handler && handler->nextState != SME_INTERNAL_TRAN ? PlanTransition(tree, state, handler->nextState)
-                                                                   : TransitionPlan{true, 0, 0};
-    return slot;
-}
-
-// The answer for eventId in state: the first handler in the state or its nearest ancestor, with
-// the plan of its transition. It stays valid until the thread's next lookup, so callers copy
-// what they need before calling application code.
-inline const RememberedLookup &FindHandler(const SME_APP_T *pApp, SME_STATE_T state, SME_EVENT_ID_T eventId) {
-    const SME_STATE_TREE_ENTRY_T *stateEntry = &pApp->stateTable[state];
-    const uint32_t generation = g_lookupGeneration.load(std::memory_order_relaxed);
-    RememberedLookup &slot = t_lookups[SlotOf(stateEntry, eventId)];
-    // One branch for the three comparisons.
-    if ((slot.stateEntry != stateEntry) | (slot.eventId != eventId) | (slot.generation != generation)) [[unlikely]]
-        return SearchAndRemember(slot, pApp, state, eventId, generation);
-    return slot;
-}
-
-// Exits, runs the action, enters the target and descends into its default children, as the plan
-// says; false (with nothing called) when the plan found a path too deep. Kept out of line so
-// that internal transitions do not pay for the paths' frame.
-[[gnu::noinline]] bool Transition(SME_APP_T *pApp, SME_EVENT_T *pEvent, const SME_HANDLER_ENTRY_T &handler,
-                                  TransitionPlan plan) {
-    if (!plan.fits) return false;
-    const SME_ACTION_FN action = handler.action;
-    const SME_STATE_T target = handler.nextState;
-    const SME_STATE_TREE_ENTRY_T *tree = pApp->stateTable;
-    // Both paths are known before anything is called.
-    SME_STATE_T entryPath[SME_MAX_STATE_TREE_DEPTH];
+    for (int i = 0; i < exits; ++i) {
+        pApp->currentState = exitPath[i];
+        Call(tree[exitPath[i]].handlers[kExitRow].action, pApp, pEvent);
+    }
+    Call(action, pApp, pEvent);
+    for (int i = entries - 1; i >= 0; --i) {
+        pApp->currentState = entryPath[i];
+        Call(tree[entryPath[i]].handlers[kEntryRow].action, pApp, pEvent);
+    }
     SME_STATE_T state = target;
+    while (tree[state].defaultChild != SME_INVALID_STATE) {
+        state = tree[state].defaultChild;
+        pApp->currentState = state;
+        Call(tree[state].handlers[kEntryRow].action, pApp, pEvent);
+    }
+    pApp->currentState = state;
+}
+
+// A transition as the plan says: only the states it leaves and enters are followed, not both
+// chains up to the root. False (with nothing called) when the plan found a path too deep.
+[[gnu::noinline]] bool TransitionByPlan(SME_APP_T *pApp, SME_EVENT_T *pEvent,
+                                        const SME_HANDLER_ENTRY_T &handler, TransitionPlan plan) {
+    if (!plan.fits) return false;
+    const SME_STATE_TREE_ENTRY_T *tree = pApp->stateTable;
+    SME_STATE_T entryPath[SME_MAX_STATE_TREE_DEPTH];
+    SME_STATE_T state = handler.nextState;
     for (int i = 0; i < plan.entries; ++i) {
         entryPath[i] = state;
         state = tree[state].parent;
@@ -161,24 +156,94 @@ inline const RememberedLookup &FindHandler(const SME_APP_T *pApp, SME_STATE_T st
         exitPath[i] = state;
         state = tree[state].parent;
     }
-
-    for (int i = 0; i < plan.exits; ++i) {
-        pApp->currentState = exitPath[i];
-        Call(tree[exitPath[i]].handlers[kExitRow].action, pApp, pEvent);
-    }
-    Call(action, pApp, pEvent);
-    for (int i = plan.entries - 1; i >= 0; --i) {
-        pApp->currentState = entryPath[i];
-        Call(tree[entryPath[i]].handlers[kEntryRow].action, pApp, pEvent);
-    }
-    state = target;
-    while (tree[state].defaultChild != SME_INVALID_STATE) {
-        state = tree[state].defaultChild;
-        pApp->currentState = state;
-        Call(tree[state].handlers[kEntryRow].action, pApp, pEvent);
-    }
-    pApp->currentState = state;
+    RunTransition(pApp, pEvent, handler.action, handler.nextState, exitPath, plan.exits, entryPath,
+                  plan.entries);
     return true;
+}
+
+// The plain reading: the search's handler, then for a transition both paths built up to the
+// root with their common outer part dropped, keeping at least one state on each side (a
+// transition along an ancestor chain leaves and re-enters the outer state: an external
+// transition). Returns what the dispatch returns; *plan, when wanted, gets the transition's
+// plan before any application code runs.
+[[gnu::always_inline]] inline int DispatchBySearch(SME_APP_T *pApp, SME_EVENT_T *pEvent,
+                                                   const SME_HANDLER_ENTRY_T *handler, TransitionPlan *plan) {
+    if (handler == nullptr) return 0;
+    if (handler->nextState == SME_INTERNAL_TRAN) {
+        Call(handler->action, pApp, pEvent);
+        return 1;
+    }
+    const SME_STATE_TREE_ENTRY_T *tree = pApp->stateTable;
+    StatePath exitPath, entryPath;
+    if (!BuildPath(tree, pApp->currentState, exitPath) || !BuildPath(tree, handler->nextState, entryPath)) {
+        if (plan) *plan = {false, 0, 0};
+        return 0;
+    }
+    while (exitPath.count > 1 && entryPath.count > 1 &&
+           exitPath.states[exitPath.count - 1] == entryPath.states[entryPath.count - 1]) {
+        --exitPath.count;
+        --entryPath.count;
+    }
+    if (plan) *plan = {true, static_cast<uint8_t>(exitPath.count), static_cast<uint8_t>(entryPath.count)};
+    RunTransition(pApp, pEvent, handler->action, handler->nextState, exitPath.states, exitPath.count,
+                  entryPath.states, entryPath.count);
+    return 1;
+}
+
+// The miss: searches, remembers the answer in slot and dispatches. The plan comes from the
+// transition's own paths, so a miss follows them once, as the plain reading does; the slot is
+// complete before application code runs, which may dispatch and reuse it.
+[[gnu::noinline]] int DispatchAndRemember(RememberedLookup &slot, SME_APP_T *pApp, SME_EVENT_T *pEvent,
+                                          uint32_t generation, LookupUse &use) {
+    use.credit = static_cast<int16_t>(use.credit - kMissCost);
+    if (use.credit <= kCreditFloor) {
+        use.credit = 0;
+        use.bypass = kBypassEvents;
+    }
+    const SME_STATE_TREE_ENTRY_T *tree = pApp->stateTable;
+    const SME_STATE_T state = pApp->currentState;
+    // The debug builds first check every part of the tables that the search and the transition
+    // will follow; a refused answer calls nothing and is not remembered.
+    if (!CheckChainToRoot(pApp, state)) return 0;
+    const SME_HANDLER_ENTRY_T *handler = SearchHandler(tree, state, pEvent->eventId);
+    if (handler && !CheckNextState(pApp, state, *handler)) return 0;
+    slot.stateEntry = &tree[state];
+    slot.handler = handler;
+    slot.eventId = pEvent->eventId;
+    slot.generation = generation;
+    slot.plan = {true, 0, 0};
+    return DispatchBySearch(pApp, pEvent, handler, &slot.plan);
+}
+
+// The events a thread sends while the table does not pay: the plain search and paths.
+[[gnu::noinline]] int DispatchPlainly(SME_APP_T *pApp, SME_EVENT_T *pEvent) {
+    const SME_STATE_T state = pApp->currentState;
+    if (!CheckChainToRoot(pApp, state)) return 0;
+    const SME_HANDLER_ENTRY_T *handler = SearchHandler(pApp->stateTable, state, pEvent->eventId);
+    if (handler && !CheckNextState(pApp, state, *handler)) return 0;
+    return DispatchBySearch(pApp, pEvent, handler, nullptr);
+}
+
+// Dispatches through the remembered answer for eventId in the current state: the first handler
+// in the state or its nearest ancestor, with the plan of its transition.
+inline int DispatchRemembered(SME_APP_T *pApp, SME_EVENT_T *pEvent, LookupUse &use) {
+    const SME_STATE_TREE_ENTRY_T *stateEntry = &pApp->stateTable[pApp->currentState];
+    const SME_EVENT_ID_T eventId = pEvent->eventId;
+    const uint32_t generation = g_lookupGeneration.load(std::memory_order_relaxed);
+    RememberedLookup &slot = t_lookups[SlotOf(stateEntry, eventId)];
+    // One branch for the three comparisons.
+    if ((slot.stateEntry != stateEntry) | (slot.eventId != eventId) | (slot.generation != generation))
+        [[unlikely]]
+        return DispatchAndRemember(slot, pApp, pEvent, generation, use);
+    if (use.credit < kCreditCap) ++use.credit;
+    // Copied before application code runs, which may dispatch and reuse the slot.
+    const SME_HANDLER_ENTRY_T *handler = slot.handler;
+    if (handler == nullptr) return 0;
+    if (handler->nextState == SME_INTERNAL_TRAN) {
+        Call(handler->action, pApp, pEvent);
+        return 1;
+    }
+    return TransitionByPlan(pApp, pEvent, *handler, slot.plan) ? 1 : 0;
 }
 
 // SmeDispatchEvent's work. The delivery rule calls it directly: a call to the exported name
@@ -190,19 +255,18 @@ int DispatchEvent(SME_EVENT_T *pEvent, SME_APP_T *pApp) {
     if (old == SME_INVALID_STATE) return 0;
 
     // The terminator's identifier is never a handler's, so no table has one for it.
-    const SME_EVENT_ID_T eventId = pEvent->eventId;
-    if (eventId == SME_EVENT_INVALID) return 0;
-    const RememberedLookup &found = FindHandler(pApp, old, eventId);
-    const SME_HANDLER_ENTRY_T *handler = found.handler;
-    if (handler == nullptr) return 0;
+    if (pEvent->eventId == SME_EVENT_INVALID) return 0;
+    LookupUse &use = t_lookupUse;
+    int handled;
+    if (use.bypass == 0) [[likely]] {
+        handled = DispatchRemembered(pApp, pEvent, use);
+    } else {
+        --use.bypass;
+        handled = DispatchPlainly(pApp, pEvent);
+    }
+    if (!handled) return 0;
 
-    if (handler->nextState == SME_INTERNAL_TRAN)
-        Call(handler->action, pApp, pEvent);
-    else if (!Transition(pApp, pEvent, *handler, found.plan))
-        return 0;
-
-    if (pContext->onEventHandle)
-        pContext->onEventHandle(pEvent->origin, pEvent, pApp, pApp->currentState);
+    if (pContext->onEventHandle) pContext->onEventHandle(pEvent->origin, pEvent, pApp, pApp->currentState);
     if (pApp->currentState != old) ReportStateChange(pEvent, pApp, pApp->currentState);
     return 1;
 }
@@ -211,7 +275,9 @@ int DispatchEvent(SME_EVENT_T *pEvent, SME_APP_T *pApp) {
 
 namespace kelvane {
 
-void ForgetHandlerLookups() { g_lookupGeneration.fetch_add(1, std::memory_order_relaxed); }
+void ForgetHandlerLookups() {
+    g_lookupGeneration.fetch_add(1, std::memory_order_relaxed);
+}
 
 int Deliver(SME_ENGINE_CONTEXT_T *pContext, SME_EVENT_T *pEvent) {
     if (pContext == nullptr || pEvent == nullptr) return 0;
@@ -230,4 +296,6 @@ int Deliver(SME_ENGINE_CONTEXT_T *pContext, SME_EVENT_T *pEvent) {
 
 } // namespace kelvane
 
-extern "C" SME_API int SmeDispatchEvent(SME_EVENT_T *pEvent, SME_APP_T *pApp) { return DispatchEvent(pEvent, pApp); }
+extern "C" SME_API int SmeDispatchEvent(SME_EVENT_T *pEvent, SME_APP_T *pApp) {
+    return DispatchEvent(pEvent, pApp);
+}

@@ -28,7 +28,8 @@ SME_API void SmeRun(void) {
 
         Deliver(pContext, pEvent);
         if (pExternal == nullptr) ReleaseEvent(pEvent);
-        DrainQueue(pContext);
+        // Most events post nothing: the drain is called only when there is something to drain.
+        if (pContext->queueHead) DrainQueue(pContext);
 
         // Without a delete procedure the external event belongs to whoever fetched it.
         if (pExternal && pContext->delExtEvent) {

@@ -1,32 +1,8 @@
 // Event creation, posting, dispatch, delivery and a run-loop cycle allocate nothing: every
 // allocation in the process is counted while they run.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine_fixture.h"
 #include "rich_machine.h"
-
-extern "C" void *__libc_malloc(size_t);
-extern "C" void *__libc_calloc(size_t, size_t);
-extern "C" void *__libc_realloc(void *, size_t);
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-extern "C" void *malloc(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-extern "C" void *calloc(size_t n, size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(n, size);
-}
-extern "C" void *realloc(void *p, size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
+#include "vtesting/allocation_counter.h"
 
 namespace {
 
@@ -42,7 +18,7 @@ TEST_F(EngineTest, NothingAllocatesOnTheEventPath) {
     ActivateQuietly(SME_APP(Rich));
     SmeSetExtEventOprProc(CountdownGet, NoRelease, nullptr);
     TheTrace().recording = false; // the recorder's strings would count
-    const long before = g_allocations.load();
+    const uint64_t before = vtesting::AllocationCount();
 
     for (int round = 0; round < 100; ++round) {
         SME_APP(Rich)->currentState = C;
@@ -55,9 +31,9 @@ TEST_F(EngineTest, NothingAllocatesOnTheEventPath) {
         g_remaining = 2;
         SmeRun();
     }
-    const long allocations = g_allocations.load() - before;
+    const uint64_t allocations = vtesting::AllocationCount() - before;
     TheTrace().recording = true;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(SME_APP(Rich)->currentState, D); // the last external event did run
 }
 

@@ -1,4 +1,6 @@
 // Dispatch through the state hierarchy: every transition shape as a recorded call order.
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "engine_fixture.h"
@@ -208,6 +210,22 @@ protected:
             }
         }
     }
+    // Dispatches the same few (state, event) pairs over and over, `count` events in all.
+    void ExpectPlainSearchAnswersForFewPairs(LookupGrid &grid, int count) {
+        static constexpr std::pair<SME_STATE_T, int> kPairs[] = {{4, 1}, {4, 2}, {5, 3}, {9, 8}, {12, 6}};
+        for (int i = 0; i < count; ++i) {
+            const auto [state, eventId] = kPairs[i % std::size(kPairs)];
+            SME_APP_T *pApp = grid.App();
+            pApp->currentState = state;
+            SME_EVENT_T *pEvent = SmeCreateIntEvent(eventId, 0, 0, 0, nullptr);
+            ASSERT_NE(pEvent, nullptr);
+            const SME_STATE_T target = grid.FoundTarget(state, eventId);
+            const int handled = SmeDispatchEvent(pEvent, pApp);
+            SmeDeleteEvent(pEvent);
+            ASSERT_EQ(handled, target != SME_INVALID_STATE) << "event " << i;
+            ASSERT_EQ(pApp->currentState, handled ? target : state) << "event " << i;
+        }
+    }
     void TearDown() override {
         for (LookupGrid *grid : {&g_gridA, &g_gridB}) grid->App()->currentState = SME_INVALID_STATE;
         EngineTest::TearDown();
@@ -236,6 +254,21 @@ TEST_F(RememberedLookups, AreForgottenWhenTheEngineIsInitialised) {
     ASSERT_NE(SmeInitEngine(&context_), 0);
     g_gridA.App()->currentState = 0;
     ExpectPlainSearchAnswers({&g_gridA});
+}
+
+TEST_F(RememberedLookups, AnswerAsThePlainSearchWhileAThreadSwitchesBetweenManyPairsAndFew) {
+    // A thread that meets more pairs than the table holds stops using it for a while and comes
+    // back to it later; tables replaced meanwhile must not be answered from what it kept.
+    g_gridA.Build(RuleA);
+    g_gridA.App()->currentState = 0;
+    ExpectPlainSearchAnswersForFewPairs(g_gridA, 200); // the table fills and answers
+    for (int round = 0; round < 4; ++round) ExpectPlainSearchAnswers({&g_gridA}); // mostly misses
+    g_gridA.Build(RuleB); // other tables at the same address
+    ASSERT_NE(SmeInitEngine(&context_), 0);
+    g_gridA.App()->currentState = 0;
+    ExpectPlainSearchAnswersForFewPairs(g_gridA, 3000); // past any pause, back to the table
+    for (int round = 0; round < 4; ++round) ExpectPlainSearchAnswers({&g_gridA});
+    ExpectPlainSearchAnswersForFewPairs(g_gridA, 3000);
 }
 
 TEST_F(RememberedLookups, AnAncestorsAnswerIsNotTakenForAStateWithItsOwnHandler) {

@@ -2,7 +2,6 @@
 // WM_COPYDATA 1101 to the window named by "qor_vcdev_info_var".
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -13,29 +12,16 @@
 #include <vector>
 
 #include "sme.h"
+#include "vtesting/child_process.h"
+#include "vtesting/temp_folder.h"
 #include "vwin/handle.h"
 #include "vwin/win.h"
-
-extern char **environ;
 
 namespace {
 
 // Windows start the process's cross-process receiver in the per-user folder: the tests use a
-// temporary one in the temporary folder ($TMPDIR), made before the first test and removed at
-// the end (nothing the engine does at exit makes it again).
-struct TemporaryHome {
-    std::string path;
-    TemporaryHome() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvane-trace-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path = pattern;
-        setenv("VELMORA_HOME", path.c_str(), 1);
-    }
-    ~TemporaryHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-} const g_home;
+// temporary one, made before the first test and removed at the end.
+[[maybe_unused]] const std::string &g_home = vtesting::ProcessTestHome();
 
 constexpr char kReceiverVariable[] = "qor_vcdev_info_var";
 constexpr char kReceiverClass[] = "KelvaneTraceReceiverTest";
@@ -130,18 +116,14 @@ TEST_F(TraceReceiver, WithoutAReachableReceiverTheOutputReturnsZero) {
 // Runs the sender program with the receiver's environment while this thread keeps handling its
 // messages; the sender's exit status is its trace call's result.
 int RunSender(const char *kind, const char *text) {
-    const char *argv[] = {KELVANE_TRACE_SENDER, kind, text, nullptr};
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char **>(argv), environ) != 0) return -1;
-    int status = 0;
-    for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (done < 0 && errno != EINTR) return -1;
+    vtesting::ChildProcess sender({KELVANE_TRACE_SENDER, kind, text});
+    if (!sender.Started()) return -1;
+    while (!sender.Ended()) {
         pollfd queue{vwin::QueueFd(), POLLIN, 0};
         poll(&queue, 1, 10);
         vwin::PumpMessages();
     }
+    const int status = sender.Wait();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -3,11 +3,14 @@
  *
  * Reads a script of external events (one event name per line, optionally followed by a
  * repeat count; "#" starts a comment) from the file given as argument, or plays a built-in day
- * without one, and prints every state change of the controller.
+ * without one, and prints every state change of the controller. "--help" shows how to call it;
+ * a malformed command line or a script that cannot be read ends it with status 2.
  */
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include "sme.h"
 #include "Crossing.h"
@@ -27,6 +30,14 @@ static const struct {
 static const char kBuiltInDay[] =
     "EV_TICK 3\nEV_BUTTON\nEV_TICK 6\nEV_TICK 4\nEV_TICK 2\n"
     "EV_TICK 7\nEV_BUTTON\nEV_TICK 3\nEV_FAULT\nEV_TICK 2\nEV_BUTTON\nEV_REPAIRED\nEV_TICK 2\n";
+
+static const char kUsage[] =
+    "usage: crossing [SCRIPT]\n"
+    "  runs the pedestrian crossing controller through the events of SCRIPT, or through a\n"
+    "  built-in day without one, and prints every state change\n"
+    "  SCRIPT: one event per line, optionally followed by a repeat count (\"EV_TICK 3\");\n"
+    "          \"#\" starts a comment; the events are EV_TICK, EV_BUTTON, EV_FAULT, EV_REPAIRED\n"
+    "          and EV_TIMEOUT\n";
 
 static const char *EventName(int id)
 {
@@ -114,16 +125,66 @@ static void ShowStateChange(int origin, SME_EVENT_T *pEvent, SME_APP_T *pApp, SM
     g_shownState = newState;
 }
 
+/* ---- The command line ------------------------------------------------------------------ */
+
+enum { kRun = -1, kUsageShown = 0, kBadArguments = 2 };
+
+/* Finds the script's path (NULL for the built-in day) in the arguments; kRun when the program
+ * is to run, else the exit status after the usage or the fault was shown. */
+static int ReadArguments(int argc, char **argv, const char **path)
+{
+    int i, options = 1;
+    *path = NULL;
+    for (i = 1; i < argc; ++i) {
+        const char *arg = argv[i];
+        if (options && strcmp(arg, "--") == 0) {
+            options = 0;
+        } else if (options && (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0)) {
+            fputs(kUsage, stdout);
+            return kUsageShown;
+        } else if (options && arg[0] == '-' && arg[1] != '\0') {
+            fprintf(stderr, "crossing: unknown option \"%s\"\n%s", arg, kUsage);
+            return kBadArguments;
+        } else if (*path != NULL) {
+            fprintf(stderr, "crossing: one script at most (\"%s\", then \"%s\")\n%s", *path, arg, kUsage);
+            return kBadArguments;
+        } else {
+            *path = arg;
+        }
+    }
+    return kRun;
+}
+
+/* The script to play, or NULL after saying why it cannot be read. A folder opens but reads as
+ * nothing, so it is refused here rather than taken for an empty day. */
+static FILE *OpenScript(const char *path)
+{
+    struct stat info;
+    FILE *script;
+    if (path == NULL) return fmemopen((void *)kBuiltInDay, strlen(kBuiltInDay), "r");
+    script = fopen(path, "r");
+    if (script == NULL) {
+        fprintf(stderr, "crossing: cannot read the script \"%s\": %s\n", path, strerror(errno));
+        return NULL;
+    }
+    if (fstat(fileno(script), &info) == 0 && S_ISDIR(info.st_mode)) {
+        fprintf(stderr, "crossing: cannot read the script \"%s\": it is a folder\n", path);
+        fclose(script);
+        return NULL;
+    }
+    return script;
+}
+
 int main(int argc, char **argv)
 {
     static SME_ENGINE_CONTEXT_T context;
     char where[256];
+    const char *path;
+    const int arguments = ReadArguments(argc, argv, &path);
 
-    g_script = argc > 1 ? fopen(argv[1], "r") : fmemopen((void *)kBuiltInDay, strlen(kBuiltInDay), "r");
-    if (g_script == NULL) {
-        fprintf(stderr, "crossing: cannot read %s\n", argc > 1 ? argv[1] : "the built-in day");
-        return 1;
-    }
+    if (arguments != kRun) return arguments;
+    g_script = OpenScript(path);
+    if (g_script == NULL) return kBadArguments;
 
     SmeInitEngine(&context);
     SmeSetExtEventOprProc(GetScriptedEvent, ReleaseScriptedEvent, NULL);
@@ -138,6 +199,11 @@ int main(int argc, char **argv)
 
     SmeDeactivateApp(SME_APP(Crossing));
     printf("[t=%3d] Crossing stopped\n", g_clock);
+    if (ferror(g_script)) {
+        fprintf(stderr, "crossing: the script \"%s\" could not be read to its end\n", path ? path : "");
+        fclose(g_script);
+        return 1;
+    }
     fclose(g_script);
     return 0;
 }

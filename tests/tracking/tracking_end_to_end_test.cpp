@@ -14,10 +14,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "child_process.h"
-#include "record_receiver.h"
 #include "tessaro/tessaro.h"
 #include "vrapi/rapi.h"
+#include "vtesting/child_process.h"
+#include "vtesting/record_receiver.h"
+#include "vtesting/temp_folder.h"
 #include "vwin/shared_section.h"
 #include "vwin/win.h"
 
@@ -26,23 +27,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// One per-user folder for the whole run: this process maps the shared tracking section once,
-// and every test's server and devices must see the same one.
-class TrackingHome : public ::testing::Environment {
-  public:
-    static const std::filesystem::path &Path() {
-        static const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("tracking-e2e-" + std::to_string(::getpid()));
-        return path;
-    }
-    void SetUp() override {
-        std::filesystem::remove_all(Path());
-        std::filesystem::create_directories(Path());
-        ::setenv("VELMORA_HOME", Path().c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(Path()); }
-};
-const ::testing::Environment *const g_trackingHome = ::testing::AddGlobalTestEnvironment(new TrackingHome);
+// One per-user folder for the whole run, named before the first test: this process maps the
+// shared tracking section once, and every test's server and devices must see the same one.
+const std::filesystem::path g_trackingHome = vtesting::ProcessTestHome();
+
+using vtesting::ChildProcess;
+// Every child ends with its test; no answer within ten seconds fails the step waiting for it.
+ChildProcess::Options ChildOptions() {
+    ChildProcess::Options options;
+    options.atEnd = ChildProcess::AtEnd::Kill;
+    options.readTimeoutMs = 10000;
+    return options;
+}
 
 class Tracking : public ::testing::Test {
   protected:
@@ -53,15 +49,18 @@ class Tracking : public ::testing::Test {
     }
     // Starts velmora-rapid on a free port and points the desktop's setting at it.
     void StartServer(const std::string &secretFile) {
-        server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-            VELMORA_RAPID, "--port", "0", "--library-dir", ENGINE_LIBRARY_DIR, "--secret-file", secretFile});
+        server_ = std::make_unique<ChildProcess>(std::vector<std::string>{VELMORA_RAPID, "--port", "0",
+                                                                          "--library-dir", ENGINE_LIBRARY_DIR,
+                                                                          "--secret-file", secretFile},
+                                                 ChildOptions());
         std::string line = server_->ReadLine();
         size_t port = line.rfind("port ");
         ASSERT_NE(port, std::string::npos) << "velmora-rapid said: " << line;
         std::ofstream(home_ / "rapi.conf") << "port = " << line.substr(port + 5) << "\n";
     }
     ChildProcess &StartDevice(const std::string &name) {
-        devices_.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{TRACKING_DEVICE, name}));
+        devices_.push_back(
+            std::make_unique<ChildProcess>(std::vector<std::string>{TRACKING_DEVICE, name}, ChildOptions()));
         return *devices_.back();
     }
     // The tracking window handle that every engine user shares; 0 while none exists.
@@ -90,7 +89,7 @@ class Tracking : public ::testing::Test {
     }
     std::string SecretFile() const { return (home_ / "rapi-secret").string(); }
 
-    const std::filesystem::path &home_ = TrackingHome::Path();
+    const std::filesystem::path &home_ = g_trackingHome;
     std::unique_ptr<ChildProcess> server_;
     std::vector<std::unique_ptr<ChildProcess>> devices_;
 };

@@ -10,32 +10,33 @@
 
 #include <gtest/gtest.h>
 
-#include "child_process.h"
-#include "shell_fixture.h"
+// The control's headers first: they take back the window layer's automation macros, which the
+// bridge's C header would otherwise leave over the automation layer's constants.
+#include "vtesting/ramulo_shell_fixture.h"
+
 #include "tessaro/tessaro.h"
+#include "vtesting/child_process.h"
+#include "vtesting/temp_folder.h"
 #include "vwin/shared_section.h"
 
-namespace ramulo::shell::testing {
+namespace velmora::ramulo::shell::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-class TreeHome : public ::testing::Environment {
-  public:
-    static const std::filesystem::path &Path() {
-        static const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("tree-tracking-" + std::to_string(::getpid()));
-        return path;
-    }
-    void SetUp() override {
-        std::filesystem::remove_all(Path());
-        std::filesystem::create_directories(Path());
-        ::setenv("VELMORA_HOME", Path().c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(Path()); }
-};
-const ::testing::Environment *const g_treeHome = ::testing::AddGlobalTestEnvironment(new TreeHome);
+// One per-user folder for the whole run, named before the first test: this process maps the
+// shared tracking section once, and the server and device must see the same one.
+const std::filesystem::path g_treeHome = vtesting::ProcessTestHome();
+
+using vtesting::ChildProcess;
+// Every child ends with its test; no answer within ten seconds fails the step waiting for it.
+ChildProcess::Options ChildOptions() {
+    ChildProcess::Options options;
+    options.atEnd = ChildProcess::AtEnd::Kill;
+    options.readTimeoutMs = 10000;
+    return options;
+}
 
 class DeviceTracking : public ShellTest {
   protected:
@@ -48,11 +49,12 @@ class DeviceTracking : public ShellTest {
         ASSERT_NE(Find("Busy"), kNoNode);
         server = std::make_unique<ChildProcess>(
             std::vector<std::string>{VELMORA_RAPID, "--port", "0", "--library-dir", ENGINE_LIBRARY_DIR,
-                                     "--secret-file", (TreeHome::Path() / "rapi-secret").string()});
+                                     "--secret-file", (g_treeHome / "rapi-secret").string()},
+            ChildOptions());
         const std::string line = server->ReadLine();
         const size_t port = line.rfind("port ");
         ASSERT_NE(port, std::string::npos) << "velmora-rapid said: " << line;
-        std::ofstream(TreeHome::Path() / "rapi.conf") << "port = " << line.substr(port + 5) << "\n";
+        std::ofstream(g_treeHome / "rapi.conf") << "port = " << line.substr(port + 5) << "\n";
     }
     void TearDown() override {
         EST_UnInitRAPI();
@@ -107,7 +109,8 @@ TEST_F(DeviceTracking, TheDevicesStateChangesMoveTheMarksInOrder) {
     for (auto start = Clock::now(); !TrackingWindowLive() && Clock::now() - start < 10s;)
         std::this_thread::sleep_for(10ms);
     ASSERT_TRUE(TrackingWindowLive());
-    device = std::make_unique<ChildProcess>(std::vector<std::string>{TRACKING_DEVICE, "Device"});
+    device =
+        std::make_unique<ChildProcess>(std::vector<std::string>{TRACKING_DEVICE, "Device"}, ChildOptions());
 
     struct Step {
         const char *command;
@@ -142,4 +145,4 @@ TEST_F(DeviceTracking, TheDevicesStateChangesMoveTheMarksInOrder) {
 }
 
 } // namespace
-} // namespace ramulo::shell::testing
+} // namespace velmora::ramulo::shell::testing

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "line_classifier.h"
-#include "parse_comment_state.h"
+#include "lumbrix/classifier/line_classifier.h"
+#include "lumbrix/classifier/parse_comment_state.h"
 
-using namespace velmora::classifier;
+using namespace velmora::lumbrix::classifier;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char *>(data), size);

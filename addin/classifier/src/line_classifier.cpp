@@ -1,8 +1,9 @@
-#include "line_classifier.h"
+#include "lumbrix/classifier/line_classifier.h"
+#include "vbase/lines.h"
 
 #include <string_view>
 
-namespace velmora::classifier {
+namespace velmora::lumbrix::classifier {
 namespace {
 
 constexpr std::string_view kBlanks = " \t\v\f\r\n";
@@ -141,7 +142,7 @@ bool classifyLine(std::string &line, CommentState &state, LineCounts *counts,
                   std::uint32_t *lineCounter) {
     std::string work = std::move(line);
     line.clear();
-    if (!work.empty() && work.back() == '\r') work.pop_back();
+    work.resize(vbase::WithoutCarriageReturn(work).size());
     trimLeading(work);
     if (!counts && lineCounter) ++*lineCounter;
     if (work.empty()) {
@@ -162,4 +163,4 @@ bool stripLine(std::string &line, CommentState &state, std::uint32_t &lineCounte
     return classifyLine(line, state, nullptr, &lineCounter);
 }
 
-}  // namespace velmora::classifier
+} // namespace velmora::lumbrix::classifier

@@ -1,10 +1,10 @@
-#include "parse_comment_state.h"
+#include "lumbrix/classifier/parse_comment_state.h"
 
 #include <string>
 
-#include "line_classifier.h"
+#include "lumbrix/classifier/line_classifier.h"
 
-namespace velmora::classifier {
+namespace velmora::lumbrix::classifier {
 namespace {
 
 bool isKnownState(std::uint16_t value) {
@@ -34,4 +34,4 @@ ParseCommentStateAnswer answerParseCommentState(std::string_view line, std::uint
     return answer;
 }
 
-}  // namespace velmora::classifier
+} // namespace velmora::lumbrix::classifier

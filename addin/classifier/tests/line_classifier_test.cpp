@@ -3,10 +3,10 @@
 
 #include <sstream>
 
-#include "line_classifier.h"
-#include "parse_comment_state.h"
+#include "lumbrix/classifier/line_classifier.h"
+#include "lumbrix/classifier/parse_comment_state.h"
 
-namespace velmora::classifier {
+namespace velmora::lumbrix::classifier {
 namespace {
 
 using S = CommentState;
@@ -179,4 +179,4 @@ TEST(ParseCommentState, NoAddressesAtAllIsHarmless) {
 }
 
 }  // namespace
-}  // namespace velmora::classifier
+} // namespace velmora::lumbrix::classifier

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "velmora/generator/memory_text_document.h"
 #include "velmora/generator/requests.h"
+#include "vtesting/memory_text_document.h"
 
-using namespace velmora::generator;
+using namespace velmora::lumbrix::generator;
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "velmora/generator/event_id_list.h"
-#include "velmora/generator/memory_text_document.h"
 #include "velmora/generator/requests.h"
+#include "vtesting/memory_text_document.h"
 
-using namespace velmora::generator;
+using namespace velmora::lumbrix::generator;
 
 namespace {
 

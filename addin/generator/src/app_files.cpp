@@ -8,7 +8,7 @@
 #include "velmora/generator/requests.h"
 #include "velmora/generator/source_format.h"
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 namespace {
 
@@ -105,4 +105,4 @@ bool createAppFiles(ProjectAccess &ide, MessageSink &sink, const AppFilesRequest
     return true;
 }
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

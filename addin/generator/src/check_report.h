@@ -6,7 +6,7 @@
 
 #include "velmora/generator/messages.h"
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 class CheckReport {
 public:
@@ -55,4 +55,4 @@ private:
     MessageSink &sink_;
 };
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

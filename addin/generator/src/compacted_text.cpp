@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 namespace {
 
@@ -55,4 +55,4 @@ int characterCount(std::string_view text) {
     return count;
 }
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

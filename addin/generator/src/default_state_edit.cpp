@@ -8,7 +8,7 @@
 #include "velmora/generator/requests.h"
 #include "velmora/generator/source_format.h"
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 bool changeDefaultState(TextDocuments &ide, MessageSink &sink, const ChangeDefaultRequest &r) {
     CheckReport report(sink);
@@ -34,4 +34,4 @@ bool changeDefaultState(TextDocuments &ide, MessageSink &sink, const ChangeDefau
     return replaceWholeLine(*source, line, whole.substr(0, whole.rfind(',')) + "," + r.newDefault + ")");
 }
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

@@ -5,7 +5,7 @@
 #include "velmora/generator/compacted_text.h"
 #include "velmora/generator/source_format.h"
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 namespace {
 
@@ -188,4 +188,4 @@ std::optional<int> appendAtEnd(TextDocument &doc, std::string_view text) {
     return lastLine;
 }
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

@@ -9,7 +9,7 @@
 #include "velmora/generator/requests.h"
 #include "velmora/generator/source_format.h"
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 namespace {
 
@@ -77,4 +77,4 @@ EventIdListAnswer getEventIdList(TextDocuments &ide, MessageSink &sink, const st
     return {true, ids ? *ids : currentList};
 }
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

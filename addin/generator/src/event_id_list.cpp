@@ -3,7 +3,7 @@
 #include "velmora/generator/compacted_text.h"
 #include "velmora/generator/source_format.h"
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::optional<std::vector<std::string>> eventIdsOfFile(std::istream &file) {
     return std::nullopt;
 }
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

@@ -5,7 +5,7 @@
 #include "velmora/generator/editing_primitives.h"
 #include "velmora/generator/source_format.h"
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 namespace {
 
@@ -36,4 +36,4 @@ bool appendFunctionBodies(TextDocument &source, std::initializer_list<std::strin
     return true;
 }
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

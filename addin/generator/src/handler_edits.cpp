@@ -9,7 +9,7 @@
 #include "velmora/generator/requests.h"
 #include "velmora/generator/source_format.h"
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 namespace {
 
@@ -174,4 +174,4 @@ bool editEventHdlDec(TextDocuments &ide, MessageSink &sink, const EditHandlerReq
     return !headerChanges || appendFunctionBodies(*source, {r.newAction});
 }
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

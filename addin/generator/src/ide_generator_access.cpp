@@ -2,7 +2,7 @@
 
 #include "ide/ide.h"
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 // A document of the IDE seen through the generator's TextDocument: every call goes to the
 // document's own text selection. Its searches run on the document's kept plain text, built once
@@ -101,4 +101,4 @@ RequestUndoStep::~RequestUndoStep() {
     if (opened_) ide_.undoContext().close();
 }
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

@@ -2,7 +2,7 @@
 
 #include "velmora/generator/source_format.h"
 
-namespace velmora::generator::message {
+namespace velmora::lumbrix::generator::message {
 
 namespace {
 std::string str(std::string_view s) { return std::string(s); }
@@ -62,4 +62,4 @@ std::string fileRefused(std::string_view file, std::string_view reason) {
     return str(file) + ": " + str(reason);
 }
 
-}  // namespace velmora::generator::message
+} // namespace velmora::lumbrix::generator::message

@@ -4,7 +4,7 @@
 
 #include "velmora/generator/compacted_text.h"
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 namespace {
 
@@ -114,4 +114,4 @@ std::string stateDefinitionBlock(std::string_view app, std::string_view state, s
 
 std::string appendedFunctionBody(std::string_view name) { return "\n" + functionSignature(name) + "\n{\nreturn 0;\n}\n\n"; }
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

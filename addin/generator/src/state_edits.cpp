@@ -9,7 +9,7 @@
 #include "velmora/generator/requests.h"
 #include "velmora/generator/source_format.h"
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 namespace {
 
@@ -338,4 +338,4 @@ bool checkMoveStateAtomic(TextDocuments &ide, MessageSink &sink, const MoveState
     return done;
 }
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

@@ -9,7 +9,7 @@
 #include "velmora/generator/source_format.h"
 #include "velmora/testing/file_size_limit.h"
 
-namespace velmora::generator::testing {
+namespace velmora::lumbrix::generator::testing {
 namespace {
 
 class AppFiles : public ::testing::Test {
@@ -182,4 +182,4 @@ TEST_F(AppFiles, UnwritableFolderIsReportedAndAnswersZero) {
 }
 
 }  // namespace
-}  // namespace velmora::generator::testing
+} // namespace velmora::lumbrix::generator::testing

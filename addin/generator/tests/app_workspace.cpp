@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-namespace velmora::generator::testing {
+namespace velmora::lumbrix::generator::testing {
 
 std::vector<std::string> linesHolding(const std::string &text, std::string_view piece) {
     std::vector<std::string> lines;
@@ -18,4 +18,4 @@ std::string between(const std::string &text, std::string_view from, std::string_
     return start >= end ? std::string() : text.substr(start + 1, end - start);
 }
 
-}  // namespace velmora::generator::testing
+} // namespace velmora::lumbrix::generator::testing

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "recording_sink.h"
-#include "velmora/generator/memory_text_document.h"
 #include "velmora/generator/requests.h"
 #include "velmora/generator/source_format.h"
+#include "vtesting/memory_text_document.h"
 
-namespace velmora::generator::testing {
+namespace velmora::lumbrix::generator::testing {
 
 struct AppWorkspace {
     explicit AppWorkspace(std::string app = "Lamp", std::string entry = "LampEntry", std::string exit = "NULL")
@@ -67,4 +67,4 @@ std::vector<std::string> linesHolding(const std::string &text, std::string_view 
 // The text of the lines between the line holding `from` and the next line holding `to`.
 std::string between(const std::string &text, std::string_view from, std::string_view to);
 
-}  // namespace velmora::generator::testing
+} // namespace velmora::lumbrix::generator::testing

@@ -6,7 +6,7 @@
 
 #include "app_workspace.h"
 
-namespace velmora::generator::testing {
+namespace velmora::lumbrix::generator::testing {
 namespace {
 
 using Messages = std::vector<RecordedMessage>;
@@ -215,4 +215,4 @@ TEST(CheckFailures, RefuseWithTheirMessageAndChangeNothing) {
 }
 
 }  // namespace
-}  // namespace velmora::generator::testing
+} // namespace velmora::lumbrix::generator::testing

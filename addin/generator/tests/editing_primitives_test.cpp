@@ -3,9 +3,9 @@
 
 #include "velmora/generator/compacted_text.h"
 #include "velmora/generator/editing_primitives.h"
-#include "velmora/generator/memory_text_document.h"
+#include "vtesting/memory_text_document.h"
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 namespace {
 
 TEST(CompactedText, DropsEveryBlankAndTab) {
@@ -121,4 +121,4 @@ TEST(RunEnd, StaysBeforeTheLimit) {
 }
 
 }  // namespace
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

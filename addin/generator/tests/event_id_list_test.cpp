@@ -8,11 +8,11 @@
 #include "fake_project.h"
 #include "recording_sink.h"
 #include "velmora/generator/event_id_list.h"
-#include "velmora/generator/memory_text_document.h"
 #include "velmora/generator/requests.h"
 #include "velmora/generator/source_format.h"
+#include "vtesting/memory_text_document.h"
 
-namespace velmora::generator::testing {
+namespace velmora::lumbrix::generator::testing {
 namespace {
 
 using Ids = std::vector<std::string>;
@@ -161,4 +161,4 @@ TEST(EventIdList, CreatedFileReadsBackEmpty) {
 }
 
 }  // namespace
-}  // namespace velmora::generator::testing
+} // namespace velmora::lumbrix::generator::testing

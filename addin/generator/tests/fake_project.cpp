@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace velmora::generator::testing {
+namespace velmora::lumbrix::generator::testing {
 
 FakeProject::FakeProject() {
     std::string pattern = (std::filesystem::temp_directory_path() / "velmora-generator-XXXXXX").string();
@@ -42,4 +42,4 @@ void FakeProject::write(const std::string &file, const std::string &text) const 
     std::ofstream(directory / file, std::ios::binary) << text;
 }
 
-}  // namespace velmora::generator::testing
+} // namespace velmora::lumbrix::generator::testing

@@ -7,7 +7,7 @@
 
 #include "velmora/generator/requests.h"
 
-namespace velmora::generator::testing {
+namespace velmora::lumbrix::generator::testing {
 
 class FakeProject : public ProjectAccess {
 public:
@@ -31,4 +31,4 @@ public:
     bool addingFails = false;
 };
 
-}  // namespace velmora::generator::testing
+} // namespace velmora::lumbrix::generator::testing

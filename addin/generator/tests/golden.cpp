@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace velmora::generator::testing {
+namespace velmora::lumbrix::generator::testing {
 
 std::string differenceFromGolden(const std::string &goldenName, const std::string &text) {
     const std::string path = std::string(VELMORA_GOLDEN_DIR) + "/" + goldenName;
@@ -29,4 +29,4 @@ std::string differenceFromGolden(const std::string &goldenName, const std::strin
            "\n  actual: " + lineAt(text, at);
 }
 
-}  // namespace velmora::generator::testing
+} // namespace velmora::lumbrix::generator::testing

@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace velmora::generator::testing {
+namespace velmora::lumbrix::generator::testing {
 
 // Empty when the text equals the golden file, else a description of the first difference.
 std::string differenceFromGolden(const std::string &goldenName, const std::string &text);
 
-}  // namespace velmora::generator::testing
+} // namespace velmora::lumbrix::generator::testing

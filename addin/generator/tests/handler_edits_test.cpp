@@ -3,7 +3,7 @@
 
 #include "app_workspace.h"
 
-namespace velmora::generator::testing {
+namespace velmora::lumbrix::generator::testing {
 namespace {
 
 const std::string kHandlerOpen = "/*{{SME_BEGIN_EVENT_HANDLER(Lamp)*/", kHandlerClose = "/*}}SME_END_EVENT_HANDLER*/";
@@ -158,4 +158,4 @@ TEST_F(Handlers, ChangeDefaultKeepsBlanksBeforeTheLastArgumentAndSkipsLongerName
 }
 
 }  // namespace
-}  // namespace velmora::generator::testing
+} // namespace velmora::lumbrix::generator::testing

@@ -8,9 +8,9 @@
 #include "ide/ide.h"
 #include "recording_sink.h"
 #include "velmora/generator/ide_generator_access.h"
-#include "velmora/generator/memory_text_document.h"
+#include "vtesting/memory_text_document.h"
 
-namespace velmora::generator::testing {
+namespace velmora::lumbrix::generator::testing {
 namespace {
 
 class IdeRequests : public ::testing::Test {
@@ -139,4 +139,4 @@ TEST_F(IdeRequests, EventIdsComeFromTheOpenDocument) {
 }
 
 }  // namespace
-}  // namespace velmora::generator::testing
+} // namespace velmora::lumbrix::generator::testing

@@ -16,7 +16,7 @@
 
 #include "app_workspace.h"
 
-namespace velmora::generator::testing {
+namespace velmora::lumbrix::generator::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -421,4 +421,4 @@ TEST(GeneratorProperty, RandomRequestsKeepUserTextAndGiveWorkingPrograms) {
 }
 
 }  // namespace
-}  // namespace velmora::generator::testing
+} // namespace velmora::lumbrix::generator::testing

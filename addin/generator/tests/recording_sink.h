@@ -6,7 +6,7 @@
 
 #include "velmora/generator/messages.h"
 
-namespace velmora::generator::testing {
+namespace velmora::lumbrix::generator::testing {
 
 struct RecordedMessage {
     enum class Kind { Box, AppTitledBox, Pane } kind;
@@ -34,4 +34,4 @@ public:
     std::vector<RecordedMessage> messages;
 };
 
-}  // namespace velmora::generator::testing
+} // namespace velmora::lumbrix::generator::testing

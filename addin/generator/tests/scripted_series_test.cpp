@@ -5,10 +5,10 @@
 #include "fake_project.h"
 #include "golden.h"
 #include "recording_sink.h"
-#include "velmora/generator/memory_text_document.h"
 #include "velmora/generator/requests.h"
+#include "vtesting/memory_text_document.h"
 
-namespace velmora::generator::testing {
+namespace velmora::lumbrix::generator::testing {
 namespace {
 
 TEST(ScriptedSeries, FilesAfterTheSeriesMatchTheGoldenFiles) {
@@ -69,4 +69,4 @@ TEST(ScriptedSeries, FilesAfterTheSeriesMatchTheGoldenFiles) {
 }
 
 }  // namespace
-}  // namespace velmora::generator::testing
+} // namespace velmora::lumbrix::generator::testing

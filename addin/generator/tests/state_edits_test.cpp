@@ -3,7 +3,7 @@
 
 #include "app_workspace.h"
 
-namespace velmora::generator::testing {
+namespace velmora::lumbrix::generator::testing {
 namespace {
 
 const std::string kDeclOpen = "/*{{SME_STATE_DECLARE(Lamp)*/", kDeclClose = "/*}}SME_STATE_DECLARE*/";
@@ -219,4 +219,4 @@ TEST(MoveState, ParentFieldKeepsTheRowsBlanks) {
 }
 
 }  // namespace
-}  // namespace velmora::generator::testing
+} // namespace velmora::lumbrix::generator::testing

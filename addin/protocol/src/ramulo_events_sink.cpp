@@ -17,7 +17,7 @@ namespace {
 using com::BSTR;
 using com::S_OK;
 using com::VARIANT;
-using ramulo::IRamuloCtrl;
+using velmora::ramulo::IRamuloCtrl;
 
 std::string Narrow(BSTR text) {
     return com::Utf8FromBstr(text);
@@ -149,13 +149,13 @@ HRESULT RamuloEventsSink::GetTypeInfo(std::uint32_t, com::LCID, com::ITypeInfo *
 
 HRESULT RamuloEventsSink::GetIDsOfNames(const com::IID &, com::OLECHAR **names, std::uint32_t count,
                                         com::LCID, com::DISPID *ids) {
-    return ramulo::LookUpNames(&ramulo::RequestIdOf, names, count, ids);
+    return velmora::ramulo::LookUpNames(&velmora::ramulo::RequestIdOf, names, count, ids);
 }
 
 // Reads the request's arguments, then (while connected) has the worker carry it out and
 // answers through the control still connected after the work: a disconnection during the work
 // means no answer; the reference keeps the control alive through the answer call.
-template <ramulo::RequestId R, class Result, class... Params>
+template <velmora::ramulo::RequestId R, class Result, class... Params>
 HRESULT RamuloEventsSink::CarryOut(Result (RequestWorker::*work)(Params...), std::uint16_t flags,
                                    com::DISPPARAMS *params, std::uint32_t *argError) {
     std::tuple<std::remove_cvref_t<Params>...> values{};
@@ -163,7 +163,7 @@ HRESULT RamuloEventsSink::CarryOut(Result (RequestWorker::*work)(Params...), std
     std::apply([&](auto &...value) { (ReadArg(args, value), ...); }, values);
     if (com::Failed(args.Result())) return args.Result();
     if (!Connected()) return S_OK;
-    constexpr auto kAnswer = ramulo::AnswerMethod<ramulo::Request<R>::kAnswer>::value;
+    constexpr auto kAnswer = velmora::ramulo::AnswerMethod<velmora::ramulo::Request<R>::kAnswer>::value;
     if constexpr (std::is_void_v<Result>) {
         std::apply([&](auto &...value) { (worker_.*work)(value...); }, values);
     } else {
@@ -182,10 +182,10 @@ HRESULT RamuloEventsSink::Invoke(com::DISPID member, const com::IID &, com::LCID
                                  com::DISPPARAMS *params, com::VARIANT *result, com::EXCEPINFO *,
                                  std::uint32_t *argError) {
     if (result != nullptr) com::VariantInit(result);
-    switch (static_cast<ramulo::RequestId>(member)) {
+    switch (static_cast<velmora::ramulo::RequestId>(member)) {
 #define RAMULO_REQUEST_CASE(dispid, name, result_, params_, answer)                                          \
-    case ramulo::RequestId::name:                                                                            \
-        return CarryOut<ramulo::RequestId::name>(&RequestWorker::name, flags, params, argError);
+    case velmora::ramulo::RequestId::name:                                                                   \
+        return CarryOut<velmora::ramulo::RequestId::name>(&RequestWorker::name, flags, params, argError);
         RAMULO_REQUESTS(RAMULO_REQUEST_CASE)
 #undef RAMULO_REQUEST_CASE
     default:

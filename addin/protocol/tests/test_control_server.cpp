@@ -10,12 +10,12 @@ namespace {
 
 using namespace velmora;
 
-class EchoControl final : public ramulo::RamuloCtrlObject {
+class EchoControl final : public velmora::ramulo::RamuloCtrlObject {
   public:
     com::HRESULT OnDocumentSaved(com::BSTR sFullName) override {
         const std::string dir =
-            Requests().Raise<ramulo::RequestId::GetProjectDir>(com::Utf8FromBstr(sFullName));
-        Requests().Raise<ramulo::RequestId::OutPutStringToPane>("dir=" + dir);
+            Requests().Raise<velmora::ramulo::RequestId::GetProjectDir>(com::Utf8FromBstr(sFullName));
+        Requests().Raise<velmora::ramulo::RequestId::OutPutStringToPane>("dir=" + dir);
         return com::S_OK;
     }
     com::HRESULT OnProjectUpdated(std::int32_t) override { return com::S_OK; }
@@ -30,16 +30,17 @@ class EchoControl final : public ramulo::RamuloCtrlObject {
 } // namespace
 
 VELMORA_CLASS_SERVER_EXPORT const char *VelmoraRegistrationScript() {
-    return ramulo::RamuloRegistrationScriptText();
+    return velmora::ramulo::RamuloRegistrationScriptText();
 }
 
 VELMORA_CLASS_SERVER_EXPORT com::HRESULT VelmoraCreateInstance(const com::CLSID *clsid, const com::IID *iid,
                                                                void **object) {
     if (clsid == nullptr || iid == nullptr || object == nullptr) return com::E_POINTER;
     *object = nullptr;
-    if (!(*clsid == ramulo::CLSID_RamuloCtrl)) return com::CLASS_E_CLASSNOTAVAILABLE;
+    if (!(*clsid == velmora::ramulo::CLSID_RamuloCtrl)) return com::CLASS_E_CLASSNOTAVAILABLE;
     auto *control = new EchoControl;
-    const com::HRESULT hr = static_cast<ramulo::IRamuloCtrl *>(control)->QueryInterface(*iid, object);
+    const com::HRESULT hr =
+        static_cast<velmora::ramulo::IRamuloCtrl *>(control)->QueryInterface(*iid, object);
     control->Release();
     return hr;
 }

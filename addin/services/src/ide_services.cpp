@@ -1,4 +1,4 @@
-#include "ide_services.h"
+#include "lumbrix/services/ide_services.h"
 
 #include <algorithm>
 #include <cctype>

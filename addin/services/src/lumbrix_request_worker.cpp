@@ -1,15 +1,15 @@
-#include "lumbrix_request_worker.h"
+#include "lumbrix/services/lumbrix_request_worker.h"
 
 #include "ide/ide.h"
 #include "ide/project.h"
-#include "parse_comment_state.h"
-#include "settings.h"
+#include "lumbrix/classifier/parse_comment_state.h"
+#include "lumbrix/settings/settings.h"
 #include "velmora/generator/requests.h"
 
 namespace velmora::lumbrix {
 namespace {
 
-namespace gen = velmora::generator;
+namespace gen = velmora::lumbrix::generator;
 
 std::int32_t flag(bool value) {
     return value ? 1 : 0;

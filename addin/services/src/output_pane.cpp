@@ -1,4 +1,4 @@
-#include "output_pane.h"
+#include "lumbrix/services/output_pane.h"
 
 #include "ide/windows.h"
 

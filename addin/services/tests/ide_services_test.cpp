@@ -1,6 +1,6 @@
 // The IDE services over a real solution in a temporary folder.
 #include "ide/ide.h"
-#include "ide_services.h"
+#include "lumbrix/services/ide_services.h"
 #include "solution_fixture.h"
 
 namespace velmora::lumbrix {

@@ -4,7 +4,7 @@
 
 #include "ide/document.h"
 #include "ide/documents.h"
-#include "lumbrix_request_worker.h"
+#include "lumbrix/services/lumbrix_request_worker.h"
 #include "solution_fixture.h"
 
 namespace velmora::lumbrix {
@@ -23,17 +23,18 @@ TEST_F(RequestWorker, ProjectScopedRequestsGiveNothingForAnUnknownProject) {
     EXPECT_EQ(worker.AddSrcHdrFilesToPrj("Other", "a.c", "a.h", ""), std::nullopt);
     EXPECT_EQ(worker.DelSrcHdrFilesFromPrj("Other", "a.c", "a.h"), std::nullopt);
 
-    EXPECT_EQ(worker.GetProjectFileList("app"), ramulo::NameList{});
+    EXPECT_EQ(worker.GetProjectFileList("app"), velmora::ramulo::NameList{});
     EXPECT_EQ(worker.AddSrcHdrFilesToPrj("app", writeFile("App/a.c"), writeFile("App/a.h"), ""), 1);
-    EXPECT_EQ(worker.GetProjectFileList("App"), (ramulo::NameList{path("App/a.h"), path("App/a.c")}));
+    EXPECT_EQ(worker.GetProjectFileList("App"),
+              (velmora::ramulo::NameList{path("App/a.h"), path("App/a.c")}));
     EXPECT_EQ(worker.DelSrcHdrFilesFromPrj("App", path("App/a.c"), path("App/a.h")), 1);
-    EXPECT_EQ(worker.GetProjectFileList("App"), ramulo::NameList{});
+    EXPECT_EQ(worker.GetProjectFileList("App"), velmora::ramulo::NameList{});
 }
 
 TEST_F(RequestWorker, AnswersQuestionsAboutTheIde) {
     addProject("App");
     EXPECT_EQ(worker.GetSlnName(), "demo");
-    EXPECT_EQ(worker.GetProjectList(), ramulo::NameList{"App"});
+    EXPECT_EQ(worker.GetProjectList(), velmora::ramulo::NameList{"App"});
     EXPECT_EQ(worker.GetProjectDir("App"), path("App"));
     EXPECT_EQ(worker.IsDebuggerActive(), 0);
     EXPECT_EQ(worker.ExecuteCommand("File.SaveAll"), 1);
@@ -48,7 +49,7 @@ TEST_F(RequestWorker, ParseCommentStateClassifiesInPlace) {
     EXPECT_EQ(lineCounter, 5u);
     std::uint32_t counters[4] = {};
     EXPECT_EQ(worker.ParseCommentState("x; // c", 0, counters, &lineCounter),
-              (ramulo::ParseCommentStateAnswer{0, counters, &lineCounter}));
+              (velmora::ramulo::ParseCommentStateAnswer{0, counters, &lineCounter}));
     EXPECT_THAT(counters, ElementsAre(1u, 1u, 1u, 0u));
     EXPECT_EQ(lineCounter, 5u);
 }
@@ -66,7 +67,7 @@ TEST_F(RequestWorker, GeneratorRequestsCarryTheirArgumentsIntoTheIdesDocuments) 
     EXPECT_EQ(worker.CheckAddAppAtomic("App", "Lamp"), 1);
     EXPECT_EQ(worker.CreateAppFiles("App", "Lamp", "NULL", "NULL"), 1);
     const std::string source = path("App/Lamp.cpp"), header = path("App/Lamp.h");
-    EXPECT_EQ(worker.GetProjectFileList("App"), (ramulo::NameList{header, source}));
+    EXPECT_EQ(worker.GetProjectFileList("App"), (velmora::ramulo::NameList{header, source}));
 
     EXPECT_EQ(worker.CheckAddStateAtomic(source, header, "Off", "Lamp", "Lamp", "", 0, "NULL", "NULL"), 1);
     ide::Document *h = ide.documents().find(header);
@@ -92,11 +93,12 @@ TEST_F(RequestWorker, GeneratorRequestsCarryTheirArgumentsIntoTheIdesDocuments) 
     const std::string events = path("App/Events.h");
     worker.CreateServiceFile(events);
     EXPECT_FALSE(readFile(events).empty());
-    const ramulo::EventIdListAnswer ids = worker.GetEventIdList(events, {"OLD"});
+    const velmora::ramulo::EventIdListAnswer ids = worker.GetEventIdList(events, {"OLD"});
     EXPECT_EQ(ids.isOk, 1);
-    EXPECT_EQ(ids.ids, ramulo::NameList{});
-    const ramulo::EventIdListAnswer unreadable = worker.GetEventIdList(path("App/Missing.h"), {"OLD"});
-    EXPECT_EQ(unreadable.ids, ramulo::NameList{"OLD"}); // the current list comes back
+    EXPECT_EQ(ids.ids, velmora::ramulo::NameList{});
+    const velmora::ramulo::EventIdListAnswer unreadable =
+        worker.GetEventIdList(path("App/Missing.h"), {"OLD"});
+    EXPECT_EQ(unreadable.ids, velmora::ramulo::NameList{"OLD"}); // the current list comes back
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ide/ide.h"
-#include "ide_services.h"
+#include "lumbrix/services/ide_services.h"
 
 namespace velmora::lumbrix::testing {
 

@@ -1,4 +1,5 @@
-#include "ini_file.h"
+#include "lumbrix/settings/ini_file.h"
+#include "vbase/case_compare.h"
 
 #include <cctype>
 #include <cerrno>
@@ -19,15 +20,6 @@ std::string_view trim(std::string_view text) {
     if (first == std::string_view::npos) return {};
     const std::size_t last = text.find_last_not_of(kBlanks);
     return text.substr(first, last - first + 1);
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
 }
 
 // "[Name]" gives Name; any other line nothing.
@@ -54,6 +46,8 @@ std::optional<KeyLine> keyLine(std::string_view line) {
     return KeyLine{trim(trimmed.substr(0, equals)), value};
 }
 
+// The file's lines as they stand, a CR of a CR LF line end included (the readers trim it), so
+// that the lines a write does not change are written back byte for byte.
 std::optional<std::vector<std::string>> readLines(const std::string &path, std::string *error) {
     std::vector<std::string> lines;
     std::error_code ignored;
@@ -65,12 +59,11 @@ std::optional<std::vector<std::string>> readLines(const std::string &path, std::
         return std::nullopt;
     }
     std::istringstream in(*text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-    }
+    for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
     return lines;
 }
+
+bool endsWithCr(const std::string &line) { return !line.empty() && line.back() == '\r'; }
 
 // The whole file is replaced at once, so that readers see the old or the new file and a failed
 // write (a full disk) leaves the old one; the reason names the file and the system's cause.
@@ -80,6 +73,58 @@ std::string replaceFile(const std::string &path, const std::vector<std::string> 
         text.append(line).append(1, '\n');
     std::string error;
     return files::replaceFileSafely(path, text, &error) ? std::string() : error;
+}
+
+bool hasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+bool hasOuterBlank(std::string_view text) {
+    return !text.empty() && trim(text).size() != text.size();
+}
+
+// What keeps the section's header from reading back as that section; empty when nothing.
+std::string sectionProblem(std::string_view section) {
+    if (trim(section).empty()) return "a section needs a name";
+    if (hasLineBreak(section)) return "a section name may not hold a line break";
+    if (hasOuterBlank(section)) return "a section name may not start or end with a blank";
+    if (section.find(']') != std::string_view::npos) return "a section name may not hold \"]\"";
+    return {};
+}
+
+// What keeps "key=..." from reading back as that key; empty when nothing.
+std::string keyProblem(std::string_view key) {
+    if (trim(key).empty()) return "a key needs a name";
+    if (hasLineBreak(key)) return "a key may not hold a line break";
+    if (hasOuterBlank(key)) return "a key may not start or end with a blank";
+    if (key.find('=') != std::string_view::npos) return "a key may not hold \"=\"";
+    if (key.front() == ';' || key.front() == '#' || key.front() == '[')
+        return "a key may not start with \";\", \"#\" or \"[\"";
+    return {};
+}
+
+std::string entriesProblem(std::string_view section, const std::vector<IniFile::Entry> &entries) {
+    if (std::string why = sectionProblem(section); !why.empty())
+        return "cannot write section \"" + std::string(section) + "\": " + why;
+    for (const IniFile::Entry &entry : entries) {
+        if (std::string why = keyProblem(entry.key); !why.empty())
+            return "cannot write key \"" + entry.key + "\": " + why;
+        if (hasLineBreak(entry.value))
+            return "cannot write key \"" + entry.key + "\": a value may not hold a line break";
+    }
+    return {};
+}
+
+// The value as it stands in the file: in double quotes when the reader would otherwise drop
+// its outer blanks or its own outer quotes.
+std::string valueAsWritten(const std::string &value) {
+    const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+    if (hasOuterBlank(value) || quoted) return '"' + value + '"';
+    return value;
+}
+
+std::string keyLineText(const IniFile::Entry &entry) {
+    return entry.key + "=" + valueAsWritten(entry.value);
 }
 
 }  // namespace
@@ -106,10 +151,11 @@ std::optional<std::string> IniFile::readString(std::string_view section, std::st
     bool inSection = false;
     for (const std::string &line : *lines) {
         if (const auto name = sectionName(line)) {
-            inSection = sameName(*name, section);
+            inSection = vbase::EqualsIgnoringCase(*name, section);
         } else if (inSection) {
             const auto entry = keyLine(line);
-            if (entry && sameName(entry->key, key)) return std::string(entry->value.substr(0, maxLength));
+            if (entry && vbase::EqualsIgnoringCase(entry->key, key))
+                return std::string(entry->value.substr(0, maxLength));
         }
     }
     return std::nullopt;
@@ -122,16 +168,19 @@ std::optional<int> IniFile::readInteger(std::string_view section, std::string_vi
 }
 
 std::string IniFile::write(std::string_view section, const std::vector<Entry> &entries) const {
+    if (std::string why = entriesProblem(section, entries); !why.empty()) return why;
     std::string error;
     auto lines = readLines(path_, &error);
     if (!lines) return error;
 
+    // New lines end as the file's first line does; a changed line keeps its own end.
+    const std::string newLineEnd = !lines->empty() && endsWithCr(lines->front()) ? "\r" : "";
     std::vector<bool> written(entries.size(), false);
     std::optional<std::size_t> sectionEnd;  // where keys of the section that are missing go
     bool inSection = false;
     for (std::size_t i = 0; i < lines->size(); ++i) {
         if (const auto name = sectionName((*lines)[i])) {
-            inSection = sameName(*name, section);
+            inSection = vbase::EqualsIgnoringCase(*name, section);
             if (inSection) sectionEnd = i + 1;
             continue;
         }
@@ -140,8 +189,8 @@ std::string IniFile::write(std::string_view section, const std::vector<Entry> &e
         if (!entry) continue;
         sectionEnd = i + 1;
         for (std::size_t e = 0; e < entries.size(); ++e) {
-            if (!written[e] && sameName(entry->key, entries[e].key)) {
-                (*lines)[i] = entries[e].key + "=" + entries[e].value;
+            if (!written[e] && vbase::EqualsIgnoringCase(entry->key, entries[e].key)) {
+                (*lines)[i] = keyLineText(entries[e]) + (endsWithCr((*lines)[i]) ? "\r" : "");
                 written[e] = true;
                 break;
             }
@@ -149,11 +198,11 @@ std::string IniFile::write(std::string_view section, const std::vector<Entry> &e
     }
     std::vector<std::string> missing;
     for (std::size_t e = 0; e < entries.size(); ++e) {
-        if (!written[e]) missing.push_back(entries[e].key + "=" + entries[e].value);
+        if (!written[e]) missing.push_back(keyLineText(entries[e]) + newLineEnd);
     }
     if (!sectionEnd) {
         std::string header(1, '[');
-        header.append(section).append(1, ']');
+        header.append(section).append(1, ']').append(newLineEnd);
         lines->push_back(std::move(header));
         sectionEnd = lines->size();
     }

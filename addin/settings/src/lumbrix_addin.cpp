@@ -1,4 +1,4 @@
-#include "lumbrix_addin.h"
+#include "lumbrix/settings/lumbrix_addin.h"
 
 namespace velmora::lumbrix {
 

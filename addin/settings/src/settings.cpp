@@ -1,8 +1,8 @@
-#include "settings.h"
+#include "lumbrix/settings/settings.h"
 
 #include <filesystem>
 
-#include "com/user_folder.h"
+#include "vbase/user_folder.h"
 
 namespace velmora::lumbrix {
 
@@ -20,7 +20,7 @@ std::string writeSettings(const IniFile &file, const SettingsValues &values) {
 
 const std::string &settingsFilePath() {
     static const std::string path = [] {
-        const std::string folder = com::UserFolder();
+        const std::string folder = vbase::UserFolderPath();
         return folder.empty() ? std::string() : folder + "/" + std::string(kSettingsFileName);
     }();
     return path;
@@ -35,7 +35,7 @@ std::string ProcessSettings::update(const SettingsValues &values) {
     if (file_.path().empty()) return "there is no per-user folder for " + std::string(kSettingsFileName) +
                                      " (set VELMORA_HOME, XDG_CONFIG_HOME or HOME)";
     const std::string folder = std::filesystem::path(file_.path()).parent_path().string();
-    if (const com::Status made = com::EnsureFolder(folder); !made.ok()) return made.message;
+    if (std::string why; !vbase::EnsurePrivateFolder(folder, &why)) return why;
     const std::string error = writeSettings(file_, values);
     if (error.empty()) values_ = values;
     return error;

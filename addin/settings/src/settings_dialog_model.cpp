@@ -1,4 +1,4 @@
-#include "settings_dialog_model.h"
+#include "lumbrix/settings/settings_dialog_model.h"
 
 #include <charconv>
 

@@ -3,12 +3,16 @@
 
 #include <climits>
 
-#include "ini_file.h"
-#include "temp_folder.h"
+#include "lumbrix/settings/ini_file.h"
 #include "velmora/testing/file_size_limit.h"
+#include "vtesting/temp_folder.h"
+
+#include <filesystem>
 
 namespace velmora::lumbrix {
 namespace {
+
+using vtesting::TempFolder;
 
 TEST(IniFile, ReadsKeysOfTheirSectionOnly) {
     TempFolder folder;
@@ -74,6 +78,57 @@ TEST(IniFile, WritingChangesOnlyItsKeysAndKeepsEverythingElse) {
               "\n"
               "[Other]\n"
               "FileType=7\n");
+}
+
+TEST(IniFile, WritingKeepsTheLineEndsOfTheFile) {
+    TempFolder folder;
+    folder.write("a.ini", "; kept\r\n[StateChart]\r\nMaxLevel=3\r\nodd=line\r\r\nlf=only\n");
+    IniFile ini(folder.file("a.ini"));
+    ASSERT_EQ(ini.write("StateChart", {{"MaxLevel", "5"}, {"FileType", "1"}}), "");
+    const std::string once = "; kept\r\n[StateChart]\r\nMaxLevel=5\r\nodd=line\r\r\nlf=only\nFileType=1\r\n";
+    EXPECT_EQ(folder.read("a.ini"), once);
+    ASSERT_EQ(ini.write("StateChart", {{"MaxLevel", "5"}, {"FileType", "1"}}), "");
+    EXPECT_EQ(folder.read("a.ini"), once);
+    EXPECT_EQ(ini.readString("StateChart", "odd"), "line");
+}
+
+TEST(IniFile, WrittenValuesReadBackAsTheyWereGiven) {
+    TempFolder folder;
+    IniFile ini(folder.file("a.ini"));
+    for (const std::string value : {"plain", " leading", "trailing\t", "\"quoted\"", "\"", "a \"b\" c", "",
+                                    "=x=", "; not a comment", "[not a section]"}) {
+        SCOPED_TRACE(value);
+        ASSERT_EQ(ini.write("S", {{"K", value}}), "");
+        EXPECT_EQ(ini.readString("S", "K", 1000), value);
+    }
+}
+
+TEST(IniFile, WhatTheFileCannotHoldIsRefusedAndTheFileKept) {
+    TempFolder folder;
+    folder.write("a.ini", "[S]\nK=old\n");
+    IniFile ini(folder.file("a.ini"));
+    const struct {
+        const char *section;
+        const char *key;
+        const char *value;
+        const char *error;
+    } cases[] = {
+        {"S", "K", "two\nlines", "cannot write key \"K\": a value may not hold a line break"},
+        {"S", "K", "cr\r", "cannot write key \"K\": a value may not hold a line break"},
+        {"S", "a=b", "1", "cannot write key \"a=b\": a key may not hold \"=\""},
+        {"S", " K", "1", "cannot write key \" K\": a key may not start or end with a blank"},
+        {"S", "", "1", "cannot write key \"\": a key needs a name"},
+        {"S", "#K", "1", "cannot write key \"#K\": a key may not start with \";\", \"#\" or \"[\""},
+        {"S", "[K]", "1", "cannot write key \"[K]\": a key may not start with \";\", \"#\" or \"[\""},
+        {"a]b", "K", "1", "cannot write section \"a]b\": a section name may not hold \"]\""},
+        {" S", "K", "1", "cannot write section \" S\": a section name may not start or end with a blank"},
+        {"", "K", "1", "cannot write section \"\": a section needs a name"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(ini.write(c.section, {{"Fine", "1"}, {c.key, c.value}}), c.error);
+        EXPECT_EQ(folder.read("a.ini"), "[S]\nK=old\n");
+    }
 }
 
 TEST(IniFile, AFileThatCannotBeReadIsNotOverwritten) {

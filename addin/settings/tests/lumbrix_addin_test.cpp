@@ -1,11 +1,13 @@
 // Lumbrix's entry in the IDE's list of add-ins and the help path it gives.
 #include <gtest/gtest.h>
 
-#include "lumbrix_addin.h"
-#include "temp_folder.h"
+#include "lumbrix/settings/lumbrix_addin.h"
+#include "vtesting/temp_folder.h"
 
 namespace velmora::lumbrix {
 namespace {
+
+using vtesting::TempFolder;
 
 class LumbrixEntry : public ::testing::Test {
   protected:

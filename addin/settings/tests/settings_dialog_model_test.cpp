@@ -3,11 +3,15 @@
 
 #include <vector>
 
-#include "settings_dialog_model.h"
-#include "temp_folder.h"
+#include "lumbrix/settings/settings_dialog_model.h"
+#include "vtesting/temp_folder.h"
+
+#include <filesystem>
 
 namespace velmora::lumbrix {
 namespace {
+
+using vtesting::TempFolder;
 
 using Kind = SettingsDialogModel::MessageKind;
 

@@ -1,11 +1,15 @@
 // The two settings as the add-in reads and writes them.
 #include <gtest/gtest.h>
 
-#include "settings.h"
-#include "temp_folder.h"
+#include "lumbrix/settings/settings.h"
+#include "vtesting/temp_folder.h"
+
+#include <filesystem>
 
 namespace velmora::lumbrix {
 namespace {
+
+using vtesting::TempFolder;
 
 TEST(Settings, MissingFileKeyOrValueGivesTheDefaults) {
     TempFolder folder;

@@ -1,7 +1,7 @@
-#include "addin_commands.h"
+#include "lumbrix/shell/addin_commands.h"
 
 #include "ide/ide.h"
-#include "lumbrix_ids.h"
+#include "lumbrix/shell/lumbrix_ids.h"
 
 namespace velmora::lumbrix {
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "com/class_server.h"
-#include "connect.h"
-#include "lumbrix_ids.h"
+#include "lumbrix/settings/settings.h"
+#include "lumbrix/shell/connect.h"
+#include "lumbrix/shell/lumbrix_ids.h"
+#include "lumbrix/shell/shell_ui.h"
 #include "lumbrix_registration.h"
-#include "settings.h"
-#include "shell_ui.h"
 
 namespace {
 

@@ -1,17 +1,18 @@
-#include "connect.h"
+#include "lumbrix/shell/connect.h"
 
 #include <algorithm>
 #include <cctype>
 #include <optional>
 
-#include "addin_commands.h"
 #include "ide/ide.h"
-#include "ide_services.h"
-#include "lumbrix_addin.h"
-#include "lumbrix_ids.h"
-#include "lumbrix_request_worker.h"
+#include "lumbrix/services/ide_services.h"
+#include "lumbrix/services/lumbrix_request_worker.h"
+#include "lumbrix/settings/lumbrix_addin.h"
+#include "lumbrix/shell/addin_commands.h"
+#include "lumbrix/shell/lumbrix_ids.h"
+#include "lumbrix/shell/shell_ui.h"
+#include "qt_shell_ui.h"
 #include "ramulo/protocol/ramulo_ids.h"
-#include "shell_ui.h"
 
 namespace velmora::lumbrix {
 namespace {
@@ -71,11 +72,17 @@ std::uint32_t Connect::Release() {
 }
 
 void Connect::Messages::showError(std::string_view caption, std::string_view text) {
-    if (ShellUi *ui = shellUi()) {
+    if (ShellUi *ui = connect_.windows()) {
         ui->showError(caption, text);
-    } else if (services_) {
-        services_->outputPane().writeLine(std::string(caption) + ": " + std::string(text));
+    } else if (connect_.services_) {
+        connect_.services_->outputPane().writeLine(std::string(caption) + ": " + std::string(text));
     }
+}
+
+ShellUi *Connect::windows() {
+    if (ShellUi *hostWindows = shellUi()) return hostWindows;
+    if (!ownWindows_) ownWindows_ = makeDesktopWindows();
+    return ownWindows_.get();
 }
 
 void Connect::writeToPane(std::string_view text) {
@@ -109,8 +116,8 @@ com::HRESULT Connect::createToolWindow() {
     ide::Window *window = nullptr;
     com::IDispatch *control = nullptr;
     const com::Status created =
-        ide_->windows().createToolWindow(*addIn_, ramulo::kRamuloVersionIndependentProgId, kToolWindowCaption,
-                                         kToolWindowPositionGuid, &window, &control);
+        ide_->windows().createToolWindow(*addIn_, velmora::ramulo::kRamuloVersionIndependentProgId,
+                                         kToolWindowCaption, kToolWindowPositionGuid, &window, &control);
     controlObject_ = com::ComPtr<com::IDispatch>::Attach(control);
     if (!created.ok()) return created.hr;
     if (!window) return com::E_FAIL;
@@ -144,6 +151,7 @@ void Connect::releaseAll() {
     sink_.Reset();
     worker_.reset();
     services_.reset();
+    ownWindows_.reset();
     controlObject_.Reset();
     toolWindow_ = nullptr;
     addIn_ = nullptr;
@@ -167,7 +175,7 @@ com::HRESULT Connect::Exec(std::string_view commandName, ide::ExecuteOption opti
     const std::optional<AddInCommand> command = commandNamed(commandName);
     if (!command) return com::S_OK;
     *handled = true;
-    ShellUi *ui = shellUi();
+    ShellUi *ui = windows();
     switch (*command) {
     case AddInCommand::Show:
         if (toolWindow_) toolWindow_->setVisible(true);

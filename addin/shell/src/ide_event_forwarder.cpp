@@ -1,4 +1,4 @@
-#include "ide_event_forwarder.h"
+#include "lumbrix/shell/ide_event_forwarder.h"
 
 #include <algorithm>
 #include <cctype>

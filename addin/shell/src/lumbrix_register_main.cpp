@@ -8,26 +8,39 @@
 //   lumbrix-register --unregister LIBRARY [CONTROL]
 //       takes them out again
 //
-// Both registries are the per-user ones (see VELMORA_HOME).
+// Both registries are the per-user ones (see VELMORA_HOME). The arguments are checked before
+// either registry is touched: a library, help folder or named control library that is not there
+// ends the program with status 2 and nothing registered, as a malformed command line does; a
+// failed registration ends it with status 1.
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "com/class_registry.h"
 #include "ide/addin_registration.h"
-#include "lumbrix_addin.h"
+#include "lumbrix/settings/lumbrix_addin.h"
 
 namespace {
+
+constexpr char kUsage[] =
+    "usage: lumbrix-register LIBRARY HELP_FOLDER [CONTROL]\n"
+    "       lumbrix-register --unregister LIBRARY [CONTROL]\n"
+    "  registers the add-in LIBRARY (its class \"Lumbrix.Connect\") in the per-user class registry,\n"
+    "  the tree control CONTROL (by default libRamulo.so beside LIBRARY) with its class\n"
+    "  \"Ramulo.RamuloCtrl\", and the add-in with the IDE, with HELP_FOLDER as the folder of its\n"
+    "  help; --unregister takes them out again\n";
+
+constexpr int kBadArguments = 2;
 
 // Every help topic the add-in and the control open.
 constexpr const char *kHelpTopics[] = {
     "introduction.htm",      "new_application.htm",      "new_state.htm",
     "add_event_handler.htm", "set_as_default_state.htm", "code_line_calculator.htm"};
 
-int usage() {
-    std::fprintf(stderr, "usage: lumbrix-register LIBRARY HELP_FOLDER [CONTROL]\n"
-                         "       lumbrix-register --unregister LIBRARY [CONTROL]\n");
-    return 2;
+int badArguments(const std::string &why) {
+    std::fprintf(stderr, "lumbrix-register: %s\n%s", why.c_str(), kUsage);
+    return kBadArguments;
 }
 
 int fail(const velmora::com::Status &status) {
@@ -35,15 +48,31 @@ int fail(const velmora::com::Status &status) {
     return 1;
 }
 
-std::string absolute(const char *path) {
+std::string absolute(const std::string &path) {
     return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+// What `path` must be to serve as the argument described by `what`.
+enum class PathKind { kFile, kFolder };
+
+// Why `path` cannot be the argument `what`; empty when it can.
+std::string pathProblem(const std::string &path, const char *what, PathKind kind) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) return std::string(what) + " \"" + path + "\" does not exist";
+    if (kind == PathKind::kFolder && !std::filesystem::is_directory(status))
+        return std::string(what) + " \"" + path + "\" is not a folder";
+    if (kind == PathKind::kFile && !std::filesystem::is_regular_file(status))
+        return std::string(what) + " \"" + path + "\" is not a file";
+    return {};
 }
 
 // The control's library: the one named, else libRamulo.so beside the add-in's library; empty
 // when there is none.
-std::string controlLibrary(const std::string &addInLibrary, const char *named) {
-    if (named) return absolute(named);
-    const std::filesystem::path beside = std::filesystem::path(addInLibrary).parent_path() / "libRamulo.so";
+std::string controlLibrary(const std::string &addInLibrary, const std::string *named) {
+    if (named) return absolute(*named);
+    const std::filesystem::path beside =
+        std::filesystem::path(absolute(addInLibrary)).parent_path() / "libRamulo.so";
     return std::filesystem::is_regular_file(beside) ? beside.string() : std::string();
 }
 
@@ -56,35 +85,68 @@ void reportMissingTopics(const std::string &helpFolder) {
     }
 }
 
+int unregister(const std::string &library, const std::string *control) {
+    velmora::com::ClassRegistry classes;
+    if (const auto s = velmora::ide::unregisterAddIn(velmora::lumbrix::kAddInProgId); !s.ok()) return fail(s);
+    if (const std::string ramulo = controlLibrary(library, control); !ramulo.empty()) {
+        if (const auto s = classes.Unregister(ramulo); !s.ok()) return fail(s);
+    }
+    if (const auto s = classes.Unregister(absolute(library)); !s.ok()) return fail(s);
+    return 0;
+}
+
+int registerAddIn(const std::string &library, const std::string &helpFolder, const std::string *control) {
+    std::vector<std::string> problems = {pathProblem(library, "the library", PathKind::kFile),
+                                         pathProblem(helpFolder, "the help folder", PathKind::kFolder)};
+    if (control) problems.push_back(pathProblem(*control, "the control library", PathKind::kFile));
+    for (const std::string &problem : problems) {
+        if (!problem.empty()) return badArguments(problem);
+    }
+    velmora::com::ClassRegistry classes;
+    if (const auto s = classes.Register(absolute(library)); !s.ok()) return fail(s);
+    const std::string ramulo = controlLibrary(library, control);
+    if (!ramulo.empty()) {
+        if (const auto s = classes.Register(ramulo); !s.ok()) return fail(s);
+    } else {
+        std::fprintf(stderr, "lumbrix-register: warning: no tree control library beside %s\n",
+                     absolute(library).c_str());
+    }
+    const velmora::ide::AddInRegistration registration =
+        velmora::lumbrix::lumbrixAddInRegistration(absolute(helpFolder));
+    if (const auto s = velmora::ide::registerAddIn(registration); !s.ok()) return fail(s);
+    reportMissingTopics(registration.satelliteDllPath);
+    std::printf("registered %s%s%s with the help in %s\n", absolute(library).c_str(),
+                ramulo.empty() ? "" : " and ", ramulo.c_str(), registration.satelliteDllPath.c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-    using namespace velmora;
-    if (argc != 3 && argc != 4) return usage();
-    const char *control = argc == 4 ? argv[3] : nullptr;
-    com::ClassRegistry classes;
-    if (std::string(argv[1]) == "--unregister") {
-        if (const com::Status s = ide::unregisterAddIn(lumbrix::kAddInProgId); !s.ok()) return fail(s);
-        const std::string library = absolute(argv[2]);
-        if (const std::string ramulo = controlLibrary(library, control); !ramulo.empty()) {
-            if (const com::Status s = classes.Unregister(ramulo); !s.ok()) return fail(s);
+    bool unregistering = false;
+    bool options = true;
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (options && arg == "--") {
+            options = false;
+        } else if (options && (arg == "--help" || arg == "-h")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (options && arg == "--unregister") {
+            unregistering = true;
+        } else if (options && arg.size() > 1 && arg.front() == '-') {
+            return badArguments("unknown option \"" + arg + "\"");
+        } else {
+            paths.push_back(arg);
         }
-        if (const com::Status s = classes.Unregister(library); !s.ok()) return fail(s);
-        return 0;
     }
-    const std::string library = absolute(argv[1]);
-    if (const com::Status s = classes.Register(library); !s.ok()) return fail(s);
-    const std::string ramulo = controlLibrary(library, control);
-    if (!ramulo.empty()) {
-        if (const com::Status s = classes.Register(ramulo); !s.ok()) return fail(s);
-    } else {
-        std::fprintf(stderr, "lumbrix-register: warning: no tree control library beside %s\n",
-                     library.c_str());
+    if (unregistering) {
+        if (paths.empty() || paths.size() > 2)
+            return badArguments("--unregister takes the library, and the control library if named");
+        return unregister(paths[0], paths.size() == 2 ? &paths[1] : nullptr);
     }
-    const ide::AddInRegistration registration = lumbrix::lumbrixAddInRegistration(absolute(argv[2]));
-    if (const com::Status s = ide::registerAddIn(registration); !s.ok()) return fail(s);
-    reportMissingTopics(registration.satelliteDllPath);
-    std::printf("registered %s%s%s with the help in %s\n", library.c_str(), ramulo.empty() ? "" : " and ",
-                ramulo.c_str(), registration.satelliteDllPath.c_str());
-    return 0;
+    if (paths.size() != 2 && paths.size() != 3)
+        return badArguments("expected the library and the help folder, and the control library if named");
+    return registerAddIn(paths[0], paths[1], paths.size() == 3 ? &paths[2] : nullptr);
 }

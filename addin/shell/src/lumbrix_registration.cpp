@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lumbrix_ids.h"
+#include "lumbrix/shell/lumbrix_ids.h"
 
 namespace velmora::lumbrix {
 

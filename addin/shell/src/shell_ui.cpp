@@ -1,4 +1,4 @@
-#include "shell_ui.h"
+#include "lumbrix/shell/shell_ui.h"
 
 namespace velmora::lumbrix {
 namespace {

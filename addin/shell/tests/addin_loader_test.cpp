@@ -2,9 +2,11 @@
 #include <cstdlib>
 #include <dlfcn.h>
 
+#include <QDir>
+
 #include "ide/addin_loader.h"
 #include "ide/addin_registration.h"
-#include "lumbrix_addin.h"
+#include "lumbrix/settings/lumbrix_addin.h"
 #include "shell_fixture.h"
 
 namespace velmora::lumbrix {
@@ -67,12 +69,12 @@ TEST_F(Installed, AnAddInThatCannotBeCreatedIsReportedAndSkipped) {
 
 TEST(RegisterTool, RegistersTheClassAndTheAddInInThePerUserFolder) {
     QTemporaryDir home;
-    const std::string command = "VELMORA_HOME='" + home.path().toStdString() +
-                                "' '" VELMORA_REGISTER_TOOL "' '" + std::string(VELMORA_LUMBRIX_LIBRARY) +
-                                "' /opt/velmora/help >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string folder = home.path().toStdString();
-    EXPECT_EQ(satelliteDllPath(folder + "/addins.reg"), "/opt/velmora/help");
+    ASSERT_TRUE(QDir(home.path()).mkdir("help"));
+    const std::string command = "VELMORA_HOME='" + folder + "' '" VELMORA_REGISTER_TOOL "' '" +
+                                std::string(VELMORA_LUMBRIX_LIBRARY) + "' '" + folder + "/help' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(satelliteDllPath(folder + "/addins.reg"), folder + "/help");
     com::ClassRegistry classes(folder + "/classes.reg");
     EXPECT_TRUE(classes.ClsidFromProgId("Lumbrix.Connect").has_value());
     EXPECT_TRUE(classes.ClsidFromProgId("Ramulo.RamuloCtrl").has_value()) << "the control beside the add-in";

@@ -1,7 +1,7 @@
 // The add-in's connection, commands and toolbar, and its tool window with the control.
-#include "addin_commands.h"
 #include "ide/ide.h"
-#include "lumbrix_addin.h"
+#include "lumbrix/settings/lumbrix_addin.h"
+#include "lumbrix/shell/addin_commands.h"
 #include "shell_fixture.h"
 
 namespace velmora::lumbrix {
@@ -48,7 +48,7 @@ TEST_F(ShellFixture, ConnectingShowsTheControlInTheToolWindowAndPutsTheCommandsO
 
 TEST_F(ShellFixture, DisconnectingUnadvisesHidesTheToolbarAndKeepsTheCommands) {
     ASSERT_EQ(connectAddIn(), com::S_OK);
-    ramulo::RamuloCtrlObject &ctrl = control().control();
+    velmora::ramulo::RamuloCtrlObject &ctrl = control().control();
     connect->OnDisconnection(DisconnectMode::UserClosed, nullptr);
     addIn = nullptr;
     EXPECT_EQ(ctrl.Events().SinkCount(), 0u);
@@ -60,7 +60,7 @@ TEST_F(ShellFixture, DisconnectingUnadvisesHidesTheToolbarAndKeepsTheCommands) {
     EXPECT_TRUE(ui.shown.empty());
 
     // A request raised now finds no add-in and leaves the answer slot as it was.
-    ctrl.Requests().Raise<ramulo::RequestId::GetSlnName>();
+    ctrl.Requests().Raise<velmora::ramulo::RequestId::GetSlnName>();
     EXPECT_EQ(ctrl.Slots().slnName, "");
 }
 
@@ -184,7 +184,7 @@ TEST_F(ShellFixture, AWindowWithoutAControlStaysHiddenAndTheConnectionGoesOn) {
 
 TEST_F(ShellFixture, ASecondConnectionFirstReleasesTheFirst) {
     ASSERT_EQ(connectAddIn(), com::S_OK);
-    ramulo::RamuloCtrlObject &first = control().control();
+    velmora::ramulo::RamuloCtrlObject &first = control().control();
     first.AddRef();
     ASSERT_EQ(connect->OnConnection(&ide, ConnectMode::Startup, addIn, nullptr), com::S_OK);
     EXPECT_EQ(first.Events().SinkCount(), 0u);

@@ -40,7 +40,7 @@ VelmoraCreateInstance(const velmora::com::CLSID *clsid, const velmora::com::IID 
     using namespace velmora;
     if (!clsid || !iid || !object) return com::E_POINTER;
     *object = nullptr;
-    if (*clsid != ramulo::CLSID_RamuloCtrl) return com::CLASS_E_CLASSNOTAVAILABLE;
+    if (*clsid != velmora::ramulo::CLSID_RamuloCtrl) return com::CLASS_E_CLASSNOTAVAILABLE;
     auto *plain = new PlainObject();
     const com::HRESULT hr = plain->QueryInterface(*iid, object);
     plain->Release();

@@ -8,10 +8,10 @@
 
 #include "com/class_registry.h"
 #include "ide/ide.h"
+#include "ramulo/model/tree_dump.h"
 #include "ramulo/shell/tree_access.h"
-#include "ramulo/window_layer.h"
+#include "ramulo/tracking/window_layer.h"
 #include "shell_fixture.h"
-#include "tree_dump.h"
 #include "vui/scripted_ui.h"
 
 namespace velmora::lumbrix {
@@ -35,7 +35,7 @@ class RealControl : public testing::IdeSolutionFixture {
         addIn = &ide.addIns().add("Lumbrix.Connect");
         ASSERT_EQ(connect->OnConnection(&ide, ConnectMode::Startup, addIn, nullptr), com::S_OK);
         ASSERT_TRUE(connect->toolWindow() && connect->toolWindow()->inPlaceControl());
-        connect->toolWindow()->object()->QueryInterface(::ramulo::shell::IRamuloTreeAccess::kIid,
+        connect->toolWindow()->object()->QueryInterface(::velmora::ramulo::shell::IRamuloTreeAccess::kIid,
                                                         treeAccess.PutVoid());
         ASSERT_TRUE(treeAccess);
     }
@@ -44,19 +44,19 @@ class RealControl : public testing::IdeSolutionFixture {
         setShellUi(nullptr);
     }
 
-    ::ramulo::StateTree &tree() { return *treeAccess->Tree(); }
-    ::ramulo::Node Find(std::string_view label) {
-        for (::ramulo::Node at = tree().Root(); at != ::ramulo::kNoNode;) {
+    ::velmora::ramulo::StateTree &tree() { return *treeAccess->Tree(); }
+    ::velmora::ramulo::Node Find(std::string_view label) {
+        for (::velmora::ramulo::Node at = tree().Root(); at != ::velmora::ramulo::kNoNode;) {
             if (tree().Label(at) == label) return at;
-            ::ramulo::Node next = tree().FirstChild(at);
-            while (next == ::ramulo::kNoNode && at != ::ramulo::kNoNode) {
+            ::velmora::ramulo::Node next = tree().FirstChild(at);
+            while (next == ::velmora::ramulo::kNoNode && at != ::velmora::ramulo::kNoNode) {
                 next = tree().NextSibling(at);
-                if (next == ::ramulo::kNoNode) at = tree().Parent(at);
+                if (next == ::velmora::ramulo::kNoNode) at = tree().Parent(at);
             }
             at = next;
         }
         ADD_FAILURE() << "no node " << label;
-        return ::ramulo::kNoNode;
+        return ::velmora::ramulo::kNoNode;
     }
     void SendRecord(std::int32_t state, const char *application) {
         char record[72] = {};
@@ -73,13 +73,13 @@ class RealControl : public testing::IdeSolutionFixture {
     com::ComPtr<Connect> connect = Connect::Create();
     ide::AddIn *addIn = nullptr;
     ide::Project *demo = nullptr;
-    com::ComPtr<::ramulo::shell::IRamuloTreeAccess> treeAccess;
+    com::ComPtr<::velmora::ramulo::shell::IRamuloTreeAccess> treeAccess;
 };
 
 TEST_F(RealControl, TheToolWindowsControlBuildsItsTreeThroughTheAddIn) {
-    EXPECT_EQ(tree().Root(), ::ramulo::kNoNode) << "the build is posted";
+    EXPECT_EQ(tree().Root(), ::velmora::ramulo::kNoNode) << "the build is posted";
     vwin::PumpMessages();
-    const std::string dump = ::ramulo::DumpTree(tree());
+    const std::string dump = ::velmora::ramulo::DumpTree(tree());
     EXPECT_NE(dump.find("Solution 'demo': 1 project(s)  [solution]"), std::string::npos) << dump;
     EXPECT_NE(dump.find("    Light  [application has-default]"), std::string::npos) << dump;
     EXPECT_NE(dump.find("      util.c  [file]"), std::string::npos) << dump;
@@ -93,13 +93,14 @@ TEST_F(RealControl, TrackingFollowsTheDebuggerMode) {
     vwin::PumpMessages();
     ide.selectProjects({demo});
     SendRecord(2, "Light");
-    EXPECT_EQ(tree().Image(Find("On")), ::ramulo::IMG_STATE) << "design mode: ignored";
+    EXPECT_EQ(tree().Image(Find("On")), ::velmora::ramulo::IMG_STATE) << "design mode: ignored";
     ide.debugger().go();
     SendRecord(2, "Light");
-    EXPECT_EQ(tree().Image(Find("On")), ::ramulo::IMG_CURRENT_STATE);
+    EXPECT_EQ(tree().Image(Find("On")), ::velmora::ramulo::IMG_CURRENT_STATE);
     ide.debugger().stop();
-    EXPECT_EQ(tree().Image(Find("On")), ::ramulo::IMG_STATE) << "stopping the debugger cleared the marks";
-    EXPECT_EQ(tree().Image(Find("Light")), ::ramulo::IMG_APPLICATION);
+    EXPECT_EQ(tree().Image(Find("On")), ::velmora::ramulo::IMG_STATE)
+        << "stopping the debugger cleared the marks";
+    EXPECT_EQ(tree().Image(Find("Light")), ::velmora::ramulo::IMG_APPLICATION);
 }
 
 } // namespace

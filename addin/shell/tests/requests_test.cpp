@@ -3,7 +3,7 @@
 
 #include "com/class_registry.h"
 #include "ide/ide.h"
-#include "lumbrix_ids.h"
+#include "lumbrix/shell/lumbrix_ids.h"
 #include "shell_fixture.h"
 
 namespace velmora::lumbrix {
@@ -25,40 +25,46 @@ const auto *const kHome = ::testing::AddGlobalTestEnvironment(new TemporaryHome)
 class Requests : public testing::ShellFixture {
   protected:
     void SetUp() override { ASSERT_EQ(connectAddIn(), com::S_OK); }
-    ramulo::RamuloCtrlObject &ctrl() { return control().control(); }
+    velmora::ramulo::RamuloCtrlObject &ctrl() { return control().control(); }
 };
 
 TEST_F(Requests, QuestionsAboutTheSolutionAreAnsweredThroughTheSlots) {
     addProject("App");
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::GetSlnName>(), "demo");
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::GetProjectList>(), ramulo::NameList{"App"});
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::GetProjectDir>("App"), path("App"));
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::IsDebuggerActive>(), 0);
+    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::GetSlnName>(), "demo");
+    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::GetProjectList>(),
+              velmora::ramulo::NameList{"App"});
+    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::GetProjectDir>("App"), path("App"));
+    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::IsDebuggerActive>(), 0);
 }
 
 TEST_F(Requests, ProjectScopedRequestsForAnUnknownProjectAreLeftUnanswered) {
     ide::Project &app = addProject("App");
     ASSERT_NE(app.object()->addFile(writeFile("App/a.h")), nullptr);
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::GetProjectFileList>("App"),
-              ramulo::NameList{path("App/a.h")});
-    EXPECT_EQ(
-        ctrl().Requests().Raise<ramulo::RequestId::AddSrcHdrFilesToPrj>("App", writeFile("App/b.c"), "", ""),
-        1);
+    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::GetProjectFileList>("App"),
+              velmora::ramulo::NameList{path("App/a.h")});
+    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::AddSrcHdrFilesToPrj>(
+                  "App", writeFile("App/b.c"), "", ""),
+              1);
 
     ctrl().Slots().addSrcHdrFilesOk = 7;
     ctrl().Slots().delSrcHdrFilesOk = 7;
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::GetProjectFileList>("Missing"),
-              ramulo::NameList{path("App/a.h")});
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::AddSrcHdrFilesToPrj>("Missing", "x.c", "x.h", ""),
-              7);
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::DelSrcHdrFilesFromPrj>("Missing", "x.c", "x.h"), 7);
+    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::GetProjectFileList>("Missing"),
+              velmora::ramulo::NameList{path("App/a.h")});
+    EXPECT_EQ(
+        ctrl().Requests().Raise<velmora::ramulo::RequestId::AddSrcHdrFilesToPrj>("Missing", "x.c", "x.h", ""),
+        7);
+    EXPECT_EQ(
+        ctrl().Requests().Raise<velmora::ramulo::RequestId::DelSrcHdrFilesFromPrj>("Missing", "x.c", "x.h"),
+        7);
 }
 
 TEST_F(Requests, AddingFilesNotifiesTheControlWhileTheRequestRuns) {
     addProject("App");
     notifications().clear();
     const std::string source = writeFile("App/Lamp.c"), header = writeFile("App/Lamp.h");
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::AddSrcHdrFilesToPrj>("App", source, header, ""), 1);
+    EXPECT_EQ(
+        ctrl().Requests().Raise<velmora::ramulo::RequestId::AddSrcHdrFilesToPrj>("App", source, header, ""),
+        1);
     EXPECT_EQ(notifications(),
               (std::vector<std::string>{"OnItemAdded(" + source + ")", "OnItemAdded(" + header + ")"}));
 }
@@ -67,8 +73,8 @@ TEST_F(Requests, AFailedAdditionShowsItsMessageBox) {
     ide::Project &app = addProject("App");
     const std::string source = writeFile("App/Lamp.c");
     ASSERT_NE(app.object()->addFile(source), nullptr);
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::AddSrcHdrFilesToPrj>("App", source,
-                                                                              writeFile("App/Lamp.h"), ""),
+    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::AddSrcHdrFilesToPrj>(
+                  "App", source, writeFile("App/Lamp.h"), ""),
               1);
     EXPECT_EQ(ui.shown,
               (std::vector<std::string>{"error Error: Failed to add c/cpp files to current project!"}));
@@ -76,8 +82,8 @@ TEST_F(Requests, AFailedAdditionShowsItsMessageBox) {
 
 TEST_F(Requests, ParseCommentStateUpdatesTheControlsCountersInPlace) {
     std::uint32_t lineCounter = 10;
-    const auto answer = ctrl().Requests().Raise<ramulo::RequestId::ParseCommentState>("#define A \\", 0,
-                                                                                      nullptr, &lineCounter);
+    const auto answer = ctrl().Requests().Raise<velmora::ramulo::RequestId::ParseCommentState>(
+        "#define A \\", 0, nullptr, &lineCounter);
     EXPECT_EQ(answer.isOk, 1);
     EXPECT_EQ(answer.funcPosLine, &lineCounter);
     EXPECT_EQ(lineCounter, 11u);
@@ -85,32 +91,35 @@ TEST_F(Requests, ParseCommentStateUpdatesTheControlsCountersInPlace) {
 
 TEST_F(Requests, DocumentsAreTestedOpenedAndPositioned) {
     const std::string file = writeFile("a.c", "1\n2\n3\n");
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::OpenFileAndMoveLineTo>(file, 2), 1);
+    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::OpenFileAndMoveLineTo>(file, 2), 1);
     EXPECT_EQ(ide.documents().find(file)->selection().currentLine(), 2);
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::OpenFileAndMoveLineTo>(file, 0xFFFFFFFFu), 1);
+    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::OpenFileAndMoveLineTo>(file, 0xFFFFFFFFu),
+              1);
     EXPECT_EQ(ide.documents().find(file)->selection().currentLine(), 2);
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::TestOpenedDocIsModified>(file, true), 0);
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::IsFileOpen>(file), 1);
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::ExecuteCommand>("File.SaveAll"), 1);
+    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::TestOpenedDocIsModified>(file, true), 0);
+    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::IsFileOpen>(file), 1);
+    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::ExecuteCommand>("File.SaveAll"), 1);
 }
 
 TEST_F(Requests, PaneRequestsWriteToTheVelmoraPane) {
-    ctrl().Requests().Raise<ramulo::RequestId::CleanPane>();
-    ctrl().Requests().Raise<ramulo::RequestId::OutPutStringToPane>("scanned");
+    ctrl().Requests().Raise<velmora::ramulo::RequestId::CleanPane>();
+    ctrl().Requests().Raise<velmora::ramulo::RequestId::OutPutStringToPane>("scanned");
     EXPECT_EQ(paneText(), "scanned\n");
 }
 
 TEST_F(Requests, GeneratorRequestsEditTheIdesDocuments) {
     ide::Project &app = addProject("App");
     (void)app;
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::CheckAddAppAtomic>("App", "Lamp"), 1);
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::CreateAppFiles>("App", "Lamp", "NULL", "NULL"), 1);
+    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::CheckAddAppAtomic>("App", "Lamp"), 1);
+    EXPECT_EQ(
+        ctrl().Requests().Raise<velmora::ramulo::RequestId::CreateAppFiles>("App", "Lamp", "NULL", "NULL"),
+        1);
     const std::string source = path("App/Lamp.cpp"), header = path("App/Lamp.h");
     EXPECT_TRUE(QFile::exists(QString::fromStdString(source)));
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::GetProjectFileList>("App"),
-              (ramulo::NameList{header, source}));
+    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::GetProjectFileList>("App"),
+              (velmora::ramulo::NameList{header, source}));
 
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::CheckAddStateAtomic>(
+    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::CheckAddStateAtomic>(
                   source, header, "On", "Lamp", "Lamp", "On", 0, "NULL", "NULL"),
               1);
     ide::Document *edited = ide.documents().find(source);
@@ -126,9 +135,9 @@ TEST_F(Requests, ChoosingCInTheSettingsMakesTheNextApplicationACFile) {
         dialog.pressOk();
     };
     ASSERT_TRUE(ide.executeCommand("Lumbrix.Connect.Setting"));
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::CheckAddAppAtomic>("App", "Door"), 1);
-    EXPECT_EQ(ctrl().Requests().Raise<ramulo::RequestId::GetProjectFileList>("App"),
-              (ramulo::NameList{path("App/Door.h"), path("App/Door.c")}));
+    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::CheckAddAppAtomic>("App", "Door"), 1);
+    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::GetProjectFileList>("App"),
+              (velmora::ramulo::NameList{path("App/Door.h"), path("App/Door.c")}));
     ProcessSettings::instance().update({kDefaultMaxLevel, kFileTypeCpp});
 }
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "com/class_registry.h"
-#include "connect.h"
 #include "ide/ide.h"
-#include "shell_ui.h"
+#include "lumbrix/shell/connect.h"
+#include "lumbrix/shell/shell_ui.h"
 #include "solution_fixture.h"
 #include "test_control.h"
 

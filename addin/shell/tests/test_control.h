@@ -18,7 +18,7 @@ class ITestControl : public com::IUnknown {
 
     // "OnProjectUpdated(1)", "OnItemAdded(<path>)", "OnDebuggerModeChanged()" and so on.
     virtual std::vector<std::string> &notifications() = 0;
-    virtual ramulo::RamuloCtrlObject &control() = 0;
+    virtual velmora::ramulo::RamuloCtrlObject &control() = 0;
 
   protected:
     ~ITestControl() = default;

@@ -10,7 +10,7 @@
 namespace velmora::lumbrix::testing {
 namespace {
 
-class TestControl final : public ramulo::RamuloCtrlObject, public ITestControl {
+class TestControl final : public velmora::ramulo::RamuloCtrlObject, public ITestControl {
   public:
     com::HRESULT QueryInterface(const com::IID &iid, void **object) override {
         if (object && iid == ITestControl::kIid) {
@@ -38,7 +38,7 @@ class TestControl final : public ramulo::RamuloCtrlObject, public ITestControl {
     com::HRESULT OnDebuggerModeChanged() override { return record("OnDebuggerModeChanged()"); }
 
     std::vector<std::string> &notifications() override { return notifications_; }
-    ramulo::RamuloCtrlObject &control() override { return *this; }
+    velmora::ramulo::RamuloCtrlObject &control() override { return *this; }
 
   private:
     ~TestControl() override = default;
@@ -61,7 +61,7 @@ VelmoraCreateInstance(const velmora::com::CLSID *clsid, const velmora::com::IID 
     using namespace velmora;
     if (!clsid || !iid || !object) return com::E_POINTER;
     *object = nullptr;
-    if (*clsid != ramulo::CLSID_RamuloCtrl) return com::CLASS_E_CLASSNOTAVAILABLE;
+    if (*clsid != velmora::ramulo::CLSID_RamuloCtrl) return com::CLASS_E_CLASSNOTAVAILABLE;
     auto *control = new lumbrix::testing::TestControl(); // one reference
     const com::HRESULT hr = control->RamuloCtrlObject::QueryInterface(*iid, object);
     control->RamuloCtrlObject::Release();

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "rapi/settings.h"
+#include "vrapi/settings.h"
 #include "velmora/files/file_access.h"
 #include "vwin/handle.h"
 #include "vwin/library.h"

@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "com/user_folder.h"
+#include "vbase/user_folder.h"
 
 namespace velmora::studio {
 
 StudioPaths StudioPaths::current() {
     StudioPaths paths;
-    paths.userFolder = com::UserFolder();
+    paths.userFolder = vbase::UserFolder();
     paths.programFolder = QCoreApplication::applicationDirPath().toStdString();
     return paths;
 }

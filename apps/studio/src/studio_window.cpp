@@ -26,7 +26,6 @@
 #include "studio/output_dock.h"
 #include "studio/solution_explorer.h"
 #include "studio/studio_settings.h"
-#include "studio/studio_shell_ui.h"
 #include "studio/tool_window_docks.h"
 #include "vui/qt_ui.h"
 #include "vui/queue_pump.h"
@@ -34,7 +33,6 @@
 namespace velmora::studio {
 namespace {
 
-constexpr const char *kAddInLibrary = "libLumbrix.so";
 constexpr const char *kGeneralPane = "General";
 constexpr const char *kDebugPane = "Debug";
 constexpr int kSyncIntervalMs = 200;
@@ -110,7 +108,6 @@ void StudioWindow::shutDown() {
     syncTimer_->stop();
     debug_->stop();
     device_->disconnect();
-    if (shellUi_) handShellUiToAddIn(kAddInLibrary, nullptr);
     // The solution closes while the add-ins still hear it, as on any exit: the control then
     // lets go of what it published for the solution (the tree window's tracking variable).
     ide_->documents().closeAll();
@@ -158,8 +155,6 @@ void StudioWindow::loadAddIns() {
     loader_ = std::make_unique<ide::AddInLoader>(*ide_, com::ClassRegistry(), ide::addInRegistrationFile());
     for (const std::string &problem : loader_->loadStartupAddIns())
         note("Add-in not loaded: " + problem);
-    shellUi_ = std::make_unique<StudioShellUi>(*prompts_, this, [this] { showAbout(); });
-    if (!handShellUiToAddIn(kAddInLibrary, shellUi_.get())) shellUi_.reset();
     output_->sync();
     toolDocks_->sync();
     commandBars_->sync();

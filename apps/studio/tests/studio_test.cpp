@@ -2,6 +2,7 @@
 // example, files open in tabs that follow the documents, the explorer changes projects, and
 // closing asks about unsaved work.
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include "studio/solution_explorer.h"
 #include "studio/studio_settings.h"
 #include "studio_test_support.h"
+#include "velmora/testing/modal_windows.h"
 
 namespace velmora::studio::testing {
 namespace {
@@ -80,6 +82,38 @@ TEST_F(StartTest, ClosingTheToolWindowAndShowingItAgainGoesThroughTheAddIn) {
     ASSERT_NE(show, nullptr);
     QTest::mouseClick(show, Qt::LeftButton);
     EXPECT_TRUE(dock->isVisible());
+}
+
+// The add-in brings its own windows into the Studio's Qt application: each of these buttons opens
+// the add-in's dialog over the main window, and Escape closes it again.
+TEST_F(StartTest, TheAddInsButtonsOpenTheAddInsOwnWindows) {
+    StudioWindow &window = startStudio();
+    ASSERT_TRUE(waitForTreeItem(window, "Solution").isValid());
+    QToolBar *toolbar = window.commandBars().toolbar("Velmora");
+    ASSERT_NE(toolbar, nullptr);
+    const struct {
+        QString button;
+        QString title;
+    } cases[] = {
+        {"CodeLine", "Code Line Calculator"},
+        {"Setting", "Velmora Settings"},
+        {"About", "About UML Velmora"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button.toStdString());
+        QAction *action = nullptr;
+        for (QAction *candidate : toolbar->actions())
+            if (candidate->text() == c.button) action = candidate;
+        ASSERT_NE(action, nullptr);
+        QString title;
+        velmora::testing::whenShown([&](QWidget *dialog) {
+            title = dialog->windowTitle();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QTest::mouseClick(toolbar->widgetForAction(action), Qt::LeftButton);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the window closed";
+    }
 }
 
 TEST_F(StartTest, AFirstStartRegistersTheAddInOnceAndLeavesAnExistingListAlone) {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 namespace {
 
 constexpr std::uint32_t kHeadersSize = 62; // file header, information header, two colours
@@ -81,4 +81,4 @@ std::string WriteExportFile(const std::string &path, std::string_view bytes) {
     return {};
 }
 
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 namespace {
 
 constexpr double kArrowHalfAngle = 20.0 * 3.14159265358979323846 / 180.0;
@@ -281,4 +281,4 @@ bool SegmentHit(const Segment &segment, Point point) {
     return offset / scale < kHitTolerance;
 }
 
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

@@ -1,8 +1,8 @@
 #include "chart/chart_menus.h"
 
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 namespace {
 
 // The function of an entry or exit label: the text after the prefix, trimmed.
@@ -102,4 +102,4 @@ CommandEffect EffectOf(unsigned command, int selected) {
     return effect;
 }
 
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

@@ -1,8 +1,9 @@
 #include "chart/chart_model.h"
 
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
+#include "vbase/case_compare.h"
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 namespace {
 
 constexpr std::uint32_t kStateKinds = NF_STATE | NF_APPLICATION;
@@ -77,12 +78,12 @@ ChartModel ChartModel::Build(const StateTree &tree, Node root) {
         open.push_back({tree.FirstChild(child), index});
     }
     for (int i = 0; i < model.size(); ++i)
-        model.indexByLowerName_.try_emplace(ToLower(model.state(i).name), i);
+        model.indexByLowerName_.try_emplace(vbase::ToLowerAscii(model.state(i).name), i);
     return model;
 }
 
 int ChartModel::FindByName(std::string_view name) const {
-    const auto found = indexByLowerName_.find(ToLower(name));
+    const auto found = indexByLowerName_.find(vbase::ToLowerAscii(name));
     return found == indexByLowerName_.end() ? -1 : found->second;
 }
 
@@ -104,4 +105,4 @@ bool ChartModel::IsStrictlyInside(int index, int ancestor) const {
     return index > ancestor && index < state(ancestor).subtreeEnd;
 }
 
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

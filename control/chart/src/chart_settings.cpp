@@ -1,8 +1,8 @@
 #include "chart/chart_settings.h"
 
-#include "settings.h"
+#include "lumbrix/settings/settings.h"
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 
 int ChartMaxLevel(const velmora::lumbrix::IniFile &settings) {
     return velmora::lumbrix::readSettings(settings).maxLevel;
@@ -12,4 +12,4 @@ int ChartMaxLevel() {
     return ChartMaxLevel(velmora::lumbrix::IniFile(velmora::lumbrix::settingsFilePath()));
 }
 
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

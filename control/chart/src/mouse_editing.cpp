@@ -2,7 +2,7 @@
 
 #include "vwin/clock.h"
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 
 bool IsMoveDrop(const ChartModel &model, int source, int target) {
     if (source < 0 || source >= model.size() || target < 0 || target >= model.size()) return false;
@@ -85,4 +85,4 @@ bool ChartMouse::RightButtonDown(const ChartLayout &layout, Point point) {
     return SelectAt(layout, point);
 }
 
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

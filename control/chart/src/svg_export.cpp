@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 namespace {
 
 // Fills by depth, so that nested boxes stand apart; the selection and the markers as drawn on
@@ -136,4 +136,4 @@ std::string ChartSvg(const ChartModel &model, const ChartLayout &layout, const T
     return SvgWriter(model, layout, metrics, options).Write();
 }
 
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

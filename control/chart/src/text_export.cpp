@@ -2,7 +2,7 @@
 
 #include "chart/text_metrics.h"
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 namespace {
 
 constexpr std::string_view kArrow = "--->";
@@ -107,4 +107,4 @@ std::string TextDiagram(const StateTree &tree, Node root) {
     return DiagramWriter(tree, root).Write();
 }
 
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

@@ -1,6 +1,6 @@
 #include "chart/text_metrics.h"
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 
 int CodePointCount(std::string_view text) {
     int count = 0;
@@ -13,4 +13,4 @@ Size MonospaceMetrics::measure(std::string_view text) const {
     return {CodePointCount(text) * charWidth_, lineHeight_};
 }
 
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 namespace {
 
 std::uint32_t U32(const std::vector<std::uint8_t> &bytes, std::size_t at) {
@@ -108,4 +108,4 @@ TEST(BitmapExport, WritesTheFileAndReportsAFolderItCannotWriteTo) {
 }
 
 } // namespace
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

@@ -7,7 +7,7 @@
 
 #include "chart_tree.h"
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 namespace {
 
 using testing::ChartTree;
@@ -305,4 +305,4 @@ TEST(ChartModelBuild, StatesInPreorderWithTheirNames) {
 }
 
 } // namespace
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

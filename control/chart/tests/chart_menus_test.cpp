@@ -4,7 +4,7 @@
 
 #include "chart_tree.h"
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 namespace {
 
 using testing::ChartTree;
@@ -77,4 +77,4 @@ TEST(ChartMenus, EachCommandSendsItsMessageAndClosesOrRereadsAsItMust) {
 }
 
 } // namespace
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 namespace {
 
 TEST(ChartSettings, MaxLevelFromTheSettingsFileOrFour) {
@@ -27,4 +27,4 @@ TEST(ChartSettings, MaxLevelFromTheSettingsFileOrFour) {
 }
 
 } // namespace
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

@@ -4,11 +4,11 @@
 
 #include <string_view>
 
-#include "memory_tree_view.h"
-#include "node_labels.h"
-#include "state_tree.h"
+#include "vui/memory_tree_view.h"
+#include "ramulo/model/node_labels.h"
+#include "ramulo/model/state_tree.h"
 
-namespace ramulo::chart::testing {
+namespace velmora::ramulo::chart::testing {
 
 class ChartTree {
   public:
@@ -61,4 +61,4 @@ class ChartTree {
     }
 };
 
-} // namespace ramulo::chart::testing
+} // namespace velmora::ramulo::chart::testing

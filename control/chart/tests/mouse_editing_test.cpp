@@ -7,7 +7,7 @@
 #include "chart_tree.h"
 #include "vwin/clock.h"
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 namespace {
 
 using testing::ChartTree;
@@ -140,4 +140,4 @@ TEST_F(ChartMouseTest, RightClickSelectsTheStateUnderIt) {
 }
 
 } // namespace
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

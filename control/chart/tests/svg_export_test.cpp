@@ -8,7 +8,7 @@
 
 #include "chart_tree.h"
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 namespace {
 
 using testing::ChartTree;
@@ -89,4 +89,4 @@ TEST(SvgExport, ControlCharactersAreLeftOut) {
 }
 
 } // namespace
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

@@ -6,7 +6,7 @@
 
 #include "chart_tree.h"
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 namespace {
 
 using testing::ChartTree;
@@ -62,4 +62,4 @@ TEST(TextExport, DeepSiblingsAfterAShallowerChain) {
 }
 
 } // namespace
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

@@ -2,7 +2,7 @@
 
 #include "ramulo/dialogs/dialog_texts.h"
 
-namespace ramulo::dialogs {
+namespace velmora::ramulo::dialogs {
 
 using velmora::ui::Field;
 using velmora::ui::FieldKind;
@@ -93,4 +93,4 @@ bool AppStateDialog::Ok() {
     return !setup_.accept || setup_.accept(values);
 }
 
-} // namespace ramulo::dialogs
+} // namespace velmora::ramulo::dialogs

@@ -2,7 +2,7 @@
 
 #include "vui/help_topics.h"
 
-namespace ramulo::dialogs {
+namespace velmora::ramulo::dialogs {
 
 void ShowError(velmora::ui::UiServices &ui, std::string_view text, std::string_view caption) {
     velmora::ui::MessageBoxRequest box;
@@ -45,4 +45,4 @@ std::string HelpPageFor(std::string_view helpFolder, std::string_view topic) {
     return velmora::ui::helpPage(helpFolder, topic);
 }
 
-} // namespace ramulo::dialogs
+} // namespace velmora::ramulo::dialogs

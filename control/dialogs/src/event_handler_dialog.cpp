@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "node_labels.h"
 #include "ramulo/dialogs/dialog_texts.h"
+#include "ramulo/model/node_labels.h"
+#include "vbase/case_compare.h"
 
-namespace ramulo::dialogs {
+namespace velmora::ramulo::dialogs {
 
 using velmora::ui::Field;
 using velmora::ui::FieldKind;
@@ -16,17 +17,17 @@ constexpr std::size_t kTransitPrefixLength = 13; // "Transit to:  "
 constexpr std::size_t kActionPrefixLength = 9;   // "Action:  "
 
 bool LessNoCase(const std::string &a, const std::string &b) {
-    return ToLower(a) < ToLower(b);
+    return vbase::ToLowerAscii(a) < vbase::ToLowerAscii(b);
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() && vbase::EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 // The entry a destination selects: the one of that name, else the first that begins with it.
 int DestinationIndex(const std::vector<std::string> &items, std::string_view name) {
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (EqualsNoCase(items[i], name)) return static_cast<int>(i);
+        if (vbase::EqualsIgnoringCase(items[i], name)) return static_cast<int>(i);
     for (std::size_t i = 0; i < items.size(); ++i)
         if (StartsWithNoCase(items[i], name)) return static_cast<int>(i);
     return -1;
@@ -191,4 +192,4 @@ bool EventHandlerDialog::Ok() {
     return true;
 }
 
-} // namespace ramulo::dialogs
+} // namespace velmora::ramulo::dialogs

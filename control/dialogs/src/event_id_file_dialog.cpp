@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "node_labels.h"
 #include "ramulo/dialogs/dialog_texts.h"
+#include "ramulo/model/node_labels.h"
+#include "vbase/case_compare.h"
 
-namespace ramulo::dialogs {
+namespace velmora::ramulo::dialogs {
 
 using velmora::ui::Field;
 using velmora::ui::FieldKind;
@@ -59,9 +60,10 @@ void EventIdFileDialog::Init() {
     setText(kActiveProjectName, active);
     std::vector<std::string> others;
     for (const std::string &project : host_.ProjectNames())
-        if (!EqualsNoCase(project, active)) others.push_back(project);
-    std::stable_sort(others.begin(), others.end(),
-                     [](const std::string &a, const std::string &b) { return ToLower(a) < ToLower(b); });
+        if (!vbase::EqualsIgnoringCase(project, active)) others.push_back(project);
+    std::stable_sort(others.begin(), others.end(), [](const std::string &a, const std::string &b) {
+        return vbase::ToLowerAscii(a) < vbase::ToLowerAscii(b);
+    });
     setItems(kProjects, std::move(others));
     setFocus(kName);
 }
@@ -115,7 +117,7 @@ void EventIdFileDialog::NameTyped() {
         appended_ = true;
         setCaret(kName, CharacterCount(text));
     }
-    setOkEnabled(!EqualsNoCase(TrimmedText(field(kName).text), kExtension));
+    setOkEnabled(!vbase::EqualsIgnoringCase(TrimmedText(field(kName).text), kExtension));
 }
 
 bool EventIdFileDialog::Refuse(std::string_view message, int fieldId) {
@@ -137,7 +139,7 @@ bool EventIdFileDialog::Ok() {
     // No project folder (no active project, or it has gone): the file would have no place.
     if (folder.empty()) return Refuse(kChooseProjectMessage, kProjects);
     for (const std::string &file : host_.ProjectFiles(project))
-        if (EqualsNoCase(FileNameOf(file), name))
+        if (vbase::EqualsIgnoringCase(FileNameOf(file), name))
             return Refuse("The file:" + name + " has already existed in the project:" + project + ".", kName);
     const std::string fullPath = folder + "/" + name;
     if (host_.FileExists(fullPath)) return Refuse("The file: " + fullPath + " already exists.", kName);
@@ -145,4 +147,4 @@ bool EventIdFileDialog::Ok() {
     return true;
 }
 
-} // namespace ramulo::dialogs
+} // namespace velmora::ramulo::dialogs

@@ -2,7 +2,7 @@
 
 #include "ramulo/dialogs/dialog_texts.h"
 
-namespace ramulo::dialogs {
+namespace velmora::ramulo::dialogs {
 
 using velmora::ui::Field;
 using velmora::ui::FieldKind;
@@ -32,4 +32,4 @@ bool SetDefaultDialog::Ok() {
     return true;
 }
 
-} // namespace ramulo::dialogs
+} // namespace velmora::ramulo::dialogs

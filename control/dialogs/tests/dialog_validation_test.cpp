@@ -10,7 +10,7 @@
 #include "ramulo/dialogs/set_default_dialog.h"
 #include "vui/scripted_ui.h"
 
-namespace ramulo::dialogs {
+namespace velmora::ramulo::dialogs {
 namespace {
 
 using velmora::ui::Answer;
@@ -343,4 +343,4 @@ TEST(EventIdFileDialog, WithOneProjectTheOtherProjectsListIsEmpty) {
 }
 
 } // namespace
-} // namespace ramulo::dialogs
+} // namespace velmora::ramulo::dialogs

@@ -1,10 +1,10 @@
 // Adding and removing an application: the add-in writes or drops the two files and the project
 // changes with them, so the tree is rebuilt afterwards.
 #include "editing_common.h"
-#include "node_labels.h"
 #include "ramulo/editing/tree_editing.h"
+#include "ramulo/model/node_labels.h"
 
-namespace ramulo::editing {
+namespace velmora::ramulo::editing {
 
 bool AddApplication(EditingContext &context, Node project, const dialogs::AppStateValues &values) {
     StateTree &tree = context.tree;
@@ -48,4 +48,4 @@ void RemoveApplication(EditingContext &context, Node application) {
     context.loader.Refresh();
 }
 
-} // namespace ramulo::editing
+} // namespace velmora::ramulo::editing

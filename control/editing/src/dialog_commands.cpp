@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "editing_common.h"
-#include "node_labels.h"
 #include "ramulo/dialogs/dialog_texts.h"
 #include "ramulo/dialogs/event_id_file_dialog.h"
 #include "ramulo/editing/tree_editing.h"
+#include "ramulo/model/node_labels.h"
 
-namespace ramulo::editing {
+namespace velmora::ramulo::editing {
 
 namespace {
 
@@ -176,4 +176,4 @@ void CreateEventIdFileCommand(EditingContext &context) {
     context.ui.runDialog(dialog);
 }
 
-} // namespace ramulo::editing
+} // namespace velmora::ramulo::editing

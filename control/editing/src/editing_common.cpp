@@ -1,10 +1,10 @@
 #include "editing_common.h"
 
-#include "node_labels.h"
 #include "ramulo/dialogs/set_default_dialog.h"
 #include "ramulo/editing/tree_editing.h"
+#include "ramulo/model/node_labels.h"
 
-namespace ramulo::editing {
+namespace velmora::ramulo::editing {
 
 AppOfNode AppOf(const EditingContext &context, Node node) {
     AppOfNode result;
@@ -74,4 +74,4 @@ void ChooseNewDefault(EditingContext &context, Node parent) {
     context.ui.runDialog(dialog);
 }
 
-} // namespace ramulo::editing
+} // namespace velmora::ramulo::editing

@@ -6,7 +6,7 @@
 
 #include "ramulo/editing/editing_context.h"
 
-namespace ramulo::editing {
+namespace velmora::ramulo::editing {
 
 using velmora::ramulo::RequestId;
 
@@ -40,4 +40,4 @@ Node FirstChildState(const StateTree &tree, Node node);
 // has none, takes the parent's "has a default" mark away.
 void ChooseNewDefault(EditingContext &context, Node parent);
 
-} // namespace ramulo::editing
+} // namespace velmora::ramulo::editing

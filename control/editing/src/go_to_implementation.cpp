@@ -1,11 +1,12 @@
 // The jump to a function's definition through the tag database. A file that the IDE holds with
 // unsaved changes is saved and rescanned first, so the jump uses its current line numbers.
-#include "declaration_parser.h"
 #include "editing_common.h"
-#include "node_labels.h"
 #include "ramulo/editing/tree_editing.h"
+#include "ramulo/model/node_labels.h"
+#include "ramulo/scan/declaration_parser.h"
+#include "vbase/case_compare.h"
 
-namespace ramulo::editing {
+namespace velmora::ramulo::editing {
 
 namespace {
 
@@ -23,10 +24,10 @@ std::optional<FoundTag> FindTag(const ModelRecords &records, std::string_view pr
     const int index = records.ProjectIndex(projectName);
     if (index < 0 || index >= static_cast<int>(records.projects.size())) return std::nullopt;
     for (const SourceFileRecord &file : records.projects[static_cast<std::size_t>(index)].files) {
-        const std::string path = ToLower(file.path);
+        const std::string path = vbase::ToLowerAscii(file.path);
         bool takesPart = false;
         for (std::size_t i = 0; i < filters.size() && i < 2 && !takesPart; ++i)
-            takesPart = path.find(ToLower(filters[i])) != std::string::npos;
+            takesPart = path.find(vbase::ToLowerAscii(filters[i])) != std::string::npos;
         if (!takesPart) continue;
         for (const FunctionTag &tag : file.tags)
             if (tag.signature == signature) return FoundTag{file.path, tag.line};
@@ -97,4 +98,4 @@ void GoToNode(EditingContext &context, Node node) {
     }
 }
 
-} // namespace ramulo::editing
+} // namespace velmora::ramulo::editing

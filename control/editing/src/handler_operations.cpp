@@ -1,9 +1,9 @@
 // Adding, changing and deleting an event handler.
 #include "editing_common.h"
-#include "node_labels.h"
 #include "ramulo/editing/tree_editing.h"
+#include "ramulo/model/node_labels.h"
 
-namespace ramulo::editing {
+namespace velmora::ramulo::editing {
 
 namespace {
 
@@ -79,4 +79,4 @@ void DeleteHandler(EditingContext &context, Node handler) {
     if (deleted != 0) tree.Delete(handler);
 }
 
-} // namespace ramulo::editing
+} // namespace velmora::ramulo::editing

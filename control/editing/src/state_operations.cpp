@@ -1,9 +1,9 @@
 // Adding, deleting, moving a state and changing a parent's default child.
 #include "editing_common.h"
-#include "node_labels.h"
 #include "ramulo/editing/tree_editing.h"
+#include "ramulo/model/node_labels.h"
 
-namespace ramulo::editing {
+namespace velmora::ramulo::editing {
 
 using velmora::ramulo::NameList;
 
@@ -176,4 +176,4 @@ void MoveState(EditingContext &context, Node state, Node newParent) {
     if (tree.view().isLive(copy) && tree.Selected() == kNoNode) tree.Select(copy);
 }
 
-} // namespace ramulo::editing
+} // namespace velmora::ramulo::editing

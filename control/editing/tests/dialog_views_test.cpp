@@ -23,20 +23,20 @@
 
 #include "com/bstr.h"
 #include "ide/ide.h"
-#include "ide_event_forwarder.h"
-#include "ide_services.h"
+#include "lumbrix/shell/ide_event_forwarder.h"
+#include "lumbrix/services/ide_services.h"
 #include "lumbrix/protocol/control_connection.h"
 #include "lumbrix/protocol/ramulo_events_sink.h"
-#include "lumbrix_request_worker.h"
-#include "node_labels.h"
+#include "lumbrix/services/lumbrix_request_worker.h"
+#include "ramulo/model/node_labels.h"
+#include "ramulo/model/tree_dump.h"
 #include "ramulo/shell/ramulo_control.h"
-#include "tree_dump.h"
 #include "vui/dialog_view.h"
 #include "vui/qt_tree_view.h"
 #include "vui/qt_ui.h"
 #include "vui/queue_pump.h"
 
-namespace ramulo::editing::testing {
+namespace velmora::ramulo::editing::testing {
 namespace {
 
 class NoAddInBoxes final : public velmora::lumbrix::UserMessages {
@@ -302,4 +302,4 @@ TEST_F(DialogViews, DeletingADefaultForcesTheSetDefaultStateDialog) {
 }
 
 } // namespace
-} // namespace ramulo::editing::testing
+} // namespace velmora::ramulo::editing::testing

@@ -6,9 +6,9 @@
 #include "ide/document.h"
 #include "ide/documents.h"
 #include "ide/text_selection.h"
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 
-namespace ramulo::editing::testing {
+namespace velmora::ramulo::editing::testing {
 namespace {
 
 using velmora::ui::Answer;
@@ -237,4 +237,4 @@ TEST_F(EdgeCases, AnEntryWithoutAFunctionGoesNowhere) {
 }
 
 } // namespace
-} // namespace ramulo::editing::testing
+} // namespace velmora::ramulo::editing::testing

@@ -11,10 +11,10 @@
 #include "ide/document.h"
 #include "ide/documents.h"
 #include "ide/output_window.h"
-#include "node_labels.h"
-#include "tree_dump.h"
+#include "ramulo/model/node_labels.h"
+#include "ramulo/model/tree_dump.h"
 
-namespace ramulo::editing::testing {
+namespace velmora::ramulo::editing::testing {
 
 namespace fs = std::filesystem;
 using velmora::com::S_OK;
@@ -80,7 +80,7 @@ void EditingFixture::SaveAll() {
 }
 
 void EditingFixture::LoadFresh(FreshLoad &fresh) {
-    ramulo::testing::FakeTimers freshTimers;
+    velmora::ramulo::testing::FakeTimers freshTimers;
     RefreshTimers freshRefresh{freshTimers};
     SolutionLoader freshLoader(fresh.tree, fresh.records, host, scannerBoxes, freshRefresh);
     freshLoader.BuildTree();
@@ -219,4 +219,4 @@ void EditingFixture::MakeBaseSolution() {
     ui.clearShown();
 }
 
-} // namespace ramulo::editing::testing
+} // namespace velmora::ramulo::editing::testing

@@ -11,22 +11,22 @@
 #include <string>
 #include <vector>
 
-#include "fake_host.h"
-#include "fake_timers.h"
 #include "ide/ide.h"
-#include "ide_event_forwarder.h"
-#include "ide_services.h"
+#include "lumbrix/shell/ide_event_forwarder.h"
+#include "lumbrix/services/ide_services.h"
 #include "lumbrix/protocol/control_connection.h"
 #include "lumbrix/protocol/ramulo_events_sink.h"
-#include "lumbrix_request_worker.h"
-#include "memory_tree_view.h"
-#include "protocol_host_requests.h"
+#include "lumbrix/services/lumbrix_request_worker.h"
 #include "ramulo/editing/tree_editing.h"
+#include "ramulo/loading/protocol_host_requests.h"
+#include "ramulo/loading/solution_loader.h"
 #include "ramulo/protocol/ramulo_ctrl_object.h"
-#include "solution_loader.h"
+#include "vtesting/fake_host.h"
+#include "vtesting/fake_timers.h"
+#include "vui/memory_tree_view.h"
 #include "vui/scripted_ui.h"
 
-namespace ramulo::editing::testing {
+namespace velmora::ramulo::editing::testing {
 
 // The add-in's error boxes, in order.
 class RecordedAddInBoxes final : public velmora::lumbrix::UserMessages {
@@ -99,8 +99,8 @@ class EditingFixture : public ::testing::Test {
     velmora::lumbrix::ControlConnection connection;
     velmora::lumbrix::IdeEventForwarder forwarder;
     ProtocolHostRequests host{control->Requests(), control->Slots()};
-    ramulo::testing::FakeHost scannerBoxes;
-    ramulo::testing::FakeTimers timers;
+    velmora::ramulo::testing::FakeHost scannerBoxes;
+    velmora::ramulo::testing::FakeTimers timers;
     RefreshTimers refreshTimers{timers};
     velmora::ui::MemoryTreeView view;
     StateTree tree{view};
@@ -110,4 +110,4 @@ class EditingFixture : public ::testing::Test {
     EditingContext context{tree, records, loader, control->Requests(), control->Slots(), ui, {}, {}};
 };
 
-} // namespace ramulo::editing::testing
+} // namespace velmora::ramulo::editing::testing

@@ -8,9 +8,9 @@
 #include "editing_fixture.h"
 #include "ide/document.h"
 #include "ide/documents.h"
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 
-namespace ramulo::editing::testing {
+namespace velmora::ramulo::editing::testing {
 namespace {
 
 using velmora::ui::Answer;
@@ -312,4 +312,4 @@ INSTANTIATE_TEST_SUITE_P(Each, Operations, ::testing::ValuesIn(Rows()),
                          });
 
 } // namespace
-} // namespace ramulo::editing::testing
+} // namespace velmora::ramulo::editing::testing

@@ -10,9 +10,10 @@
 #include <random>
 
 #include "editing_fixture.h"
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
+#include "vbase/case_compare.h"
 
-namespace ramulo::editing::testing {
+namespace velmora::ramulo::editing::testing {
 namespace {
 
 using velmora::ui::Answer;
@@ -98,7 +99,8 @@ class RandomSession {
         if (Chance(20)) {
             // Bad characters, a blank, the application's name, a state's name in other case.
             std::vector<std::string> invalid = {"9Lives", "two words", "LAMP", "Ta-b"};
-            if (Node taken = Any(NF_STATE); taken != kNoNode) invalid.push_back(ToLower(Name(taken)));
+            if (Node taken = Any(NF_STATE); taken != kNoNode)
+                invalid.push_back(vbase::ToLowerAscii(Name(taken)));
             const std::string name = invalid[Pick(invalid.size())];
             f_.ui.script().dialog().setText(417, name).tryOk().cancel().answer(Answer::Ok);
             NewStateCommand(f_.context, parent);
@@ -276,4 +278,4 @@ TEST_F(EditingProperty, RandomCommandsKeepTheTreeEqualToTheFiles) {
 }
 
 } // namespace
-} // namespace ramulo::editing::testing
+} // namespace velmora::ramulo::editing::testing

@@ -6,19 +6,19 @@
 #include <filesystem>
 
 #include "com/unknown.h"
-#include "fake_host.h"
-#include "fake_timers.h"
+#include "lumbrix/classifier/parse_comment_state.h"
 #include "lumbrix/protocol/control_connection.h"
 #include "lumbrix/protocol/ramulo_events_sink.h"
 #include "lumbrix/protocol/request_worker.h"
-#include "memory_tree_view.h"
-#include "parse_comment_state.h"
-#include "protocol_host_requests.h"
+#include "ramulo/loading/protocol_host_requests.h"
+#include "ramulo/loading/solution_loader.h"
+#include "ramulo/model/tree_dump.h"
 #include "ramulo/protocol/ramulo_ctrl_object.h"
-#include "solution_loader.h"
-#include "tree_dump.h"
+#include "vtesting/fake_host.h"
+#include "vtesting/fake_timers.h"
+#include "vui/memory_tree_view.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 namespace {
 
 using velmora::ramulo::EventIdListAnswer;
@@ -58,8 +58,10 @@ class TableWorker final : public velmora::lumbrix::RequestWorker {
                                                                std::uint32_t *counters,
                                                                std::uint32_t *lineCounter) override {
         ++classified;
-        return {velmora::classifier::answerParseCommentState(line, commentState, counters, lineCounter).isOk,
-                counters, lineCounter};
+        return {
+            velmora::lumbrix::classifier::answerParseCommentState(line, commentState, counters, lineCounter)
+                .isOk,
+            counters, lineCounter};
     }
     void CreateServiceFile(const std::string &) override {}
     std::int32_t ChangeDefaultState(const std::string &, const std::string &, const std::string &,
@@ -180,4 +182,4 @@ TEST_F(ProtocolLoading, WithNoAddInConnectedNothingIsBuiltAndNothingBreaks) {
 }
 
 } // namespace
-} // namespace ramulo
+} // namespace velmora::ramulo

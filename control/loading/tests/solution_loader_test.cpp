@@ -1,4 +1,4 @@
-#include "solution_loader.h"
+#include "ramulo/loading/solution_loader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,13 +9,13 @@
 #include <memory>
 #include <sstream>
 
-#include "fake_host.h"
-#include "fake_timers.h"
-#include "memory_tree_view.h"
-#include "node_labels.h"
-#include "tree_dump.h"
+#include "ramulo/model/node_labels.h"
+#include "ramulo/model/tree_dump.h"
+#include "vui/memory_tree_view.h"
+#include "vtesting/fake_host.h"
+#include "vtesting/fake_timers.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 namespace {
 
 std::string readFixture(const std::string& name) {
@@ -364,4 +364,4 @@ TEST_F(SolutionLoaderTest, NotificationsNestedInARunningScanWaitForIt) {
 }
 
 }  // namespace
-}  // namespace ramulo
+} // namespace velmora::ramulo

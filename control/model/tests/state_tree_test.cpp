@@ -1,12 +1,12 @@
-#include "state_tree.h"
+#include "ramulo/model/state_tree.h"
 
 #include <gtest/gtest.h>
 
-#include "memory_tree_view.h"
-#include "node_labels.h"
-#include "tree_dump.h"
+#include "ramulo/model/node_labels.h"
+#include "ramulo/model/tree_dump.h"
+#include "vui/memory_tree_view.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 namespace {
 
 // Solution > project P > application Main with entry, a handler EV_GO -> Busy, states Idle
@@ -166,4 +166,4 @@ TEST(NodeLabels, FunctionNamesFromLabels) {
 }
 
 }  // namespace
-}  // namespace ramulo
+} // namespace velmora::ramulo

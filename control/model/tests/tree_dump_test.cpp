@@ -1,10 +1,10 @@
-#include "tree_dump.h"
+#include "ramulo/model/tree_dump.h"
 
 #include <gtest/gtest.h>
 
-#include "memory_tree_view.h"
+#include "vui/memory_tree_view.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 namespace {
 
 TEST(TreeDump, IndentsLabelsKindsAndMarks) {
@@ -27,4 +27,4 @@ TEST(TreeDump, IndentsLabelsKindsAndMarks) {
 }
 
 }  // namespace
-}  // namespace ramulo
+} // namespace velmora::ramulo

@@ -6,20 +6,21 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "fake_host.h"
-#include "memory_tree_view.h"
-#include "node_labels.h"
-#include "scanner.h"
-#include "source_text.h"
-#include "tree_dump.h"
+#include "ramulo/model/node_labels.h"
+#include "ramulo/model/tree_dump.h"
+#include "ramulo/scan/scanner.h"
+#include "ramulo/scan/source_text.h"
+#include "vui/memory_tree_view.h"
+#include "vtesting/fake_host.h"
 
 namespace {
 
-void checkTree(const ramulo::StateTree& tree, ramulo::Node start) {
-  for (ramulo::Node at = tree.FirstChild(start); at != ramulo::kNoNode; at = tree.NextSibling(at)) {
-    if (tree.Kind(at) == 0 || tree.Is(at, ramulo::NF_SEEN)) std::abort();
-    checkTree(tree, at);
-  }
+void checkTree(const velmora::ramulo::StateTree &tree, velmora::ramulo::Node start) {
+    for (velmora::ramulo::Node at = tree.FirstChild(start); at != velmora::ramulo::kNoNode;
+         at = tree.NextSibling(at)) {
+        if (tree.Kind(at) == 0 || tree.Is(at, velmora::ramulo::NF_SEEN)) std::abort();
+        checkTree(tree, at);
+    }
 }
 
 }  // namespace
@@ -31,30 +32,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view second = split == std::string_view::npos ? first : input.substr(split + 1);
 
   velmora::ui::MemoryTreeView view;
-  ramulo::StateTree tree(view);
-  ramulo::ModelRecords records;
-  ramulo::testing::FakeHost host;
-  ramulo::Scanner scanner(tree, records, host, host);
-  ramulo::Node root = tree.Insert(ramulo::kNoNode, ramulo::InsertPlace::Last, "Solution 'F': 1 project(s)", 0,
-                                  ramulo::NF_SOLUTION);
-  ramulo::Node project = tree.Insert(root, ramulo::InsertPlace::Last, "F application(s)", 1, ramulo::NF_PROJECT);
-  tree.Insert(project, ramulo::InsertPlace::Last, ramulo::kOtherFilesLabel, 9, ramulo::NF_OTHER_FILES);
-  records.projects.push_back(ramulo::ProjectRecord{"F", {}});
+  velmora::ramulo::StateTree tree(view);
+  velmora::ramulo::ModelRecords records;
+  velmora::ramulo::testing::FakeHost host;
+  velmora::ramulo::Scanner scanner(tree, records, host, host);
+  velmora::ramulo::Node root = tree.Insert(velmora::ramulo::kNoNode, velmora::ramulo::InsertPlace::Last,
+                                           "Solution 'F': 1 project(s)", 0, velmora::ramulo::NF_SOLUTION);
+  velmora::ramulo::Node project = tree.Insert(root, velmora::ramulo::InsertPlace::Last, "F application(s)", 1,
+                                              velmora::ramulo::NF_PROJECT);
+  tree.Insert(project, velmora::ramulo::InsertPlace::Last, velmora::ramulo::kOtherFilesLabel, 9,
+              velmora::ramulo::NF_OTHER_FILES);
+  records.projects.push_back(velmora::ramulo::ProjectRecord{"F", {}});
   records.apps.resize(1);
 
-  records.projects[0].files.push_front(ramulo::SourceFileRecord{"/f/F.c", {}});
-  scanner.ScanTextBuild(0, project, records.projects[0].files.front(), ramulo::SourceText::FromText("/f/F.c", first));
+  records.projects[0].files.push_front(velmora::ramulo::SourceFileRecord{"/f/F.c", {}});
+  scanner.ScanTextBuild(0, project, records.projects[0].files.front(),
+                        velmora::ramulo::SourceText::FromText("/f/F.c", first));
   scanner.ChooseEventIdFile(false);
 
   // Read again through the node that shows the file, as a save would.
-  ramulo::Node item = ramulo::kNoNode;
-  for (ramulo::Node at = tree.FirstChild(project); at != ramulo::kNoNode && item == ramulo::kNoNode;
-       at = tree.NextSibling(at)) {
-    if (tree.Is(at, ramulo::NF_APPLICATION)) item = at;
-    if (tree.Is(at, ramulo::NF_OTHER_FILES)) item = tree.FirstChild(at);
+  velmora::ramulo::Node item = velmora::ramulo::kNoNode;
+  for (velmora::ramulo::Node at = tree.FirstChild(project);
+       at != velmora::ramulo::kNoNode && item == velmora::ramulo::kNoNode; at = tree.NextSibling(at)) {
+      if (tree.Is(at, velmora::ramulo::NF_APPLICATION)) item = at;
+      if (tree.Is(at, velmora::ramulo::NF_OTHER_FILES)) item = tree.FirstChild(at);
   }
-  if (item != ramulo::kNoNode) scanner.RescanText(item, project, ramulo::SourceText::FromText("/f/F.c", second));
+  if (item != velmora::ramulo::kNoNode)
+      scanner.RescanText(item, project, velmora::ramulo::SourceText::FromText("/f/F.c", second));
   checkTree(tree, root);
-  ramulo::DumpTree(tree);
+  velmora::ramulo::DumpTree(tree);
   return 0;
 }

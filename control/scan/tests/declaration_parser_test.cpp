@@ -1,10 +1,10 @@
-#include "declaration_parser.h"
+#include "ramulo/scan/declaration_parser.h"
 
 #include <gtest/gtest.h>
 
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 namespace {
 
 // Feeds each line (trimmed, skipping empty ones, as the scanner does) and returns the tags
@@ -126,4 +126,4 @@ TEST(CountBraces, StopsAtZeroAndSkipsLiterals) {
 }
 
 }  // namespace
-}  // namespace ramulo
+} // namespace velmora::ramulo

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "fake_host.h"
-#include "memory_tree_view.h"
-#include "node_labels.h"
-#include "scanner.h"
-#include "tree_dump.h"
+#include "ramulo/model/node_labels.h"
+#include "ramulo/model/tree_dump.h"
+#include "ramulo/scan/scanner.h"
+#include "vui/memory_tree_view.h"
+#include "vtesting/fake_host.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 
 class ScanFixture : public ::testing::Test {
  protected:
@@ -59,4 +59,4 @@ class ScanFixture : public ::testing::Test {
   std::filesystem::path dir;
 };
 
-}  // namespace ramulo
+} // namespace velmora::ramulo

@@ -2,7 +2,7 @@
 
 #include "scan_fixture.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 namespace {
 
 std::string fixture(const std::string& name) { return std::string(RAMULO_SCAN_FIXTURES) + "/demo/" + name; }
@@ -193,4 +193,4 @@ TEST_F(ScannerBuild, DefaultMarksAndParentsFromTheTreeRows) {
 }
 
 }  // namespace
-}  // namespace ramulo
+} // namespace velmora::ramulo

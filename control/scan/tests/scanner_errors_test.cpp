@@ -3,7 +3,7 @@
 
 #include "scan_fixture.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 namespace {
 
 constexpr const char* kGood =
@@ -207,4 +207,4 @@ TEST_F(ScannerErrors, DeeplyNestedStatesAreBuiltAndDropped) {
 }
 
 }  // namespace
-}  // namespace ramulo
+} // namespace velmora::ramulo

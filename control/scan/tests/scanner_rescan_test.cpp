@@ -5,7 +5,7 @@
 
 #include "scan_fixture.h"
 
-namespace ramulo {
+namespace velmora::ramulo {
 namespace {
 
 std::string readFixture(const std::string& name) {
@@ -191,4 +191,4 @@ TEST_F(ScannerRescan, EventIdFileIsKeptUnlessTheRescannedFileWasIt) {
 }
 
 }  // namespace
-}  // namespace ramulo
+} // namespace velmora::ramulo

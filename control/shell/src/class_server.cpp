@@ -9,7 +9,7 @@
 namespace {
 
 // The settings are read when the library is loaded.
-[[maybe_unused]] const bool g_settingsRead = (ramulo::shell::ControlSettings::AtLoad(), true);
+[[maybe_unused]] const bool g_settingsRead = (velmora::ramulo::shell::ControlSettings::AtLoad(), true);
 
 } // namespace
 
@@ -23,7 +23,7 @@ VelmoraCreateInstance(const velmora::com::CLSID *clsid, const velmora::com::IID 
     if (!clsid || !iid || !object) return com::E_POINTER;
     *object = nullptr;
     if (*clsid != velmora::ramulo::CLSID_RamuloCtrl) return com::CLASS_E_CLASSNOTAVAILABLE;
-    ::ramulo::shell::RamuloControl *control = ::ramulo::shell::RamuloControl::Create();
+    ::velmora::ramulo::shell::RamuloControl *control = ::velmora::ramulo::shell::RamuloControl::Create();
     const com::HRESULT hr = control->QueryInterface(*iid, object);
     control->Release();
     return hr;

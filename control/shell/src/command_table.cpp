@@ -8,7 +8,7 @@
 #include "editing_commands.h"
 #include "tree_operations.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 namespace {
 
 using T = Trigger;
@@ -59,4 +59,4 @@ const CommandEntry *FindCommand(const Trigger &trigger) {
     return found == std::end(kTable) ? nullptr : &*found;
 }
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

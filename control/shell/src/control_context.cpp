@@ -1,6 +1,6 @@
 #include "ramulo/shell/control_context.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 void ControlContext::OutputLine(std::string_view text) {
     requests.Raise<velmora::ramulo::RequestId::OutPutStringToPane>(text);
@@ -10,4 +10,4 @@ bool ControlContext::ShowHelp(std::string_view topic) {
     return ui.showHelp(settings.HelpPage(topic));
 }
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

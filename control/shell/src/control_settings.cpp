@@ -1,9 +1,9 @@
 #include "ramulo/shell/control_settings.h"
 
 #include "chart/chart_settings.h"
-#include "lumbrix_addin.h"
+#include "lumbrix/settings/lumbrix_addin.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 void ControlSettings::Reload() {
     maxLevel_ = chart::ChartMaxLevel();
@@ -19,4 +19,4 @@ const ControlSettings &ControlSettings::AtLoad() {
     return settings;
 }
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

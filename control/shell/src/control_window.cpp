@@ -8,14 +8,14 @@
 
 #include <cstdlib>
 
-#include "memory_tree_view.h"
-#include "node_labels.h"
 #include "process_timers.h"
+#include "ramulo/model/node_labels.h"
 #include "ramulo/shell/tree_gestures.h"
 #include "ramulo/tracking/tracking_variable.h"
-#include "ramulo/window_layer.h"
+#include "ramulo/tracking/window_layer.h"
+#include "vui/memory_tree_view.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 using velmora::ramulo::RequestId;
 
@@ -281,4 +281,4 @@ void RamuloControl::Window::TakeFocus() {
     qtView_->widget()->setFocus();
 }
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

@@ -14,12 +14,12 @@
 #include <memory>
 
 #include "pane_ui.h"
-#include "protocol_host_requests.h"
+#include "ramulo/loading/protocol_host_requests.h"
 #include "ramulo/shell/command_table.h"
 #include "ramulo/shell/ramulo_control.h"
 #include "vui/qt_tree_view.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 // The control window on screen: the tree widget fills it, and the focus it gets goes to the tree.
 class ControlWidget final : public QWidget {
@@ -89,4 +89,4 @@ class RamuloControl::Window {
     WNDPROC treeViewProc_ = nullptr;
 };
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

@@ -3,7 +3,7 @@
 #include "ramulo/editing/tree_editing.h"
 #include "vwin/win.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 namespace {
 
@@ -67,4 +67,4 @@ LRESULT CreateEventIdFile(CommandCall &call) {
     return 0;
 }
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

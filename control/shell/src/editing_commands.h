@@ -4,7 +4,7 @@
 
 #include "ramulo/shell/command_table.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 LRESULT NewApplication(CommandCall &call);     // 32771
 LRESULT NewState(CommandCall &call);           // 32772
@@ -17,4 +17,4 @@ LRESULT DeleteEventHandler(CommandCall &call); // 32779
 LRESULT GoToImplementation(CommandCall &call); // a double click on a function's node
 LRESULT CreateEventIdFile(CommandCall &call);  // 1241
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

@@ -2,11 +2,11 @@
 
 #include <string>
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 velmora::ui::Answer PaneUi::messageBox(const velmora::ui::MessageBoxRequest &request) {
     if (write_) write_(request.caption.empty() ? request.text : request.caption + " " + request.text);
     return velmora::ui::buttonsOf(request.buttons).back();
 }
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

@@ -9,7 +9,7 @@
 
 #include "vui/ui_services.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 class PaneUi final : public velmora::ui::UiServices {
   public:
@@ -30,4 +30,4 @@ class PaneUi final : public velmora::ui::UiServices {
     std::function<void(std::string_view)> write_;
 };
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

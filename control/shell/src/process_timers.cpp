@@ -3,10 +3,10 @@
 #include <map>
 #include <utility>
 
-#include "ramulo/window_layer.h"
+#include "ramulo/tracking/window_layer.h"
 #include "vwin/clock.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 namespace {
 
 class WindowLayerTimers final : public TimerService {
@@ -46,4 +46,4 @@ RefreshTimers &ProcessRefreshTimers() {
     return refresh;
 }
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

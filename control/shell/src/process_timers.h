@@ -3,10 +3,10 @@
 // of the process shares.
 #pragma once
 
-#include "refresh_timers.h"
+#include "ramulo/loading/refresh_timers.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 RefreshTimers &ProcessRefreshTimers();
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

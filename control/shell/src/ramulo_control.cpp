@@ -2,9 +2,9 @@
 
 #include "com/bstr.h"
 #include "control_window.h"
-#include "ramulo/window_layer.h"
+#include "ramulo/tracking/window_layer.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 RamuloControl *RamuloControl::Create() {
     return new RamuloControl();
@@ -111,4 +111,4 @@ void RamuloControl::WatchCommands(std::function<void(const CommandEntry &, Node)
     if (window_) window_->watcher = std::move(watcher);
 }
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

@@ -1,8 +1,8 @@
 #include "ramulo/shell/tree_gestures.h"
 
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 namespace {
 
@@ -66,4 +66,4 @@ velmora::ui::LabelStyle LabelStyleFor(const StateTree &tree, Node node,
     return style;
 }
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

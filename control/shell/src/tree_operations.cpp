@@ -3,9 +3,10 @@
 #include <string>
 
 #include "com/bstr.h"
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
+#include "vbase/case_compare.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 using velmora::ramulo::RequestId;
 
@@ -138,7 +139,7 @@ LRESULT OpenApplicationFile(CommandCall &call) {
     const std::string label = tree.Label(call.node);
     const std::size_t dot = label.rfind('.');
     const bool header =
-        dot != std::string::npos && EqualsNoCase(std::string_view(label).substr(dot + 1), "h");
+        dot != std::string::npos && vbase::EqualsIgnoringCase(std::string_view(label).substr(dot + 1), "h");
     OpenAtFirstLine(call, !files ? std::string() : header ? files->headerPath : files->sourcePath);
     return 0;
 }
@@ -149,10 +150,10 @@ LRESULT OpenOtherFile(CommandCall &call) {
     if (project == kNoNode) return 0;
     const int index = call.control.records.ProjectIndex(ProjectNameOf(tree.Label(project)));
     if (index < 0 || index >= static_cast<int>(call.control.records.projects.size())) return 0;
-    const std::string wanted = ToLower(tree.Label(call.node));
+    const std::string wanted = tree.Label(call.node);
     for (const SourceFileRecord &file :
          call.control.records.projects[static_cast<std::size_t>(index)].files) {
-        if (ToLower(file.path).find(wanted) != std::string::npos) {
+        if (vbase::ContainsIgnoringCase(file.path, wanted)) {
             OpenAtFirstLine(call, file.path);
             return 0;
         }
@@ -160,4 +161,4 @@ LRESULT OpenOtherFile(CommandCall &call) {
     return 0; // no file of the project matches: nothing happens
 }
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

@@ -5,7 +5,7 @@
 
 #include "ramulo/shell/command_table.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 LRESULT BuildTree(CommandCall &call);           // 1242
 LRESULT Refresh(CommandCall &call);             // 32774
@@ -28,4 +28,4 @@ LRESULT ChartGoToAction(CommandCall &call);        // 1240
 LRESULT OpenApplicationFile(CommandCall &call); // double click on an application's file
 LRESULT OpenOtherFile(CommandCall &call);       // double click on a "Non application(s)" file
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

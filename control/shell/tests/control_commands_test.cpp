@@ -7,9 +7,9 @@
 
 #include "com/bstr.h"
 #include "ramulo/tracking/tracking_display.h"
-#include "shell_fixture.h"
+#include "vtesting/ramulo_shell_fixture.h"
 
-namespace ramulo::shell::testing {
+namespace velmora::ramulo::shell::testing {
 namespace {
 
 using velmora::ui::PromptKind;
@@ -284,4 +284,4 @@ TEST_F(Commands, LabelsAreBoldForStatesApplicationsAndTheActiveProject) {
 }
 
 } // namespace
-} // namespace ramulo::shell::testing
+} // namespace velmora::ramulo::shell::testing

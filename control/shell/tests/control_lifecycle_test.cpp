@@ -4,11 +4,11 @@
 
 #include "com/bstr.h"
 #include "ramulo/tracking/tracking_variable.h"
-#include "shell_fixture.h"
+#include "vtesting/ramulo_shell_fixture.h"
 #include "vwin/clock.h"
 #include "vwin/handle.h"
 
-namespace ramulo::shell::testing {
+namespace velmora::ramulo::shell::testing {
 namespace {
 
 TEST_F(ShellTest, TheTreeIsBuiltFromTheMessageLoopAfterActivation) {
@@ -122,4 +122,4 @@ TEST_F(ShellTest, RecordsStillQueuedWhenTheControlGoesAreFreed) {
 }
 
 } // namespace
-} // namespace ramulo::shell::testing
+} // namespace velmora::ramulo::shell::testing

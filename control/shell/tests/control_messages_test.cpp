@@ -3,7 +3,7 @@
 // program started from the IDE sends its reports.
 #include "on_screen_fixture.h"
 
-namespace ramulo::shell::testing {
+namespace velmora::ramulo::shell::testing {
 namespace {
 
 TEST_F(OnScreen, MessagesFromAnotherThreadAndAnotherProcessArriveWhileQtRuns) {
@@ -26,4 +26,4 @@ TEST_F(OnScreen, MessagesFromAnotherThreadAndAnotherProcessArriveWhileQtRuns) {
 }
 
 } // namespace
-} // namespace ramulo::shell::testing
+} // namespace velmora::ramulo::shell::testing

@@ -6,12 +6,12 @@
 #include <fstream>
 
 #include "ide/addin_registration.h"
-#include "lumbrix_addin.h"
+#include "lumbrix/settings/lumbrix_addin.h"
+#include "lumbrix/settings/settings.h"
 #include "ramulo/shell/control_settings.h"
-#include "settings.h"
 #include "vui/scripted_ui.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 namespace {
 
 class SettingsFile : public ::testing::Test {
@@ -64,4 +64,4 @@ TEST(HelpTopics, EveryTopicIsAPageOfTheInstalledHelp) {
 }
 
 } // namespace
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

@@ -3,7 +3,7 @@
 // keyboard.
 #include "on_screen_fixture.h"
 
-namespace ramulo::shell::testing {
+namespace velmora::ramulo::shell::testing {
 namespace {
 
 TEST_F(OnScreen, TheTreeWindowShowsTheLoadedSolutionAndFillsTheControl) {
@@ -106,4 +106,4 @@ TEST_F(OnScreen, TheKeyboardReachesTheSameCommands) {
 }
 
 } // namespace
-} // namespace ramulo::shell::testing
+} // namespace velmora::ramulo::shell::testing

@@ -19,12 +19,12 @@
 
 #include "ramulo/tracking/tracking_display.h"
 #include "ramulo/tracking/tracking_variable.h"
-#include "shell_fixture.h"
+#include "vtesting/ramulo_shell_fixture.h"
 #include "vui/qt_tree_view.h"
 #include "vui/qt_ui.h"
 #include "vui/queue_pump.h"
 
-namespace ramulo::shell::testing {
+namespace velmora::ramulo::shell::testing {
 
 // Runs `act` on the popup a modal loop shows, as soon as there is one.
 inline void WhenPopupShown(std::function<void(QWidget *)> act) {
@@ -106,4 +106,4 @@ class OnScreen : public ShellTest {
     velmora::ui::QueuePump pump;
 };
 
-} // namespace ramulo::shell::testing
+} // namespace velmora::ramulo::shell::testing

@@ -21,9 +21,9 @@
 #include "ide/addin_loader.h"
 #include "ide/addin_registration.h"
 #include "ide/ide.h"
-#include "lumbrix_addin.h"
+#include "lumbrix/settings/lumbrix_addin.h"
 #include "ramulo/shell/tree_access.h"
-#include "ramulo/window_layer.h"
+#include "ramulo/tracking/window_layer.h"
 #include "vui/qt_tree_view.h"
 #include "vui/qt_ui.h"
 #include "vui/queue_pump.h"
@@ -46,17 +46,17 @@ ide::Project &AddProject(ide::Ide &ide, const QDir &solutionFolder, const QStrin
     return project;
 }
 
-ramulo::Node Find(ramulo::StateTree &tree, std::string_view label) {
-    std::vector<ramulo::Node> stack{tree.Root()};
+velmora::ramulo::Node Find(velmora::ramulo::StateTree &tree, std::string_view label) {
+    std::vector<velmora::ramulo::Node> stack{tree.Root()};
     while (!stack.empty()) {
-        ramulo::Node at = stack.back();
+        velmora::ramulo::Node at = stack.back();
         stack.pop_back();
-        if (at == ramulo::kNoNode) continue;
+        if (at == velmora::ramulo::kNoNode) continue;
         if (tree.Label(at) == label) return at;
         stack.push_back(tree.NextSibling(at));
         stack.push_back(tree.FirstChild(at));
     }
-    return ramulo::kNoNode;
+    return velmora::ramulo::kNoNode;
 }
 
 void SendRecord(HWND treeWindow, std::int32_t state, const char *application) {
@@ -107,29 +107,30 @@ int main(int argc, char **argv) {
     for (const std::string &line : loader.loadStartupAddIns())
         std::fprintf(stderr, "%s\n", line.c_str());
     ide::Window *tool = ide.windows().item("Velmora");
-    com::ComPtr<ramulo::shell::IRamuloTreeAccess> access;
+    com::ComPtr<velmora::ramulo::shell::IRamuloTreeAccess> access;
     if (!tool || !tool->inPlaceControl() || !tool->object() ||
-        com::Failed(
-            tool->object()->QueryInterface(ramulo::shell::IRamuloTreeAccess::kIid, access.PutVoid()))) {
+        com::Failed(tool->object()->QueryInterface(velmora::ramulo::shell::IRamuloTreeAccess::kIid,
+                                                   access.PutVoid()))) {
         std::fprintf(stderr, "ramulo_tree_screenshot: the add-in's tool window holds no tree control\n");
         return 1;
     }
     tool->inPlaceControl()->SetExtent(window.width(), window.height());
-    if (!QTest::qWaitFor([&] { return access->Tree()->Root() != ramulo::kNoNode; }, 10000)) {
+    if (!QTest::qWaitFor([&] { return access->Tree()->Root() != velmora::ramulo::kNoNode; }, 10000)) {
         std::fprintf(stderr, "ramulo_tree_screenshot: the tree was not built\n");
         return 1;
     }
 
-    ramulo::StateTree &tree = *access->Tree();
+    velmora::ramulo::StateTree &tree = *access->Tree();
     ide.debugger().go();
     SendRecord(access->TreeWindow(), 3, "Crossing"); // Green, inside Vehicles and Operating
     // Open the marked chain, the demo's application and the files of the other project.
-    std::vector<ramulo::Node> stack{tree.Root()};
+    std::vector<velmora::ramulo::Node> stack{tree.Root()};
     while (!stack.empty()) {
-        const ramulo::Node at = stack.back();
+        const velmora::ramulo::Node at = stack.back();
         stack.pop_back();
-        if (at == ramulo::kNoNode) continue;
-        if (tree.Image(at) == ramulo::IMG_CURRENT_STATE && tree.FirstChild(at) != ramulo::kNoNode)
+        if (at == velmora::ramulo::kNoNode) continue;
+        if (tree.Image(at) == velmora::ramulo::IMG_CURRENT_STATE &&
+            tree.FirstChild(at) != velmora::ramulo::kNoNode)
             tree.Expand(at);
         stack.push_back(tree.NextSibling(at));
         stack.push_back(tree.FirstChild(at));

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
+#include "vbase/case_compare.h"
 
-namespace ramulo::tracking {
+namespace velmora::ramulo::tracking {
 
 void TrackingDisplay::Apply(const TrackingRecord &record) {
     if (!host_.IsDebuggerActive()) return;
@@ -56,7 +57,8 @@ Node TrackingDisplay::ActiveProject() {
     std::string active = host_.ActiveProjectName();
     for (Node project = tree_.FirstChild(tree_.Root()); project != kNoNode;
          project = tree_.NextSibling(project)) {
-        if (tree_.Is(project, NF_PROJECT) && EqualsNoCase(ProjectNameOf(tree_.Label(project)), active))
+        if (tree_.Is(project, NF_PROJECT) &&
+            vbase::EqualsIgnoringCase(ProjectNameOf(tree_.Label(project)), active))
             return project;
     }
     return kNoNode;
@@ -65,7 +67,8 @@ Node TrackingDisplay::ActiveProject() {
 Node TrackingDisplay::FindApplication(std::string_view name) {
     Node project = ActiveProject();
     for (Node child = tree_.FirstChild(project); child != kNoNode; child = tree_.NextSibling(child)) {
-        if (tree_.Is(child, NF_APPLICATION) && EqualsNoCase(tree_.Label(child), name)) return child;
+        if (tree_.Is(child, NF_APPLICATION) && vbase::EqualsIgnoringCase(tree_.Label(child), name))
+            return child;
     }
     return kNoNode;
 }
@@ -94,9 +97,10 @@ void TrackingDisplay::ClearMarks(Node application) {
 }
 
 void TrackingDisplay::Remember(std::string_view application) {
-    bool known = std::any_of(tracked_.begin(), tracked_.end(),
-                             [&](const std::string &name) { return EqualsNoCase(name, application); });
+    bool known = std::any_of(tracked_.begin(), tracked_.end(), [&](const std::string &name) {
+        return vbase::EqualsIgnoringCase(name, application);
+    });
     if (!known) tracked_.emplace_back(application);
 }
 
-} // namespace ramulo::tracking
+} // namespace velmora::ramulo::tracking

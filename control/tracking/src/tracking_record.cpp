@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace ramulo::tracking {
+namespace velmora::ramulo::tracking {
 
 std::optional<TrackingRecord> ReadTrackingRecord(const void *data, std::size_t size) {
     if (data == nullptr || size < kTrackingRecordSize) return std::nullopt;
@@ -14,4 +14,4 @@ std::optional<TrackingRecord> ReadTrackingRecord(const void *data, std::size_t s
     return record;
 }
 
-} // namespace ramulo::tracking
+} // namespace velmora::ramulo::tracking

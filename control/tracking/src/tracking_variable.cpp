@@ -4,7 +4,7 @@
 
 #include "vwin/handle.h"
 
-namespace ramulo::tracking {
+namespace velmora::ramulo::tracking {
 
 bool PublishTrackingVariable(HWND treeWindow) {
     if (std::getenv(kTrackingVariable) != nullptr) return false;
@@ -23,4 +23,4 @@ std::optional<std::string> TrackingVariable() {
     return std::string(value);
 }
 
-} // namespace ramulo::tracking
+} // namespace velmora::ramulo::tracking

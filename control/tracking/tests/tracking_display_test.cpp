@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "memory_tree_view.h"
-#include "node_labels.h"
+#include "ramulo/model/node_labels.h"
 #include "ramulo/tracking/tracking_display.h"
+#include "vui/memory_tree_view.h"
 
-namespace ramulo::tracking {
+namespace velmora::ramulo::tracking {
 namespace {
 
 class Host final : public TrackingHost {
@@ -156,4 +156,4 @@ TEST_F(Tracking, PostedBlocksAreAppliedAndFreedEvenWhenUnknown) {
 }
 
 } // namespace
-} // namespace ramulo::tracking
+} // namespace velmora::ramulo::tracking

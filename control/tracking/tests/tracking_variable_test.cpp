@@ -3,7 +3,7 @@
 #include "ramulo/tracking/tracking_variable.h"
 #include "vwin/handle.h"
 
-namespace ramulo::tracking {
+namespace velmora::ramulo::tracking {
 namespace {
 
 TEST(TrackingVariable, TheFirstWindowKeepsItUntilItIsWithdrawn) {
@@ -21,4 +21,4 @@ TEST(TrackingVariable, TheFirstWindowKeepsItUntilItIsWithdrawn) {
 }
 
 } // namespace
-} // namespace ramulo::tracking
+} // namespace velmora::ramulo::tracking

@@ -1,9 +1,8 @@
 // Registering a real class server library, creating its object by ProgID, and unregistering.
 #include "com/class_registry.h"
 #include "com/dispatch_args.h"
-#include "com/user_folder.h"
-#include "temp_home.h"
 #include "velmora/testing/file_size_limit.h"
+#include "vtesting/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,7 @@
 namespace velmora::com {
 namespace {
 
-using testing::TempHome;
+using vtesting::TempHome;
 
 constexpr CLSID kGreeterClsid{0x5E1A0000, 0x7C4B, 0x4D21, {0x9A, 0x30, 0x56, 0x45, 0x4C, 0x4D, 0x20, 0x01}};
 
@@ -190,44 +189,6 @@ TEST_F(ClassRegistryTest, TheFolderIsCreatedPrivate) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     ASSERT_EQ(::stat(nested.File().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-}
-
-TEST(UserFolderTest, FollowsTheVariablesInOrder) {
-    const char *names[] = {"VELMORA_HOME", "XDG_CONFIG_HOME", "HOME"};
-    std::string saved[3];
-    bool had[3];
-    for (int i = 0; i < 3; ++i) {
-        const char *value = std::getenv(names[i]);
-        had[i] = value != nullptr;
-        if (had[i]) saved[i] = value;
-    }
-    const struct {
-        const char *velmora, *xdg, *home;
-        const char *expected;
-    } cases[] = {
-        {"/v", "/x", "/h", "/v"},
-        {"", "/x", "/h", "/x/velmora"},
-        {nullptr, nullptr, "/h", "/h/.config/velmora"},
-        {nullptr, nullptr, nullptr, ""},
-    };
-    for (const auto &c : cases) {
-        const char *values[] = {c.velmora, c.xdg, c.home};
-        for (int i = 0; i < 3; ++i) {
-            if (values[i] != nullptr) {
-                ::setenv(names[i], values[i], 1);
-            } else {
-                ::unsetenv(names[i]);
-            }
-        }
-        EXPECT_EQ(UserFolder(), c.expected);
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (had[i]) {
-            ::setenv(names[i], saved[i].c_str(), 1);
-        } else {
-            ::unsetenv(names[i]);
-        }
-    }
 }
 
 } // namespace

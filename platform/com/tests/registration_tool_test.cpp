@@ -1,7 +1,7 @@
 // The registration command, and registrations by several processes at once.
 #include "com/class_registry.h"
 #include "com/registration_tool.h"
-#include "temp_home.h"
+#include "vtesting/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace velmora::com {
 namespace {
 
-using testing::TempHome;
+using vtesting::TempHome;
 
 struct ToolRun {
     int status;

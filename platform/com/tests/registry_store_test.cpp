@@ -46,12 +46,25 @@ TEST(RegistryStoreTest, TextFormKeepsAwkwardNamesAndData) {
     RegistryStore store;
     store.SetValue("Odd]Key\\[x]", "a=b", "100% = sure\nsecond line\tand a tab");
     store.SetValue("Odd]Key\\[x]", "[name", "");
+    store.SetValue("Odd]Key\\[x]", "#not a comment", "kept");
+    store.SetValue("Odd]Key\\[x]", "in#side", "kept too");
     store.SetValue("Paths", "@", "/opt/velmora/lib/libRamulo.so, 103");
     std::string error;
     const auto parsed = RegistryStore::Parse(store.Format(), &error);
     ASSERT_TRUE(parsed.has_value()) << error;
     EXPECT_EQ(*parsed, store);
     EXPECT_EQ(parsed->GetValue("Odd]Key\\[x]", "a=b"), "100% = sure\nsecond line\tand a tab");
+    EXPECT_EQ(parsed->GetValue("Odd]Key\\[x]", "#not a comment"), "kept");
+}
+
+TEST(RegistryStoreTest, FilesWrittenBeforeReadTheSame) {
+    // Escapes the writer did not use to write ("%23" for "#", "%3D" in data) still read.
+    const auto parsed = RegistryStore::Parse("[A]\n%23x=1\nin#side=%3D\nplain=a#b\n", nullptr);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->GetValue("A", "#x"), "1");
+    EXPECT_EQ(parsed->GetValue("A", "in#side"), "=");
+    EXPECT_EQ(parsed->GetValue("A", "plain"), "a#b");
+    EXPECT_EQ(RegistryStore::Parse(parsed->Format(), nullptr), parsed);
 }
 
 TEST(RegistryStoreTest, ReadsCrLfAndComments) {

@@ -4,7 +4,7 @@
 
 #include "com/class_registry.h"
 #include "com/registration_script.h"
-#include "com/user_folder.h"
+#include "vbase/user_folder.h"
 
 namespace velmora::ide {
 namespace {
@@ -62,14 +62,15 @@ com::Status noFile() {
 } // namespace
 
 std::string addInRegistrationFile() {
-    const std::string folder = com::UserFolder();
+    const std::string folder = vbase::UserFolderPath();
     return folder.empty() ? std::string() : folder + "/addins.reg";
 }
 
 com::Status registerAddIn(const AddInRegistration &registration, const std::string &file) {
     if (file.empty()) return noFile();
     const std::string folder = file.substr(0, file.rfind('/'));
-    if (com::Status made = com::EnsureFolder(folder); !made.ok()) return made;
+    if (std::string why; !vbase::EnsurePrivateFolder(folder, &why))
+        return com::Status::Error(com::E_FAIL, why);
     return com::ClassRegistry(file).ApplyScript(scriptFor(registration), "");
 }
 

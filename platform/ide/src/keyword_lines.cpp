@@ -3,10 +3,12 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "paths.h"
+
 namespace velmora::ide {
 
 bool isStorableValue(std::string_view value) {
-  const QString text = QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+  const QString text = nameText(value);
   return !text.isEmpty() && text.trimmed() == text && !text.contains(QLatin1Char('\n')) &&
          !text.contains(QLatin1Char('\r'));
 }

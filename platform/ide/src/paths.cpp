@@ -2,18 +2,24 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <algorithm>
 
 namespace velmora::ide {
 
+QString nameText(std::string_view utf8) {
+  QStringDecoder decoder(QStringConverter::Utf8,
+                         QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+  return decoder.decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
 std::string absolutePath(std::string_view path) {
-  return QDir::cleanPath(QFileInfo(QString::fromUtf8(path.data(), path.size())).absoluteFilePath())
-      .toStdString();
+  return QDir::cleanPath(QFileInfo(nameText(path)).absoluteFilePath()).toStdString();
 }
 
 std::string absolutePath(std::string_view path, std::string_view baseFolder) {
-  const QString relative = QString::fromUtf8(path.data(), path.size());
-  const QDir base(QString::fromUtf8(baseFolder.data(), baseFolder.size()));
+  const QString relative = nameText(path);
+  const QDir base(nameText(baseFolder));
   return QDir::cleanPath(base.absoluteFilePath(relative)).toStdString();
 }
 
@@ -29,8 +35,8 @@ std::string fileNameOf(std::string_view path) {
 }
 
 std::string relativePath(std::string_view target, std::string_view folder) {
-  const QDir base(QString::fromUtf8(folder.data(), folder.size()));
-  return base.relativeFilePath(QString::fromUtf8(target.data(), target.size())).toStdString();
+  const QDir base(nameText(folder));
+  return base.relativeFilePath(nameText(target)).toStdString();
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -38,7 +44,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::string toLower(std::string_view text) {
-  return QString::fromUtf8(text.data(), text.size()).toLower().toStdString();
+  return nameText(text).toLower().toStdString();
 }
 
 }  // namespace velmora::ide

@@ -2,6 +2,7 @@
 // Path and name helpers of the IDE layer. Paths use "/"; a path is made absolute and cleaned
 // ("a/./b/../c" is "a/c") lexically, without resolving links, so it stays the path the user gave.
 
+#include <QString>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,10 @@ std::string relativePath(std::string_view target, std::string_view folder);
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 std::string toLower(std::string_view text);
+
+// A name or path (UTF-8) as text, all of it: QString::fromUtf8 and fromStdString drop a U+FEFF
+// at the start as a byte order mark, which would turn the file "<U+FEFF>a.c" into "a.c" and
+// write "file <U+FEFF>" back as a "file" line without a value.
+QString nameText(std::string_view utf8);
 
 }  // namespace velmora::ide

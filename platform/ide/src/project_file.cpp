@@ -2,6 +2,7 @@
 
 #include "ide/file_error.h"
 #include "keyword_lines.h"
+#include "paths.h"
 
 namespace velmora::ide {
 namespace {
@@ -17,11 +18,11 @@ void formatNodes(const std::vector<ProjectNode>& nodes, int depth, QString& out)
   const QString indent(depth * 4, QLatin1Char(' '));
   for (const ProjectNode& node : nodes) {
     if (node.folder) {
-      out += indent + "folder " + QString::fromStdString(node.text) + "\n";
+      out += indent + "folder " + nameText(node.text) + "\n";
       formatNodes(node.children, depth + 1, out);
       out += indent + "end\n";
     } else {
-      out += indent + "file " + QString::fromStdString(node.text) + "\n";
+      out += indent + "file " + nameText(node.text) + "\n";
     }
   }
 }
@@ -87,7 +88,7 @@ ProjectFileData parseProjectFile(const std::string& fileName, const QString& tex
 
 QString formatProjectFile(const ProjectFileData& data) {
   QString out = QStringLiteral("# Velmora project\n") + kProjectHeader + "\n";
-  out += "name " + QString::fromStdString(data.name) + "\n";
+  out += "name " + nameText(data.name) + "\n";
   formatNodes(data.items, 0, out);
   if (!data.program.empty()) out += "program " + QString::fromStdString(data.program) + "\n";
   if (!data.program.empty() && !data.arguments.empty()) {

@@ -2,6 +2,7 @@
 
 #include "ide/file_error.h"
 #include "keyword_lines.h"
+#include "paths.h"
 
 namespace velmora::ide {
 
@@ -35,9 +36,9 @@ SolutionFileData parseSolutionFile(const std::string& fileName, const QString& t
 QString formatSolutionFile(const SolutionFileData& data) {
   QString out = QStringLiteral("# Velmora solution\n") + kSolutionHeader + "\n";
   for (const SolutionEntry& entry : data.entries) {
-    out += QString::fromLatin1(entry.folder ? "folder " : "project ") + QString::fromStdString(entry.text) + "\n";
+    out += QString::fromLatin1(entry.folder ? "folder " : "project ") + nameText(entry.text) + "\n";
   }
-  if (!data.startup.empty()) out += "startup " + QString::fromStdString(data.startup) + "\n";
+  if (!data.startup.empty()) out += "startup " + nameText(data.startup) + "\n";
   return out;
 }
 

@@ -78,6 +78,26 @@ TEST_F(SolutionFileTest, WritingBackKeepsEverythingAndTheFilesLineEnds) {
   EXPECT_EQ(other.solution().solutionBuild().startupProjects(), std::vector<std::string>{"crossing/crossing.vmproj"});
 }
 
+TEST_F(SolutionFileTest, NamesStartingWithAZeroWidthNoBreakSpaceAreWrittenBack) {
+  // U+FEFF at the start of a value is a character of the name, not a byte order mark.
+  const std::string odd = "\xEF\xBB\xBF" "odd.c";
+  writeFile("odd.vmproj", QByteArray::fromStdString("velmora project 1\nname \xEF\xBB\xBFOdd\nfile " + odd + "\n"));
+  writeFile("odd.vmsln", "velmora solution 1\nproject odd.vmproj\nfolder \xEF\xBB\xBF" "Docs\n");
+  ide_.solution().open(path("odd.vmsln"));
+  ASSERT_EQ(ide_.solution().projects().count(), 2);
+  ASSERT_TRUE(project(1).save());
+  ASSERT_TRUE(ide_.solution().saveAs(path("copy.vmsln")));
+
+  Ide other;
+  other.solution().open(path("copy.vmsln"));
+  ASSERT_EQ(other.solution().projects().count(), 2);
+  Project& reread = *other.solution().projects().item(1);
+  EXPECT_EQ(reread.name(), "\xEF\xBB\xBFOdd");
+  const std::string folder = path("odd.vmproj").substr(0, path("odd.vmproj").rfind('/') + 1);
+  EXPECT_EQ(itemsOf(reread), std::vector<std::string>{folder + odd});
+  EXPECT_EQ(other.solution().projects().item(2)->name(), "\xEF\xBB\xBF" "Docs");
+}
+
 TEST_F(SolutionFileTest, BrokenFilesNameTheFileAndLineAndChangeNothing) {
   struct Case {
     const char* what;

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "secret.h"
-#include "settings.h"
 #include "sha256.h"
+#include "vrapi/secret.h"
+#include "vrapi/settings.h"
 
 namespace velmora::rapi {
 namespace {

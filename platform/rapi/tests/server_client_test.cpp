@@ -1,21 +1,25 @@
 // A server on loopback and the desktop calls against it: block and stream calls, the
 // allow-list, the login, and peers that stall, send garbage or vanish.
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <poll.h>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "protocol.h"
-#include "secret.h"
-#include "server.h"
-#include "settings.h"
+#include "vrapi/protocol.h"
 #include "vrapi/rapi.h"
+#include "vrapi/secret.h"
+#include "vrapi/server.h"
+#include "vrapi/settings.h"
+#include "vtesting/temp_folder.h"
 #include "vwin/clock.h"
 
 namespace velmora::rapi {
@@ -74,10 +78,6 @@ class FakeLoader : public FunctionLoader {
 class RemoteApi : public ::testing::Test {
   protected:
     void SetUp() override {
-        home_ = std::filesystem::temp_directory_path() / ("vrapi-home-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(home_);
-        std::filesystem::create_directories(home_);
-        ::setenv("VELMORA_HOME", home_.c_str(), 1);
         std::string error;
         ASSERT_TRUE(LoadOrCreateSecret(DefaultSecretPath(), secret_, error)) << error;
         StartServer(secret_);
@@ -85,7 +85,6 @@ class RemoteApi : public ::testing::Test {
     void TearDown() override {
         CeRapiUninit();
         server_.reset();
-        std::filesystem::remove_all(home_);
     }
     void StartServer(const std::string &secret, size_t maxSessions = 32) {
         ServerOptions options;
@@ -126,7 +125,9 @@ class RemoteApi : public ::testing::Test {
     }
     static constexpr HRESULT E_ABORT_WAIT = static_cast<HRESULT>(0x80004004);
 
-    std::filesystem::path home_;
+    // The per-user folder of one test: VELMORA_HOME names it while the fixture lives.
+    vtesting::TempHome tempHome_;
+    const std::filesystem::path home_{tempHome_.Folder()};
     std::string secret_;
     FakeLoader loader_;
     std::unique_ptr<Server> server_;
@@ -337,7 +338,18 @@ TEST_F(RemoteApi, CallsBeyondTheSessionBudgetAreTurnedAway) {
     StartServer(secret_, 1);
     ASSERT_EQ(Connect(), S_OK);
     IRAPIStream *stream = nullptr; // holds the only session while it runs
-    ASSERT_EQ(CeRapiInvoke(L"Device.dll", L"ThreeRecords", 0, nullptr, nullptr, nullptr, &stream, 0), S_OK);
+    // Connect's login check holds the session until the server has seen it close, which a
+    // loaded machine may not have done yet: the stream call is asked again until it is let in.
+    HRESULT started = E_FAIL;
+    for (auto start = std::chrono::steady_clock::now();
+         started != S_OK && std::chrono::steady_clock::now() - start < std::chrono::seconds(10);
+         std::this_thread::sleep_for(std::chrono::milliseconds(10)))
+        started = CeRapiInvoke(L"Device.dll", L"ThreeRecords", 0, nullptr, nullptr, nullptr, &stream, 0);
+    ASSERT_EQ(started, S_OK);
+    {
+        std::lock_guard<std::mutex> lock(logMutex_);
+        log_.clear(); // only the refusal below counts
+    }
     EXPECT_EQ(CeRapiInvoke(L"Device.dll", L"Reverse", 0, nullptr, nullptr, nullptr, nullptr, 0), E_FAIL);
     EXPECT_NE(Log().find("every session is taken"), std::string::npos) << Log();
     stream->lpVtbl->Release(stream);

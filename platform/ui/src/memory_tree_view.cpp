@@ -1,7 +1,8 @@
 #include "vui/memory_tree_view.h"
 
+#include "vbase/case_compare.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace velmora::ui {
 namespace {
@@ -18,9 +19,7 @@ TreeItem handleOf(std::uint32_t slot, std::uint32_t generation) {
 
 // The order of sorted insertion: letters compare without regard to case, byte by byte.
 bool sortsAfter(std::string_view a, std::string_view b) {
-    return std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
+    return vbase::LessIgnoringCase(b, a);
 }
 
 } // namespace

@@ -30,8 +30,8 @@
 #include "copydata_protocol.h"
 #include "socket_io.h"
 #include "time_source.h"
+#include "vbase/user_folder.h"
 #include "vwin/handle.h"
-#include "vwin/user_folder.h"
 #include "vwin/win.h"
 #include "window_table.h"
 
@@ -283,10 +283,10 @@ int Listen(const std::string &path) {
 } // namespace
 
 std::string SocketFolder() {
-    std::string user = UserFolder();
+    std::string user = vbase::UserFolder();
     if (user.empty()) return {};
     std::string folder = user + "/win";
-    return EnsurePrivateFolder(folder) ? folder : std::string();
+    return vbase::EnsurePrivateFolder(folder) ? folder : std::string();
 }
 
 std::string SocketPath(uint32_t processId) {

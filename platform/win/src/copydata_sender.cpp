@@ -15,6 +15,7 @@
 #include "copydata.h"
 #include "copydata_protocol.h"
 #include "socket_io.h"
+#include "spin_policy.h"
 #include "thread_queue.h"
 #include "vwin/handle.h"
 #include "vwin/win.h"
@@ -97,7 +98,7 @@ Look TakeReplyBytes(int fd, uint8_t (&bytes)[kReplySize], size_t *got) {
 bool AwaitReply(int fd, Reply *reply) {
     uint8_t bytes[kReplySize];
     size_t got = 0;
-    for (int i = 0; i < kReplySpins; ++i) {
+    for (int i = 0, looks = LooksBeforeBlocking(kReplySpins); i < looks; ++i) {
         switch (TakeReplyBytes(fd, bytes, &got)) {
         case Look::kReady:
             return DecodeReply(bytes, reply);

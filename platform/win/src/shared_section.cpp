@@ -15,8 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "user_folder_path.h"
-#include "vwin/user_folder.h"
+#include "vbase/user_folder.h"
 
 namespace vwin {
 namespace {
@@ -94,10 +93,10 @@ void *MapSharedSection(const char *name, std::size_t size) {
     std::lock_guard lock(g_mappingsMutex);
     if (Mappings().count(std::string_view(name)) != 0) return Remembered(name, size);
 
-    std::string user = UserFolder();
+    std::string user = vbase::UserFolder();
     if (user.empty()) return nullptr;
     std::string folder = user + "/shared";
-    if (!EnsurePrivateFolder(folder)) return nullptr;
+    if (!vbase::EnsurePrivateFolder(folder)) return nullptr;
     int fd = OpenSectionFile(folder + "/" + name + ".section", size, true);
     return fd < 0 ? nullptr : MapFile(fd, name, size);
 }
@@ -109,7 +108,7 @@ void *OpenSharedSection(const char *name, std::size_t size) {
 
     // The path in a buffer of its own: a section that does not exist costs one failed open.
     char folder[PATH_MAX], path[PATH_MAX];
-    if (!WriteUserFolderPath(folder, sizeof folder)) return nullptr;
+    if (!vbase::WriteUserFolderPath(folder, sizeof folder)) return nullptr;
     const size_t user = std::strlen(folder);
     if (std::snprintf(folder + user, sizeof folder - user, "/shared") >=
         static_cast<int>(sizeof folder - user))

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <thread>
 
+#include "spin_policy.h"
+
 namespace vwin::detail {
 
 bool ReadFully(int fd, uint8_t *buffer, size_t n) {
@@ -57,7 +59,7 @@ bool WriteFully(int fd, const uint8_t *header, size_t headerSize, const uint8_t 
 ssize_t BufferedReader::Fill() {
     // A peer that streams requests usually has the next on its way once it got its reply:
     // looking a few times before blocking spares this thread the sleep and the wake-up.
-    for (int i = 0; i < kLooksBeforeBlocking; ++i) {
+    for (int i = 0, looks = LooksBeforeBlocking(kLooksBeforeBlocking); i < looks; ++i) {
         ssize_t got = recv(fd_, buffer_, sizeof buffer_, MSG_DONTWAIT);
         if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return got;
         std::this_thread::yield();

@@ -10,6 +10,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "spin_policy.h"
 #include "time_source.h"
 #include "vwin/win.h"
 
@@ -236,7 +237,8 @@ int ThreadQueue::Get(MSG *msg, HWND filter, UINT min, UINT max) {
             looked = true;
             const uint32_t seen = arrivals_.load(std::memory_order_relaxed);
             lock.unlock();
-            for (int i = 0; i < kArrivalSpins && arrivals_.load(std::memory_order_acquire) == seen; ++i) {
+            const int looks = LooksBeforeBlocking(kArrivalSpins);
+            for (int i = 0; i < looks && arrivals_.load(std::memory_order_acquire) == seen; ++i) {
                 std::this_thread::yield();
             }
             lock.lock();
@@ -269,7 +271,8 @@ void ThreadQueue::HandleSentMessages() {
 void ThreadQueue::WaitForReply(SentMessage *reply) {
     // Most messages are handled within microseconds: looking again a few times first saves
     // this thread from going to sleep and being woken, which costs more than the handling.
-    for (int i = 0; i < kReplySpins && !reply->doneSoon.load(std::memory_order_acquire); ++i) {
+    const int looks = LooksBeforeBlocking(kReplySpins);
+    for (int i = 0; i < looks && !reply->doneSoon.load(std::memory_order_acquire); ++i) {
         std::this_thread::yield();
     }
     Lock lock(mutex_);

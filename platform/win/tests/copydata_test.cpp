@@ -22,7 +22,7 @@
 #include "peer_process.h"
 #include "peer_protocol.h"
 #include "socket_io.h"
-#include "test_home.h"
+#include "vtesting/temp_folder.h"
 #include "vwin/handle.h"
 #include "vwin/win.h"
 
@@ -63,10 +63,10 @@ class CopyData : public ::testing::Test {
 
 TEST_F(CopyData, BytesReachTheOtherProcessAndItsResultComesBack) {
     peer::Process server({"serve"});
-    ASSERT_TRUE(server.started());
+    ASSERT_TRUE(server.Started());
     HWND remote = vwin::HandleFromText(server.ReadLine().c_str());
     ASSERT_NE(remote, nullptr);
-    EXPECT_EQ(vwin::HandleProcessId(remote), static_cast<uint32_t>(server.pid()));
+    EXPECT_EQ(vwin::HandleProcessId(remote), static_cast<uint32_t>(server.Pid()));
     EXPECT_TRUE(vwin::IsWindow(remote));
 
     std::vector<uint8_t> big(1 << 20);
@@ -131,7 +131,7 @@ TEST_F(CopyData, OnlyCopyDataCrossesAndOnlyWithSoundArguments) {
         vwin::SendMessageChecked(remote, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&noBytes), nullptr));
     EXPECT_EQ(vwin::GetLastError(), vwin::kErrorInvalidParameter);
     // A window serial the peer never made.
-    HWND unknown = vwin::MakeHandle(static_cast<uint32_t>(server.pid()), 0x3FE);
+    HWND unknown = vwin::MakeHandle(static_cast<uint32_t>(server.Pid()), 0x3FE);
     BOOL handled = TRUE;
     Send(unknown, peer::kChecksum, {1}, &handled);
     EXPECT_FALSE(handled);
@@ -151,7 +151,7 @@ TEST_F(CopyData, AProcessWithoutReceiverIsUnreachable) {
 
 TEST_F(CopyData, TheSocketFolderIsPrivate) {
     struct stat info {};
-    ASSERT_EQ(stat((vwin::testing::TestHome() + "/win").c_str(), &info), 0);
+    ASSERT_EQ(stat((vtesting::ProcessTestHome() + "/win").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     ASSERT_EQ(stat(vwin::detail::SocketPath(static_cast<uint32_t>(getpid())).c_str(), &info), 0);
     EXPECT_TRUE(S_ISSOCK(info.st_mode));

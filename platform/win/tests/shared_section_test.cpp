@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "peer_process.h"
-#include "test_home.h"
+#include "vtesting/temp_folder.h"
 #include "vwin/shared_section.h"
 
 namespace {
@@ -23,9 +23,9 @@ TEST(SharedSection, IsZeroFilledPrivateAndMappedOncePerProcess) {
     for (int i = 0; i < 64; ++i) ASSERT_EQ(bytes[i], 0) << i;
 
     struct stat info {};
-    ASSERT_EQ(stat((vwin::testing::TestHome() + "/shared").c_str(), &info), 0);
+    ASSERT_EQ(stat((vtesting::ProcessTestHome() + "/shared").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    ASSERT_EQ(stat((vwin::testing::TestHome() + "/shared/zeroes.section").c_str(), &info), 0);
+    ASSERT_EQ(stat((vtesting::ProcessTestHome() + "/shared/zeroes.section").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
@@ -43,7 +43,7 @@ TEST(SharedSection, AnotherProcessSeesTheSameBytes) {
     ASSERT_NE(slots, nullptr);
     slots[1].store(5);
     peer::Process writer({"section", "across", "3", "123456"});
-    ASSERT_TRUE(writer.started());
+    ASSERT_TRUE(writer.Started());
     EXPECT_EQ(writer.ReadLine(), "ok");
     writer.Wait();
     EXPECT_EQ(slots[3].load(), 123456u);
@@ -53,12 +53,12 @@ TEST(SharedSection, AnotherProcessSeesTheSameBytes) {
 // Opening only looks at what exists: it creates no file and no folder, and finds what this or
 // another process made.
 TEST(SharedSection, OpeningCreatesNothingAndFindsWhatOthersMade) {
-    const std::string home = vwin::testing::TestHome();
+    const std::string home = vtesting::ProcessTestHome();
     EXPECT_EQ(vwin::OpenSharedSection("never-made", 8), nullptr);
     EXPECT_FALSE(std::filesystem::exists(home + "/shared/never-made.section"));
 
     peer::Process maker({"section", "made-elsewhere", "2", "77"});
-    ASSERT_TRUE(maker.started());
+    ASSERT_TRUE(maker.Started());
     EXPECT_EQ(maker.ReadLine(), "ok");
     maker.Wait();
     auto *slots = static_cast<std::atomic<uint32_t> *>(vwin::OpenSharedSection("made-elsewhere", 64));

@@ -1,31 +1,9 @@
-#include "test_home.h"
+// Every test process of the window layer works in a per-user folder of its own: a temporary
+// folder that VELMORA_HOME names from before the first test until the process ends.
+#include "vtesting/temp_folder.h"
 
-#include <cstdlib>
-#include <filesystem>
-
-namespace vwin::testing {
 namespace {
 
-struct Home {
-    std::string path;
-    Home() {
-        // In the temporary folder ($TMPDIR), like every temporary file of the tests.
-        std::string pattern = (std::filesystem::temp_directory_path() / "vwin-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path = pattern;
-        setenv("VELMORA_HOME", path.c_str(), 1);
-    }
-    ~Home() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-// Made before main, so that no test sees the real per-user folder.
-const Home g_home;
+[[maybe_unused]] const std::string &g_home = vtesting::ProcessTestHome();
 
 } // namespace
-
-const std::string &TestHome() { return g_home.path; }
-
-} // namespace vwin::testing

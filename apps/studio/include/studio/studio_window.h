@@ -40,7 +40,6 @@ class EditorTabs;
 class OutputDock;
 class SolutionExplorer;
 class StudioSettings;
-class StudioShellUi;
 class ToolWindowDocks;
 
 struct StudioOptions {
@@ -133,7 +132,6 @@ class StudioWindow final : public QMainWindow,
     std::unique_ptr<ide::Ide> ide_;
     std::unique_ptr<ui::QueuePump> pump_;
     std::unique_ptr<ide::AddInLoader> loader_;
-    std::unique_ptr<StudioShellUi> shellUi_;
     std::unique_ptr<DeviceConnection> device_;
     EditorTabs *editors_ = nullptr;
     SolutionExplorer *explorer_ = nullptr;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 
 inline constexpr int kWhiteThreshold = 739;
 inline constexpr std::string_view kBitmapWriteError = "write error";
@@ -32,4 +32,4 @@ std::vector<std::uint8_t> EncodeMonochromeBitmap(const RgbPixels &pixels);
 // Writes bytes to path, replacing the file; empty on success, else what went wrong.
 std::string WriteExportFile(const std::string &path, std::string_view bytes);
 
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

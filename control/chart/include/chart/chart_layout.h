@@ -25,7 +25,7 @@
 #include "chart/geometry.h"
 #include "chart/text_metrics.h"
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 
 inline constexpr int kDefaultMaxLevel = 4;
 inline constexpr int kBoxPadding = 16; // from a box's edge to its name
@@ -119,4 +119,4 @@ class ChartLayout {
 // Whether a segment passes within the tolerance of point.
 bool SegmentHit(const Segment &segment, Point point);
 
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

@@ -9,7 +9,7 @@
 #include "chart/chart_layout.h"
 #include "chart/chart_model.h"
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 
 // Messages to the control's window (wParam the selected state index unless noted).
 inline constexpr unsigned kMsgNewState = 1234;
@@ -77,4 +77,4 @@ struct CommandEffect {
 };
 CommandEffect EffectOf(unsigned command, int selected);
 
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

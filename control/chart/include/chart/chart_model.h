@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "state_tree.h"
+#include "ramulo/model/state_tree.h"
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 
 struct ChartHandler {
     std::string event;       // the handler's label: its event identifier
@@ -60,4 +60,4 @@ class ChartModel {
     std::unordered_map<std::string, int> indexByLowerName_; // the first state of each name
 };
 
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

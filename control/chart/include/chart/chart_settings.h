@@ -3,12 +3,12 @@
 // made in the settings dialog applies to the next chart.
 #pragma once
 
-#include "ini_file.h"
+#include "lumbrix/settings/ini_file.h"
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 
 int ChartMaxLevel(const velmora::lumbrix::IniFile &settings);
 // From the add-in's settings file in the per-user folder.
 int ChartMaxLevel();
 
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

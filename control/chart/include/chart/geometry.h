@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 
 struct Point {
     std::int32_t x = 0;
@@ -33,4 +33,4 @@ struct Box {
     friend bool operator==(const Box &, const Box &) = default;
 };
 
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

@@ -17,7 +17,7 @@
 #include "chart/chart_layout.h"
 #include "chart/chart_model.h"
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 
 inline constexpr std::uint64_t kDragDelayMs = 200;
 
@@ -102,4 +102,4 @@ class ChartMouse {
     int selected_ = -1;
 };
 
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

@@ -12,7 +12,7 @@
 #include "chart/chart_model.h"
 #include "chart/text_metrics.h"
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 
 struct SvgOptions {
     int selected = -1;       // the selected state, drawn pale yellow
@@ -28,4 +28,4 @@ std::string ChartSvg(const ChartModel &model, const ChartLayout &layout, const T
 // Text with the five XML special characters written as entities.
 std::string XmlEscaped(std::string_view text);
 
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

@@ -10,13 +10,13 @@
 
 #include <string>
 
-#include "state_tree.h"
+#include "ramulo/model/state_tree.h"
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 
 inline constexpr int kTextFirstColumn = 20;
 inline constexpr int kTextColumn = 24;
 
 std::string TextDiagram(const StateTree &tree, Node root);
 
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

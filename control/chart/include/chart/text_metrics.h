@@ -7,7 +7,7 @@
 
 #include "chart/geometry.h"
 
-namespace ramulo::chart {
+namespace velmora::ramulo::chart {
 
 class TextMetrics {
   public:
@@ -39,4 +39,4 @@ class MonospaceMetrics final : public TextMetrics {
 // The number of UTF-8 code points in text (bytes that do not continue a character).
 int CodePointCount(std::string_view text);
 
-} // namespace ramulo::chart
+} // namespace velmora::ramulo::chart

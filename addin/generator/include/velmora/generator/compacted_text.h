@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 // The line with leading and trailing blanks trimmed and every tab and space removed.
 std::string compacted(std::string_view line);
@@ -25,4 +25,4 @@ std::string upperCased(std::string_view text);
 // Editor columns count characters; narrow strings are UTF-8, so a column is one code point.
 int characterCount(std::string_view text);
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

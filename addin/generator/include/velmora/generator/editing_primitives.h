@@ -10,7 +10,7 @@
 
 #include "velmora/generator/text_document.h"
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 // The marker lines of a region: its inner lines are open + 1 to close - 1.
 struct Region {
@@ -94,4 +94,4 @@ bool moveRunOfLines(TextDocument &doc, int first, int last, int target);
 // Appends text at the end of the document; answers the line the caret stood on before.
 std::optional<int> appendAtEnd(TextDocument &doc, std::string_view text);
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

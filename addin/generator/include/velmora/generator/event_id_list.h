@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 // Collects the lines of the region by the comment rules: "//" comments are dropped (a trailing
 // backslash continues them to the next line) and a trailing backslash joins a code line with
@@ -33,4 +33,4 @@ std::vector<std::string> eventIdsOfGatheredText(std::string_view gathered);
 // region is missing or unterminated.
 std::optional<std::vector<std::string>> eventIdsOfFile(std::istream &file);
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

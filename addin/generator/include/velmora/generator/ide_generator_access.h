@@ -12,7 +12,7 @@ class Document;
 class Ide;
 }  // namespace velmora::ide
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 class IdeGeneratorAccess : public GeneratorIde {
 public:
@@ -47,4 +47,4 @@ private:
     bool opened_;
 };
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

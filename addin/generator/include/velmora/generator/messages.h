@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 enum class BoxTitle {
     System,       // the system's default title
@@ -45,4 +45,4 @@ std::string eventIdFileOpenFailure(std::string_view file);
 std::string fileRefused(std::string_view file, std::string_view reason);
 }  // namespace message
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

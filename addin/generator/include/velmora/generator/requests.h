@@ -15,7 +15,7 @@
 #include "velmora/generator/messages.h"
 #include "velmora/generator/text_document.h"
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 // The project services that file creation needs (the IDE services of the add-in).
 class ProjectAccess {
@@ -125,4 +125,4 @@ struct ChangeDefaultRequest {
 };
 bool changeDefaultState(TextDocuments &ide, MessageSink &sink, const ChangeDefaultRequest &request);
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

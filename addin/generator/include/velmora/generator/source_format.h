@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 // A C identifier: a letter or "_", then letters, digits and "_".
 bool isCIdentifier(std::string_view name);
@@ -79,4 +79,4 @@ std::string appendedFunctionBody(std::string_view name);
 // The signature line that opens a function body, used to tell whether a body is already there.
 std::string functionSignature(std::string_view name);
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

@@ -1,6 +1,6 @@
 // What the generator needs of the IDE's text editor: a document opened by path and its text
-// selection. The IDE layer's documents implement this; MemoryTextDocument is the in-process
-// implementation used by the tests and benchmarks.
+// selection. The IDE layer's documents implement this; MemoryTextDocument (in the testing
+// library) is the in-process one the tests and benchmarks use.
 //
 // Lines and columns count from 1; a column counts characters (a tab is one column). Every
 // change goes into the document's buffer and its undo history; nothing is saved to disk here.
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora::generator {
+namespace velmora::lumbrix::generator {
 
 class TextDocument {
 public:
@@ -58,4 +58,4 @@ public:
     virtual std::optional<std::vector<std::string>> openDocumentPaths() = 0;
 };
 
-}  // namespace velmora::generator
+} // namespace velmora::lumbrix::generator

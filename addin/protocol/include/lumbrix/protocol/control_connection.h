@@ -13,8 +13,8 @@
 
 namespace velmora::lumbrix {
 
-using ramulo::_IRamuloCtrlEvents;
-using ramulo::IRamuloCtrl;
+using velmora::ramulo::_IRamuloCtrlEvents;
+using velmora::ramulo::IRamuloCtrl;
 
 class ControlConnection {
   public:

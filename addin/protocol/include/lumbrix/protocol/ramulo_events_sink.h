@@ -14,13 +14,15 @@ namespace velmora::lumbrix {
 
 using com::HRESULT;
 
-class RamuloEventsSink final : public ramulo::_IRamuloCtrlEvents {
+class RamuloEventsSink final : public velmora::ramulo::_IRamuloCtrlEvents {
   public:
     // A new sink with one reference; `worker` must outlive it.
     static com::ComPtr<RamuloEventsSink> Create(RequestWorker &worker);
 
     // Starts or ends answering through `ctrl`.
-    void Connect(ramulo::IRamuloCtrl *ctrl) { ctrl_ = com::ComPtr<ramulo::IRamuloCtrl>(ctrl); }
+    void Connect(velmora::ramulo::IRamuloCtrl *ctrl) {
+        ctrl_ = com::ComPtr<velmora::ramulo::IRamuloCtrl>(ctrl);
+    }
     void Disconnect() { ctrl_.Reset(); }
     bool Connected() const { return static_cast<bool>(ctrl_); }
 
@@ -40,13 +42,13 @@ class RamuloEventsSink final : public ramulo::_IRamuloCtrlEvents {
     explicit RamuloEventsSink(RequestWorker &worker) : worker_(worker) {}
     ~RamuloEventsSink() = default;
 
-    template <ramulo::RequestId R, class Result, class... Params>
+    template <velmora::ramulo::RequestId R, class Result, class... Params>
     HRESULT CarryOut(Result (RequestWorker::*work)(Params...), std::uint16_t flags, com::DISPPARAMS *params,
                      std::uint32_t *argError);
 
     com::RefCount refs_;
     RequestWorker &worker_;
-    com::ComPtr<ramulo::IRamuloCtrl> ctrl_;
+    com::ComPtr<velmora::ramulo::IRamuloCtrl> ctrl_;
 };
 
 } // namespace velmora::lumbrix

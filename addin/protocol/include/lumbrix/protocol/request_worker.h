@@ -19,9 +19,9 @@
 
 namespace velmora::lumbrix {
 
-using ramulo::EventIdListAnswer;
-using ramulo::NameList;
-using ramulo::ParseCommentStateAnswer;
+using velmora::ramulo::EventIdListAnswer;
+using velmora::ramulo::NameList;
+using velmora::ramulo::ParseCommentStateAnswer;
 
 class RequestWorker {
   public:

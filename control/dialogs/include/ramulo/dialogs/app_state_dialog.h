@@ -10,7 +10,7 @@
 
 #include "vui/dialog_model.h"
 
-namespace ramulo::dialogs {
+namespace velmora::ramulo::dialogs {
 
 enum class AppStateMode { Application, State };
 
@@ -66,4 +66,4 @@ inline constexpr std::string_view kNameLettersMessage =
 inline constexpr std::string_view kNameExistsMessage =
     "Error!\nThe name already exists. Please choose another application(state) name.";
 
-} // namespace ramulo::dialogs
+} // namespace velmora::ramulo::dialogs

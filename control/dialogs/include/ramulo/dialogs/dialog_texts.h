@@ -8,7 +8,7 @@
 #include "vui/dialog_model.h"
 #include "vui/ui_services.h"
 
-namespace ramulo::dialogs {
+namespace velmora::ramulo::dialogs {
 
 // The caption of a check's error box when the message names none: the control's own.
 inline constexpr std::string_view kControlCaption = "Ramulo";
@@ -34,4 +34,4 @@ NameFault CheckName(std::string_view name);
 // nothing then).
 std::string HelpPageFor(std::string_view helpFolder, std::string_view topic);
 
-} // namespace ramulo::dialogs
+} // namespace velmora::ramulo::dialogs

@@ -11,7 +11,7 @@
 
 #include "vui/dialog_model.h"
 
-namespace ramulo::dialogs {
+namespace velmora::ramulo::dialogs {
 
 enum class HandlerMode { Add, Edit };
 
@@ -84,4 +84,4 @@ inline constexpr std::string_view kEventIdExistsMessage =
 inline constexpr std::string_view kDestinationGoneMessage =
     "The transition state may be deleted already. Choose another state to be transited to!";
 
-} // namespace ramulo::dialogs
+} // namespace velmora::ramulo::dialogs

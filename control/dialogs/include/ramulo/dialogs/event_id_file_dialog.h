@@ -10,7 +10,7 @@
 
 #include "vui/dialog_model.h"
 
-namespace ramulo::dialogs {
+namespace velmora::ramulo::dialogs {
 
 // What the dialog asks the host and how it creates the file.
 class EventIdFileHost {
@@ -55,4 +55,4 @@ class EventIdFileDialog final : public velmora::ui::DialogModel {
 inline constexpr std::string_view kChooseProjectMessage =
     "Please choose a project to contain new event identifier file";
 
-} // namespace ramulo::dialogs
+} // namespace velmora::ramulo::dialogs

@@ -10,7 +10,7 @@
 
 #include "vui/dialog_model.h"
 
-namespace ramulo::dialogs {
+namespace velmora::ramulo::dialogs {
 
 struct SetDefaultSetup {
     std::vector<std::string> candidates; // the parent's child states that are not its default
@@ -32,4 +32,4 @@ class SetDefaultDialog final : public velmora::ui::DialogModel {
     SetDefaultSetup setup_;
 };
 
-} // namespace ramulo::dialogs
+} // namespace velmora::ramulo::dialogs

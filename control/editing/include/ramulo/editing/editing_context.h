@@ -7,14 +7,14 @@
 #include <functional>
 #include <string>
 
+#include "ramulo/loading/solution_loader.h"
+#include "ramulo/model/records.h"
+#include "ramulo/model/state_tree.h"
 #include "ramulo/protocol/answer_slots.h"
 #include "ramulo/protocol/ramulo_requests.h"
-#include "records.h"
-#include "solution_loader.h"
-#include "state_tree.h"
 #include "vui/ui_services.h"
 
-namespace ramulo::editing {
+namespace velmora::ramulo::editing {
 
 struct EditingContext {
     StateTree &tree;
@@ -29,4 +29,4 @@ struct EditingContext {
     std::function<void()> postCreateEventIdFile;
 };
 
-} // namespace ramulo::editing
+} // namespace velmora::ramulo::editing

@@ -15,7 +15,7 @@
 #include "ramulo/dialogs/event_handler_dialog.h"
 #include "ramulo/editing/editing_context.h"
 
-namespace ramulo::editing {
+namespace velmora::ramulo::editing {
 
 // The nesting limit of states: a node this deep below its application gets no child.
 inline constexpr int kMaxNewStateDepth = 15;
@@ -61,4 +61,4 @@ inline constexpr std::string_view kNoImplementationMessage =
 inline constexpr std::string_view kOpenFailedMessage = "Failure in open document object!\n";
 inline constexpr std::string_view kRemoveFailedMessage = "Fail to remove application!";
 
-} // namespace ramulo::editing
+} // namespace velmora::ramulo::editing

@@ -2,9 +2,9 @@
 // as WM_COMMAND, and the user actions that are no message (a double click's targets).
 #pragma once
 
-#include "ramulo/window_layer.h"
+#include "ramulo/tracking/window_layer.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 // Window messages of the layer this control uses that the window layer itself does not name.
 inline constexpr UINT kWmCommand = 0x0111;
@@ -40,4 +40,4 @@ inline constexpr int kActGoToImplementation = 1;  // an entry, exit, action or f
 inline constexpr int kActOpenApplicationFile = 2; // an application's source or header node
 inline constexpr int kActOpenOtherFile = 3;       // a file of the "Non application(s)" folder
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

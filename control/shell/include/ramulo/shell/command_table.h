@@ -16,7 +16,7 @@
 #include "ramulo/shell/command_ids.h"
 #include "ramulo/shell/control_context.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 struct Trigger {
     enum class Kind { Command, Message, Action };
@@ -51,4 +51,4 @@ std::span<const CommandEntry> CommandTable();
 // The entry of a trigger; nullptr when the table has none.
 const CommandEntry *FindCommand(const Trigger &trigger);
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

@@ -9,17 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "ramulo/loading/solution_loader.h"
+#include "ramulo/model/records.h"
+#include "ramulo/model/state_tree.h"
 #include "ramulo/protocol/answer_slots.h"
 #include "ramulo/protocol/ramulo_requests.h"
 #include "ramulo/shell/control_settings.h"
 #include "ramulo/tracking/tracking_display.h"
-#include "ramulo/window_layer.h"
-#include "records.h"
-#include "solution_loader.h"
-#include "state_tree.h"
+#include "ramulo/tracking/window_layer.h"
 #include "vui/ui_services.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 struct Trigger;
 
@@ -45,4 +45,4 @@ struct ControlContext {
     bool ShowHelp(std::string_view topic);
 };
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 // The help topics of the control's dialogs.
 inline constexpr std::string_view kTopicNewApplication = "::/new_application.htm";
@@ -35,4 +35,4 @@ class ControlSettings {
     std::string helpPath_;
 };
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

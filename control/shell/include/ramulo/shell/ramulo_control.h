@@ -16,7 +16,7 @@
 #include "ramulo/protocol/ramulo_ctrl_object.h"
 #include "ramulo/shell/tree_access.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 class RamuloControl final : public velmora::ramulo::RamuloCtrlObject,
                             public velmora::ide::IInPlaceControl,
@@ -59,4 +59,4 @@ class RamuloControl final : public velmora::ramulo::RamuloCtrlObject,
     std::unique_ptr<Window> window_;
 };
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

@@ -7,12 +7,12 @@
 #include <string_view>
 
 #include "com/unknown.h"
-#include "ramulo/window_layer.h"
-#include "state_tree.h"
+#include "ramulo/model/state_tree.h"
+#include "ramulo/tracking/window_layer.h"
 #include "vui/tree_view.h"
 #include "vui/ui_services.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 struct CommandEntry;
 
@@ -38,4 +38,4 @@ class IRamuloTreeAccess : public velmora::com::IUnknown {
     ~IRamuloTreeAccess() = default;
 };
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "ramulo/model/state_tree.h"
 #include "ramulo/shell/command_table.h"
-#include "state_tree.h"
 #include "vui/menu.h"
 #include "vui/tree_view.h"
 
-namespace ramulo::shell {
+namespace velmora::ramulo::shell {
 
 // The context menu of a node; an empty menu (no entries) for kinds that have none: the
 // solution, entry and exit, transition, action, file, function and folder nodes.
@@ -28,4 +28,4 @@ inline constexpr std::uint32_t kCurrentStateRgb = 0xC80000;
 velmora::ui::LabelStyle LabelStyleFor(const StateTree &tree, Node node,
                                       const std::function<std::string()> &activeProjectName);
 
-} // namespace ramulo::shell
+} // namespace velmora::ramulo::shell

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "ramulo/model/state_tree.h"
 #include "ramulo/tracking/tracking_record.h"
-#include "state_tree.h"
 
-namespace ramulo::tracking {
+namespace velmora::ramulo::tracking {
 
 // WM_COPYDATA kinds the tree window takes.
 inline constexpr std::uintptr_t kCopyDataTrackingRecord = 1100;
@@ -67,4 +67,4 @@ class TrackingDisplay {
     std::vector<std::string> tracked_;
 };
 
-} // namespace ramulo::tracking
+} // namespace velmora::ramulo::tracking

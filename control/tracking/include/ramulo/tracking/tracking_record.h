@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace ramulo::tracking {
+namespace velmora::ramulo::tracking {
 
 inline constexpr std::size_t kTrackingRecordSize = 72;
 inline constexpr std::size_t kTrackingNameSize = 68;
@@ -26,4 +26,4 @@ struct TrackingRecord {
 // without its terminator is taken as its 68 bytes.
 std::optional<TrackingRecord> ReadTrackingRecord(const void *data, std::size_t size);
 
-} // namespace ramulo::tracking
+} // namespace velmora::ramulo::tracking

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "ramulo/window_layer.h"
+#include "ramulo/tracking/window_layer.h"
 
-namespace ramulo::tracking {
+namespace velmora::ramulo::tracking {
 
 inline constexpr const char *kTrackingVariable = "qor_vcdev_info_var";
 
@@ -20,4 +20,4 @@ void WithdrawTrackingVariable();
 // Its value, nothing when it is not set.
 std::optional<std::string> TrackingVariable();
 
-} // namespace ramulo::tracking
+} // namespace velmora::ramulo::tracking

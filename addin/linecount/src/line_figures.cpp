@@ -1,0 +1,55 @@
+#include "linecount/line_figures.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace velmora::lumbrix::linecount {
+namespace {
+
+constexpr std::uint64_t kLargest = std::numeric_limits<std::uint32_t>::max();
+
+std::uint32_t clamped(std::int64_t value) {
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(value, 0, kLargest));
+}
+
+std::uint32_t sum(std::uint32_t a, std::uint32_t b) {
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{a} + b, kLargest));
+}
+
+} // namespace
+
+LineFigures LineFigures::fromCounts(const classifier::LineCounts &counts) {
+    LineFigures figures{counts.code, counts.comment, counts.mixed, counts.blank, 0};
+    // Every mixed line is a comment line too, so this is never below 0; the clamp keeps a
+    // counter set from elsewhere from wrapping round.
+    figures.total = clamped(std::int64_t{counts.code} + counts.comment - counts.mixed);
+    return figures;
+}
+
+LineFigures &LineFigures::operator+=(const LineFigures &other) {
+    code = sum(code, other.code);
+    comment = sum(comment, other.comment);
+    mixed = sum(mixed, other.mixed);
+    blank = sum(blank, other.blank);
+    total = sum(total, other.total);
+    return *this;
+}
+
+float LineFigures::commentRatio() const {
+    if (code == 0) return comment > 0 ? 1.0f : 0.0f;
+    return static_cast<float>(comment) / static_cast<float>(code);
+}
+
+// Printed unsigned: the same text as "%d" for every figure below 2^31, and the true value above.
+std::string figureText(std::uint32_t figure) {
+    return std::to_string(figure);
+}
+
+std::string ratioText(float ratio) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(ratio));
+    return text;
+}
+
+} // namespace velmora::lumbrix::linecount

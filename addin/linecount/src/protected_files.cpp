@@ -1,0 +1,39 @@
+#include "protected_files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace velmora::lumbrix::linecount {
+namespace {
+
+std::string normalised(const std::string &path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) absolute = path;
+    return absolute.lexically_normal().string();
+}
+
+bool sameFile(const struct stat &a, const struct stat &b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+ProtectedFiles::ProtectedFiles(std::vector<std::string> paths) : paths_(std::move(paths)) {
+    for (std::string &path : paths_)
+        path = normalised(path);
+}
+
+bool ProtectedFiles::contains(const std::string &path) const {
+    const std::string wanted = normalised(path);
+    if (std::find(paths_.begin(), paths_.end(), wanted) != paths_.end()) return true;
+    struct stat target {};
+    if (::stat(wanted.c_str(), &target) != 0) return false;
+    struct stat candidate {};
+    return std::any_of(paths_.begin(), paths_.end(), [&](const std::string &protectedPath) {
+        return ::stat(protectedPath.c_str(), &candidate) == 0 && sameFile(target, candidate);
+    });
+}
+
+} // namespace velmora::lumbrix::linecount

@@ -1,0 +1,118 @@
+#include "replacement_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velmora::lumbrix::linecount {
+namespace {
+
+constexpr std::size_t kBufferSize = std::size_t{64} << 10;
+constexpr int kNameAttempts = 100;
+
+std::string folderOf(const std::string &path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string fileNameOf(const std::string &path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ".NAME.PID-N.tmp" beside the target: hidden, and unique among the writers of this process.
+std::string temporaryName(const std::string &target) {
+    static std::atomic<unsigned> serial{0};
+    const std::string folder = folderOf(target);
+    return (folder == "/" ? "" : folder) + "/." + fileNameOf(target) + "." + std::to_string(::getpid()) +
+           "-" + std::to_string(serial.fetch_add(1)) + ".tmp";
+}
+
+} // namespace
+
+std::unique_ptr<ReplacementFile> ReplacementFile::create(const std::string &target, std::string &error) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        std::string temporary = temporaryName(target);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return std::unique_ptr<ReplacementFile>(new ReplacementFile(target, std::move(temporary), fd));
+        if (errno != EEXIST) {
+            error = std::strerror(errno);
+            return nullptr;
+        }
+    }
+    error = std::strerror(EEXIST);
+    return nullptr;
+}
+
+ReplacementFile::ReplacementFile(std::string target, std::string temporary, int fd)
+    : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd) {}
+
+ReplacementFile::~ReplacementFile() {
+    discard();
+}
+
+void ReplacementFile::write(std::string_view bytes) {
+    if (done_ || !failure_.empty()) return;
+    buffer_ += bytes;
+    if (buffer_.size() >= kBufferSize) flush();
+}
+
+void ReplacementFile::flush() {
+    std::string_view rest = buffer_;
+    while (!rest.empty() && failure_.empty()) {
+        const ssize_t written = ::write(fd_, rest.data(), rest.size());
+        if (written < 0) {
+            if (errno != EINTR) fail(errno);
+            continue;
+        }
+        rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    buffer_.clear();
+}
+
+void ReplacementFile::fail(int error) {
+    if (failure_.empty()) failure_ = std::strerror(error);
+}
+
+void ReplacementFile::closeDescriptor() {
+    if (fd_ < 0) return;
+    if (::close(fd_) != 0) fail(errno);
+    fd_ = -1;
+}
+
+bool ReplacementFile::commit(std::string &error) {
+    if (done_) {
+        error = "already finished";
+        return false;
+    }
+    flush();
+    struct stat existing {};
+    if (failure_.empty() && ::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        ::fchmod(fd_, existing.st_mode & 07777) != 0)
+        fail(errno);
+    if (failure_.empty() && ::fsync(fd_) != 0) fail(errno);
+    closeDescriptor();
+    if (failure_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
+    if (!failure_.empty()) {
+        error = failure_;
+        discard();
+        return false;
+    }
+    done_ = true;
+    return true;
+}
+
+void ReplacementFile::discard() {
+    if (done_) return;
+    closeDescriptor();
+    ::unlink(temporary_.c_str());
+    done_ = true;
+}
+
+} // namespace velmora::lumbrix::linecount

@@ -1,0 +1,189 @@
+#include "linecount/calculator_dialog.h"
+
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace velmora::lumbrix::linecount {
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool isTotal(RowKind kind) {
+    return kind == RowKind::ProjectTotal || kind == RowKind::SolutionTotal;
+}
+
+bool isName(RowKind kind) {
+    return kind == RowKind::ProjectName || kind == RowKind::SolutionName;
+}
+
+QTreeWidgetItem *itemOf(const Row &row) {
+    auto *item = new QTreeWidgetItem;
+    for (std::size_t column = 0; column < kColumnCount; ++column) {
+        const int c = static_cast<int>(column);
+        item->setText(c, qs(row.cells[column]));
+        if (column > 0) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    item->setToolTip(0, qs(row.cells[0])); // the column is narrow for a reason not counted
+    if (isName(row.kind) || isTotal(row.kind)) {
+        QFont font = item->font(0);
+        font.setBold(true);
+        for (int c = 0; c < static_cast<int>(kColumnCount); ++c)
+            item->setFont(c, font);
+    }
+    if (row.kind == RowKind::UncountedFile) item->setForeground(0, QColor(0xB0, 0x00, 0x00));
+    return item;
+}
+
+} // namespace
+
+CalculatorDialog::CalculatorDialog(CountPlan plan, ui::UiServices &ui, QWidget *parent)
+    : QDialog(parent), ui_(ui), model_(std::move(plan), ui) {
+    setWindowTitle(qs(kDialogTitle));
+    setModal(true);
+    build();
+    bindModel();
+}
+
+CalculatorDialog::~CalculatorDialog() {
+    // The worker announces rows to this dialog: it is stopped before the dialog goes.
+    model_.calculator().cancel();
+    ui::DialogModel &dialog = model_.dialog();
+    dialog.fieldChanged = nullptr;
+    dialog.ended = nullptr;
+    dialog.helpWanted = nullptr;
+}
+
+void CalculatorDialog::build() {
+    list_ = new QTreeWidget(this);
+    list_->setObjectName("list");
+    list_->setColumnCount(static_cast<int>(kColumnCount));
+    QStringList titles;
+    for (const Column &column : kColumns)
+        titles << qs(column.title);
+    list_->setHeaderLabels(titles);
+    for (std::size_t c = 0; c < kColumnCount; ++c)
+        list_->header()->resizeSection(static_cast<int>(c), kColumns[c].width);
+    list_->header()->setStretchLastSection(false);
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setAllColumnsShowFocus(true);
+
+    progress_ = new QProgressBar(this);
+    progress_->setTextVisible(false);
+    progress_->setMaximumHeight(14);
+    status_ = new QLabel(this);
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    save_ = new QPushButton(qs(kSaveButton), this);
+    save_->setDefault(true);
+    save_->setEnabled(false);
+    cancel_ = new QPushButton(qs(kCancelButton), this);
+    connect(save_, &QPushButton::clicked, this, [this] { model_.dialog().userPress(kSaveField); });
+    connect(cancel_, &QPushButton::clicked, this, &CalculatorDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(status_, 1);
+    buttons->addWidget(save_);
+    buttons->addWidget(cancel_);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(list_, 1);
+    layout->addWidget(progress_);
+    layout->addLayout(buttons);
+
+    int width = 0;
+    for (const Column &column : kColumns)
+        width += column.width;
+    resize(width + 48, 440);
+}
+
+void CalculatorDialog::bindModel() {
+    ui::DialogModel &dialog = model_.dialog();
+    dialog.fieldChanged = [this](int id) { showField(id); };
+    dialog.ended = [this](ui::DialogResult result) {
+        QDialog::done(result == ui::DialogResult::Ok ? QDialog::Accepted : QDialog::Rejected);
+    };
+    dialog.helpWanted = [this](const std::string &page) { ui_.showHelp(page); };
+    model_.setListener(&listener_);
+}
+
+void CalculatorDialog::Listener::countChanged(const CountProgress &progress) {
+    dialog_.announceProgress();
+    if (observer) observer->countChanged(progress);
+}
+
+// On the worker thread: one queued call at a time; it takes every row that came meanwhile.
+void CalculatorDialog::announceProgress() {
+    if (announced_.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            announced_.store(false);
+            takeNewRows();
+        },
+        Qt::QueuedConnection);
+}
+
+void CalculatorDialog::takeNewRows() {
+    const std::vector<Row> rows = model_.calculator().rows(rowsShown_);
+    if (!rows.empty()) {
+        QList<QTreeWidgetItem *> items;
+        items.reserve(static_cast<qsizetype>(rows.size()));
+        for (const Row &row : rows)
+            items << itemOf(row);
+        list_->addTopLevelItems(items);
+        rowsShown_ += rows.size();
+    }
+    model_.refresh();
+    showProgress();
+}
+
+void CalculatorDialog::showProgress() {
+    const CountProgress progress = model_.calculator().progress();
+    progress_->setVisible(progress.state == CountState::Counting);
+    progress_->setRange(0, static_cast<int>(std::max<std::size_t>(progress.filesTotal, 1)));
+    progress_->setValue(static_cast<int>(progress.filesDone));
+}
+
+void CalculatorDialog::showField(int id) {
+    const ui::Field &field = model_.dialog().field(id);
+    if (id == kSaveField) save_->setEnabled(field.enabled);
+    if (id == kStatusField) status_->setText(qs(field.text));
+}
+
+ui::DialogResult CalculatorDialog::run() {
+    ui::DialogModel &dialog = model_.dialog();
+    dialog.start();
+    takeNewRows();
+    if (!dialog.result()) exec();
+    return dialog.result().value_or(ui::DialogResult::Cancel);
+}
+
+void CalculatorDialog::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_F1) {
+        model_.dialog().userHelp();
+        return event->accept();
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CalculatorDialog::accept() {
+    model_.dialog().userOk();
+}
+
+void CalculatorDialog::reject() {
+    model_.dialog().userCancel();
+}
+
+} // namespace velmora::lumbrix::linecount

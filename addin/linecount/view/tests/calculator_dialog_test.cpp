@@ -1,0 +1,244 @@
+// The Code Line Calculator dialog on screen, driven with clicks and keys: the list filled by the
+// count, Save cancelled, and the dialog closed while the count runs.
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "linecount/calculator_dialog.h"
+#include "solution_fixture.h"
+#include "velmora/testing/modal_windows.h"
+#include "vui/qt_ui.h"
+
+namespace velmora::lumbrix::linecount {
+namespace {
+
+using velmora::testing::whenShown;
+
+constexpr int kWait = 20000; // ms; what is waited for always comes, this only bounds a failure
+
+class CalculatorDialogTest : public testing::DemoSolution {
+  protected:
+    ui::QtUi ui{nullptr, [this](const std::string &path) {
+                    opened.push_back(path);
+                    return true;
+                }};
+    std::vector<std::string> opened;
+};
+
+std::vector<std::string> rowTexts(const QTreeWidget &list) {
+    std::vector<std::string> texts;
+    for (int r = 0; r < list.topLevelItemCount(); ++r) {
+        std::string text;
+        for (int c = 0; c < list.columnCount(); ++c)
+            text += (c ? "|" : "") + list.topLevelItem(r)->text(c).toStdString();
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+std::vector<std::string> rowTexts(const std::vector<Row> &rows) {
+    std::vector<std::string> texts;
+    for (const Row &row : rows) {
+        std::string text;
+        for (std::size_t c = 0; c < row.cells.size(); ++c)
+            text += (c ? "|" : "") + row.cells[c];
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+TEST_F(CalculatorDialogTest, TheListShowsItsSevenColumnsAndEveryRowOfTheCount) {
+    CalculatorDialog dialog(plan(), ui);
+    std::vector<std::string> shown, titles;
+    std::vector<int> widths;
+    whenShown([&](QWidget *) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.saveButton()->isEnabled(); }, kWait));
+        QHeaderView *header = dialog.list()->header();
+        for (int c = 0; c < dialog.list()->columnCount(); ++c) {
+            titles.push_back(dialog.list()->headerItem()->text(c).toStdString());
+            widths.push_back(header->sectionSize(c));
+        }
+        shown = rowTexts(*dialog.list());
+        QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.run(), ui::DialogResult::Cancel);
+
+    EXPECT_EQ(titles, (std::vector<std::string>{"File Name", "Code Number", "Comment Number", "Mixed Number",
+                                                "Blank Number", "Total Number", "Comment Ratio"}));
+    EXPECT_EQ(widths, (std::vector<int>{150, 100, 100, 100, 100, 100, 100}));
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Crossing||||||",
+                         "Lamp.h|3|2|0|0|5|0.67",
+                         "main.c|5|4|1|2|8|0.80",
+                         "Total Lines|8|6|1|2|13|0.75",
+                         "Tools||||||",
+                         "Total Lines|0|0|0|0|0|0.00",
+                         "demo||||||",
+                         "Solution Total Lines|8|6|1|2|13|0.75",
+                     }));
+    EXPECT_EQ(shown, rowTexts(dialog.model().calculator().rows()));
+    EXPECT_FALSE(exists(path("crossing/$PrjCL.txt"))) << "Cancel deletes the report";
+}
+
+TEST_F(CalculatorDialogTest, SaveCancelledKeepsTheDialogAndItsReportAndWritesNothing) {
+    const std::string home = path("home");
+    std::filesystem::create_directories(home);
+    const char *homeBefore = std::getenv("HOME");
+    const std::string keptHome = homeBefore ? homeBefore : "";
+    ::setenv("HOME", home.c_str(), 1);
+
+    CalculatorDialog dialog(plan(), ui);
+    bool stillOpen = false, reportKept = false;
+    QString saveTitle;
+    whenShown([&](QWidget *) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.saveButton()->isEnabled(); }, kWait));
+        whenShown(
+            [&](QWidget *prompt) {
+                saveTitle = prompt->windowTitle();
+                ASSERT_NE(qobject_cast<QFileDialog *>(prompt), nullptr);
+                QTest::keyClick(prompt, Qt::Key_Escape);
+            },
+            &dialog);
+        QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+        stillOpen = dialog.isVisible();
+        reportKept = exists(path("crossing/$PrjCL.txt"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog.run(), ui::DialogResult::Cancel);
+    ::setenv("HOME", keptHome.c_str(), 1);
+
+    EXPECT_EQ(saveTitle.toStdString(), "保存文件");
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(reportKept);
+    EXPECT_EQ(dialog.model().lastSave(), SaveOutcome::Cancelled);
+    std::vector<std::string> written = namesIn(home);
+    std::erase(written, ".config"); // where Qt's file dialog keeps the folders it was in
+    EXPECT_EQ(written, std::vector<std::string>{});
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(CalculatorDialogTest, SaveWritesTheChosenFileOpensItAndClosesTheDialog) {
+    const std::string target = path("saved/count");
+    std::filesystem::create_directories(path("saved"));
+    CalculatorDialog dialog(plan(), ui);
+    whenShown([&](QWidget *) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.saveButton()->isEnabled(); }, kWait));
+        whenShown(
+            [&](QWidget *prompt) {
+                auto *name = prompt->findChild<QLineEdit *>("fileNameEdit");
+                ASSERT_NE(name, nullptr);
+                name->setText(QString::fromStdString(target));
+                QTest::keyClick(name, Qt::Key_Return);
+            },
+            &dialog);
+        QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.run(), ui::DialogResult::Ok);
+
+    EXPECT_EQ(dialog.model().lastSave(), SaveOutcome::Saved);
+    EXPECT_EQ(opened, std::vector<std::string>{target + ".txt"});
+    const std::string saved = readFile(target + ".txt");
+    EXPECT_EQ(saved.rfind("Solution Name: demo \n", 0), 0u) << saved;
+    EXPECT_TRUE(saved.ends_with("Comment Ratio (CMR)"));
+    EXPECT_FALSE(exists(path("crossing/$PrjCL.txt")));
+}
+
+TEST_F(CalculatorDialogTest, ReplacingAFileIsAskedOnceByTheCalculatorNotAgainByTheSaveDialog) {
+    const std::string target = writeFile("old.txt", "kept\n");
+    CalculatorDialog dialog(plan(), ui);
+    // Every question box is recorded and answered Yes, however many there are.
+    std::vector<std::string> questions;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            questions.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        }
+    });
+    answerer.start(0);
+    whenShown([&](QWidget *) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.saveButton()->isEnabled(); }, kWait));
+        whenShown(
+            [&](QWidget *prompt) {
+                auto *name = prompt->findChild<QLineEdit *>("fileNameEdit");
+                ASSERT_NE(name, nullptr);
+                name->setText(QString::fromStdString(target));
+                QTest::keyClick(name, Qt::Key_Return);
+            },
+            &dialog);
+        QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.run(), ui::DialogResult::Ok);
+    answerer.stop();
+
+    EXPECT_EQ(questions, std::vector<std::string>{"Code Line Calculator: \"" + target +
+                                                  "\" already exists.\nDo you want to replace it?"});
+    EXPECT_NE(readFile(target), "kept\n");
+}
+
+// Holds the worker after the first file's row until the dialog asks it to stop.
+class HoldingObserver : public CountListener {
+  public:
+    void countChanged(const CountProgress &progress) override {
+        if (progress.filesDone != 1 || progress.state != CountState::Counting || held_) return;
+        held_ = true;
+        while (!calculator->stopRequested())
+            std::this_thread::yield();
+    }
+    CodeLineCalculator *calculator = nullptr;
+
+  private:
+    bool held_ = false; // the worker's own
+};
+
+TEST_F(CalculatorDialogTest, ClosingTheDialogWhileItCountsStopsTheCountAndLeavesNoReport) {
+    CalculatorDialog dialog(plan(), ui);
+    HoldingObserver observer;
+    observer.calculator = &dialog.model().calculator();
+    dialog.setCountObserver(&observer);
+    std::vector<std::string> shownWhileCounting;
+    bool progressShown = false;
+    whenShown([&](QWidget *) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.list()->topLevelItemCount() == 2; }, kWait));
+        shownWhileCounting = rowTexts(*dialog.list());
+        progressShown = dialog.progressBar()->isVisible() && !dialog.saveButton()->isEnabled();
+        dialog.close(); // the close box
+    });
+    EXPECT_EQ(dialog.run(), ui::DialogResult::Cancel);
+
+    EXPECT_EQ(shownWhileCounting, (std::vector<std::string>{"Crossing||||||", "Lamp.h|3|2|0|0|5|0.67"}));
+    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(dialog.model().calculator().progress().state, CountState::Stopped);
+    EXPECT_EQ(namesIn(path("crossing")), (std::vector<std::string>{"crossing.vmproj", "notes.txt", "src"}))
+        << "no report, and no part of one";
+}
+
+TEST_F(CalculatorDialogTest, F1ShowsTheCalculatorsHelpTopic) {
+    CalculatorDialog dialog(plan(), ui);
+    std::string page;
+    whenShown([&](QWidget *) {
+        dialog.model().dialog().helpWanted = [&](const std::string &wanted) { page = wanted; };
+        QTest::keyClick(&dialog, Qt::Key_F1);
+        QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+    });
+    dialog.run();
+    EXPECT_EQ(page, dialog.model().calculator().helpPage());
+    EXPECT_NE(page.find("code_line_calculator.htm"), std::string::npos);
+}
+
+} // namespace
+} // namespace velmora::lumbrix::linecount

@@ -1,0 +1,100 @@
+// The calculator without windows, answered by the scripted UI as the command line answers it.
+#include <gtest/gtest.h>
+
+#include "linecount/calculator_dialog_model.h"
+#include "linecount/headless_calculator.h"
+#include "linecount/ui_save_dialogs.h"
+#include "solution_fixture.h"
+#include "vui/scripted_ui.h"
+
+namespace velmora::lumbrix::linecount {
+namespace {
+
+class Headless : public testing::DemoSolution {
+  protected:
+    ui::ScriptedUi ui;
+    std::string report = path("crossing/$PrjCL.txt");
+};
+
+TEST_F(Headless, SaveWritesTheCopyWithItsNoteOpensItAndDeletesTheReport) {
+    const std::string target = path("counted");
+    ui.script().dialog("Code Line Calculator").help().ok().saveAs(target);
+    const CalculatorRun run = runCalculatorWithoutWindows(plan(), ui);
+
+    EXPECT_EQ(run.result, ui::DialogResult::Ok);
+    EXPECT_EQ(run.save, SaveOutcome::Saved);
+    ASSERT_EQ(run.rows.size(), 8u);
+    EXPECT_EQ(run.rows[2].cells[0], "main.c");
+    const std::string saved = readFile(target + ".txt");
+    EXPECT_EQ(saved.rfind("Solution Name: demo \n", 0), 0u) << saved;
+    EXPECT_NE(saved.find("main.c                        5       4       1       2       8       0.80 \n"),
+              std::string::npos)
+        << saved;
+    EXPECT_TRUE(saved.ends_with("Comment Ratio (CMR)"));
+    EXPECT_FALSE(exists(report));
+    ASSERT_EQ(ui.shown().size(), 4u);
+    EXPECT_EQ(ui.shown()[1].kind, ui::PromptKind::Help);
+    EXPECT_NE(ui.shown()[1].text.find("code_line_calculator.htm"), std::string::npos);
+    EXPECT_EQ(ui.shown()[2].kind, ui::PromptKind::SaveFile);
+    EXPECT_EQ(ui.shown()[2].title, "保存文件");
+    EXPECT_EQ(ui.shown()[2].text, "demo-linecount.txt");
+    EXPECT_EQ(ui.shown()[3].kind, ui::PromptKind::ShellOpen);
+    EXPECT_EQ(ui.shown()[3].text, target + ".txt");
+}
+
+TEST_F(Headless, AnExistingFileIsReplacedOnlyAfterTheCalculatorsOwnQuestion) {
+    const std::string target = writeFile("old.txt", "kept\n");
+    ui.script()
+        .dialog()
+        .press(kSaveField)
+        .press(kSaveField)
+        .done()
+        .saveAs(target)
+        .answer(ui::Answer::No)
+        .cancelSave()
+        .saveAs(target)
+        .answer(ui::Answer::Yes);
+    const CalculatorRun run = runCalculatorWithoutWindows(plan(), ui);
+
+    EXPECT_EQ(run.save, SaveOutcome::Saved);
+    std::size_t questions = 0;
+    for (const ui::ShownPrompt &prompt : ui.shown())
+        questions += prompt.kind == ui::PromptKind::MessageBox;
+    EXPECT_EQ(questions, 2u) << "asked once per choice, never again by the save dialog";
+    EXPECT_NE(readFile(target), "kept\n");
+}
+
+TEST_F(Headless, SaveCancelledKeepsTheDialogAndTheReportUntilCancel) {
+    ui.script().dialog().press(kSaveField).cancel().cancelSave();
+    const CalculatorRun run = runCalculatorWithoutWindows(plan(), ui);
+    EXPECT_EQ(run.result, ui::DialogResult::Cancel);
+    EXPECT_EQ(run.save, SaveOutcome::Cancelled);
+    EXPECT_FALSE(exists(report)) << "Cancel deletes it";
+    EXPECT_EQ(namesIn(path("crossing")), (std::vector<std::string>{"crossing.vmproj", "notes.txt", "src"}));
+}
+
+TEST_F(Headless, WithoutAReportTheListIsEmptyAndSaveCannotBePressed) {
+    CountPlan noReport = plan();
+    noReport.reportPath.clear();
+    ui.script().dialog().press(kSaveField).cancel();
+    EXPECT_THROW(runCalculatorWithoutWindows(noReport, ui), ui::UnansweredPrompt);
+
+    // OK (Return) on a dialog without a report does nothing: the dialog stays open.
+    ui::ScriptedUi returned;
+    returned.script().dialog().ok();
+    EXPECT_THROW(runCalculatorWithoutWindows(noReport, returned), ui::UnansweredPrompt);
+}
+
+TEST(SaveFilter, TheDialogsFilterStringBecomesTheUiLayersFilters) {
+    const std::vector<ui::FileFilter> filters = fileFilters("Text file|*.txt||");
+    ASSERT_EQ(filters.size(), 1u);
+    EXPECT_EQ(filters[0].description, "Text file");
+    EXPECT_EQ(filters[0].patterns, std::vector<std::string>{"*.txt"});
+    const std::vector<ui::FileFilter> two = fileFilters("Sources|*.c;*.h|All|*||");
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0].patterns, (std::vector<std::string>{"*.c", "*.h"}));
+    EXPECT_EQ(two[1].description, "All");
+}
+
+} // namespace
+} // namespace velmora::lumbrix::linecount

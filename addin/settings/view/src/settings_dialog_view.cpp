@@ -1,0 +1,119 @@
+#include "lumbrix/settings_dialog_view.h"
+
+#include <QDialogButtonBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace velmora::lumbrix {
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Focus that the user moved inside the dialog, not a window that came in front of it.
+bool userMovedFocus(Qt::FocusReason reason) {
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+           reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason ||
+           reason == Qt::OtherFocusReason;
+}
+
+} // namespace
+
+SettingsDialogView::SettingsDialogView(SettingsDialogModel &model, QWidget *parent)
+    : QDialog(parent), model_(model) {
+    setWindowTitle(qs(SettingsDialogModel::kCaption));
+    setModal(true);
+    build();
+    showModel();
+}
+
+void SettingsDialogView::build() {
+    auto *label = new QLabel(qs(SettingsDialogModel::kLevelLabel), this);
+    level_ = new QLineEdit(this);
+    level_->setObjectName("1003");
+    label->setBuddy(level_);
+    level_->installEventFilter(this);
+    connect(level_, &QLineEdit::textEdited, this,
+            [this](const QString &text) { model_.setLevelText(text.toStdString()); });
+
+    auto *group = new QGroupBox(qs(SettingsDialogModel::kFileTypeGroup), this);
+    cpp_ = new QRadioButton(qs(SettingsDialogModel::kCppChoice), group);
+    cpp_->setObjectName("1006");
+    c_ = new QRadioButton(qs(SettingsDialogModel::kCChoice), group);
+    c_->setObjectName("1007");
+    connect(cpp_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) model_.chooseFileType(kFileTypeCpp);
+    });
+    connect(c_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) model_.chooseFileType(kFileTypeC);
+    });
+    auto *choices = new QVBoxLayout(group);
+    choices->addWidget(cpp_);
+    choices->addWidget(c_);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    cancel_ = buttons->button(QDialogButtonBox::Cancel);
+    for (QPushButton *button : {ok_, cancel_})
+        button->setFocusPolicy(Qt::TabFocus);
+    connect(buttons, &QDialogButtonBox::accepted, this, &SettingsDialogView::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &SettingsDialogView::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(level_);
+    layout->addWidget(group);
+    layout->addWidget(buttons);
+    setFixedWidth(sizeHint().width() + 40);
+}
+
+void SettingsDialogView::showModel() {
+    if (level_->text() != qs(model_.levelText())) level_->setText(qs(model_.levelText()));
+    QRadioButton *chosen = model_.fileType() == kFileTypeCpp ? cpp_ : c_;
+    if (!chosen->isChecked()) chosen->setChecked(true);
+}
+
+void SettingsDialogView::run() {
+    showModel();
+    level_->setFocus();
+    level_->selectAll();
+    if (model_.outcome() == SettingsDialogModel::Outcome::Open) exec();
+    if (model_.outcome() == SettingsDialogModel::Outcome::Open) model_.pressCancel();
+}
+
+bool SettingsDialogView::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == level_ && event->type() == QEvent::FocusOut &&
+        userMovedFocus(static_cast<QFocusEvent *>(event)->reason()))
+        leaveLevelBox();
+    return QDialog::eventFilter(watched, event);
+}
+
+// The model's message is a modal box; the focus it takes must not start another check.
+void SettingsDialogView::leaveLevelBox() {
+    if (validating_ || model_.outcome() != SettingsDialogModel::Outcome::Open) return;
+    validating_ = true;
+    model_.leaveLevelBox();
+    showModel();
+    validating_ = false;
+}
+
+void SettingsDialogView::accept() {
+    if (validating_) return;
+    validating_ = true;
+    const bool closed = model_.pressOk();
+    validating_ = false;
+    if (closed) QDialog::accept();
+}
+
+void SettingsDialogView::reject() {
+    model_.pressCancel();
+    QDialog::reject();
+}
+
+} // namespace velmora::lumbrix

@@ -1,0 +1,64 @@
+// The add-in's four IDE event subscriptions (documents, solution, IDE mode, the C++ project
+// engine) and their forwarding to the tree control as its five notifications, so that the
+// tree follows what the user does in the IDE.
+//
+// While the project engine loads a new project it reports each of the project's files as
+// added; those reports are not forwarded (the project-being-added flag), and the solution's
+// Opened or ProjectAdded that follows makes the control refresh once.
+#pragma once
+
+#include "ide/events.h"
+#include "ramulo/protocol/ramulo_ctrl.h"
+
+namespace velmora::lumbrix {
+
+class IdeEventForwarder final : public ide::DocumentEventsSink,
+                                public ide::SolutionEventsSink,
+                                public ide::DteEventsSink,
+                                public ide::VcProjectEngineEventsSink {
+  public:
+    IdeEventForwarder() = default;
+    IdeEventForwarder(const IdeEventForwarder &) = delete;
+    IdeEventForwarder &operator=(const IdeEventForwarder &) = delete;
+    ~IdeEventForwarder() override { unsubscribe(); }
+
+    // Advises the sinks on the IDE's event sources in the order document, solution, IDE mode,
+    // project engine; a source the IDE cannot give is skipped.
+    void subscribe(ide::Events &events);
+    // Unadvises them in the same order.
+    void unsubscribe();
+
+    // The control that notifications go to; nothing is forwarded while there is none.
+    void setControl(velmora::ramulo::IRamuloCtrl *control) { control_ = control; }
+
+    bool projectBeingAdded() const { return projectBeingAdded_; }
+    void clearProjectBeingAdded() { projectBeingAdded_ = false; }
+
+    void documentSaved(ide::Document &document) override;
+    void opened() override;
+    void afterClosing() override;
+    void renamed(std::string_view oldName) override;
+    void projectAdded(ide::Project &project) override;
+    void projectRemoved(ide::Project &project) override;
+    void projectRenamed(ide::Project &project, std::string_view oldName) override;
+    void modeChanged(ide::IdeMode lastMode) override;
+    void itemAdded(ide::VcItem &item, ide::VcItem *parent) override;
+    void itemRemoved(ide::VcItem &item, ide::VcItem *parent) override;
+
+  private:
+    void projectUpdated(bool opened);
+
+    ide::Events *events_ = nullptr;
+    ide::Cookie documentCookie_ = 0;
+    ide::Cookie solutionCookie_ = 0;
+    ide::Cookie dteCookie_ = 0;
+    ide::Cookie projectEngineCookie_ = 0;
+    ide::VcProjectEngineEvents *projectEngine_ = nullptr;
+    velmora::ramulo::IRamuloCtrl *control_ = nullptr;
+    bool projectBeingAdded_ = false;
+};
+
+// True when the path, without regard to case, ends in ".c", ".cpp" or ".h".
+bool isSourceOrHeader(std::string_view path);
+
+} // namespace velmora::lumbrix

@@ -1,0 +1,72 @@
+#include "qt_shell_ui.h"
+
+#include <QApplication>
+
+#include "linecount/calculator_dialog.h"
+#include "linecount/count_plan.h"
+#include "lumbrix/settings_dialog_view.h"
+#include "lumbrix/shell/about_box_view.h"
+
+namespace velmora::lumbrix {
+
+// The prompts of one window: shown over the window active when it opened, except the help,
+// which goes to the one viewer that outlives the window.
+class QtShellUi::Prompts final : public ui::UiServices {
+  public:
+    Prompts(QtShellUi &shell, QWidget *owner) : shell_(shell), prompts_(owner, shell.openExternally_) {}
+
+    ui::Answer messageBox(const ui::MessageBoxRequest &request) override {
+        return prompts_.messageBox(request);
+    }
+    int popupMenu(const ui::Menu &menu, ui::ScreenPoint at) override { return prompts_.popupMenu(menu, at); }
+    ui::DialogResult runDialog(ui::DialogModel &dialog) override { return prompts_.runDialog(dialog); }
+    std::optional<std::string> saveFile(const ui::SaveFileRequest &request) override {
+        return prompts_.saveFile(request);
+    }
+    bool showHelp(const std::string &pagePath) override { return shell_.help_.showHelp(pagePath); }
+    bool shellOpen(const std::string &pathOrUrl) override { return prompts_.shellOpen(pathOrUrl); }
+
+  private:
+    QtShellUi &shell_;
+    ui::QtUi prompts_;
+};
+
+QtShellUi::QtShellUi(std::function<bool(const std::string &)> openExternally)
+    : openExternally_(std::move(openExternally)), help_(nullptr, openExternally_) {}
+
+QtShellUi::~QtShellUi() = default;
+
+void QtShellUi::showError(std::string_view caption, std::string_view text) {
+    Prompts(*this, QApplication::activeWindow())
+        .messageBox(
+            {std::string(text), std::string(caption), ui::MessageIcon::Error, ui::MessageButtons::Ok, 0});
+}
+
+// The plan is taken here, on the IDE's thread; the count itself runs on the dialog's worker.
+void QtShellUi::showCodeLineCalculator(IdeServices &services) {
+    QWidget *owner = QApplication::activeWindow();
+    Prompts prompts(*this, owner);
+    linecount::CalculatorDialog dialog(linecount::planFromIde(services), prompts, owner);
+    dialog.run();
+}
+
+void QtShellUi::showSettingsDialog(SettingsDialogModel &dialog) {
+    SettingsDialogView view(dialog, QApplication::activeWindow());
+    view.run();
+}
+
+void QtShellUi::showAboutBox() {
+    AboutBoxView about(QApplication::activeWindow());
+    about.exec();
+}
+
+void QtShellUi::showHelp(std::string_view page) {
+    help_.showHelp(std::string(page));
+}
+
+std::unique_ptr<ShellUi> makeDesktopWindows() {
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return nullptr;
+    return std::make_unique<QtShellUi>();
+}
+
+} // namespace velmora::lumbrix

@@ -1,0 +1,118 @@
+// Renders the add-in's windows on a small fixture solution to PNG files:
+//   lumbrix_screenshot OUTPUT_FOLDER
+// the Code Line Calculator after its count (calculator.png), the settings dialog
+// (settings.png) and the about box (about.png). For review and the docs; nothing compares
+// these pictures pixel by pixel.
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <fstream>
+
+#include "ide/ide.h"
+#include "linecount/calculator_dialog.h"
+#include "linecount/count_plan.h"
+#include "lumbrix/services/ide_services.h"
+#include "lumbrix/settings_dialog_view.h"
+#include "lumbrix/shell/about_box_view.h"
+#include "vui/qt_ui.h"
+
+using namespace velmora;
+
+namespace {
+
+class NoMessages : public lumbrix::UserMessages {
+  public:
+    void showError(std::string_view, std::string_view) override {}
+};
+
+std::string writeFile(const QDir &root, const std::string &name, const std::string &text) {
+    const std::string path = root.filePath(QString::fromStdString(name)).toStdString();
+    QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+std::string lines(const std::string &line, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += line;
+    return text;
+}
+
+// "Lights": the project Crossing with four sources and one listed file that is gone from the
+// disk, and the project Tools without files.
+void makeSolution(ide::Ide &ide, const QDir &root) {
+    ide.solution().create(root.filePath("Lights.vmsln").toStdString());
+    QDir().mkpath(root.filePath("Crossing"));
+    QDir().mkpath(root.filePath("Tools"));
+    ide::Project &crossing =
+        ide.solution().addNewProject("Crossing", root.filePath("Crossing/Crossing.vmproj").toStdString());
+    auto *items = crossing.object();
+    items->addFilter("Headers")->addFile(
+        writeFile(root, "Crossing/Lamp.h",
+                  "#ifndef LAMP_H\n#define LAMP_H\n/* a lamp */\nvoid LampOn(void);\n#endif\n"));
+    items->addFile(writeFile(root, "Crossing/main.c",
+                             "// the crossing's start\n#include \"Lamp.h\"\n\nint main(void)\n{\n"
+                             "    LampOn(); // green first\n    return 0;\n}\n"));
+    items->addFile(
+        writeFile(root, "Crossing/Traffic.c",
+                  "/* Traffic: the state machine of the lights.\n   Generated regions follow. */\n\n" +
+                      lines("static int state; /* current */\n", 12) + lines("\n", 4) +
+                      lines("void Step(void) { state++; }\n", 30)));
+    items->addFile(
+        writeFile(root, "Crossing/Lamp.c", lines("// lamp driver\n", 5) + lines("int lamp;\n", 20)));
+    items->addFile(root.filePath("Crossing/Removed.c").toStdString());
+    ide.solution().addNewProject("Tools", root.filePath("Tools/Tools.vmproj").toStdString());
+    ide.solution().solutionBuild().setStartupProject(&crossing);
+}
+
+bool save(QWidget &window, const QDir &folder, const char *name) {
+    window.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QString file = folder.filePath(name);
+    if (!window.grab().save(file)) return std::fprintf(stderr, "cannot write %s\n", qPrintable(file)), false;
+    std::printf("%s\n", qPrintable(file));
+    return true;
+}
+
+bool calculatorShot(const QDir &out, const QDir &root) {
+    ide::Ide ide;
+    makeSolution(ide, root);
+    NoMessages messages;
+    lumbrix::IdeServices services(ide, messages);
+    ui::QtUi prompts(nullptr, [](const std::string &) { return false; });
+    lumbrix::linecount::CalculatorDialog dialog(lumbrix::linecount::planFromIde(services), prompts);
+    dialog.model().dialog().start();
+    dialog.model().calculator().waitUntilFinished();
+    const std::size_t rows = dialog.model().calculator().rows().size();
+    while (static_cast<std::size_t>(dialog.list()->topLevelItemCount()) < rows)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const bool saved = save(dialog, out, "calculator.png");
+    dialog.close();
+    return saved;
+}
+
+bool settingsShot(const QDir &out, const QDir &root) {
+    lumbrix::ProcessSettings settings{lumbrix::IniFile(root.filePath("Lumbrix.ini").toStdString())};
+    lumbrix::SettingsDialogModel model(settings, [](auto, const std::string &) {});
+    lumbrix::SettingsDialogView view(model);
+    return save(view, out, "settings.png");
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+    if (!out.mkpath(".")) return std::fprintf(stderr, "cannot make %s\n", qPrintable(out.path())), 1;
+    QTemporaryDir fixture;
+    if (!fixture.isValid()) return std::fprintf(stderr, "cannot make a temporary folder\n"), 1;
+    QDir root(fixture.path());
+    lumbrix::AboutBoxView about;
+    const bool ok = calculatorShot(out, root) && settingsShot(out, root) && save(about, out, "about.png");
+    return ok ? 0 : 1;
+}
