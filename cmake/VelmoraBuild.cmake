@@ -10,6 +10,10 @@ elseif(NOT VELMORA_SANITIZE STREQUAL "")
   message(FATAL_ERROR "VELMORA_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 
+# kelvane_add_generated_files(target files...): the installed package's function, for the
+# example programs of this tree too.
+include(${CMAKE_CURRENT_LIST_DIR}/package/KelvaneGeneratedFiles.cmake)
+
 # Strict warnings on our own targets (not on third-party code built alongside).
 function(velmora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)

@@ -1,7 +1,7 @@
 /*
  * tracking_bench_device: the device program of the tracking benchmark. It runs one application
  * on the debug engine with state tracking on (sending, no trace lines) and obeys commands read
- * line by line from standard input:
+ * line by line from standard input (its first argument, when given, names its application):
  *   activate   activate the application (its default chain ends in state 2); answers "ok"
  *   flood N    N state changes (between states 2 and 3) as fast as it can; answers "ok"
  *   stamp      one state change; answers with the CLOCK_MONOTONIC time, in nanoseconds, read
@@ -67,11 +67,12 @@ static long long MonotonicNanoseconds(void)
     return (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-int main(void)
+int main(int argc, char **argv)
 {
     static SME_ENGINE_CONTEXT_T context;
     char line[64];
     SME_EVENT_T *pEvent;
+    if (argc > 1) SME_APP(Bench)->appName = argv[1];
     SmeInitEngine(&context);
     SmeEnableStateTracking(1, 0);
     pEvent = SmeCreateIntEvent(EV_SWITCH, 0, 0, 0, NULL);

@@ -42,29 +42,45 @@ double Percentile(std::vector<double> sorted, double fraction) {
     return sorted[at];
 }
 
-void PrintFigures(const std::map<std::string, Figure> &figures, const std::vector<double> &latencies) {
-    auto records = figures.find(kRecordsBenchmark), latency = figures.find(kLatencyBenchmark),
-         raw = figures.find(kRawRoundTripBenchmark);
-    if (records == figures.end() || latency == figures.end() || raw == figures.end() || latencies.empty()) {
-        std::printf("\nnot every figure was measured: no ratios\n");
-        return;
-    }
-    const double rawNs = raw->second.nsPerIteration;
-    const double recordNs = 1e9 / records->second.itemsPerSecond;
-    std::printf("\n%-52s %14s %12s\n", "figure", "value", "x raw RTT");
-    std::printf("%-52s %10.1f us %12s\n", "raw Unix-socket round trip, 72 bytes", rawNs / 1e3, "1.00x");
-    std::printf("%-52s %12.0f/s %12s\n", "  raw round trips per second", 1e9 / rawNs, "");
-    std::printf("%-52s %12.0f/s %12s\n", "records per second, one device to the receiver", records->second.itemsPerSecond,
-                "");
+// One way's figures: its records per second and its latencies.
+void PrintWay(const char *way, const Figure &records, const Figure &latency, const std::vector<double> &latencies,
+              double rawNs) {
+    const double recordNs = 1e9 / records.itemsPerSecond;
+    std::printf("%s\n", way);
+    std::printf("%-52s %12.0f/s %12s\n", "  records per second, one program to the receiver", records.itemsPerSecond, "");
     std::printf("%-52s %10.1f us %11.2fx\n", "  time per record in the flood", recordNs / 1e3, recordNs / rawNs);
-    std::printf("%-52s %10.1f us %11.2fx\n", "latency per report, mean (median of repetitions)",
-                latency->second.nsPerIteration / 1e3, latency->second.nsPerIteration / rawNs);
+    std::printf("%-52s %10.1f us %11.2fx\n", "  latency per report, mean (median of repetitions)",
+                latency.nsPerIteration / 1e3, latency.nsPerIteration / rawNs);
     for (auto [name, fraction] : {std::pair{"p50", 0.5}, std::pair{"p90", 0.9}, std::pair{"p99", 0.99},
                                   std::pair{"max", 1.0}}) {
         const double ns = Percentile(latencies, fraction);
         std::printf("  latency per report, %-31s %10.1f us %11.2fx\n", name, ns / 1e3, ns / rawNs);
     }
-    std::printf("(%zu reports timed)\n", latencies.size());
+    std::printf("  (%zu reports timed)\n", latencies.size());
+}
+
+void PrintFigures(const std::map<std::string, Figure> &figures, const Latencies &latencies) {
+    auto records = figures.find(kRecordsBenchmark), latency = figures.find(kLatencyBenchmark),
+         localRecords = figures.find(kLocalRecordsBenchmark), localLatency = figures.find(kLocalLatencyBenchmark),
+         raw = figures.find(kRawRoundTripBenchmark);
+    if (records == figures.end() || latency == figures.end() || localRecords == figures.end() ||
+        localLatency == figures.end() || raw == figures.end() || latencies.device.empty() ||
+        latencies.local.empty()) {
+        std::printf("\nnot every figure was measured: no ratios\n");
+        return;
+    }
+    const double rawNs = raw->second.nsPerIteration;
+    std::printf("\n%-52s %14s %12s\n", "figure", "value", "x raw RTT");
+    std::printf("%-52s %10.1f us %12s\n", "raw Unix-socket round trip, 72 bytes", rawNs / 1e3, "1.00x");
+    std::printf("%-52s %12.0f/s %12s\n", "  raw round trips per second", 1e9 / rawNs, "");
+    PrintWay("through velmora-rapid and the bridge (message 1231)", records->second, latency->second,
+             latencies.device, rawNs);
+    PrintWay("straight to the window of the tracking variable (WM_COPYDATA 1100)", localRecords->second,
+             localLatency->second, latencies.local, rawNs);
+    auto treeRecords = figures.find(kTreeRecordsBenchmark), treeLatency = figures.find(kTreeLatencyBenchmark);
+    if (treeRecords != figures.end() && treeLatency != figures.end() && !latencies.tree.empty())
+        PrintWay("the same, to the mark in the tree control's window", treeRecords->second, treeLatency->second,
+                 latencies.tree, rawNs);
 }
 
 } // namespace
@@ -75,8 +91,14 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "tracking_bench: %s\n", rig.Failure().c_str());
         return 1;
     }
-    std::vector<double> latencies;
+    TreeRig tree; // the control on this thread, its program sending straight to it
+    if (!tree.Failure().empty()) {
+        std::fprintf(stderr, "tracking_bench: %s\n", tree.Failure().c_str());
+        return 1;
+    }
+    Latencies latencies;
     RegisterTrackingBenchmarks(rig, latencies);
+    RegisterTreeBenchmarks(tree, latencies);
 
     // Process hand-overs vary from run to run.
     std::vector<char *> arguments = bench_common::ArgumentsWithDefaultRepetitions(argc, argv);

@@ -33,17 +33,28 @@ int64_t StampedReceiver::LastArrival() {
     return lastArrival_;
 }
 
+void StampedReceiver::Arrived(HWND hWnd, int64_t arrival) {
+    auto *self = reinterpret_cast<StampedReceiver *>(vwin::GetWindowLongPtr(hWnd, GWLP_USERDATA));
+    if (self == nullptr) return;
+    std::lock_guard<std::mutex> lock(self->mutex_);
+    ++self->count_;
+    self->lastArrival_ = arrival;
+    self->arrived_.notify_all();
+}
+
 LRESULT StampedReceiver::Procedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == TESSARO_WM_STATE_RECORD) {
         const int64_t arrival = MonotonicNanoseconds(); // first, so the bookkeeping is not counted
         std::free(reinterpret_cast<void *>(wParam));   // the receiver owns the copy
-        auto *self = reinterpret_cast<StampedReceiver *>(vwin::GetWindowLongPtr(hWnd, GWLP_USERDATA));
-        if (self == nullptr) return 0;
-        std::lock_guard<std::mutex> lock(self->mutex_);
-        ++self->count_;
-        self->lastArrival_ = arrival;
-        self->arrived_.notify_all();
+        Arrived(hWnd, arrival);
         return 0;
+    }
+    if (message == WM_COPYDATA) {
+        const int64_t arrival = MonotonicNanoseconds();
+        const auto *data = reinterpret_cast<const COPYDATASTRUCT *>(lParam);
+        if (data == nullptr || data->dwData != kLocalRecordKind || data->cbData < TESSARO_RECORD_SIZE) return FALSE;
+        Arrived(hWnd, arrival);
+        return TRUE;
     }
     if (message == WM_DESTROY) vwin::PostQuitMessage(0);
     return vwin::DefWindowProc(hWnd, message, wParam, lParam);

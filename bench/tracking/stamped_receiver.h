@@ -1,5 +1,6 @@
 // The benchmark's receiver window: a window on a thread of its own that counts the tracking
-// records the bridge posts to it and notes, in its procedure, when each one arrived.
+// records the bridge posts to it (message 1231) and those a program started with the tracking
+// variable sends it (WM_COPYDATA 1100), and notes, in its procedure, when each one arrived.
 #pragma once
 
 #include <chrono>
@@ -28,6 +29,8 @@ public:
     int64_t LastArrival();
 
 private:
+    static constexpr ULONG_PTR kLocalRecordKind = 1100;
+    static void Arrived(HWND hWnd, int64_t arrival);
     static LRESULT Procedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
     void Run();
 

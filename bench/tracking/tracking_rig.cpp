@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "tessaro/tessaro.h"
+#include "vwin/handle.h"
 #include "vwin/shared_section.h"
 #include "vwin/win.h"
 
@@ -29,6 +30,7 @@ ChildProcess::Options Spawned() {
 
 // The section every engine user shares: its first word is the tracking window, 0 while none.
 constexpr char kTrackingSection[] = "kelvane-tracking";
+constexpr char kTrackingVariable[] = "qor_vcdev_info_var";
 
 } // namespace
 
@@ -42,6 +44,7 @@ TrackingRig::TrackingRig() : home_(homeFolder_.Folder()) {
 TrackingRig::~TrackingRig() {
     if (tracking_) EST_UnInitRAPI();
     device_.reset();
+    local_.reset();
     receiver_.reset();
     echo_.reset();
     if (echoSocket_ >= 0) close(echoSocket_);
@@ -71,6 +74,7 @@ bool TrackingRig::Start() {
         return false;
     }
     delivered_ = 1;
+    if (!StartLocalProgram()) return false;
 
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
@@ -104,6 +108,22 @@ bool TrackingRig::StartServer() {
         return false;
     }
     std::ofstream(home_ / "rapi.conf") << "port = " << line.substr(port + 5) << "\n";
+    return true;
+}
+
+// The program inherits the tracking variable, as one the IDE starts does, and so sends its
+// records to the receiver window straight, not through the tracking window.
+bool TrackingRig::StartLocalProgram() {
+    char handle[19];
+    vwin::HandleToText(receiver_->Handle(), handle);
+    ::setenv(kTrackingVariable, handle, 1);
+    local_ = std::make_unique<ChildProcess>(std::vector<std::string>{TRACKING_BENCH_DEVICE}, Spawned());
+    ::unsetenv(kTrackingVariable);
+    if (!local_->Send("activate") || local_->ReadLine() != "ok" || !receiver_->WaitForCount(delivered_ + 1)) {
+        failure_ = "the local program's activation did not reach the receiver";
+        return false;
+    }
+    delivered_ += 1;
     return true;
 }
 

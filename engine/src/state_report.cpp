@@ -1,7 +1,17 @@
 // The state-change report. Every change of an application's state, and the end of an
 // application thread, is reported here. The debug builds trace each report and send it as a
-// tracking record to the tracking window; reports made while no tracking window exists wait in
-// a small ring. The release builds report nothing.
+// tracking record; reports made while there is nowhere to send them wait in a small ring. The
+// release builds report nothing.
+//
+// Where a record goes: a program started from the IDE inherits the environment variable that
+// names the desktop's tree window (see DesktopReceiver), and its records go straight to that
+// window as WM_COPYDATA 1100, the waiting ones first. Only when there is no such variable, or
+// its window does not take the record (the IDE has gone), does the record go to the device's
+// tracking window of a tracking run, as WM_COPYDATA 0x8001, and without that either it waits.
+// One record takes one way: a program started from the IDE on a machine that also serves as the
+// device (velmora-rapid there, the bridge connected) would otherwise reach the same tree twice,
+// each copy in an order of its own. Records a tree window did not take wait again, oldest first,
+// ahead of newer ones, for the next way that opens.
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -77,27 +87,62 @@ struct Reporting {
 
 const char *NameOf(const SME_APP_T *pApp) { return pApp && pApp->appName ? pApp->appName : nullptr; }
 
-void SendRecord(HWND window, const char *name, SME_STATE_T state) {
+// True when the window's procedure took the record.
+bool SendRecord(HWND window, ULONG_PTR kind, const char *name, SME_STATE_T state) {
     uint8_t record[kTrackingRecordSize];
     FillTrackingRecord(record, name, state);
-    COPYDATASTRUCT data{kTrackingCopyDataId, kTrackingRecordSize, record};
-    vwin::SendMessage(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    COPYDATASTRUCT data{kind, kTrackingRecordSize, record};
+    return vwin::SendMessageChecked(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), nullptr);
+}
+
+// Empties the ring into waiting; the number taken.
+int TakeWaiting(PendingReport (&waiting)[kRingSlots]) {
+    Reporting &r = g_reporting;
+    std::lock_guard<std::mutex> lock(r.ringMutex);
+    int count = 0;
+    for (; r.read != r.write; r.read = (r.read + 1) % kRingSlots) waiting[count++] = r.ring[r.read];
+    return count;
+}
+
+// Puts reports back at the front of the ring, ahead of any that came meanwhile; the oldest are
+// dropped when they no longer fit.
+void PutBackWaiting(const PendingReport *reports, int count) {
+    Reporting &r = g_reporting;
+    std::lock_guard<std::mutex> lock(r.ringMutex);
+    for (int i = count - 1; i >= 0; --i) {
+        const int before = (r.read + kRingSlots - 1) % kRingSlots;
+        if (before == r.write) return; // full
+        r.ring[before] = reports[i];
+        r.read = before;
+    }
+}
+
+// The waiting reports, then this one, to the desktop's tree window. False when the window did
+// not take one: what it did not take waits again, and this report is still to be sent.
+bool SendToTree(HWND tree, const char *name, SME_STATE_T state) {
+    PendingReport waiting[kRingSlots];
+    const int count = TakeWaiting(waiting);
+    for (int i = 0; i < count; ++i) {
+        if (!SendRecord(tree, kTreeRecordCopyDataId, waiting[i].name, waiting[i].state)) {
+            PutBackWaiting(waiting + i, count - i);
+            return false;
+        }
+    }
+    return SendRecord(tree, kTreeRecordCopyDataId, name, state);
 }
 
 // Used by the debug builds only.
 [[maybe_unused]] int Send(const SME_APP_T *pApp, SME_STATE_T state) {
+    if (HWND tree = DesktopReceiver(); tree && SendToTree(tree, NameOf(pApp), state)) return 1;
     TrackingSection *section = ExistingTracking();
     HWND window = section ? reinterpret_cast<HWND>(section->window.load()) : nullptr;
     Reporting &r = g_reporting;
     if (window) {
         PendingReport waiting[kRingSlots];
-        int count = 0;
-        {
-            std::lock_guard<std::mutex> lock(r.ringMutex);
-            for (; r.read != r.write; r.read = (r.read + 1) % kRingSlots) waiting[count++] = r.ring[r.read];
-        }
-        for (int i = 0; i < count; ++i) SendRecord(window, waiting[i].name, waiting[i].state);
-        SendRecord(window, NameOf(pApp), state);
+        const int count = TakeWaiting(waiting);
+        for (int i = 0; i < count; ++i)
+            SendRecord(window, kTrackingCopyDataId, waiting[i].name, waiting[i].state);
+        SendRecord(window, kTrackingCopyDataId, NameOf(pApp), state);
         return 1;
     }
     std::lock_guard<std::mutex> lock(r.ringMutex);

@@ -24,15 +24,9 @@ constexpr ULONG_PTR kTraceTextData = 1101;
 // 512 characters needs at most 1024 units and the terminator.
 constexpr size_t kMaxUtf16Units = 2 * 512 + 1;
 
-// Read on every output rather than once: the control publishes a new window when it restarts.
-HWND TraceReceiver() {
-    const char *text = std::getenv(kReceiverVariable);
-    return text ? vwin::HandleFromText(text) : nullptr;
-}
-
 // 1 when the receiver took the text; 0 without a receiver or when it could not be reached.
 int SendToReceiver(const void *bytes, size_t size) {
-    HWND receiver = TraceReceiver();
+    HWND receiver = DesktopReceiver();
     if (receiver == nullptr) return 0;
     COPYDATASTRUCT data{kTraceTextData, static_cast<DWORD>(size), const_cast<void *>(bytes)};
     return vwin::SendMessageChecked(receiver, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), nullptr) ? 1 : 0;
@@ -60,6 +54,12 @@ size_t ToUtf16(const wchar_t *text, char16_t *out, size_t capacity) {
 
 } // namespace
 
+// Read on every output rather than once: the control publishes a new window when it restarts.
+HWND DesktopReceiver() {
+    const char *text = std::getenv(kReceiverVariable);
+    return text ? vwin::HandleFromText(text) : nullptr;
+}
+
 int DefaultAsciiOutput(const char *text) { return SendToReceiver(text, std::strlen(text) + 1); }
 
 int DefaultWideOutput(const wchar_t *text) {
@@ -73,6 +73,8 @@ int DefaultWideOutput(const wchar_t *text) {
 int DefaultAsciiOutput(const char * /*text*/) { return 0; }
 
 int DefaultWideOutput(const wchar_t * /*text*/) { return 0; }
+
+HWND DesktopReceiver() { return nullptr; }
 
 #endif
 

@@ -15,6 +15,8 @@ constexpr int kTrackingRecordSize = 72;
 constexpr int kTrackingNameField = kTrackingRecordSize - 4;
 // dwData of the WM_COPYDATA that carries a record to the tracking window.
 constexpr ULONG_PTR kTrackingCopyDataId = 0x8001;
+// dwData of the WM_COPYDATA that carries a record straight to the desktop's tree window.
+constexpr ULONG_PTR kTreeRecordCopyDataId = 1100;
 // dwData of an empty WM_COPYDATA that ends tracking: WM_DESTROY itself does not cross processes
 // in the window layer, so a process that unloads the engine sends this to a tracking window of
 // another process instead.

@@ -1,7 +1,8 @@
 // State tracking on the device side: reports become 72-byte records in the tracking window's
 // stream, wait in the ring while no window exists, and are dropped or reset as the ring's rules
-// say. The release builds send nothing. A program that never tracked leaves the per-user folder
-// as it was, and its exit ends a tracking window that runs elsewhere.
+// say. A program started from the IDE (the tree window's variable in its environment) sends its
+// records to that window instead. The release builds send nothing. A program that never tracked
+// leaves the per-user folder as it was, and its exit ends a tracking window that runs elsewhere.
 //
 // The ring and the shared tracking window are process-wide, so the ring's scenario runs as one
 // test whose steps build on each other.
@@ -29,6 +30,7 @@
 #include "rich_machine.h"
 #include "trace_capture.h"
 #include "vrapi/rapi.h"
+#include "vwin/handle.h"
 #include "vwin/shared_section.h"
 #include "vwin/win.h"
 
@@ -184,6 +186,59 @@ std::vector<TrackedState> Expected(std::vector<TrackedState> debugRecords) {
     return kDebugBuild ? debugRecords : std::vector<TrackedState>{};
 }
 
+// The desktop's tree window as the IDE's control publishes it: a window of this thread, named by
+// the tracking variable, that keeps the records it is sent as WM_COPYDATA 1100 (and takes, but
+// does not keep, trace lines).
+class TreeWindow {
+  public:
+    TreeWindow() {
+        const WNDCLASS windowClass{0, &Proc, kClass};
+        vwin::RegisterClass(&windowClass);
+        window_ = vwin::CreateWindow(kClass, "", 0, nullptr, this);
+        char text[19];
+        vwin::HandleToText(window_, text);
+        ::setenv(kVariable, text, 1);
+    }
+    ~TreeWindow() {
+        ::unsetenv(kVariable);
+        Destroy();
+        vwin::UnregisterClass(kClass);
+    }
+    bool Exists() const { return window_ != nullptr; }
+    // The window goes; the variable still names it, as when the IDE has gone.
+    void Destroy() {
+        if (window_) vwin::DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    std::vector<TrackedState> records;
+
+  private:
+    static constexpr char kClass[] = "KelvaneTestTreeWindow";
+    static constexpr char kVariable[] = "qor_vcdev_info_var";
+
+    static LRESULT Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_CREATE) {
+            const auto *create = reinterpret_cast<const CREATESTRUCT *>(lParam);
+            vwin::SetWindowLongPtr(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+            return 0;
+        }
+        auto *self = reinterpret_cast<TreeWindow *>(vwin::GetWindowLongPtr(hWnd, GWLP_USERDATA));
+        if (message != WM_COPYDATA || self == nullptr)
+            return vwin::DefWindowProc(hWnd, message, wParam, lParam);
+        const auto *data = reinterpret_cast<const COPYDATASTRUCT *>(lParam);
+        if (data->dwData == 1100 && data->cbData == 72) {
+            TrackedState r;
+            const auto *bytes = static_cast<const char *>(data->lpData);
+            std::memcpy(&r.state, bytes, 4);
+            r.name.assign(bytes + 4, strnlen(bytes + 4, 68));
+            self->records.push_back(r);
+        }
+        return TRUE;
+    }
+
+    HWND window_ = nullptr;
+};
+
 // A thread with a message queue that ends when told to, for thread-end reports.
 void ReportThreadEnd() {
     std::promise<DWORD> id;
@@ -268,6 +323,57 @@ TEST_F(StateTracking, RecordsFollowTheRingsRules) {
         Report();
         EXPECT_EQ(window.Records(), Expected({{-1, "Rich"}}));
         window.End();
+    }
+}
+
+// The tree window's way exists only on the desktop builds, which know the variable.
+constexpr bool kTreeWay = kDebugBuild && KELVANE_TEST_DESKTOP;
+
+std::vector<TrackedState> ByTree(std::vector<TrackedState> records) {
+    return kTreeWay ? records : std::vector<TrackedState>{};
+}
+
+TEST_F(StateTracking, AProgramStartedFromTheIdeSendsItsRecordsToTheTreeWindow) {
+    SmeEnableStateTracking(1, 0);
+    // What the next report will say: Rich's state after it.
+    const auto reported = [this] {
+        Report();
+        return TrackedState{SME_APP(Rich)->currentState, "Rich"};
+    };
+    std::vector<TrackedState> made{reported(), reported()}; // nowhere to go yet: they wait
+    {
+        TreeWindow tree;
+        ASSERT_TRUE(tree.Exists());
+        made.push_back(reported());
+        EXPECT_EQ(tree.records, ByTree(made)) << "the waiting ones first";
+
+        // A tracking run as well: the records still take the tree's way only.
+        TrackingWindow tracking;
+        ASSERT_TRUE(tracking.Runs());
+        made.push_back(reported());
+        ReportThreadEnd();
+        made.push_back({-1, ""});
+        EXPECT_EQ(tree.records, ByTree(made));
+        if (kTreeWay) {
+            EXPECT_TRUE(tracking.Records().empty());
+        }
+
+        // The IDE gone, the variable left behind: the tracking window takes the records.
+        tree.Destroy();
+        std::vector<TrackedState> atTracking = kTreeWay ? std::vector<TrackedState>{} : made;
+        atTracking.push_back(reported());
+        EXPECT_EQ(tracking.Records(), Expected(atTracking));
+        tracking.End();
+
+        // Neither way open: reports wait, also past a tree window that does not take them.
+        const std::vector<TrackedState> waiting{reported(), reported(), reported()};
+        TrackingWindow later;
+        ASSERT_TRUE(later.Runs());
+        const TrackedState last = reported();
+        std::vector<TrackedState> delivered = waiting;
+        delivered.push_back(last);
+        EXPECT_EQ(later.Records(), Expected(delivered)) << "oldest first, none lost";
+        later.End();
     }
 }
 

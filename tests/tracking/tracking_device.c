@@ -5,6 +5,8 @@
  *   activate      activate the application (its default chain ends in state 2)
  *   switch        an event that moves between states 2 and 3
  *   deactivate    deactivate the application
+ *   end           end this application thread as the thread manager does, which reports the
+ *                 thread's end (the end record)
  *   quit          leave
  */
 #include <stdio.h>
@@ -66,6 +68,13 @@ int main(int argc, char **argv)
             SmeDeleteEvent(pEvent);
         } else if (strncmp(line, "deactivate", 10) == 0) {
             SmeDeactivateApp(SME_APP(Device));
+        } else if (strncmp(line, "end", 3) == 0) {
+            /* The thread manager reports the end before it tells the thread to leave its loop;
+             * this thread runs none, so the context names a thread that does not run, and
+             * only the report remains of the call. */
+            static SME_ENGINE_CONTEXT_T ended;
+            ended.threadId = 0xFFFFFFFFu;
+            AgtEndAppThread(&ended, NULL);
         } else if (strncmp(line, "quit", 4) == 0) {
             break;
         } else {

@@ -27,11 +27,11 @@ ide::Project *DebugSession::programProject() const {
     ide::Solution &solution = ide_.solution();
     for (const std::string &startup : solution.solutionBuild().startupProjects()) {
         for (const auto &project : solution.projects()) {
-            if (project->uniqueName() == startup && !project->program().empty()) return project.get();
+            if (project->uniqueName() == startup && !project->programPath().empty()) return project.get();
         }
     }
     for (const auto &project : solution.projects()) {
-        if (!project->program().empty()) return project.get();
+        if (!project->programPath().empty()) return project.get();
     }
     return nullptr;
 }
@@ -46,7 +46,7 @@ bool DebugSession::start(std::string *error) {
     if (!project) {
         return fail("No project names a program to run: add a line \"program PATH\" to the project file.");
     }
-    const QString program = QString::fromStdString(project->program());
+    const QString program = QString::fromStdString(project->programPath());
     if (!QFileInfo(program).isExecutable()) {
         return fail("The program " + program.toStdString() + " of " + project->name() + " cannot be run.");
     }

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "ide/ide.h"
-#include "lumbrix/shell/ide_event_forwarder.h"
-#include "lumbrix/services/ide_services.h"
 #include "lumbrix/protocol/control_connection.h"
 #include "lumbrix/protocol/ramulo_events_sink.h"
+#include "lumbrix/services/ide_services.h"
 #include "lumbrix/services/lumbrix_request_worker.h"
+#include "lumbrix/shell/ide_event_forwarder.h"
 #include "ramulo/editing/tree_editing.h"
 #include "ramulo/loading/protocol_host_requests.h"
 #include "ramulo/loading/solution_loader.h"

@@ -30,6 +30,7 @@ constexpr CommandEntry kTable[] = {
     {T::Action(kActGoToImplementation), "Go To Implementation", &GoToImplementation},
     {T::Action(kActOpenApplicationFile), "Open Application File", &OpenApplicationFile},
     {T::Action(kActOpenOtherFile), "Open File", &OpenOtherFile},
+    {T::Action(kActDropState), "Move State", &MoveDroppedState},
 
     // The tree window's messages.
     {T::Message(WM_COPYDATA), "Tracking Report", &TrackingCopyData},

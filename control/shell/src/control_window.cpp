@@ -256,6 +256,11 @@ bool RamuloControl::Window::DoubleClick(Node node) {
     return true;
 }
 
+bool RamuloControl::Window::DropOn(Node dragged, Node target) {
+    if (!tree_.view().isLive(dragged) || !tree_.view().isLive(target)) return false;
+    return Run(Trigger::Action(kActDropState), dragged, 0, static_cast<LPARAM>(target)) != 0;
+}
+
 velmora::ui::LabelStyle RamuloControl::Window::LabelStyle(Node node) {
     return LabelStyleFor(tree_, node, [this] {
         return std::string(control_.Requests().Raise<RequestId::GetActiveProjectName>());

@@ -45,6 +45,7 @@ class RamuloControl::Window {
     LRESULT Run(const Trigger &trigger, Node node, WPARAM wParam, LPARAM lParam);
     void RightClick(Node node, velmora::ui::ScreenPoint at);
     bool DoubleClick(Node node);
+    bool DropOn(Node dragged, Node target);
     velmora::ui::LabelStyle LabelStyle(Node node);
     void CloseSolution();
 

@@ -1,6 +1,7 @@
 #include "editing_commands.h"
 
 #include "ramulo/editing/tree_editing.h"
+#include "ramulo/model/node_flags.h"
 #include "vwin/win.h"
 
 namespace velmora::ramulo::shell {
@@ -61,6 +62,23 @@ LRESULT DeleteEventHandler(CommandCall &call) {
 LRESULT GoToImplementation(CommandCall &call) {
     return RunOnNode<&editing::GoToNode>(call);
 }
+LRESULT MoveDroppedState(CommandCall &call) {
+    const StateTree &tree = call.control.tree;
+    const Node dragged = call.node;
+    const Node target = static_cast<Node>(call.lParam);
+    // Taken: a state onto a state or the application of its own application, other than its
+    // parent, and not into its own subtree.
+    if (dragged == kNoNode || target == kNoNode || !tree.Is(dragged, NF_STATE)) return 0;
+    if (!tree.Is(target, NF_STATE | NF_APPLICATION) || target == dragged || target == tree.Parent(dragged))
+        return 0;
+    if (tree.ApplicationOf(dragged) != tree.ApplicationOf(target)) return 0;
+    for (Node above = target; above != kNoNode; above = tree.Parent(above))
+        if (above == dragged) return 0;
+    editing::EditingContext context = EditingOf(call.control);
+    editing::MoveState(context, dragged, target);
+    return 1;
+}
+
 LRESULT CreateEventIdFile(CommandCall &call) {
     editing::EditingContext context = EditingOf(call.control);
     editing::CreateEventIdFileCommand(context);

@@ -15,6 +15,7 @@ LRESULT DeleteState(CommandCall &call);        // 32769
 LRESULT EditEventHandler(CommandCall &call);   // 32770
 LRESULT DeleteEventHandler(CommandCall &call); // 32779
 LRESULT GoToImplementation(CommandCall &call); // a double click on a function's node
+LRESULT MoveDroppedState(CommandCall &call);   // a state dropped on another item (lParam)
 LRESULT CreateEventIdFile(CommandCall &call);  // 1241
 
 } // namespace velmora::ramulo::shell

@@ -103,6 +103,10 @@ void RamuloControl::DoubleClick(Node node) {
     if (window_) window_->DoubleClick(node);
 }
 
+bool RamuloControl::DropOn(Node dragged, Node target) {
+    return window_ && window_->DropOn(dragged, target);
+}
+
 velmora::ui::LabelStyle RamuloControl::LabelStyle(Node node) {
     return window_ ? window_->LabelStyle(node) : velmora::ui::LabelStyle{};
 }

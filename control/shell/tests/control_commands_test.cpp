@@ -91,6 +91,31 @@ TEST_F(Commands, TheChosenCommandRunsOnTheClickedItem) {
     EXPECT_TRUE(ui.script().empty()) << "the state dialog and the handler's confirmation were shown";
 }
 
+TEST_F(Commands, AStateDroppedOnAStateOfItsApplicationIsMovedThere) {
+    struct Case {
+        const char *dragged;
+        const char *target;
+        bool taken;
+    } cases[] = {
+        {"Dim", "Off  (default)", true},        // onto another state
+        {"Dim", "Light", true},                 // onto its application
+        {"Off  (default)", "Dim", true},        // into a sibling's subtree
+        {"Dim", "On", false},                   // onto its own parent: nothing to move
+        {"On", "Bright  (default)", false},     // into its own subtree
+        {"Dim", "Dim", false},                  // onto itself
+        {"Dim", "Closed  (default)", false},    // onto a state of another application
+        {"Light", "Off  (default)", false},     // an application is no state
+        {"EV_SWITCH", "Off  (default)", false}, // nor is a handler
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.dragged) + " onto " + c.target);
+        ran.clear();
+        EXPECT_EQ(control->DropOn(Find(c.dragged), Find(c.target)), c.taken);
+        const std::vector<RanEntry> expected = {{"Move State", c.dragged}};
+        EXPECT_EQ(ran, expected) << "every drop goes through the command table";
+    }
+}
+
 TEST_F(Commands, DoubleClickOpensOrGoesToByKind) {
     struct Case {
         const char *node;

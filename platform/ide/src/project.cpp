@@ -1,6 +1,7 @@
 #include "ide/project.h"
 
 #include <QFileInfo>
+#include <filesystem>
 #include <map>
 
 #include "ide/file_error.h"
@@ -126,12 +127,13 @@ ProjectItem* Project::findFile(std::string_view fullPath) const {
   return nullptr;
 }
 
-std::string Project::fileText() const {
-  return formatProjectFile({name_, nodesOf(items_, folderOf(fullName_)), program_, arguments_}).toStdString();
+std::string Project::programPath() const {
+  if (program_.empty()) return {};
+  return std::filesystem::path(folderOf(fullName_)).append(program_).lexically_normal().string();
 }
 
-std::string Project::program() const {
-  return program_.empty() ? std::string() : absolutePath(program_, folderOf(fullName_));
+std::string Project::fileText() const {
+  return formatProjectFile({name_, nodesOf(items_, folderOf(fullName_)), program_, arguments_}).toStdString();
 }
 
 bool Project::setProgram(std::string_view program, std::string_view arguments) {

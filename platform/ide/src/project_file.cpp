@@ -89,11 +89,11 @@ ProjectFileData parseProjectFile(const std::string& fileName, const QString& tex
 QString formatProjectFile(const ProjectFileData& data) {
   QString out = QStringLiteral("# Velmora project\n") + kProjectHeader + "\n";
   out += "name " + nameText(data.name) + "\n";
-  formatNodes(data.items, 0, out);
-  if (!data.program.empty()) out += "program " + QString::fromStdString(data.program) + "\n";
-  if (!data.program.empty() && !data.arguments.empty()) {
-    out += "arguments " + QString::fromStdString(data.arguments) + "\n";
+  if (!data.program.empty()) {
+    out += "program " + nameText(data.program) + "\n";
+    if (!data.arguments.empty()) out += "arguments " + nameText(data.arguments) + "\n";
   }
+  formatNodes(data.items, 0, out);
   return out;
 }
 

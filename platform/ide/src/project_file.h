@@ -3,6 +3,7 @@
 //
 //   velmora project 1
 //   name Crossing
+//   program build/crossing
 //   file main.c
 //   folder Source Files
 //       file src/crossing.c
@@ -29,8 +30,8 @@ struct ProjectNode {
 struct ProjectFileData {
   std::string name;
   std::vector<ProjectNode> items;
-  std::string program{};    // the program the project runs, as written; empty for none
-  std::string arguments{};  // its arguments, as written
+  std::string program{};    // the program the project builds and runs, as written; empty for none
+  std::string arguments{};  // its arguments, as written; empty for none
 };
 
 inline constexpr const char* kProjectHeader = "velmora project 1";

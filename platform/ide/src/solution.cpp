@@ -225,7 +225,7 @@ Project& Solution::addNewProject(std::string_view name, std::string_view path) {
     for (const QString& made : madeFolders) QDir().rmdir(made);
   };
   std::string error;
-  const QString text = formatProjectFile({std::string(name), {}});
+  const QString text = formatProjectFile({std::string(name), {}, {}});
   if (!QDir().mkpath(folder) || !writeFileSafely(projectFile, encodeText(text, {}), &error)) {
     undoFiles();
     throw FileError(projectFile, 0, "cannot be written: " + (error.empty() ? std::string("no folder") : error));

@@ -56,7 +56,7 @@ void Solution::createFromSourceFolder(std::string_view folderPath, std::string_v
   }
 
   const QDir top(QString::fromStdString(folder));
-  const ProjectFileData project{std::string(name), sourcesIn(top, top)};
+  const ProjectFileData project{std::string(name), sourcesIn(top, top), {}};
   std::string error;
   if (!writeFileSafely(projectFile, encodeText(formatProjectFile(project), {}), &error)) {
     throw FileError(projectFile, 0, "cannot be written: " + error);

@@ -36,7 +36,8 @@ TEST_F(ProjectTest, TheProgramAProjectRunsIsReadAndWrittenWithItsFile) {
   writeDemo();
   writeFile("crossing/crossing.vmproj", "velmora project 1\nprogram ../bin/crossing\nname Crossing\narguments day.txt  -v\n");
   ide_.solution().open(path("demo.vmsln"));
-  EXPECT_EQ(project(1).program(), path("bin/crossing"));
+  EXPECT_EQ(project(1).program(), "../bin/crossing");
+  EXPECT_EQ(project(1).programPath(), path("bin/crossing"));
   EXPECT_EQ(project(1).arguments(), "day.txt  -v");
   EXPECT_EQ(project(2).program(), "");
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "ide/file_error.h"
 #include "solution_fixture.h"
 #include "velmora/testing/file_size_limit.h"
@@ -78,6 +80,19 @@ TEST_F(SolutionFileTest, WritingBackKeepsEverythingAndTheFilesLineEnds) {
   EXPECT_EQ(other.solution().solutionBuild().startupProjects(), std::vector<std::string>{"crossing/crossing.vmproj"});
 }
 
+TEST_F(SolutionFileTest, TheProgramAProjectNamesIsReadAndKeptWhenTheFileIsWrittenAgain) {
+  std::filesystem::create_directories(path("lamp"));
+  writeFile("lamp/lamp.vmproj", "velmora project 1\nname Lamp\nprogram ../build/lamp\nfile main.c\n");
+  writeFile("lamp.vmsln", "velmora solution 1\nproject lamp/lamp.vmproj\n");
+  ide_.solution().open(path("lamp.vmsln"));
+  Project& lamp = project(1);
+  EXPECT_EQ(lamp.program(), "../build/lamp");
+  EXPECT_EQ(lamp.programPath(), path("build/lamp"));
+  ASSERT_NE(lamp.object()->addFile(path("lamp/Lamp.c")), nullptr);
+  EXPECT_EQ(readFile(path("lamp/lamp.vmproj")),
+            "# Velmora project\nvelmora project 1\nname Lamp\nprogram ../build/lamp\nfile main.c\nfile Lamp.c\n");
+}
+
 TEST_F(SolutionFileTest, NamesStartingWithAZeroWidthNoBreakSpaceAreWrittenBack) {
   // U+FEFF at the start of a value is a character of the name, not a byte order mark.
   const std::string odd = "\xEF\xBB\xBF" "odd.c";
@@ -138,6 +153,8 @@ TEST_F(SolutionFileTest, BrokenFilesNameTheFileAndLineAndChangeNothing) {
        "a second \"program\" line (the first is on line 3)"},
       {"arguments without program", "velmora solution 1\nproject crossing/crossing.vmproj\n",
        "velmora project 1\nname A\narguments -v\n", "crossing/crossing.vmproj", 3, "without a \"program\""},
+      {"program without value", "velmora solution 1\nproject crossing/crossing.vmproj\n",
+       "velmora project 1\nname A\nprogram\n", "crossing/crossing.vmproj", 3, "needs a value"},
   };
   openDemo();
   for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "vbase/user_folder.h"
+#include "velmora/files/file_access.h"
 
 namespace velmora::rapi {
 namespace {
@@ -49,6 +50,19 @@ bool LoadServerAddress(const std::string &path, ServerAddress &address, std::str
         }
     }
     return true;
+}
+
+bool SaveServerAddress(const std::string &path, const ServerAddress &address, std::string &error) {
+    if (address.host.empty() || address.host.find_first_of(" \t\r\n#=") != std::string::npos) {
+        error = "\"" + address.host + "\" is no host name";
+        return false;
+    }
+    if (address.port == 0) {
+        error = "port 0 is no port to connect to";
+        return false;
+    }
+    const std::string text = "host = " + address.host + "\nport = " + std::to_string(address.port) + "\n";
+    return velmora::files::replaceFileSafely(path, text, &error);
 }
 
 int ConnectTo(const ServerAddress &address, std::string &error) {

@@ -139,5 +139,25 @@ TEST_F(AddressSetting, BadLinesNameTheLine) {
     }
 }
 
+TEST_F(AddressSetting, ASavedAddressReadsBackAndABadOneLeavesTheFileAsItWas) {
+    ServerAddress saved{"board.local", 5001};
+    std::string error;
+    ASSERT_TRUE(SaveServerAddress(Path("rapi.conf"), saved, error)) << error;
+    ServerAddress read;
+    ASSERT_TRUE(LoadServerAddress(Path("rapi.conf"), read, error)) << error;
+    EXPECT_EQ(read.host, saved.host);
+    EXPECT_EQ(read.port, saved.port);
+
+    for (const ServerAddress &bad :
+         {ServerAddress{"", 5}, ServerAddress{"a b", 5}, ServerAddress{"a\nport = 9", 5},
+          ServerAddress{"a#b", 5}, ServerAddress{"board", 0}}) {
+        error.clear();
+        EXPECT_FALSE(SaveServerAddress(Path("rapi.conf"), bad, error)) << bad.host;
+        EXPECT_FALSE(error.empty());
+        ASSERT_TRUE(LoadServerAddress(Path("rapi.conf"), read, error));
+        EXPECT_EQ(read.host, "board.local") << bad.host;
+    }
+}
+
 } // namespace
 } // namespace velmora::rapi

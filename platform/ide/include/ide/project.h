@@ -142,6 +142,16 @@ class Project {
   // project list uses); a solution folder's name.
   std::string uniqueName() const;
   bool isSolutionFolder() const { return fullName_.empty(); }
+  // The program the project builds, which `velmora track` runs and the Studio starts when
+  // debugging starts: as its file names it ("program build/crossing"), and as a path (a relative
+  // one taken from the project file's folder); empty when the file names none. Its arguments as
+  // written, split at blanks by the host that runs it.
+  const std::string& program() const { return program_; }
+  std::string programPath() const;
+  const std::string& arguments() const { return arguments_; }
+  // Names the program (empty: none) and its arguments, writing the project file; false when it
+  // cannot be written or a value cannot be stored (nothing then changes).
+  bool setProgram(std::string_view program, std::string_view arguments);
 
   ProjectItems& projectItems() { return items_; }
   // The project as a C++ project; nothing for a solution folder.
@@ -150,15 +160,6 @@ class Project {
 
   // The item of a file, searched through every folder; nothing when it is not in the project.
   ProjectItem* findFile(std::string_view fullPath) const;
-
-  // The program the project runs when debugging starts, as its project file names it: an
-  // absolute path (a relative one is taken from the project's folder); empty when none. Its
-  // arguments as written, split at blanks by the host that runs it.
-  std::string program() const;
-  const std::string& arguments() const { return arguments_; }
-  // Names the program (empty: none) and its arguments, writing the project file; false when it
-  // cannot be written or a value cannot be stored (nothing then changes).
-  bool setProgram(std::string_view program, std::string_view arguments);
 
   // Writes the project file; false when it could not be written (the old file stays).
   bool save(std::string* error = nullptr) const;

@@ -18,6 +18,10 @@ struct ServerAddress {
 // a line that cannot be read.
 bool LoadServerAddress(const std::string &path, ServerAddress &address, std::string &error);
 std::string DefaultSettingsPath();
+// Replaces the settings file at path with one naming the address (safely: the old file stays
+// whole when the new one cannot be written). False with a message for a host the file cannot
+// hold (empty, blanks, a line break or "#"), port 0, or a failed write.
+bool SaveServerAddress(const std::string &path, const ServerAddress &address, std::string &error);
 
 // Opens a TCP connection; -1 with a message on failure.
 int ConnectTo(const ServerAddress &address, std::string &error);

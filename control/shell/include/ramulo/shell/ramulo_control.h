@@ -47,6 +47,7 @@ class RamuloControl final : public velmora::ramulo::RamuloCtrlObject,
     HWND TreeWindow() override;
     void RightClick(Node node, velmora::ui::ScreenPoint at) override;
     void DoubleClick(Node node) override;
+    bool DropOn(Node dragged, Node target) override;
     velmora::ui::LabelStyle LabelStyle(Node node) override;
     void WatchCommands(std::function<void(const CommandEntry &entry, Node node)> watcher) override;
 

@@ -29,6 +29,10 @@ class IRamuloTreeAccess : public velmora::com::IUnknown {
     virtual void RightClick(Node node, velmora::ui::ScreenPoint at) = 0;
     // A double click (or Return) on the node.
     virtual void DoubleClick(Node node) = 0;
+    // A drag of the node dropped on the target: a state dropped on another state or the
+    // application of its own application moves there with its subtree. False when the drop is
+    // not taken (nothing happens then, as a tree view shows a drop it refuses).
+    virtual bool DropOn(Node dragged, Node target) = 0;
     // The weight and colour the node's label is painted in now.
     virtual velmora::ui::LabelStyle LabelStyle(Node node) = 0;
     // Called with every entry of the command table the tree window runs, and the node it acts on.

@@ -1,0 +1,136 @@
+// chart: an application's state chart exported from the control's tree, in the forms the
+// chart window saves (text diagram, monochrome bitmap, SVG) and as a PNG image and Mermaid and
+// PlantUML state diagram texts.
+#include <QBuffer>
+#include <QGuiApplication>
+#include <iostream>
+#include <memory>
+
+#include "chart/bitmap_export.h"
+#include "chart/chart_layout.h"
+#include "chart/chart_model.h"
+#include "chart/chart_settings.h"
+#include "chart/svg_export.h"
+#include "chart/text_export.h"
+#include "chart/text_metrics.h"
+#include "chart_image.h"
+#include "command.h"
+#include "diagram_text.h"
+#include "messages.h"
+#include "solution_place.h"
+#include "tree_control.h"
+
+namespace velmora::cli {
+namespace {
+
+QSize parseSize(const std::optional<std::string> &text) {
+    if (!text) return {};
+    int width = 0, height = 0;
+    char separator = 0, extra = 0;
+    if (std::sscanf(text->c_str(), "%d%c%d%c", &width, &separator, &height, &extra) != 3 ||
+        (separator != 'x' && separator != 'X') || width < 1 || height < 1 || width > 20000 || height > 20000)
+        throw UsageError("--size is WIDTHxHEIGHT, for example 800x600");
+    return {width, height};
+}
+
+// Qt's own notes about its environment (no runtime folder, say) are no product messages.
+void quietQtMessages(QtMsgType type, const QMessageLogContext &, const QString &text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) report(text.toStdString());
+}
+
+// Fonts need the GUI application object; a host without a display draws offscreen.
+std::unique_ptr<QGuiApplication> guiApplication() {
+    if (QCoreApplication::instance()) return nullptr;
+    qInstallMessageHandler(quietQtMessages);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "velmora";
+    static char *argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int write(const std::string &path, const std::string &bytes) {
+    if (path == "-") {
+        std::cout << bytes << std::flush;
+        return kExitDone;
+    }
+    const std::string error = ::velmora::ramulo::chart::WriteExportFile(path, bytes);
+    if (!error.empty()) {
+        report(path + ": " + error);
+        return kExitFailed;
+    }
+    return kExitDone;
+}
+
+} // namespace
+
+int RunChart(const Invocation &invocation) {
+    const Arguments &args = invocation.arguments;
+    static const char *const kForms[] = {"txt", "bmp", "svg", "png", "mermaid", "plantuml"};
+    std::string form;
+    for (const char *candidate : kForms) {
+        if (!args.value(candidate)) continue;
+        if (!form.empty())
+            throw UsageError("give one export: --" + form + " and --" + candidate + " exclude each other");
+        form = candidate;
+    }
+    if (form.empty())
+        throw UsageError("give one export: --txt, --bmp, --svg, --png, --mermaid or --plantuml");
+    const std::string path = *args.value(form);
+    const QSize size = parseSize(args.value("size"));
+    if (args.value("size") && form != "bmp" && form != "png")
+        throw UsageError("--size goes with --bmp and --png");
+    if ((form == "bmp" || form == "png") && path == "-")
+        throw UsageError("images are written to files, not to -");
+
+    CommandLineUi ui(Confirmation::Mode::Refuse);
+    int status = kExitDone;
+    std::unique_ptr<Session> session = OpenSolution(invocation.solutionOption, ui, &status);
+    if (!session) return status;
+    TreeControl control(*session);
+    // What the control said while it read the files (a broken application, say).
+    session->reportPane();
+    ::velmora::ramulo::Node root = ::velmora::ramulo::kNoNode;
+    try {
+        root = control.application(args.required("app"));
+        if (const auto state = args.value("state")) root = control.state(root, *state);
+    } catch (const NotInTree &missing) {
+        report(missing.what());
+        return kExitFailed;
+    }
+    const ::velmora::ramulo::StateTree &tree = control.tree();
+    if (form == "txt") return write(path, ::velmora::ramulo::chart::TextDiagram(tree, root));
+
+    const ::velmora::ramulo::chart::ChartModel model =
+        ::velmora::ramulo::chart::ChartModel::Build(tree, root);
+    const int maxLevel = ::velmora::ramulo::chart::ChartMaxLevel();
+    if (form == "mermaid") return write(path, StateDiagramText(model, DiagramDialect::Mermaid));
+    if (form == "plantuml") return write(path, StateDiagramText(model, DiagramDialect::PlantUml));
+    if (form == "svg") {
+        const ::velmora::ramulo::chart::MonospaceMetrics metrics;
+        ::velmora::ramulo::chart::ChartLayout layout(maxLevel);
+        layout.Update(model, metrics);
+        ::velmora::ramulo::chart::SvgOptions options;
+        options.marked = model.CurrentStates();
+        return write(path, ::velmora::ramulo::chart::ChartSvg(model, layout, metrics, options));
+    }
+
+    const auto application = guiApplication();
+    const QImage image = DrawChart(model, maxLevel, size);
+    if (form == "png") {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG")) {
+            report("the chart could not be encoded as PNG");
+            return kExitFailed;
+        }
+        return write(path, bytes.toStdString());
+    }
+    const ::velmora::ramulo::chart::RgbPixels pixels{
+        image.width(), image.height(), static_cast<int>(image.bytesPerLine()), image.constBits()};
+    const std::vector<std::uint8_t> bitmap = ::velmora::ramulo::chart::EncodeMonochromeBitmap(pixels);
+    return write(path, std::string(bitmap.begin(), bitmap.end()));
+}
+
+} // namespace velmora::cli

@@ -1,0 +1,209 @@
+#include "command_line_ui.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "messages.h"
+
+namespace velmora::cli {
+namespace {
+
+// A caption or entry text as a user reads it: no "&" mnemonic, no trailing ":" or "...",
+// lower case.
+std::string readable(std::string_view text) {
+    std::string plain;
+    for (char c : text)
+        if (c != '&') plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    while (!plain.empty() && (plain.back() == ':' || plain.back() == '.' || plain.back() == ' '))
+        plain.pop_back();
+    return plain;
+}
+
+bool isQuestion(ui::MessageButtons buttons) {
+    return buttons != ui::MessageButtons::Ok && buttons != ui::MessageButtons::RetryCancel;
+}
+
+ui::Answer agreeing(ui::MessageButtons buttons) {
+    return buttons == ui::MessageButtons::OkCancel ? ui::Answer::Ok : ui::Answer::Yes;
+}
+
+ui::Answer declining(ui::MessageButtons buttons) {
+    switch (buttons) {
+    case ui::MessageButtons::YesNo:
+        return ui::Answer::No;
+    case ui::MessageButtons::Ok:
+        return ui::Answer::Ok;
+    default:
+        return ui::Answer::Cancel;
+    }
+}
+
+} // namespace
+
+int fieldByCaption(const ui::DialogModel &dialog, std::string_view caption) {
+    const std::string wanted = readable(caption);
+    for (const ui::Field &field : dialog.fields())
+        if (field.kind != ui::FieldKind::Label && readable(field.caption).rfind(wanted, 0) == 0)
+            return field.id;
+    // A text box is often captioned by the label before it.
+    const auto &fields = dialog.fields();
+    for (std::size_t i = 0; i + 1 < fields.size(); ++i)
+        if (fields[i].kind == ui::FieldKind::Label && readable(fields[i].caption).rfind(wanted, 0) == 0 &&
+            fields[i + 1].kind != ui::FieldKind::Label)
+            return fields[i + 1].id;
+    return -1;
+}
+
+void CommandLineUi::expectMenu(std::string entryText) {
+    menus_.push_back(std::move(entryText));
+}
+
+void CommandLineUi::expectDialog(std::string title, std::function<void(ui::DialogModel &)> fill) {
+    dialogs_.push_back({std::move(title), std::move(fill)});
+}
+
+void CommandLineUi::expectSaveFile(std::string path) {
+    savePaths_.push_back(std::move(path));
+}
+
+void CommandLineUi::expectSettings(std::function<void(lumbrix::SettingsDialogModel &)> fill) {
+    settings_ = std::move(fill);
+}
+
+void CommandLineUi::expectCodeLineCalculator(std::function<void(lumbrix::IdeServices &)> run) {
+    calculator_ = std::move(run);
+}
+
+bool CommandLineUi::allAnswered() const {
+    return menus_.empty() && dialogs_.empty() && savePaths_.empty() && !settings_ && !calculator_;
+}
+
+void CommandLineUi::fail(const std::string &reason) {
+    report(reason);
+    ++reported_;
+    failed_ = true;
+}
+
+ui::Answer CommandLineUi::messageBox(const ui::MessageBoxRequest &request) {
+    if (isQuestion(request.buttons)) {
+        if (confirmation_.confirm(request.text)) return agreeing(request.buttons);
+        failed_ = true;
+        ++reported_;
+        return declining(request.buttons);
+    }
+    if (request.icon == ui::MessageIcon::Error || request.icon == ui::MessageIcon::Warning ||
+        request.buttons == ui::MessageButtons::RetryCancel) {
+        fail(request.text);
+        return declining(request.buttons);
+    }
+    report(request.text);
+    ++reported_;
+    return ui::Answer::Ok;
+}
+
+int CommandLineUi::popupMenu(const ui::Menu &menu, ui::ScreenPoint) {
+    if (menus_.empty()) return 0; // nobody chose anything: the menu is dismissed
+    const std::string wanted = readable(menus_.front());
+    menus_.pop_front();
+    for (const ui::MenuEntry &entry : menu.entries()) {
+        if (entry.isSeparator() || readable(entry.text) != wanted) continue;
+        if (entry.greyed) {
+            fail("\"" + entry.text + "\" cannot be chosen for this item now");
+            return 0;
+        }
+        return entry.command;
+    }
+    fail("\"" + wanted + "\" is not offered for this item");
+    return 0;
+}
+
+ui::DialogResult CommandLineUi::runDialog(ui::DialogModel &dialog) {
+    // A dialog may change its title when it is shown (one dialog for an application and a state).
+    const std::string shownFirst = dialog.title();
+    dialog.start();
+    const bool expected = !dialogs_.empty() && (readable(dialogs_.front().title) == readable(shownFirst) ||
+                                                readable(dialogs_.front().title) == readable(dialog.title()));
+    if (!expected) {
+        // The control offers to create the event identifier list file when it knows none; a
+        // command that did not ask for it leaves it for the events-file command.
+        if (readable(dialog.title()) != readable(kEventIdFileDialogTitle))
+            fail("the dialog \"" + dialog.title() + "\" was not expected; nothing was entered in it");
+        dialog.userCancel();
+        return ui::DialogResult::Cancel;
+    }
+    ExpectedDialog answer = std::move(dialogs_.front());
+    dialogs_.pop_front();
+    const int reportedBefore = reported_;
+    try {
+        answer.fill(dialog);
+    } catch (const ui::DialogUseError &error) {
+        fail(dialog.title() + ": " + error.what());
+    }
+    if (!dialog.result()) {
+        // OK was refused (its message is out already) or could not be pressed: the user gives up.
+        if (reported_ == reportedBefore)
+            report("\"" + dialog.title() + "\" does not take what was entered: its OK cannot be pressed");
+        failed_ = true;
+        dialog.userCancel();
+    }
+    return dialog.result().value_or(ui::DialogResult::Cancel);
+}
+
+std::optional<std::string> CommandLineUi::saveFile(const ui::SaveFileRequest &request) {
+    if (savePaths_.empty()) {
+        fail("no file was given for \"" + request.title + "\"");
+        return std::nullopt;
+    }
+    std::string path = savePaths_.front();
+    savePaths_.pop_front();
+    return path; // the command asked for this file: no question about replacing it
+}
+
+bool CommandLineUi::showHelp(const std::string &pagePath) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(pagePath, ignored)) return false;
+    report("help: " + pagePath);
+    return true;
+}
+
+bool CommandLineUi::shellOpen(const std::string &pathOrUrl) {
+    report("open: " + pathOrUrl);
+    return true;
+}
+
+void CommandLineUi::showError(std::string_view caption, std::string_view text) {
+    (void)caption;
+    fail(std::string(text));
+}
+
+void CommandLineUi::showCodeLineCalculator(lumbrix::IdeServices &services) {
+    if (!calculator_) return;
+    auto run = std::move(calculator_);
+    calculator_ = nullptr;
+    run(services);
+}
+
+void CommandLineUi::showSettingsDialog(lumbrix::SettingsDialogModel &dialog) {
+    if (!settings_) {
+        dialog.pressCancel();
+        return;
+    }
+    auto fill = std::move(settings_);
+    settings_ = nullptr;
+    fill(dialog);
+    if (dialog.outcome() == lumbrix::SettingsDialogModel::Outcome::Open) {
+        failed_ = true;
+        dialog.pressCancel();
+    }
+}
+
+void CommandLineUi::showAboutBox() {
+    report(std::string(lumbrix::AboutBox::kVersionLine));
+}
+
+void CommandLineUi::showHelp(std::string_view page) {
+    showHelp(std::string(page));
+}
+
+} // namespace velmora::cli

@@ -1,0 +1,116 @@
+#include "diagram_text.h"
+
+#include <vector>
+
+#include "ramulo/model/node_labels.h"
+
+namespace velmora::cli {
+namespace {
+
+using ::velmora::ramulo::chart::ChartModel;
+using ::velmora::ramulo::chart::ChartState;
+
+// A state's name as an identifier of the diagram: state names are C identifiers, so only an
+// application label that is none (never written by Velmora) needs mending.
+std::string identifier(const std::string &name) {
+    std::string id;
+    for (char c : name)
+        id += (std::isalnum(static_cast<unsigned char>(c)) || c == '_') ? c : '_';
+    return id.empty() ? std::string("state") : id;
+}
+
+std::string functionOf(const std::string &label) {
+    return ::velmora::ramulo::FunctionNameOf(label);
+}
+
+std::string handlerLabel(const ::velmora::ramulo::chart::ChartHandler &handler) {
+    const std::string action = functionOf(handler.actionLabel);
+    return action.empty() ? handler.event : handler.event + " / " + action;
+}
+
+class DiagramWriter {
+  public:
+    DiagramWriter(const ChartModel &model, DiagramDialect dialect) : model_(model), dialect_(dialect) {}
+
+    std::string write() {
+        out_ = dialect_ == DiagramDialect::Mermaid ? "stateDiagram-v2\n" : "@startuml\n";
+        if (!model_.empty()) {
+            out_ += indent(1) + "[*] --> " + identifier(model_.state(0).name) + "\n";
+            writeStates();
+            writeTransitions();
+        }
+        if (dialect_ == DiagramDialect::PlantUml) out_ += "@enduml\n";
+        return out_;
+    }
+
+  private:
+    static std::string indent(int level) { return std::string(4 * static_cast<std::size_t>(level), ' '); }
+
+    // Pre-order over the states; a composite's block closes after its subtree.
+    void writeStates() {
+        std::vector<int> open;
+        for (int index = 0; index < model_.size(); ++index) {
+            while (!open.empty() && index >= model_.state(open.back()).subtreeEnd)
+                closeBlock(open);
+            const ChartState &state = model_.state(index);
+            const int level = static_cast<int>(open.size()) + 1;
+            const std::string id = identifier(state.name);
+            // A state's description lines come before its block: inside it they would describe
+            // the block's own states.
+            writeDescription(state, level);
+            if (state.children.empty()) {
+                out_ += indent(level) + (dialect_ == DiagramDialect::PlantUml ? "state " : "") + id + "\n";
+            } else {
+                out_ += indent(level) + "state " + id + " {\n";
+            }
+            if (!state.children.empty()) {
+                for (int child : state.children)
+                    if (model_.state(child).isDefault)
+                        out_ += indent(level + 1) + "[*] --> " + identifier(model_.state(child).name) + "\n";
+                open.push_back(index);
+            }
+        }
+        while (!open.empty())
+            closeBlock(open);
+    }
+
+    void closeBlock(std::vector<int> &open) {
+        open.pop_back();
+        out_ += indent(static_cast<int>(open.size()) + 1) + "}\n";
+    }
+
+    void writeDescription(const ChartState &state, int level) {
+        const std::string id = identifier(state.name);
+        if (const std::string entry = functionOf(state.entryLabel); !entry.empty())
+            out_ += indent(level) + id + " : entry / " + entry + "\n";
+        if (const std::string exit = functionOf(state.exitLabel); !exit.empty())
+            out_ += indent(level) + id + " : exit / " + exit + "\n";
+        for (const auto &handler : state.handlers)
+            if (handler.internal || !handler.hasTarget)
+                out_ += indent(level) + id + " : " + handlerLabel(handler) + "\n";
+    }
+
+    void writeTransitions() {
+        for (const ChartState &state : model_.states()) {
+            for (const auto &handler : state.handlers) {
+                if (handler.internal || !handler.hasTarget) continue;
+                const int target = model_.FindByName(handler.target);
+                const std::string to = target >= 0 ? model_.state(target).name : handler.target;
+                out_ += indent(1) + identifier(state.name) + " --> " + identifier(to) + " : " +
+                        handlerLabel(handler) + "\n";
+            }
+        }
+    }
+
+    const ChartModel &model_;
+    DiagramDialect dialect_;
+    std::string out_;
+};
+
+} // namespace
+
+std::string StateDiagramText(const ChartModel &model, DiagramDialect dialect) {
+    return DiagramWriter(model, dialect).write();
+}
+
+} // namespace velmora::cli

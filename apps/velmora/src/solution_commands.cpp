@@ -1,0 +1,119 @@
+// The commands on the solution as a whole: new-solution, tree, settings, lines.
+#include <filesystem>
+#include <iostream>
+#include <set>
+
+#include "command.h"
+#include "confirmation.h"
+#include "ide/file_error.h"
+#include "ide/ide.h"
+#include "linecount/code_line_calculator.h"
+#include "linecount/count_plan.h"
+#include "lumbrix/settings/settings_dialog_model.h"
+#include "messages.h"
+#include "ramulo/model/tree_dump.h"
+#include "solution_place.h"
+#include "tree_control.h"
+#include "tree_json.h"
+
+namespace velmora::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isPlainName(const std::string &name) {
+    return !name.empty() && name.find_first_of("/\\\n\r") == std::string::npos && name != "." && name != "..";
+}
+
+} // namespace
+
+int RunNewSolution(const Invocation &invocation) {
+    const Arguments &args = invocation.arguments;
+    if (invocation.solutionOption)
+        throw UsageError("new-solution takes the solution file as its argument, not -s");
+    fs::path file = fs::absolute(args.positionals().front()).lexically_normal();
+    if (file.extension() != ".vmsln") throw UsageError("the solution file's name must end in .vmsln");
+    const std::vector<std::string> projects = args.values("project");
+    std::set<std::string> seen;
+    for (const std::string &name : projects) {
+        if (!isPlainName(name)) throw UsageError("\"" + name + "\" cannot be a project's name");
+        if (!seen.insert(name).second) throw UsageError("the project " + name + " is given twice");
+    }
+    // Everything is checked before the first file is written.
+    std::error_code error;
+    if (!fs::is_directory(file.parent_path(), error)) {
+        report("no folder " + file.parent_path().string() + " for the solution");
+        return kExitFailed;
+    }
+    if (fs::exists(file, error)) {
+        report(file.string() + " exists already");
+        return kExitFailed;
+    }
+    for (const std::string &name : projects) {
+        const fs::path projectFile = file.parent_path() / (name + ".vmproj");
+        if (fs::exists(projectFile, error)) {
+            report(projectFile.string() + " exists already");
+            return kExitFailed;
+        }
+    }
+    ide::Ide ide;
+    try {
+        ide.solution().create(file.string());
+        for (const std::string &name : projects)
+            ide.solution().addNewProject(name, (file.parent_path() / (name + ".vmproj")).string());
+    } catch (const ide::FileError &failure) {
+        report(failure.what());
+        return kExitFailed;
+    }
+    return kExitDone;
+}
+
+int RunTree(const Invocation &invocation) {
+    CommandLineUi ui(Confirmation::Mode::Refuse);
+    int status = kExitDone;
+    std::unique_ptr<Session> session = OpenSolution(invocation.solutionOption, ui, &status);
+    if (!session) return status;
+    TreeControl control(*session);
+    // What the control said while it read the files (a broken application, say).
+    session->reportPane();
+    std::cout << (invocation.arguments.flag("json") ? TreeJson(control.tree())
+                                                    : ::velmora::ramulo::DumpTree(control.tree()));
+    return ui.failed() ? kExitFailed : kExitDone;
+}
+
+int RunSettings(const Invocation &invocation) {
+    const Arguments &args = invocation.arguments;
+    const std::optional<std::string> level = args.value("max-level");
+    const std::optional<std::string> type = args.value("file-type");
+    if (type && *type != "c" && *type != "cpp") throw UsageError("--file-type is c or cpp");
+
+    CommandLineUi ui(Confirmation::Mode::Refuse);
+    auto session = std::make_unique<Session>(ui);
+    if (!session->start()) return kExitFailed;
+    std::string shownLevel;
+    int shownType = 0;
+    ui.expectSettings([&](lumbrix::SettingsDialogModel &dialog) {
+        if (level) {
+            dialog.setLevelText(*level);
+            dialog.leaveLevelBox();
+        }
+        if (type) dialog.chooseFileType(*type == "cpp" ? lumbrix::kFileTypeCpp : lumbrix::kFileTypeC);
+        if (level || type) {
+            dialog.pressOk();
+        } else {
+            dialog.pressCancel();
+        }
+        shownLevel = dialog.levelText();
+        shownType = dialog.fileType();
+    });
+    if (!session->ide().executeCommand("Lumbrix.Connect.Setting") || !ui.allAnswered()) {
+        report("the settings dialog could not be opened");
+        return kExitFailed;
+    }
+    if (ui.failed()) return kExitFailed;
+    std::cout << "max-level " << shownLevel << "\nfile-type "
+              << (shownType == lumbrix::kFileTypeCpp ? "cpp" : "c") << '\n';
+    return kExitDone;
+}
+
+} // namespace velmora::cli

@@ -1,0 +1,118 @@
+// The bridge is loaded when first connected through, and kept until this object goes: its reader
+// thread may still be ending after a disconnect that gave up waiting for it.
+#include "ide/device_tracking.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "ide/ide.h"
+#include "velmora/files/file_access.h"
+#include "vrapi/settings.h"
+#include "vwin/handle.h"
+#include "vwin/library.h"
+
+namespace velmora::ide {
+namespace {
+
+constexpr char kTrackingVariable[] = "qor_vcdev_info_var";
+constexpr char kBridgeFile[] = "libTessaro.so";
+
+// libTessaro.so in the folder this library was loaded from: the two are installed together.
+std::string installedBridge() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void *>(&installedBridge), &info) == 0 || info.dli_fname == nullptr)
+        return kBridgeFile;
+    return (std::filesystem::path(info.dli_fname).parent_path() / kBridgeFile).string();
+}
+
+// Puts back the settings file as it was before a device was named: its bytes, or no file.
+void restoreSettings(const std::string &path, const std::optional<std::string> &bytes) {
+    if (bytes) {
+        files::replaceFileSafely(path, *bytes);
+    } else {
+        std::error_code ignored; // nothing to remove is as good as removed
+        std::filesystem::remove(path, ignored);
+    }
+}
+
+std::string describe(const rapi::ServerAddress &address) {
+    return address.host + " port " + std::to_string(address.port);
+}
+
+} // namespace
+
+DeviceTracking::DeviceTracking(Ide &ide, std::string bridgeLibrary)
+    : ide_(ide), bridgeLibrary_(bridgeLibrary.empty() ? installedBridge() : std::move(bridgeLibrary)) {
+    cookie_ = ide_.events().dteEvents().advise(*this);
+}
+
+DeviceTracking::~DeviceTracking() {
+    ide_.events().dteEvents().unadvise(cookie_);
+    disconnect();
+    if (bridge_) vwin::FreeLibrary(static_cast<HMODULE>(bridge_));
+}
+
+DeviceTracking::TreeWindow DeviceTracking::trackingVariableWindow() {
+    const char *text = std::getenv(kTrackingVariable);
+    return text ? vwin::HandleFromText(text) : nullptr;
+}
+
+std::string DeviceTracking::loadBridge() {
+    if (bridge_) return {};
+    HMODULE library = vwin::LoadLibrary(bridgeLibrary_.c_str());
+    if (library == nullptr)
+        return "cannot load the bridge " + bridgeLibrary_ + ": " + vwin::LastLibraryError();
+    auto init = reinterpret_cast<int (*)(TreeWindow)>(vwin::GetProcAddress(library, "EST_InitRAPI"));
+    auto uninit = reinterpret_cast<int (*)()>(vwin::GetProcAddress(library, "EST_UnInitRAPI"));
+    if (init == nullptr || uninit == nullptr) {
+        vwin::FreeLibrary(library);
+        return bridgeLibrary_ + " is no device tracking bridge: it lacks EST_InitRAPI or EST_UnInitRAPI";
+    }
+    bridge_ = library;
+    init_ = init;
+    uninit_ = uninit;
+    return {};
+}
+
+DeviceConnectResult DeviceTracking::connect(const std::optional<DeviceAddress> &device,
+                                            TreeWindow treeWindow) {
+    disconnect();
+    if (treeWindow == nullptr) treeWindow = trackingVariableWindow();
+    if (treeWindow == nullptr) return {false, "there is no tree window to show the device's states in"};
+    if (std::string failed = loadBridge(); !failed.empty()) return {false, failed};
+
+    const std::string settings = rapi::DefaultSettingsPath();
+    rapi::ServerAddress address;
+    std::string error;
+    // A device named here replaces the remembered one only when the connection comes up.
+    std::optional<std::string> remembered;
+    if (device) {
+        remembered = files::readRegularFile(settings);
+        address = {device->host, device->port};
+        if (!rapi::SaveServerAddress(settings, address, error)) return {false, error};
+    } else if (!rapi::LoadServerAddress(settings, address, error)) {
+        return {false, error};
+    }
+    if (!init_(treeWindow)) {
+        if (device) restoreSettings(settings, remembered);
+        return {false, "the device at " + describe(address) +
+                           " did not let us in: velmora-rapid does not run there, cannot be reached, or "
+                           "does not know this user's secret"};
+    }
+    connected_ = true;
+    return {true, {}};
+}
+
+void DeviceTracking::disconnect() {
+    if (!connected_) return;
+    uninit_();
+    connected_ = false;
+}
+
+void DeviceTracking::modeChanged(IdeMode lastMode) {
+    if (lastMode == IdeMode::Debug) disconnect(); // the debugger stopped
+}
+
+} // namespace velmora::ide
