@@ -133,7 +133,22 @@ std::string Project::programPath() const {
 }
 
 std::string Project::fileText() const {
-  return formatProjectFile({name_, nodesOf(items_, folderOf(fullName_)), program_}).toStdString();
+  return formatProjectFile({name_, nodesOf(items_, folderOf(fullName_)), program_, arguments_}).toStdString();
+}
+
+bool Project::setProgram(std::string_view program, std::string_view arguments) {
+  if (isSolutionFolder()) return false;
+  if ((!program.empty() && !isStorableValue(program)) || (!arguments.empty() && !isStorableValue(arguments))) {
+    return false;
+  }
+  std::string oldProgram = std::exchange(program_, std::string(program));
+  std::string oldArguments = std::exchange(arguments_, program.empty() ? std::string() : std::string(arguments));
+  if (!save()) {
+    program_ = std::move(oldProgram);
+    arguments_ = std::move(oldArguments);
+    return false;
+  }
+  return true;
 }
 
 bool Project::save(std::string* error) const {
@@ -230,6 +245,7 @@ std::unique_ptr<Project> ProjectLoader::read(Solution& solution, const std::stri
   const ProjectFileData data = parseProjectFile(projectFile, content->text);
   auto project = std::make_unique<Project>(solution, data.name, projectFile, content->format);
   project->program_ = data.program;
+  project->arguments_ = data.arguments;
   ItemBuilder builder{projectFile, folderOf(projectFile), *project, {}};
   builder.build(data.items, nullptr, itemsOf(project->projectItems()));
   return project;

@@ -35,6 +35,7 @@ ProjectFileData parseProjectFile(const std::string& fileName, const QString& tex
   ProjectFileData data;
   int nameLine = 0;
   int programLine = 0;
+  int argumentsLine = 0;
   // The folders open at this point, innermost last; their items go into the innermost.
   std::vector<ProjectNode> openFolders;
   auto itemsHere = [&]() -> std::vector<ProjectNode>& {
@@ -43,8 +44,8 @@ ProjectFileData parseProjectFile(const std::string& fileName, const QString& tex
 
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const KeywordLine& line = lines[i];
-    const bool needsValue =
-        line.keyword == "name" || line.keyword == "file" || line.keyword == "folder" || line.keyword == "program";
+    const bool needsValue = line.keyword == "name" || line.keyword == "file" || line.keyword == "folder" ||
+                            line.keyword == "program" || line.keyword == "arguments";
     if (needsValue && line.value.empty()) {
       throw FileError(fileName, line.number, "\"" + line.keyword + "\" needs a value");
     }
@@ -54,13 +55,14 @@ ProjectFileData parseProjectFile(const std::string& fileName, const QString& tex
       }
       data.name = line.value;
       nameLine = line.number;
-    } else if (line.keyword == "program") {
-      if (programLine) {
+    } else if (line.keyword == "program" || line.keyword == "arguments") {
+      int& seen = line.keyword == "program" ? programLine : argumentsLine;
+      if (seen) {
         throw FileError(fileName, line.number,
-                        "a second program (the first is on line " + std::to_string(programLine) + ")");
+                        "a second \"" + line.keyword + "\" line (the first is on line " + std::to_string(seen) + ")");
       }
-      data.program = line.value;
-      programLine = line.number;
+      seen = line.number;
+      (line.keyword == "program" ? data.program : data.arguments) = line.value;
     } else if (line.keyword == "file") {
       itemsHere().push_back({false, line.value, line.number, {}});
     } else if (line.keyword == "folder") {
@@ -78,13 +80,19 @@ ProjectFileData parseProjectFile(const std::string& fileName, const QString& tex
     throw FileError(fileName, openFolders.back().line, "folder \"" + openFolders.back().text + "\" has no \"end\"");
   }
   if (!nameLine) throw FileError(fileName, 0, "the project has no \"name\" line");
+  if (argumentsLine && !programLine) {
+    throw FileError(fileName, argumentsLine, "\"arguments\" without a \"program\" line");
+  }
   return data;
 }
 
 QString formatProjectFile(const ProjectFileData& data) {
   QString out = QStringLiteral("# Velmora project\n") + kProjectHeader + "\n";
   out += "name " + nameText(data.name) + "\n";
-  if (!data.program.empty()) out += "program " + nameText(data.program) + "\n";
+  if (!data.program.empty()) {
+    out += "program " + nameText(data.program) + "\n";
+    if (!data.arguments.empty()) out += "arguments " + nameText(data.arguments) + "\n";
+  }
   formatNodes(data.items, 0, out);
   return out;
 }

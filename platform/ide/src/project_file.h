@@ -8,6 +8,8 @@
 //   folder Source Files
 //       file src/crossing.c
 //   end
+//   program build/crossing
+//   arguments day.txt
 //
 // File paths are relative to the project file's folder (absolute ones are allowed).
 
@@ -28,7 +30,8 @@ struct ProjectNode {
 struct ProjectFileData {
   std::string name;
   std::vector<ProjectNode> items;
-  std::string program;  // the program the project builds, as written; empty when none is named
+  std::string program{};    // the program the project builds and runs, as written; empty for none
+  std::string arguments{};  // its arguments, as written; empty for none
 };
 
 inline constexpr const char* kProjectHeader = "velmora project 1";

@@ -32,6 +32,23 @@ TEST_F(ProjectTest, AddedFilesAreTakenFromTheProjectFolderAndWrittenAtOnce) {
   EXPECT_EQ(ide_.solution().projectContaining(path("nowhere.c")), nullptr);
 }
 
+TEST_F(ProjectTest, TheProgramAProjectRunsIsReadAndWrittenWithItsFile) {
+  writeDemo();
+  writeFile("crossing/crossing.vmproj", "velmora project 1\nprogram ../bin/crossing\nname Crossing\narguments day.txt  -v\n");
+  ide_.solution().open(path("demo.vmsln"));
+  EXPECT_EQ(project(1).program(), "../bin/crossing");
+  EXPECT_EQ(project(1).programPath(), path("bin/crossing"));
+  EXPECT_EQ(project(1).arguments(), "day.txt  -v");
+  EXPECT_EQ(project(2).program(), "");
+
+  ASSERT_TRUE(project(1).setProgram("/opt/run", ""));
+  EXPECT_EQ(readFile(project(1).fullName()), "# Velmora project\nvelmora project 1\nname Crossing\nprogram /opt/run\n");
+  EXPECT_FALSE(project(1).setProgram("a\nfile b.c", ""));  // would add a line of its own
+  EXPECT_EQ(project(1).program(), "/opt/run");
+  ASSERT_TRUE(project(1).setProgram("", "ignored"));
+  EXPECT_EQ(readFile(project(1).fullName()), "# Velmora project\nvelmora project 1\nname Crossing\n");
+}
+
 TEST_F(ProjectTest, BadAdditionsAreRefused) {
   openDemo();
   VcProject& crossing = *project(1).object();

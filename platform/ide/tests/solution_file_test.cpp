@@ -150,7 +150,9 @@ TEST_F(SolutionFileTest, BrokenFilesNameTheFileAndLineAndChangeNothing) {
        "crossing/crossing.vmproj", 3, "a second project name"},
       {"second program", "velmora solution 1\nproject crossing/crossing.vmproj\n",
        "velmora project 1\nname A\nprogram a\nprogram b\n", "crossing/crossing.vmproj", 4,
-       "a second program (the first is on line 3)"},
+       "a second \"program\" line (the first is on line 3)"},
+      {"arguments without program", "velmora solution 1\nproject crossing/crossing.vmproj\n",
+       "velmora project 1\nname A\narguments -v\n", "crossing/crossing.vmproj", 3, "without a \"program\""},
       {"program without value", "velmora solution 1\nproject crossing/crossing.vmproj\n",
        "velmora project 1\nname A\nprogram\n", "crossing/crossing.vmproj", 3, "needs a value"},
   };

@@ -142,10 +142,16 @@ class Project {
   // project list uses); a solution folder's name.
   std::string uniqueName() const;
   bool isSolutionFolder() const { return fullName_.empty(); }
-  // The program the project builds, as its file names it ("program build/crossing"), and as a
-  // path (relative to the project file's folder); empty when the file names none.
+  // The program the project builds, which `velmora track` runs and the Studio starts when
+  // debugging starts: as its file names it ("program build/crossing"), and as a path (a relative
+  // one taken from the project file's folder); empty when the file names none. Its arguments as
+  // written, split at blanks by the host that runs it.
   const std::string& program() const { return program_; }
   std::string programPath() const;
+  const std::string& arguments() const { return arguments_; }
+  // Names the program (empty: none) and its arguments, writing the project file; false when it
+  // cannot be written or a value cannot be stored (nothing then changes).
+  bool setProgram(std::string_view program, std::string_view arguments);
 
   ProjectItems& projectItems() { return items_; }
   // The project as a C++ project; nothing for a solution folder.
@@ -172,11 +178,12 @@ class Project {
 
   Solution& solution_;
   std::string name_;
-  std::string program_;
   std::string fullName_;
   TextFileFormat format_;
   ProjectItems items_;
   VcProject engineView_;
+  std::string program_;
+  std::string arguments_;
 };
 
 }  // namespace velmora::ide

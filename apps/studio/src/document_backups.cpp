@@ -1,0 +1,121 @@
+#include "studio/document_backups.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <signal.h>
+#include <unistd.h>
+
+#include "ide/ide.h"
+#include "velmora/files/file_access.h"
+
+namespace velmora::studio {
+namespace {
+
+constexpr qint64 kLargestBackup = 64 * 1024 * 1024;
+
+bool processRuns(long pid) {
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+} // namespace
+
+DocumentBackups::DocumentBackups(ide::Ide &ide, std::string backupFolder, QObject *parent)
+    : QObject(parent), ide_(ide), folder_(std::move(backupFolder)) {
+    connect(&timer_, &QTimer::timeout, this, [this] { backUpNow(); });
+}
+
+DocumentBackups::~DocumentBackups() = default;
+
+std::string DocumentBackups::sessionFolder() const {
+    return folder_ + "/" + std::to_string(::getpid());
+}
+
+void DocumentBackups::start(int intervalMs) {
+    timer_.start(intervalMs);
+}
+
+std::string DocumentBackups::fileFor(const ide::Document &document) const {
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArray::fromStdString(document.fullName()), QCryptographicHash::Sha1)
+            .toHex();
+    return sessionFolder() + "/" + digest.left(20).toStdString() + ".backup";
+}
+
+bool DocumentBackups::backUpNow() {
+    bool allWritten = true;
+    ide::Documents &documents = ide_.documents();
+    std::map<std::string, int> keep;
+    for (int i = 1; i <= documents.count(); ++i) {
+        ide::Document &document = *documents.item(i);
+        if (document.saved()) continue;
+        const std::string file = fileFor(document);
+        const int revision = document.textDocument().revision();
+        keep[file] = revision;
+        if (const auto found = written_.find(file); found != written_.end() && found->second == revision)
+            continue;
+        if (!QDir().mkpath(QString::fromStdString(sessionFolder()))) {
+            allWritten = false;
+            continue;
+        }
+        const std::string bytes = document.fullName() + "\n" + document.text();
+        if (!files::replaceFileSafely(file, bytes)) {
+            allWritten = false;
+            keep.erase(file);
+        }
+    }
+    // Documents saved, closed or reverted since the last round need no backup any more.
+    for (const auto &[file, revision] : written_) {
+        if (!keep.count(file)) QFile::remove(QString::fromStdString(file));
+    }
+    written_ = std::move(keep);
+    return allWritten;
+}
+
+std::vector<DocumentBackup> DocumentBackups::abandoned() const {
+    std::vector<DocumentBackup> found;
+    const QDir root(QString::fromStdString(folder_));
+    const QString own = QString::number(::getpid());
+    QFileInfoList sessions =
+        root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time | QDir::Reversed);
+    for (const QFileInfo &session : sessions) {
+        bool numeric = false;
+        const long pid = session.fileName().toLong(&numeric);
+        if (!numeric || session.fileName() == own || processRuns(pid)) continue;
+        for (const QFileInfo &file :
+             QDir(session.filePath()).entryInfoList({"*.backup"}, QDir::Files, QDir::Name)) {
+            std::string error;
+            const std::optional<std::string> bytes =
+                files::readRegularFile(file.filePath().toStdString(), &error, kLargestBackup);
+            if (!bytes) continue;
+            const std::size_t lineEnd = bytes->find('\n');
+            if (lineEnd == std::string::npos || lineEnd == 0) continue;
+            found.push_back(
+                {bytes->substr(0, lineEnd), bytes->substr(lineEnd + 1), session.filePath().toStdString()});
+        }
+    }
+    return found;
+}
+
+void DocumentBackups::discardAbandoned() const {
+    for (const DocumentBackup &backup : abandoned())
+        QDir(QString::fromStdString(backup.session)).removeRecursively();
+    // Sessions that left an empty folder behind.
+    const QDir root(QString::fromStdString(folder_));
+    for (const QFileInfo &session : root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numeric = false;
+        const long pid = session.fileName().toLong(&numeric);
+        if (numeric && pid != ::getpid() && !processRuns(pid) && QDir(session.filePath()).isEmpty())
+            QDir(root).rmdir(session.fileName());
+    }
+}
+
+void DocumentBackups::endSession() {
+    timer_.stop();
+    QDir(QString::fromStdString(sessionFolder())).removeRecursively();
+    written_.clear();
+}
+
+} // namespace velmora::studio

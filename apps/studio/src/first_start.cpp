@@ -1,0 +1,34 @@
+#include "studio/first_start.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace velmora::studio {
+
+FirstStartResult registerProductAddInOnFirstStart(const StudioPaths &paths) {
+    FirstStartResult result;
+    if (paths.userFolder.empty()) return result;
+    if (QFileInfo::exists(QString::fromStdString(paths.userFolder + "/addins.reg"))) return result;
+    const QString tool = QString::fromStdString(paths.registerTool());
+    const QString library = QString::fromStdString(paths.libraryFolder() + "/libLumbrix.so");
+    if (!QFileInfo(tool).isExecutable() || !QFileInfo::exists(library)) {
+        result.message = "Velmora is not installed beside the Studio: " + tool.toStdString() + " or " +
+                         library.toStdString() + " is missing.";
+        return result;
+    }
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VELMORA_HOME", QString::fromStdString(paths.userFolder));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(tool, {library, QString::fromStdString(paths.helpFolder())});
+    const bool finished = process.waitForFinished(30000);
+    const std::string output = process.readAll().trimmed().toStdString();
+    result.registered = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    result.message = result.registered ? "First start: " + output
+                                       : "The add-in could not be registered: " +
+                                             (output.empty() ? process.errorString().toStdString() : output);
+    return result;
+}
+
+} // namespace velmora::studio

@@ -1,0 +1,31 @@
+#include "studio/studio_paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "vbase/user_folder.h"
+
+namespace velmora::studio {
+
+StudioPaths StudioPaths::current() {
+    StudioPaths paths;
+    paths.userFolder = vbase::UserFolder();
+    paths.programFolder = QCoreApplication::applicationDirPath().toStdString();
+    return paths;
+}
+
+std::string StudioPaths::libraryFolder() const {
+    return QDir(QString::fromStdString(programFolder) + "/../lib").absolutePath().toStdString();
+}
+
+std::string StudioPaths::helpFolder() const {
+    const QString program = QString::fromStdString(programFolder);
+    for (const QString &candidate : {program + "/../help", program + "/../share/velmora/help"}) {
+        if (QFileInfo(candidate + "/Lumbrix.chm").isDir())
+            return QDir(candidate).absolutePath().toStdString();
+    }
+    return {};
+}
+
+} // namespace velmora::studio

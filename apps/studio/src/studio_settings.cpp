@@ -1,0 +1,54 @@
+#include "studio/studio_settings.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
+
+namespace velmora::studio {
+namespace {
+
+QSettings open(const std::string &file) {
+    return QSettings(QString::fromStdString(file), QSettings::IniFormat);
+}
+
+} // namespace
+
+std::vector<std::string> StudioSettings::recentSolutions() const {
+    std::vector<std::string> recent;
+    for (const QString &path : open(file_).value("recent/solutions").toStringList()) {
+        if (QFileInfo(path).isFile()) recent.push_back(path.toStdString());
+    }
+    return recent;
+}
+
+void StudioSettings::addRecentSolution(const std::string &path) {
+    QSettings settings = open(file_);
+    QStringList recent = settings.value("recent/solutions").toStringList();
+    const QString added = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
+    recent.removeAll(added);
+    recent.prepend(added);
+    while (recent.size() > kRecentCount)
+        recent.removeLast();
+    settings.setValue("recent/solutions", recent);
+}
+
+std::string StudioSettings::lastSolution() const {
+    const std::vector<std::string> recent = recentSolutions();
+    return recent.empty() ? std::string() : recent.front();
+}
+
+QByteArray StudioSettings::geometry() const {
+    return open(file_).value("layout/geometry").toByteArray();
+}
+
+QByteArray StudioSettings::windowState() const {
+    return open(file_).value("layout/state").toByteArray();
+}
+
+void StudioSettings::saveLayout(const QByteArray &geometry, const QByteArray &state) {
+    QSettings settings = open(file_);
+    settings.setValue("layout/geometry", geometry);
+    settings.setValue("layout/state", state);
+}
+
+} // namespace velmora::studio

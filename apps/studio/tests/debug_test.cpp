@@ -1,0 +1,104 @@
+// Debugging the example device program: Start runs the program the project names, the tree's
+// marks follow its states through the device connection (velmora-rapid and the bridge), and
+// Stop ends it and clears them.
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <sys/stat.h>
+
+#include "ide/ide.h"
+#include "studio/debug_session.h"
+#include "studio_test_support.h"
+
+namespace velmora::studio::testing {
+namespace {
+
+constexpr int kPatience = 20000;
+
+// The device's remote API server on a free port of this machine.
+class RapidServer {
+  public:
+    RapidServer() {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(VELMORA_RAPID, {"--port", "0"});
+        if (!process_.waitForStarted() ||
+            !QTest::qWaitFor(
+                [&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; },
+                kPatience))
+            return;
+        const QString line = QString::fromUtf8(process_.readLine()).trimmed(); // "... listening on A port N"
+        port_ = line.section(' ', -1).toInt();
+    }
+    ~RapidServer() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    int port() const { return port_; }
+
+  private:
+    QProcess process_;
+    int port_ = 0;
+};
+
+// The icon of a tree item: a marked state shows the current-state image instead of its own.
+qint64 iconOf(QTreeView &tree, const QString &prefix) {
+    const QModelIndex index = findIndex(*tree.model(), prefix);
+    return index.isValid() ? index.data(Qt::DecorationRole).value<QIcon>().cacheKey() : -1;
+}
+
+using DebugTest = StudioTest;
+
+TEST_F(DebugTest, NoProgramToRunIsReportedAndTheModeStaysDesign) {
+    StudioWindow &window = startStudio();
+    auto answer = answerNextMessageBox(QMessageBox::Ok);
+    EXPECT_FALSE(window.startDebugging());
+    EXPECT_TRUE(answer->text.contains("program")) << answer->text.toStdString();
+    EXPECT_EQ(window.ide().debugger().currentMode(), ide::DebugMode::Design);
+}
+
+TEST_F(DebugTest, TheTreeFollowsTheRunningProgramAndStopClearsItsMarks) {
+    RapidServer rapid;
+    ASSERT_GT(rapid.port(), 0);
+    const std::string events = path("events.fifo");
+    ASSERT_EQ(::mkfifo(events.c_str(), 0600), 0);
+    example = velmora::testing::writeExampleSolution(example.folder, STUDIO_EXAMPLE_SOURCES,
+                                                     STUDIO_EXAMPLE_DEVICE, "events.fifo");
+    StudioWindow &window = startStudio();
+    QTreeView *tree = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            tree = stateTree(window);
+            if (tree) tree->expandAll();
+            return tree && findIndex(*tree->model(), "Yellow").isValid();
+        },
+        kPatience));
+    const qint64 plain = iconOf(*tree, "Yellow");
+    ASSERT_EQ(iconOf(*tree, "Green"), plain);
+
+    ASSERT_TRUE(window.connectDevice("127.0.0.1", rapid.port()));
+    ASSERT_TRUE(window.startDebugging());
+    EXPECT_EQ(window.ide().debugger().currentMode(), ide::DebugMode::Run);
+    QFile script(QString::fromStdString(events));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Unbuffered)); // the program reads the other end
+
+    script.write("EV_TICK\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return iconOf(*tree, "Green") != plain; }, kPatience))
+        << "Green is current; the program said: "
+        << window.ide().windows().output().outputWindow()->outputWindowPanes().item(2)->text()
+        << "\nVelmora: "
+        << window.ide().windows().output().outputWindow()->outputWindowPanes().item(3)->text();
+    script.write("EV_TIMEOUT\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return iconOf(*tree, "Yellow") != plain; }, kPatience))
+        << "Yellow follows";
+    EXPECT_EQ(iconOf(*tree, "Green"), plain);
+    EXPECT_TRUE(window.debugSession().running());
+
+    window.menuAction("debug.stop")->trigger();
+    EXPECT_FALSE(window.debugSession().running());
+    EXPECT_EQ(window.ide().debugger().currentMode(), ide::DebugMode::Design);
+    EXPECT_EQ(iconOf(*tree, "Yellow"), plain);
+    EXPECT_EQ(iconOf(*tree, "Operating"), iconOf(*tree, "Pedestrians")) << "every mark is cleared";
+}
+
+} // namespace
+} // namespace velmora::studio::testing

@@ -1,0 +1,262 @@
+// The Studio as a user starts and works in it: the add-in connects and the tree shows the
+// example, files open in tabs that follow the documents, the explorer changes projects, and
+// closing asks about unsaved work.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "ide/ide.h"
+#include "studio/code_editor.h"
+#include "studio/command_bar_view.h"
+#include "studio/editor_tabs.h"
+#include "studio/first_start.h"
+#include "studio/output_dock.h"
+#include "studio/solution_explorer.h"
+#include "studio/studio_settings.h"
+#include "studio_test_support.h"
+#include "velmora/testing/modal_windows.h"
+
+namespace velmora::studio::testing {
+namespace {
+
+constexpr int kPatience = 20000; // ms until a test gives up waiting for what must come
+
+QModelIndex waitForTreeItem(StudioWindow &window, const QString &prefix) {
+    QModelIndex found;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            QTreeView *tree = stateTree(window);
+            if (!tree || !tree->model()) return false;
+            tree->expandAll();
+            found = findIndex(*tree->model(), prefix);
+            return found.isValid();
+        },
+        kPatience));
+    return found;
+}
+
+using StartTest = StudioTest;
+
+TEST_F(StartTest, TheAddInConnectsAndItsTreeShowsTheSolution) {
+    StudioWindow &window = startStudio();
+    window.output().showPane("Velmora");
+    EXPECT_TRUE(window.output().shownText().startsWith("Velmora connected!"))
+        << window.output().shownText().toStdString();
+
+    ASSERT_TRUE(waitForTreeItem(window, "Solution 'crossing'").isValid());
+    EXPECT_TRUE(waitForTreeItem(window, "Green").isValid());
+    EXPECT_TRUE(stateTree(window)->isVisible());
+
+    QToolBar *toolbar = window.commandBars().toolbar("Velmora");
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_TRUE(toolbar->isVisible());
+    QStringList buttons;
+    for (QAction *action : toolbar->actions())
+        buttons << action->text();
+    EXPECT_EQ(buttons, QStringList({"Show", "CodeLine", "Setting", "Help", "About"}));
+    EXPECT_TRUE(window.commandBars().action("Lumbrix.Connect.Show")->isChecked()) << "its window is open";
+
+    EXPECT_NE(window.explorer().findItem("Crossing"), nullptr);
+    EXPECT_NE(window.explorer().findItem("Crossing.c"), nullptr);
+    EXPECT_EQ(window.windowTitle(), "crossing - Velmora Studio");
+}
+
+TEST_F(StartTest, ClosingTheToolWindowAndShowingItAgainGoesThroughTheAddIn) {
+    StudioWindow &window = startStudio();
+    ASSERT_TRUE(waitForTreeItem(window, "Solution").isValid());
+    QDockWidget *dock = nullptr;
+    for (QDockWidget *candidate : window.findChildren<QDockWidget *>())
+        if (candidate->windowTitle() == "Velmora") dock = candidate;
+    ASSERT_NE(dock, nullptr);
+    dock->close();
+    window.syncWithIde();
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_FALSE(window.commandBars().action("Lumbrix.Connect.Show")->isChecked());
+
+    QToolButton *show = qobject_cast<QToolButton *>(window.commandBars().toolbar("Velmora")->widgetForAction(
+        window.commandBars().action("Lumbrix.Connect.Show")));
+    ASSERT_NE(show, nullptr);
+    QTest::mouseClick(show, Qt::LeftButton);
+    EXPECT_TRUE(dock->isVisible());
+}
+
+// The add-in brings its own windows into the Studio's Qt application: each of these buttons opens
+// the add-in's dialog over the main window, and Escape closes it again.
+TEST_F(StartTest, TheAddInsButtonsOpenTheAddInsOwnWindows) {
+    StudioWindow &window = startStudio();
+    ASSERT_TRUE(waitForTreeItem(window, "Solution").isValid());
+    QToolBar *toolbar = window.commandBars().toolbar("Velmora");
+    ASSERT_NE(toolbar, nullptr);
+    const struct {
+        QString button;
+        QString title;
+    } cases[] = {
+        {"CodeLine", "Code Line Calculator"},
+        {"Setting", "Velmora Settings"},
+        {"About", "About UML Velmora"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button.toStdString());
+        QAction *action = nullptr;
+        for (QAction *candidate : toolbar->actions())
+            if (candidate->text() == c.button) action = candidate;
+        ASSERT_NE(action, nullptr);
+        QString title;
+        velmora::testing::whenShown([&](QWidget *dialog) {
+            title = dialog->windowTitle();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QTest::mouseClick(toolbar->widgetForAction(action), Qt::LeftButton);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the window closed";
+    }
+}
+
+TEST_F(StartTest, AFirstStartRegistersTheAddInOnceAndLeavesAnExistingListAlone) {
+    QTemporaryDir fresh;
+    StudioPaths paths = StudioPaths::current();
+    paths.userFolder = fresh.path().toStdString();
+    const FirstStartResult first = registerProductAddInOnFirstStart(paths);
+    EXPECT_TRUE(first.registered) << first.message;
+    QFile list(fresh.path() + "/addins.reg");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(list.readAll().contains("Lumbrix.Connect"));
+    EXPECT_TRUE(QFileInfo::exists(fresh.path() + "/classes.reg"));
+
+    const FirstStartResult second = registerProductAddInOnFirstStart(paths);
+    EXPECT_FALSE(second.registered);
+    EXPECT_TRUE(second.message.empty());
+}
+
+TEST_F(StartTest, AFolderOfSourcesBecomesASolutionThatTheNextStartOpens) {
+    QFile::remove(QString::fromStdString(example.solutionFile));
+    QFile::remove(QString::fromStdString(example.projectFile));
+    StudioWindow &window = startStudio(optionsFor(example.folder));
+    ASSERT_TRUE(window.ide().solution().isOpen());
+    EXPECT_EQ(window.ide().solution().fullName(), path("crossing.vmsln"));
+    EXPECT_NE(window.explorer().findItem("Crossing.h"), nullptr);
+    ASSERT_TRUE(closeStudio());
+
+    StudioWindow &again = startStudio(optionsFor(""));
+    EXPECT_EQ(again.ide().solution().fullName(), path("crossing.vmsln"));
+    EXPECT_EQ(again.settings().recentSolutions().front(), path("crossing.vmsln"));
+}
+
+TEST_F(StartTest, ABrokenSolutionIsReportedAndTheWindowStaysEmpty) {
+    std::FILE *broken = std::fopen(path("broken.vmsln").c_str(), "w");
+    std::fputs("velmora solution 1\nproject missing.vmproj\n", broken);
+    std::fclose(broken);
+    auto answer = answerNextMessageBox(QMessageBox::Ok);
+    StudioWindow &window = startStudio(optionsFor(path("broken.vmsln")));
+    EXPECT_TRUE(answer->answered);
+    EXPECT_TRUE(answer->text.contains("missing.vmproj")) << answer->text.toStdString();
+    EXPECT_FALSE(window.ide().solution().isOpen());
+}
+
+using EditorTest = StudioTest;
+
+TEST_F(EditorTest, ATabFollowsItsDocumentThroughTypingUndoGoToLineAndSave) {
+    StudioWindow &window = startStudio();
+    SolutionExplorer &explorer = window.explorer();
+    QTreeWidgetItem *file = explorer.findItem("Crossing.c");
+    ASSERT_NE(file, nullptr);
+    file->parent()->setExpanded(true);
+    explorer.setFocus();
+    explorer.setCurrentItem(file);
+    QTest::keyClick(&explorer, Qt::Key_Return);
+    CodeEditor *editor = window.editors().currentEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->ideDocument().fullName(), path("Crossing.c"));
+    EXPECT_EQ(window.editors().tabText(window.editors().currentIndex()), "Crossing.c");
+
+    ASSERT_TRUE(editor->goToLine(6));
+    EXPECT_EQ(editor->currentLine(), 6);
+    QTest::keyClicks(editor, "/* note */");
+    EXPECT_EQ(window.editors().tabText(window.editors().currentIndex()), "Crossing.c*");
+    EXPECT_TRUE(editor->ideDocument().text().find("/* note */#include \"sme.h\"") != std::string::npos);
+
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window.editors().tabText(window.editors().currentIndex()), "Crossing.c")
+        << "undone to the saved text";
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window.editors().tabText(window.editors().currentIndex()), "Crossing.c*");
+
+    EXPECT_FALSE(editor->goToLine(0));
+    EXPECT_FALSE(editor->goToLine(editor->blockCount() + 1));
+    EXPECT_GT(editor->lineNumberWidth(), 0);
+
+    window.menuAction("file.save")->trigger();
+    EXPECT_EQ(window.editors().tabText(window.editors().currentIndex()), "Crossing.c");
+    EXPECT_NE(readFile("Crossing.c").find("/* note */#include \"sme.h\""), std::string::npos);
+}
+
+TEST_F(EditorTest, ClosingWithUnsavedDocumentsAsksAndCancelKeepsEverything) {
+    StudioWindow &window = startStudio();
+    CodeEditor *editor = window.openFile(path("main.c"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "x");
+    const std::string before = readFile("main.c");
+
+    auto cancel = answerNextMessageBox(QMessageBox::Cancel);
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(cancel->answered);
+    EXPECT_TRUE(cancel->text.contains("main.c")) << cancel->text.toStdString();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(editor->ideDocument().saved());
+
+    auto save = answerNextMessageBox(QMessageBox::Yes);
+    EXPECT_TRUE(closeStudio());
+    EXPECT_TRUE(save->answered);
+    EXPECT_EQ(readFile("main.c"), "x" + before);
+}
+
+TEST_F(EditorTest, ClosingATabOfAnUnsavedDocumentCanDropItsChanges) {
+    StudioWindow &window = startStudio();
+    CodeEditor *editor = window.openFile(path("main.c"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "gone");
+    const std::string before = readFile("main.c");
+    auto drop = answerNextMessageBox(QMessageBox::No);
+    window.menuAction("file.close")->trigger();
+    EXPECT_TRUE(drop->answered);
+    EXPECT_EQ(window.editors().count(), 0);
+    EXPECT_EQ(window.ide().documents().count(), 0);
+    EXPECT_EQ(readFile("main.c"), before);
+}
+
+using ExplorerTest = StudioTest;
+
+TEST_F(ExplorerTest, FilesAndFoldersAreAddedToAndRemovedFromTheProjectFile) {
+    StudioWindow &window = startStudio();
+    SolutionExplorer &explorer = window.explorer();
+    std::string error;
+    ASSERT_TRUE(explorer.addFolder(explorer.findItem("Crossing"), "Notes", &error)) << error;
+    ASSERT_TRUE(explorer.addFile(explorer.findItem("Notes"), path("day.txt"), &error)) << error;
+    EXPECT_NE(readFile("crossing.vmproj").find("folder Notes\n    file day.txt\nend\n"), std::string::npos)
+        << readFile("crossing.vmproj");
+    EXPECT_FALSE(explorer.addFile(explorer.findItem("Crossing"), path("day.txt"), &error))
+        << "listed already";
+    EXPECT_NE(error.find("day.txt"), std::string::npos);
+
+    ASSERT_TRUE(explorer.removeItem(explorer.findItem("Notes"), &error)) << error;
+    EXPECT_EQ(readFile("crossing.vmproj").find("Notes"), std::string::npos);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("day.txt")))) << "the file stays on disk";
+    EXPECT_EQ(explorer.findItem("Notes"), nullptr);
+    EXPECT_FALSE(explorer.removeItem(explorer.findItem("Crossing"), &error)) << "a project is no item";
+}
+
+TEST_F(ExplorerTest, ANewSolutionReplacesTheOpenOne) {
+    StudioWindow &window = startStudio();
+    ASSERT_TRUE(window.newSolution(path("other.vmsln")));
+    EXPECT_EQ(window.ide().solution().fullName(), path("other.vmsln"));
+    EXPECT_EQ(window.ide().solution().projects().count(), 0);
+    EXPECT_EQ(window.explorer().findItem("Crossing"), nullptr);
+    EXPECT_EQ(window.settings().recentSolutions().front(), path("other.vmsln"));
+}
+
+} // namespace
+} // namespace velmora::studio::testing
