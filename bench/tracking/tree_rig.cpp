@@ -1,9 +1,13 @@
 #include "tree_rig.h"
 
+#include <QCoreApplication>
+#include <QWidget>
+
 #include <chrono>
 #include <cstdlib>
 
 #include "vtesting/ramulo_shell_fixture.h"
+#include "vui/queue_pump.h"
 #include "vwin/handle.h"
 
 // The clock of the program's stamps (stamped_receiver.cpp; its header brings the window layer's
@@ -43,6 +47,7 @@ struct TreeRig::Control {
         velmora::lumbrix::RamuloEventsSink::Create(worker);
     velmora::lumbrix::ControlConnection connection;
     velmora::ui::ScriptedUi ui;
+    std::unique_ptr<velmora::ui::QueuePump> pump;
 
     ~Control() {
         connection.Disconnect();
@@ -62,17 +67,22 @@ struct TreeRig::Control {
     }
 };
 
-TreeRig::TreeRig() : control_(std::make_unique<Control>()) {
+TreeRig::TreeRig(QWidget *site) : control_(std::make_unique<Control>()), onSite_(site != nullptr) {
     Control &c = *control_;
+    if (onSite_) c.pump = std::make_unique<velmora::ui::QueuePump>();
     c.worker.projects = NameList{"Device"};
     c.worker.projectFiles = {{"Device", NameList{TREE_FIXTURES "/Device.h", TREE_FIXTURES "/Device.c"}}};
     c.worker.activeProject = "Device";
     if (!c.connection.Connect(static_cast<velmora::ramulo::IRamuloCtrl *>(c.control), *c.sink.Get()).ok() ||
-        c.control->InPlaceActivate({nullptr, &c.ui}) != velmora::com::S_OK) {
+        c.control->InPlaceActivate({site, &c.ui}) != velmora::com::S_OK) {
         failure_ = "the tree control did not come up";
         return;
     }
-    vwin::PumpMessages(); // the posted initial build
+    if (onSite_) c.control->SetExtent(site->width(), site->height());
+    // The posted initial build.
+    for (auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         c.Find("Busy") == kNoNode && std::chrono::steady_clock::now() < giveUp;)
+        RunOnce();
     if (c.Find("Busy") == kNoNode) {
         failure_ = "the tree shows no application Device";
         return;
@@ -97,7 +107,7 @@ TreeRig::~TreeRig() {
     if (program_) {
         program_->CloseInput();
         while (!program_->Ended())
-            vwin::PumpMessages();
+            RunOnce();
     }
     program_.reset();
     if (g_watch.treeProc && control_->control->TreeWindow())
@@ -108,10 +118,17 @@ TreeRig::~TreeRig() {
 bool TreeRig::RunUntilApplied(uint64_t count) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (g_watch.applied < count) {
-        vwin::PumpMessages();
+        RunOnce();
         if (std::chrono::steady_clock::now() > giveUp) return false;
     }
     return true;
+}
+
+void TreeRig::RunOnce() {
+    if (onSite_)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    else
+        vwin::PumpMessages();
 }
 
 uint64_t TreeRig::Applied() const {

@@ -2,7 +2,9 @@
 // its requests answered by the add-in's sink over a worker that answers from tables (the debugger
 // active, the project "Device" of the tracking tests' fixture active), and a device program
 // started as the IDE starts programs, which sends its records to the control's tree window. The
-// tree window is this thread's: the benchmarks run its messages while they wait.
+// tree window is this thread's: the benchmarks run its messages while they wait. Given a shown
+// widget as its site, the control puts its Qt tree view in it and the benchmarks wait in Qt's
+// loop (the window layer's queue pumped by it), so the view repaints as marks change.
 #pragma once
 
 #include <cstdint>
@@ -11,17 +13,19 @@
 
 #include "vtesting/child_process.h"
 
+class QWidget;
+
 class TreeRig {
   public:
-    TreeRig();
+    explicit TreeRig(QWidget *site = nullptr);
     ~TreeRig();
     TreeRig(const TreeRig &) = delete;
     TreeRig &operator=(const TreeRig &) = delete;
 
     const std::string &Failure() const { return failure_; }
     vtesting::ChildProcess &Program() { return *program_; }
-    // Runs this thread's messages until count records in all have been applied to the tree;
-    // false after ten seconds without.
+    // Runs this thread's messages (and, on a site, Qt's events) until count records in all have been applied
+    // to the tree; false after ten seconds without.
     bool RunUntilApplied(uint64_t count);
     // Records applied so far, and when the latest was (CLOCK_MONOTONIC nanoseconds, taken once
     // the tree window has marked it).
@@ -31,8 +35,11 @@ class TreeRig {
     bool Marked(int32_t state) const;
 
   private:
+    // One turn: the window layer's queue, or Qt's events with the queue among them.
+    void RunOnce();
     struct Control;
     std::unique_ptr<Control> control_;
     std::unique_ptr<vtesting::ChildProcess> program_;
     std::string failure_;
+    bool onSite_ = false;
 };
