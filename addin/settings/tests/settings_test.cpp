@@ -4,6 +4,7 @@
 #include "lumbrix/settings/settings.h"
 #include "vtesting/temp_folder.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace velmora::lumbrix {
@@ -53,6 +54,12 @@ TEST(Settings, AFailedUpdateKeepsTheValues) {
 TEST(Settings, ProcessWideFileIsInThePerUserFolder) {
     TempFolder root;
     const std::string home = root.file("home");  // made on the first write
+    // The tests after this one find VELMORA_HOME as the run set it.
+    struct RestoredAtEnd {
+        const char *old = std::getenv("VELMORA_HOME");
+        std::string saved = old ? old : "";
+        ~RestoredAtEnd() { old ? setenv("VELMORA_HOME", saved.c_str(), 1) : unsetenv("VELMORA_HOME"); }
+    } restored;
     setenv("VELMORA_HOME", home.c_str(), 1);
     EXPECT_EQ(settingsFilePath(), home + "/Lumbrix.ini");
     EXPECT_EQ(ProcessSettings::instance().maxLevel(), 4);
