@@ -1,5 +1,7 @@
 #include "control_window.h"
 
+#include "chart/chart_menus.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QKeyEvent>
@@ -120,6 +122,9 @@ RamuloControl::Window::Window(RamuloControl &control, const velmora::ide::Contro
       tracking_(tree_, *trackingHost_) {
     SolutionLoader::Hooks hooks;
     hooks.withdrawTrackingVariable = [] { tracking::WithdrawTrackingVariable(); };
+    hooks.closeStateChart = [this] {
+        if (context_ && context_->openChart) vwin::SendMessage(context_->openChart, velmora::ramulo::chart::kMsgCloseChart, 0, 0);
+    };
     loader_ =
         std::make_unique<SolutionLoader>(tree_, records_, host_, *boxes_, ProcessRefreshTimers(), hooks);
     context_.reset(new ControlContext{tree_, records_, *loader_, control.Requests(), control.Slots(), ui_,

@@ -115,7 +115,9 @@ LRESULT DrawStateChart(CommandCall &call) {
         },
         control.settings.MaxLevel()};
     chart::ChartWindow window(std::move(host), QApplication::activeWindow());
+    control.openChart = window.dialogWindow();
     window.exec();
+    control.openChart = nullptr;
     return 0;
 }
 

@@ -38,6 +38,9 @@ struct ControlContext {
     HWND treeWindow;
     // Runs the table's entry for a trigger on a node, as if the user had asked for it there.
     std::function<LRESULT(const Trigger &trigger, Node node, WPARAM wParam, LPARAM lParam)> run;
+    // The state chart's dialog window while a chart is open: a rebuild that restores the tree's
+    // selection closes it first, since its items are gone.
+    HWND openChart = nullptr;
 
     // A line in the add-in's output pane "Velmora".
     void OutputLine(std::string_view text);
