@@ -173,20 +173,20 @@ std::deque<OwnedTables> g_ownedTables;
 
 } // namespace
 
-const SME_STATE_TREE_ENTRY_T *bench::MakeEngineTables(const TreeSpec &spec) {
+const SME_STATE_TREE_ENTRY_T *bench::MakeEngineTables(const TreeDescription &description) {
     OwnedTables &tables = g_ownedTables.emplace_back();
-    tables.rows.resize(spec.Size());
-    for (int s = 0; s < spec.Size(); ++s) {
+    tables.rows.resize(description.Size());
+    for (int s = 0; s < description.Size(); ++s) {
         std::vector<SME_HANDLER_ENTRY_T> &row = tables.rows[s];
-        row.push_back({0, spec.IsLeaf(s) ? BenchLeafEntry : BenchEntry, SME_INVALID_STATE});
+        row.push_back({0, description.IsLeaf(s) ? BenchLeafEntry : BenchEntry, SME_INVALID_STATE});
         row.push_back({0, BenchExit, SME_INVALID_STATE});
-        for (auto [eventId, target] : spec.handlers[s])
+        for (auto [eventId, target] : description.handlers[s])
             row.push_back({eventId, BenchAction, target == kInternalTarget ? SME_INTERNAL_TRAN : target});
         row.push_back({SME_EVENT_INVALID, nullptr, SME_INVALID_STATE});
     }
-    for (int s = 0; s < spec.Size(); ++s)
+    for (int s = 0; s < description.Size(); ++s)
         tables.tree.push_back(
-            {tables.rows[s].data(), static_cast<SME_STATE_T>(s), spec.parent[s], spec.defaultChild[s]});
+            {tables.rows[s].data(), static_cast<SME_STATE_T>(s), description.parent[s], description.defaultChild[s]});
     return tables.tree.data();
 }
 

@@ -1,5 +1,5 @@
 // The machines of floor_lib: the interface floor and the run-loop floor on tables built from a
-// TreeSpec, and the plain reading of the engine's rules on the engine's own tables.
+// TreeDescription, and the plain reading of the engine's rules on the engine's own tables.
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -59,17 +59,17 @@ FLR_EVENT_T *NoExternalEvent() {
 
 class InterfaceFloorMachine final : public Machine {
   public:
-    InterfaceFloorMachine(Delivery delivery, const char *name, const TreeSpec &spec)
+    InterfaceFloorMachine(Delivery delivery, const char *name, const TreeDescription &description)
         : delivery_(delivery), name_(name) {
         FloorContext();
-        const int states = spec.Size();
+        const int states = description.Size();
         handlers_.assign(static_cast<size_t>(states) * EV_COUNT, FLR_HANDLER_T{nullptr, FLR_NO_HANDLER});
         for (int s = 0; s < states; ++s) {
-            parent_.push_back(spec.parent[s]);
-            defaultChild_.push_back(spec.defaultChild[s]);
-            entry_.push_back(spec.IsLeaf(s) ? FloorLeafEntry : FloorEntry);
+            parent_.push_back(description.parent[s]);
+            defaultChild_.push_back(description.defaultChild[s]);
+            entry_.push_back(description.IsLeaf(s) ? FloorLeafEntry : FloorEntry);
             exit_.push_back(FloorExit);
-            for (auto [eventId, target] : spec.handlers[s])
+            for (auto [eventId, target] : description.handlers[s])
                 handlers_[static_cast<size_t>(s) * EV_COUNT + eventId] = {
                     FloorAction, target == kInternalTarget ? FLR_INTERNAL : target};
         }
@@ -201,8 +201,8 @@ class PlainMachine final : public Machine {
 } // namespace
 
 std::unique_ptr<Machine> MakeInterfaceFloorMachine(Delivery delivery, const char *name,
-                                                   const TreeSpec &spec) {
-    return std::make_unique<InterfaceFloorMachine>(delivery, name, spec);
+                                                   const TreeDescription &description) {
+    return std::make_unique<InterfaceFloorMachine>(delivery, name, description);
 }
 
 std::unique_ptr<Machine> MakePlainMachine(const char *name, const SME_STATE_TREE_ENTRY_T *tree) {

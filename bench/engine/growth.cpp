@@ -16,28 +16,28 @@ namespace bench {
 namespace {
 
 // A root with `chains` top-level states, each the top of a chain `length` states long.
-TreeSpec ChainsTree(int chains, int length) {
-    TreeSpec spec;
-    spec.parent = {-1};
-    spec.defaultChild = {1};
-    spec.handlers.emplace_back();
+TreeDescription ChainsTree(int chains, int length) {
+    TreeDescription description;
+    description.parent = {-1};
+    description.defaultChild = {1};
+    description.handlers.emplace_back();
     std::vector<int16_t> tops, leaves;
     for (int c = 0; c < chains; ++c) {
         for (int l = 0; l < length; ++l) {
-            const int16_t self = static_cast<int16_t>(spec.Size());
+            const int16_t self = static_cast<int16_t>(description.Size());
             if (l == 0) tops.push_back(self);
-            spec.parent.push_back(l == 0 ? 0 : static_cast<int16_t>(self - 1));
-            spec.defaultChild.push_back(l + 1 < length ? static_cast<int16_t>(self + 1) : -1);
-            spec.handlers.emplace_back();
+            description.parent.push_back(l == 0 ? 0 : static_cast<int16_t>(self - 1));
+            description.defaultChild.push_back(l + 1 < length ? static_cast<int16_t>(self + 1) : -1);
+            description.handlers.emplace_back();
             if (l + 1 == length) leaves.push_back(self);
         }
     }
     const int far = chains < 4 ? chains - 1 : chains / 2;
     for (int c = 0; c < chains; ++c) {
-        spec.handlers[leaves[c]] = {{EV_AcrossNext, tops[(c + 1) % chains]},
+        description.handlers[leaves[c]] = {{EV_AcrossNext, tops[(c + 1) % chains]},
                                     {EV_AcrossPrev, tops[(c + far) % chains]}};
     }
-    return spec;
+    return description;
 }
 
 const std::vector<BenchCase> &GrowthCases() {
@@ -50,17 +50,17 @@ const std::vector<BenchCase> &GrowthCases() {
 
 std::unique_ptr<GrowthSuite> MakeGrowthSuite(GrowthKind kind, int chains, int length, size_t eventsPerArray) {
     auto growth = std::make_unique<GrowthSuite>();
-    const TreeSpec spec = ChainsTree(chains, length);
+    const TreeDescription description = ChainsTree(chains, length);
     growth->kind = kind;
     growth->levels = length + 1;
-    growth->states = spec.Size();
+    growth->states = description.Size();
     static const char *const kKindNames[] = {"depth", "flat", "nested"};
     growth->suite.title = std::string(kKindNames[static_cast<int>(kind)]) + " " +
                           std::to_string(growth->levels) + " levels " + std::to_string(growth->states) +
                           " states";
-    const SME_STATE_TREE_ENTRY_T *tables = MakeEngineTables(spec);
+    const SME_STATE_TREE_ENTRY_T *tables = MakeEngineTables(description);
     growth->suite.machines.push_back(MakeEngineMachine(Delivery::kDispatch, "engine", tables));
-    growth->suite.machines.push_back(MakeInterfaceFloorMachine(Delivery::kDispatch, "interface floor", spec));
+    growth->suite.machines.push_back(MakeInterfaceFloorMachine(Delivery::kDispatch, "interface floor", description));
     growth->suite.machines.push_back(MakePlainMachine("plain reading", tables));
     growth->suite.cases = GrowthCases();
     for (const BenchCase &benchCase : growth->suite.cases)

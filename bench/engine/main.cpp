@@ -22,7 +22,7 @@
 #include "growth.h"
 #include "runtime_machines.h"
 #include "suite.h"
-#include "tree_spec.h"
+#include "tree_description.h"
 
 using namespace bench;
 
@@ -109,7 +109,7 @@ int main(int argc, char **argv) {
     suite.machines.push_back(MakeEngineMachine(Delivery::kDispatch, "engine"));
     suite.machines.push_back(MakeEngineMachine(Delivery::kRun, "engine/SmeRun"));
     suite.machines.push_back(MakeEngineMachine(Delivery::kPost, "engine/SmePostEvent"));
-    const TreeSpec benchTree = BenchTreeSpec();
+    const TreeDescription benchTree = BenchTreeDescription();
     suite.machines.push_back(MakeInterfaceFloorMachine(Delivery::kDispatch, "interface floor", benchTree));
     suite.machines.push_back(MakeInterfaceFloorMachine(Delivery::kRun, "loop floor/run", benchTree));
     suite.machines.push_back(MakeInterfaceFloorMachine(Delivery::kPost, "loop floor/post", benchTree));

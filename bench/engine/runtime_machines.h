@@ -1,14 +1,14 @@
 // The machines besides the Boost peers and the direct floor: the engine delivering events in
 // each of the ways programs use it, the interface floor and the run-loop floor
 // (floor_lib), and the plain reading of the engine's rules. They run on the generated Bench
-// tables or on tables built at run time from a TreeSpec (the growth series).
+// tables or on tables built at run time from a TreeDescription (the growth series).
 #pragma once
 
 #include <memory>
 
 #include "machine.h"
 #include "sme.h"
-#include "tree_spec.h"
+#include "tree_description.h"
 
 namespace bench {
 
@@ -19,9 +19,9 @@ enum class Delivery {
     kPost,     // the caller creates and posts each event, then runs the loop, which drains it
 };
 
-// The engine's tables for a spec, with the benchmark's entry, exit and action functions. They
+// The engine's tables for a description, with the benchmark's entry, exit and action functions. They
 // must stay where they are while the process runs: the engine remembers lookups by address.
-const SME_STATE_TREE_ENTRY_T *MakeEngineTables(const TreeSpec &spec);
+const SME_STATE_TREE_ENTRY_T *MakeEngineTables(const TreeDescription &description);
 
 // The engine context that every engine machine of the thread shares, initialised at first use.
 SME_ENGINE_CONTEXT_T &EngineContext();
@@ -34,6 +34,6 @@ std::unique_ptr<Machine> MakeEngineMachine(Delivery delivery, const char *name,
 std::unique_ptr<Machine> MakePlainMachine(const char *name, const SME_STATE_TREE_ENTRY_T *tree = nullptr);
 
 // The interface floor: kDispatch through FlrDispatchEvent, kRun and kPost through FlrRun.
-std::unique_ptr<Machine> MakeInterfaceFloorMachine(Delivery delivery, const char *name, const TreeSpec &spec);
+std::unique_ptr<Machine> MakeInterfaceFloorMachine(Delivery delivery, const char *name, const TreeDescription &description);
 
 } // namespace bench

@@ -5,15 +5,15 @@
 namespace velmora::cli {
 namespace {
 
-const OptionSpec *findSpec(std::span<const OptionSpec> options, std::string_view name) {
+const OptionRule *findRule(std::span<const OptionRule> options, std::string_view name) {
     const auto found = std::find_if(options.begin(), options.end(),
-                                    [&](const OptionSpec &spec) { return spec.name == name; });
+                                    [&](const OptionRule &rule) { return rule.name == name; });
     return found == options.end() ? nullptr : &*found;
 }
 
 } // namespace
 
-Arguments::Arguments(std::span<const std::string> words, std::span<const OptionSpec> options,
+Arguments::Arguments(std::span<const std::string> words, std::span<const OptionRule> options,
                      std::size_t minPositionals, std::size_t maxPositionals,
                      bool optionsEndAtFirstPositional) {
     bool optionsEnded = false;
@@ -36,9 +36,9 @@ Arguments::Arguments(std::span<const std::string> words, std::span<const OptionS
             inlineValue = name.substr(equals + 1);
             name.resize(equals);
         }
-        const OptionSpec *spec = findSpec(options, name);
-        if (!spec) throw UsageError("unknown option --" + name);
-        if (spec->kind == OptionSpec::Kind::Flag) {
+        const OptionRule *rule = findRule(options, name);
+        if (!rule) throw UsageError("unknown option --" + name);
+        if (rule->kind == OptionRule::Kind::Flag) {
             if (inlineValue) throw UsageError("--" + name + " takes no value");
             given_.push_back({name, ""});
             continue;
@@ -50,14 +50,14 @@ Arguments::Arguments(std::span<const std::string> words, std::span<const OptionS
             if (i + 1 >= words.size()) throw UsageError("--" + name + " needs a value");
             value = words[++i];
         }
-        if (spec->kind != OptionSpec::Kind::Repeated &&
+        if (rule->kind != OptionRule::Kind::Repeated &&
             std::any_of(given_.begin(), given_.end(), [&](const Given &g) { return g.name == name; }))
             throw UsageError("--" + name + " is given twice");
         given_.push_back({name, value});
     }
-    for (const OptionSpec &spec : options)
-        if (spec.kind == OptionSpec::Kind::Required && !value(spec.name))
-            throw UsageError("--" + std::string(spec.name) + " is required");
+    for (const OptionRule &rule : options)
+        if (rule.kind == OptionRule::Kind::Required && !value(rule.name))
+            throw UsageError("--" + std::string(rule.name) + " is required");
     if (positionals_.size() < minPositionals)
         throw UsageError(minPositionals == 1 && maxPositionals == 1 ? "one name is missing"
                                                                     : "arguments are missing");

@@ -21,7 +21,7 @@ class UsageError : public std::runtime_error {
 // option may come several times;
 // a flag takes none. `rest` takes every word after the first positional word as it stands
 // (track --run PROGRAM ARGS...).
-struct OptionSpec {
+struct OptionRule {
     std::string_view name; // without the leading "--"
     enum class Kind { Flag, Value, Required, Repeated } kind = Kind::Value;
 };
@@ -29,7 +29,7 @@ struct OptionSpec {
 class Arguments {
   public:
     // Reads `words` by `options`; positionals must number from minPositionals to maxPositionals.
-    Arguments(std::span<const std::string> words, std::span<const OptionSpec> options,
+    Arguments(std::span<const std::string> words, std::span<const OptionRule> options,
               std::size_t minPositionals, std::size_t maxPositionals,
               bool optionsEndAtFirstPositional = false);
 

@@ -28,7 +28,7 @@ struct Command {
     std::string_view usage;   // the forms, one per line, without "velmora "
     std::string_view summary; // one line for the command list
     std::string_view details; // the help text after the usage
-    std::vector<OptionSpec> options;
+    std::vector<OptionRule> options;
     std::size_t minPositionals = 0;
     std::size_t maxPositionals = 0;
     bool optionsEndAtFirstPositional = false;

@@ -6,7 +6,7 @@
 namespace velmora::cli {
 namespace {
 
-using K = OptionSpec::Kind;
+using K = OptionRule::Kind;
 
 const std::vector<Command> &table() {
     static const std::vector<Command> commands = {

@@ -258,8 +258,8 @@ class TableHost final : public EventIdFileHost {
   public:
     std::string ActiveProjectName() override { return "App"; }
     std::vector<std::string> ProjectNames() override { return projects; }
-    std::string ProjectDir(const std::string &project) override { return "/work/" + project; }
-    std::vector<std::string> ProjectFiles(const std::string &) override { return {"/work/App/events.H"}; }
+    std::string ProjectDir(const std::string &project) override { return "/projects/" + project; }
+    std::vector<std::string> ProjectFiles(const std::string &) override { return {"/projects/App/events.H"}; }
     bool FileExists(const std::string &path) override { return path == onDisk; }
     void Create(const std::string &project, const std::string &path) override {
         created = project + " " + path;
@@ -280,11 +280,11 @@ TEST(EventIdFileDialog, EachCheckOfOk) {
         std::string created;
     };
     const Row rows[] = {
-        {nullptr, false, -1, "", "", "App /work/App/EventId.h"},
-        {"Lamp.h", true, 1, "", "", "Zed /work/Zed/Lamp.h"},
+        {nullptr, false, -1, "", "", "App /projects/App/EventId.h"},
+        {"Lamp.h", true, 1, "", "", "Zed /projects/Zed/Lamp.h"},
         {"Lamp.h", true, -1, "", "Ramulo: " + std::string(kChooseProjectMessage), ""},
         {"Events.h", false, -1, "", "Ramulo: The file:Events.h has already existed in the project:App.", ""},
-        {"Lamp.h", false, -1, "/work/App/Lamp.h", "Ramulo: The file: /work/App/Lamp.h already exists.", ""},
+        {"Lamp.h", false, -1, "/projects/App/Lamp.h", "Ramulo: The file: /projects/App/Lamp.h already exists.", ""},
     };
     for (const Row &row : rows) {
         ScriptedUi ui;

@@ -11,7 +11,7 @@ namespace bench {
 
 inline constexpr int16_t kInternalTarget = -1;
 
-struct TreeSpec {
+struct TreeDescription {
     std::vector<int16_t> parent;       // -1 for the root
     std::vector<int16_t> defaultChild; // -1 for a leaf
     // per state: (event, target state or kInternalTarget)
@@ -27,6 +27,6 @@ struct TreeSpec {
 };
 
 // The benchmark machine of tree_shape.h, with the handlers gen_engine_machine.py writes.
-TreeSpec BenchTreeSpec();
+TreeDescription BenchTreeDescription();
 
 } // namespace bench

@@ -1,15 +1,15 @@
-#include "tree_spec.h"
+#include "tree_description.h"
 
 #include "bench_events.h"
 #include "tree_shape.h"
 
 namespace bench {
 
-TreeSpec BenchTreeSpec() {
-    TreeSpec spec;
+TreeDescription BenchTreeDescription() {
+    TreeDescription description;
     for (int s = 0; s < kStateCount; ++s) {
-        spec.parent.push_back(static_cast<int16_t>(Parent(s)));
-        spec.defaultChild.push_back(static_cast<int16_t>(DefaultChild(s)));
+        description.parent.push_back(static_cast<int16_t>(Parent(s)));
+        description.defaultChild.push_back(static_cast<int16_t>(DefaultChild(s)));
         std::vector<std::pair<int, int16_t>> row;
         auto to = [](int state) { return static_cast<int16_t>(state); };
         if (IsLeaf(s)) {
@@ -25,9 +25,9 @@ TreeSpec BenchTreeSpec() {
         } else if (Level(s) == 1) {
             row = {{EV_UpA, kInternalTarget}, {EV_UpB, kInternalTarget}};
         }
-        spec.handlers.push_back(std::move(row));
+        description.handlers.push_back(std::move(row));
     }
-    return spec;
+    return description;
 }
 
 } // namespace bench
