@@ -28,7 +28,9 @@ constexpr char kUsage[] =
     "  --library-dir  folder holding libKelvaneWCE_WD.so (default: ../lib beside this program)\n";
 
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 
 void LogLine(const std::string &line) {
     char stamp[32];
@@ -129,7 +131,8 @@ int main(int argc, char **argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);
-    while (!g_stop) ::pause();
+    while (!g_stop)
+        ::pause();
     LogLine("stopping");
     // A tracking window may still run its loop on a connection thread; leave without waiting.
     std::fflush(stderr);

@@ -41,11 +41,14 @@ std::vector<std::string> splitList(const std::string &text) {
 
 Tree loadTree(const std::filesystem::path &root) {
     Tree tree{root.filename().string(), root, loadSourceTree(root), 0};
-    for (const SourceFile &file : tree.files) tree.lines += file.lines.size();
+    for (const SourceFile &file : tree.files)
+        tree.lines += file.lines.size();
     return tree;
 }
 
-long long diff(std::uint64_t a, std::uint64_t b) { return static_cast<long long>(a) - static_cast<long long>(b); }
+long long diff(std::uint64_t a, std::uint64_t b) {
+    return static_cast<long long>(a) - static_cast<long long>(b);
+}
 
 // What cloc would report if the only differences were the kinds of line sorted out here.
 ClocFigures clocExpectedFrom(const LineKinds &k) {
@@ -95,18 +98,28 @@ void printComparison(const Tree &tree) {
                              diff(c.blank, expected.blank)});
     }
     std::printf("%-10s %12s %12s %12s\n", "", "classifier", "cloc", "difference");
-    std::printf("%-10s %12u %12llu %12lld\n", "code", ours.code, (unsigned long long)theirs.code, diff(ours.code, theirs.code));
-    std::printf("%-10s %12u %12llu %12lld\n", "comment", ours.comment, (unsigned long long)theirs.comment, diff(ours.comment, theirs.comment));
-    std::printf("%-10s %12u %12llu %12lld\n", "blank", ours.blank, (unsigned long long)theirs.blank, diff(ours.blank, theirs.blank));
+    std::printf("%-10s %12u %12llu %12lld\n", "code", ours.code, (unsigned long long)theirs.code,
+                diff(ours.code, theirs.code));
+    std::printf("%-10s %12u %12llu %12lld\n", "comment", ours.comment, (unsigned long long)theirs.comment,
+                diff(ours.comment, theirs.comment));
+    std::printf("%-10s %12u %12llu %12lld\n", "blank", ours.blank, (unsigned long long)theirs.blank,
+                diff(ours.blank, theirs.blank));
     std::printf("%-10s %12u %12s\n", "mixed", ours.mixed, "-");
     if (missing) std::printf("(%zu files were not in cloc's report; left out of its column)\n", missing);
 
     std::printf("Lines on which the two part ways:\n");
-    std::printf("  %8llu code, then a comment: code, comment and mixed here; code for cloc\n", (unsigned long long)kinds.mixed);
-    std::printf("  %8llu a block comment, then code: code and comment here; code for cloc\n", (unsigned long long)kinds.commentThenCode);
-    std::printf("  %8llu continue code after a backslash: counted with their first line here; code for cloc\n", (unsigned long long)kinds.codeContinuation);
-    std::printf("  %8llu continue a \"//\" comment after a backslash: comment here; code for cloc\n", (unsigned long long)kinds.lineCommentContinuation);
-    std::printf("  %8llu have a comment marker after a quote: a marker inside a string is a comment here, not for cloc\n", (unsigned long long)kinds.markerAfterQuote);
+    std::printf("  %8llu code, then a comment: code, comment and mixed here; code for cloc\n",
+                (unsigned long long)kinds.mixed);
+    std::printf("  %8llu a block comment, then code: code and comment here; code for cloc\n",
+                (unsigned long long)kinds.commentThenCode);
+    std::printf(
+        "  %8llu continue code after a backslash: counted with their first line here; code for cloc\n",
+        (unsigned long long)kinds.codeContinuation);
+    std::printf("  %8llu continue a \"//\" comment after a backslash: comment here; code for cloc\n",
+                (unsigned long long)kinds.lineCommentContinuation);
+    std::printf("  %8llu have a comment marker after a quote: a marker inside a string is a comment here, "
+                "not for cloc\n",
+                (unsigned long long)kinds.markerAfterQuote);
 
     FileResidual left{};
     for (const FileResidual &r : residuals) {
@@ -114,8 +127,9 @@ void printComparison(const Tree &tree) {
         left.comment += r.comment;
         left.blank += r.blank;
     }
-    std::printf("Left over after those kinds (cloc minus what they predict): code %lld, comment %lld, blank %lld\n",
-                left.code, left.comment, left.blank);
+    std::printf(
+        "Left over after those kinds (cloc minus what they predict): code %lld, comment %lld, blank %lld\n",
+        left.code, left.comment, left.blank);
     std::sort(residuals.begin(), residuals.end(),
               [](const FileResidual &a, const FileResidual &b) { return a.size() > b.size(); });
     for (std::size_t i = 0; i < residuals.size() && i < 3 && residuals[i].size() > 0; ++i) {
@@ -160,7 +174,7 @@ void clocTree(benchmark::State &state, const Tree *tree) {
 
 // Keeps each run's time per iteration so that the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run> &runs) override {
@@ -181,7 +195,7 @@ public:
         }
     }
 
-private:
+  private:
     static double secondsPerIteration(const Run &run) {
         return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
@@ -189,7 +203,7 @@ private:
     std::map<std::string, double> seconds_;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
@@ -205,14 +219,19 @@ int main(int argc, char **argv) {
         }
         trees.push_back(std::move(tree));
     }
-    for (const Tree &tree : trees) printComparison(tree);
+    for (const Tree &tree : trees)
+        printComparison(tree);
     std::printf("\n");
 
     for (const Tree &tree : trees) {
-        benchmark::RegisterBenchmark(("count/" + tree.name).c_str(), countTree, &tree, false)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("strip/" + tree.name).c_str(), countTree, &tree, true)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("count/" + tree.name).c_str(), countTree, &tree, false)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("strip/" + tree.name).c_str(), countTree, &tree, true)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("cloc/" + tree.name).c_str(), clocTree, &tree)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(2);
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -12,7 +12,7 @@ namespace {
 
 // The file list goes to cloc through a file, so that no path is ever part of a shell command.
 class ListFile {
-public:
+  public:
     explicit ListFile(const std::vector<SourceFile> &files) {
         std::string pattern = (std::filesystem::temp_directory_path() / "velmora-cloc-XXXXXX").string();
         const int fd = mkstemp(pattern.data());
@@ -20,7 +20,8 @@ public:
         close(fd);
         path_ = pattern;
         std::ofstream out(path_);
-        for (const SourceFile &file : files) out << file.path.string() << '\n';
+        for (const SourceFile &file : files)
+            out << file.path.string() << '\n';
     }
     ~ListFile() {
         if (!path_.empty()) std::filesystem::remove(path_);
@@ -30,7 +31,7 @@ public:
 
     const std::filesystem::path &path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -43,8 +44,8 @@ std::string clocCommand(const ListFile &list, const char *options) {
 bool parseCsvLine(const std::string &line, std::filesystem::path &path, ClocFigures &figures) {
     std::istringstream in(line);
     std::string language, file, blank, comment, code;
-    if (!std::getline(in, language, ',') || !std::getline(in, file, ',') ||
-        !std::getline(in, blank, ',') || !std::getline(in, comment, ',') || !std::getline(in, code))
+    if (!std::getline(in, language, ',') || !std::getline(in, file, ',') || !std::getline(in, blank, ',') ||
+        !std::getline(in, comment, ',') || !std::getline(in, code))
         return false;
     if (language == "SUM" || language == "language" || file.empty()) return false;
     path = file;
@@ -52,7 +53,7 @@ bool parseCsvLine(const std::string &line, std::filesystem::path &path, ClocFigu
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::map<std::filesystem::path, ClocFigures>> runCloc(const std::vector<SourceFile> &files) {
     ListFile list(files);

@@ -38,7 +38,7 @@ void sortLine(const LineCounts &before, const LineCounts &after, CommentState st
     if (stateBefore == CommentState::Normal && hasMarkerAfterQuote(line)) ++kinds.markerAfterQuote;
 }
 
-}  // namespace
+} // namespace
 
 LineKinds &LineKinds::operator+=(const LineKinds &other) {
     lines += other.lines;

@@ -19,7 +19,7 @@ std::vector<std::string> readLines(const std::filesystem::path &path) {
     return lines;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<SourceFile> loadSourceTree(const std::filesystem::path &root) {
     std::vector<SourceFile> files;
@@ -30,6 +30,7 @@ std::vector<SourceFile> loadSourceTree(const std::filesystem::path &root) {
     }
     std::sort(files.begin(), files.end(),
               [](const SourceFile &a, const SourceFile &b) { return a.path < b.path; });
-    for (SourceFile &file : files) file.lines = readLines(file.path);
+    for (SourceFile &file : files)
+        file.lines = readLines(file.path);
     return files;
 }

@@ -8,7 +8,7 @@
 
 struct SourceFile {
     std::filesystem::path path;
-    std::vector<std::string> lines;  // line ends removed
+    std::vector<std::string> lines; // line ends removed
 };
 
 // Every .c, .h and .cpp file under `root`, in path order.

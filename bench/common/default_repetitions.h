@@ -14,7 +14,8 @@ inline std::vector<char *> ArgumentsWithDefaultRepetitions(int argc, char **argv
     static char aggregates[] = "--benchmark_report_aggregates_only=true";
     std::vector<char *> arguments(argv, argv + argc);
     bool chosen = false;
-    for (int i = 1; i < argc; ++i) chosen |= std::string_view(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    for (int i = 1; i < argc; ++i)
+        chosen |= std::string_view(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
     if (!chosen) {
         arguments.push_back(repetitions);
         arguments.push_back(aggregates);

@@ -22,7 +22,7 @@ struct Call {
 std::string Describe(const Call &call);
 
 class CallTrace {
-public:
+  public:
     void Start() {
         calls_.clear();
         recording_ = true;
@@ -40,7 +40,7 @@ public:
     }
     uint64_t Unrecorded() const { return unrecorded_; }
 
-private:
+  private:
     bool recording_ = false;
     uint64_t unrecorded_ = 0;
     std::vector<Call> calls_;
@@ -49,8 +49,14 @@ private:
 // The one trace that every implementation reports to.
 extern CallTrace g_trace;
 
-inline void ReportEntry(int state) { g_trace.Report(CallKind::Entry, state); }
-inline void ReportExit(int state) { g_trace.Report(CallKind::Exit, state); }
-inline void ReportAction(int eventId) { g_trace.Report(CallKind::Action, eventId); }
+inline void ReportEntry(int state) {
+    g_trace.Report(CallKind::Entry, state);
+}
+inline void ReportExit(int state) {
+    g_trace.Report(CallKind::Exit, state);
+}
+inline void ReportAction(int eventId) {
+    g_trace.Report(CallKind::Action, eventId);
+}
 
 } // namespace bench

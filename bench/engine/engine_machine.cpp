@@ -185,8 +185,8 @@ const SME_STATE_TREE_ENTRY_T *bench::MakeEngineTables(const TreeDescription &des
         row.push_back({SME_EVENT_INVALID, nullptr, SME_INVALID_STATE});
     }
     for (int s = 0; s < description.Size(); ++s)
-        tables.tree.push_back(
-            {tables.rows[s].data(), static_cast<SME_STATE_T>(s), description.parent[s], description.defaultChild[s]});
+        tables.tree.push_back({tables.rows[s].data(), static_cast<SME_STATE_T>(s), description.parent[s],
+                               description.defaultChild[s]});
     return tables.tree.data();
 }
 

@@ -23,9 +23,12 @@ bool FloorMachine::Dispatch(int eventId) {
 void FloorMachine::Transition(const Handler &handler, int eventId) {
     int16_t exitPath[kMaxPath], entryPath[kMaxPath];
     int exits = 0, entries = 0;
-    for (int s = current_; s != 0; s = parent_[s]) exitPath[exits++] = static_cast<int16_t>(s);
-    for (int s = handler.next; s != 0; s = parent_[s]) entryPath[entries++] = static_cast<int16_t>(s);
-    while (exits > 1 && entries > 1 && exitPath[exits - 1] == entryPath[entries - 1]) --exits, --entries;
+    for (int s = current_; s != 0; s = parent_[s])
+        exitPath[exits++] = static_cast<int16_t>(s);
+    for (int s = handler.next; s != 0; s = parent_[s])
+        entryPath[entries++] = static_cast<int16_t>(s);
+    while (exits > 1 && entries > 1 && exitPath[exits - 1] == entryPath[entries - 1])
+        --exits, --entries;
 
     for (int i = 0; i < exits; ++i) {
         current_ = exitPath[i];

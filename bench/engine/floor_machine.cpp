@@ -10,9 +10,15 @@ namespace bench::floor_peer {
 
 namespace {
 
-void Entry(FloorMachine &, int state, int) { ReportEntry(state); }
-void Exit(FloorMachine &, int state, int) { ReportExit(state); }
-void Action(FloorMachine &, int eventId) { ReportAction(eventId); }
+void Entry(FloorMachine &, int state, int) {
+    ReportEntry(state);
+}
+void Exit(FloorMachine &, int state, int) {
+    ReportExit(state);
+}
+void Action(FloorMachine &, int eventId) {
+    ReportAction(eventId);
+}
 
 void LeafEntry(FloorMachine &machine, int state, int eventId) {
     ReportEntry(state);
@@ -51,17 +57,21 @@ void FloorMachine::Start() {
 }
 
 void FloorMachine::Stop() {
-    for (int s = current_; s != kNoState; s = parent_[s]) exit_[s](*this, s, -1);
+    for (int s = current_; s != kNoState; s = parent_[s])
+        exit_[s](*this, s, -1);
     current_ = kNoState;
 }
 
 void FloorMachine::Run(const int *events, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         Dispatch(events[i]);
-        while (queueHead_ != queueTail_) Dispatch(queue_[queueHead_++ % queue_.size()]);
+        while (queueHead_ != queueTail_)
+            Dispatch(queue_[queueHead_++ % queue_.size()]);
     }
 }
 
 } // namespace bench::floor_peer
 
-std::unique_ptr<bench::Machine> bench::MakeFloorMachine() { return std::make_unique<bench::floor_peer::FloorMachine>(); }
+std::unique_ptr<bench::Machine> bench::MakeFloorMachine() {
+    return std::make_unique<bench::floor_peer::FloorMachine>();
+}

@@ -27,7 +27,7 @@ struct Handler {
 };
 
 class FloorMachine final : public Machine {
-public:
+  public:
     FloorMachine();
     const char *Name() const override { return "floor"; }
     void Start() override;
@@ -39,7 +39,7 @@ public:
     // Processes one event (floor_dispatch.cpp); false when no state handles it.
     bool Dispatch(int eventId);
 
-private:
+  private:
     void Transition(const Handler &handler, int eventId);
 
     std::array<std::array<Handler, EV_COUNT>, kStateCount> table_{};

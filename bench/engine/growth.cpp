@@ -35,7 +35,7 @@ TreeDescription ChainsTree(int chains, int length) {
     const int far = chains < 4 ? chains - 1 : chains / 2;
     for (int c = 0; c < chains; ++c) {
         description.handlers[leaves[c]] = {{EV_AcrossNext, tops[(c + 1) % chains]},
-                                    {EV_AcrossPrev, tops[(c + far) % chains]}};
+                                           {EV_AcrossPrev, tops[(c + far) % chains]}};
     }
     return description;
 }
@@ -60,7 +60,8 @@ std::unique_ptr<GrowthSuite> MakeGrowthSuite(GrowthKind kind, int chains, int le
                           " states";
     const SME_STATE_TREE_ENTRY_T *tables = MakeEngineTables(description);
     growth->suite.machines.push_back(MakeEngineMachine(Delivery::kDispatch, "engine", tables));
-    growth->suite.machines.push_back(MakeInterfaceFloorMachine(Delivery::kDispatch, "interface floor", description));
+    growth->suite.machines.push_back(
+        MakeInterfaceFloorMachine(Delivery::kDispatch, "interface floor", description));
     growth->suite.machines.push_back(MakePlainMachine("plain reading", tables));
     growth->suite.cases = GrowthCases();
     for (const BenchCase &benchCase : growth->suite.cases)

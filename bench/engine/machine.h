@@ -12,7 +12,7 @@ namespace bench {
 struct BenchCase;
 
 class Machine {
-public:
+  public:
     virtual ~Machine() = default;
     virtual const char *Name() const = 0;
     // Enters the root and the default chain, down to the first leaf.

@@ -34,6 +34,7 @@ std::unique_ptr<Machine> MakeEngineMachine(Delivery delivery, const char *name,
 std::unique_ptr<Machine> MakePlainMachine(const char *name, const SME_STATE_TREE_ENTRY_T *tree = nullptr);
 
 // The interface floor: kDispatch through FlrDispatchEvent, kRun and kPost through FlrRun.
-std::unique_ptr<Machine> MakeInterfaceFloorMachine(Delivery delivery, const char *name, const TreeDescription &description);
+std::unique_ptr<Machine> MakeInterfaceFloorMachine(Delivery delivery, const char *name,
+                                                   const TreeDescription &description);
 
 } // namespace bench

@@ -15,7 +15,8 @@ inline constexpr int kFanout = 3;
 // Number of states in the subtree of a state at the given level (root 0, leaves kLevels).
 constexpr int SubtreeSize(int level) {
     int size = 1;
-    for (int l = level; l < kLevels; ++l) size = size * kFanout + 1;
+    for (int l = level; l < kLevels; ++l)
+        size = size * kFanout + 1;
     return size;
 }
 
@@ -44,11 +45,21 @@ constexpr std::array<StateInfo, kStateCount> BuildTree() {
 
 inline constexpr std::array<StateInfo, kStateCount> kTree = BuildTree();
 
-constexpr int Level(int s) { return kTree[s].level; }
-constexpr int Parent(int s) { return kTree[s].parent; }
-constexpr bool IsLeaf(int s) { return Level(s) == kLevels; }
-constexpr int Child(int s, int k) { return s + 1 + k * SubtreeSize(Level(s) + 1); }
-constexpr int DefaultChild(int s) { return IsLeaf(s) ? kNoState : Child(s, 0); }
+constexpr int Level(int s) {
+    return kTree[s].level;
+}
+constexpr int Parent(int s) {
+    return kTree[s].parent;
+}
+constexpr bool IsLeaf(int s) {
+    return Level(s) == kLevels;
+}
+constexpr int Child(int s, int k) {
+    return s + 1 + k * SubtreeSize(Level(s) + 1);
+}
+constexpr int DefaultChild(int s) {
+    return IsLeaf(s) ? kNoState : Child(s, 0);
+}
 
 // The sibling `step` places further round the parent's children.
 constexpr int Sibling(int s, int step) {
@@ -57,12 +68,15 @@ constexpr int Sibling(int s, int step) {
 
 // The ancestor of s at the given level (s itself at its own level).
 constexpr int AncestorAt(int s, int level) {
-    while (Level(s) > level) s = Parent(s);
+    while (Level(s) > level)
+        s = Parent(s);
     return s;
 }
 
 // The top-level state `step` places round the root from the one that holds s.
-constexpr int TopLevelAcross(int s, int step) { return Sibling(AncestorAt(s, 1), step); }
+constexpr int TopLevelAcross(int s, int step) {
+    return Sibling(AncestorAt(s, 1), step);
+}
 
 inline constexpr int kFirstLeaf = Child(Child(Child(Child(0, 0), 0), 0), 0);
 

@@ -9,14 +9,16 @@ namespace velmora::lumbrix::generator::bench {
 
 namespace {
 
-std::string stateName(int i) { return "S" + std::to_string(i); }
+std::string stateName(int i) {
+    return "S" + std::to_string(i);
+}
 
 std::string insertBefore(std::string text, const std::string &marker, const std::string &lines) {
     const size_t at = text.rfind('\n', text.find(marker)) + 1;
     return text.insert(at, lines);
 }
 
-}  // namespace
+} // namespace
 
 ApplicationFiles bigApplication(int states) {
     const std::string app = "Big";
@@ -38,8 +40,9 @@ ApplicationFiles bigApplication(int states) {
         }
         blocks += stateDefinitionBlock(app, s, entry, exit) + std::string(kEndStateDef) + "\n";
         const std::string next = stateName(i % states + 1);
-        blocks.insert(blocks.rfind(marker::kStateDefClose), "\t" + handlerLine("EV_GO", action, next) + "\n\t" +
-                                                                handlerLine("EV_STAY", "NULL", "SME_INTERNAL_TRAN") + "\n");
+        blocks.insert(blocks.rfind(marker::kStateDefClose),
+                      "\t" + handlerLine("EV_GO", action, next) + "\n\t" +
+                          handlerLine("EV_STAY", "NULL", "SME_INTERNAL_TRAN") + "\n");
     }
     header = insertBefore(header, "\tSME_MAX_STATE(" + app + ")", declarations);
     header = insertBefore(header, std::string(marker::kHandlerClose), handlerDeclarations);

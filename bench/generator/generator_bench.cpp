@@ -20,7 +20,7 @@ namespace velmora::lumbrix::generator::bench {
 namespace {
 
 class CountingSink : public MessageSink {
-public:
+  public:
     void errorBox(std::string_view text, BoxTitle) override { throw std::runtime_error(std::string(text)); }
     void paneLine(std::string_view text) override { throw std::runtime_error(std::string(text)); }
 };
@@ -33,7 +33,8 @@ struct MiddleGroup {
         for (int i = first; i < first + 10; ++i) {
             const std::string s = "S" + std::to_string(i);
             names.push_back(s);
-            for (const char *suffix : {"Entry", "Exit", "Act"}) functions.push_back(s + suffix);
+            for (const char *suffix : {"Entry", "Exit", "Act"})
+                functions.push_back(s + suffix);
         }
     }
     int first;
@@ -47,22 +48,25 @@ Request addRequest(int states) {
     // The new state is the last child of the middle group's first state.
     const unsigned k = static_cast<unsigned>(group.first + 10);
     return [=](TextDocuments &documents, MessageSink &sink) {
-        return checkAddStateAtomic(documents, sink,
-                                   {kSource, kHeader, "New", group.names[0], "Big", "New", k, "NewEntry", "NewExit"});
+        return checkAddStateAtomic(
+            documents, sink,
+            {kSource, kHeader, "New", group.names[0], "Big", "New", k, "NewEntry", "NewExit"});
     };
 }
 
 Request moveRequest(int states) {
     const MiddleGroup group(states);
     return [=](TextDocuments &documents, MessageSink &sink) {
-        return checkMoveStateAtomic(documents, sink, {kSource, kHeader, group.names[0], "Big", std::nullopt, "Big", 10});
+        return checkMoveStateAtomic(documents, sink,
+                                    {kSource, kHeader, group.names[0], "Big", std::nullopt, "Big", 10});
     };
 }
 
 Request deleteRequest(int states) {
     const MiddleGroup group(states);
     return [=](TextDocuments &documents, MessageSink &sink) {
-        return checkDelStateAtomic(documents, sink, {group.names, group.functions, kHeader, kSource, "Big", "Big"});
+        return checkDelStateAtomic(documents, sink,
+                                   {group.names, group.functions, kHeader, kSource, "Big", "Big"});
     };
 }
 
@@ -79,15 +83,21 @@ void runInMemory(benchmark::State &state, Request (*make)(int)) {
         state.ResumeTiming();
         if (!request(documents, sink)) state.SkipWithError("the request answered 0");
         state.PauseTiming();
-        documents = MemoryTextDocuments();  // freed outside the timing
+        documents = MemoryTextDocuments(); // freed outside the timing
         state.ResumeTiming();
     }
     state.counters["source_lines"] = files.sourceLines;
 }
 
-void BM_AddState(benchmark::State &state) { runInMemory(state, addRequest); }
-void BM_MoveState(benchmark::State &state) { runInMemory(state, moveRequest); }
-void BM_DeleteState(benchmark::State &state) { runInMemory(state, deleteRequest); }
+void BM_AddState(benchmark::State &state) {
+    runInMemory(state, addRequest);
+}
+void BM_MoveState(benchmark::State &state) {
+    runInMemory(state, moveRequest);
+}
+void BM_DeleteState(benchmark::State &state) {
+    runInMemory(state, deleteRequest);
+}
 
 void BM_FloorCopySource(benchmark::State &state) {
     const ApplicationFiles files = bigApplication(static_cast<int>(state.range(0)));
@@ -123,10 +133,11 @@ void runInIde(benchmark::State &state, Request (*make)(int)) {
         state.PauseTiming();
         auto ide = std::make_unique<ide::Ide>();
         IdeGeneratorAccess access(*ide);
-        for (const std::string &file : {kHeader, kSource}) access.open((folder / file).string());
+        for (const std::string &file : {kHeader, kSource})
+            access.open((folder / file).string());
         state.ResumeTiming();
         {
-            const RequestUndoStep step(*ide);  // one undo step per request, as the add-in runs it
+            const RequestUndoStep step(*ide); // one undo step per request, as the add-in runs it
             if (!request(access, sink)) state.SkipWithError("the request answered 0");
         }
         state.PauseTiming();
@@ -138,15 +149,21 @@ void runInIde(benchmark::State &state, Request (*make)(int)) {
     state.counters["source_lines"] = files.sourceLines;
 }
 
-void BM_IdeAddState(benchmark::State &state) { runInIde(state, addRequest); }
-void BM_IdeMoveState(benchmark::State &state) { runInIde(state, moveRequest); }
-void BM_IdeDeleteState(benchmark::State &state) { runInIde(state, deleteRequest); }
+void BM_IdeAddState(benchmark::State &state) {
+    runInIde(state, addRequest);
+}
+void BM_IdeMoveState(benchmark::State &state) {
+    runInIde(state, moveRequest);
+}
+void BM_IdeDeleteState(benchmark::State &state) {
+    runInIde(state, deleteRequest);
+}
 BENCHMARK(BM_IdeAddState) SIZES;
 BENCHMARK(BM_IdeMoveState) SIZES;
 BENCHMARK(BM_IdeDeleteState) SIZES;
 #endif
 
-}  // namespace
+} // namespace
 } // namespace velmora::lumbrix::generator::bench
 
 BENCHMARK_MAIN();

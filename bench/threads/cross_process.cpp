@@ -66,7 +66,8 @@ void SendMessagePlainSocketEcho(benchmark::State &state) {
         uint64_t cpuStart = 0;
         for (auto _ : state) {
             if (cpuStart == 0) cpuStart = ProcessCpuNs() + ProcessCpuNs(peer.Pid());
-            if (!Exactly(pair[0], request, sizeof request, true) || !Exactly(pair[0], reply, sizeof reply, false)) {
+            if (!Exactly(pair[0], request, sizeof request, true) ||
+                !Exactly(pair[0], reply, sizeof reply, false)) {
                 state.SkipWithError("the echo failed");
                 break;
             }

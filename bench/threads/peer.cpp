@@ -15,7 +15,8 @@
 namespace {
 
 LRESULT Answer(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COPYDATA) return static_cast<LRESULT>(reinterpret_cast<COPYDATASTRUCT *>(lParam)->cbData);
+    if (message == WM_COPYDATA)
+        return static_cast<LRESULT>(reinterpret_cast<COPYDATASTRUCT *>(lParam)->cbData);
     return vwin::DefWindowProc(hWnd, message, wParam, lParam);
 }
 
@@ -36,7 +37,8 @@ int ServeWindow() {
     std::printf("%s\n", text);
     std::fflush(stdout);
     MSG msg;
-    while (vwin::GetMessage(&msg) > 0) vwin::DispatchMessage(&msg);
+    while (vwin::GetMessage(&msg) > 0)
+        vwin::DispatchMessage(&msg);
     return 0;
 }
 

@@ -8,7 +8,7 @@
 
 // A queue of copied data blocks from producers to one consumer.
 class PlainBlockQueue {
-public:
+  public:
     void Push(uint8_t *block) {
         {
             std::lock_guard lock(mutex_);
@@ -25,7 +25,7 @@ public:
         return block;
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<uint8_t *> blocks_;
@@ -33,7 +33,7 @@ private:
 
 // One request at a time from a client to a server thread, and its answer back.
 class PlainRequestReply {
-public:
+  public:
     intptr_t Call(intptr_t request) {
         std::unique_lock lock(mutex_);
         request_ = request;
@@ -60,7 +60,7 @@ public:
         requestReady_.notify_one();
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable requestReady_, replyReady_;
     intptr_t request_ = 0, reply_ = 0;

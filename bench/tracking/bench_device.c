@@ -18,57 +18,54 @@
 enum { EV_SWITCH = 1 };
 
 SME_BEGIN_STATE_DECLARE(Bench)
-    SME_STATE_DECLARE(Bench)
-    SME_STATE_DECLARE(Running)
-    SME_STATE_DECLARE(Idle)
-    SME_STATE_DECLARE(Busy)
-    SME_MAX_STATE(Bench)
+SME_STATE_DECLARE(Bench)
+SME_STATE_DECLARE(Running)
+SME_STATE_DECLARE(Idle)
+SME_STATE_DECLARE(Busy)
+SME_MAX_STATE(Bench)
 SME_END_STATE_DECLARE
 
 SME_BEGIN_STATE_DEF(Bench, Bench)
-    SME_STATE_ENTRY_FUNC(NULL)
-    SME_STATE_EXIT_FUNC(NULL)
+SME_STATE_ENTRY_FUNC(NULL)
+SME_STATE_EXIT_FUNC(NULL)
 SME_END_STATE_DEF
 SME_BEGIN_STATE_DEF(Bench, Running)
-    SME_STATE_ENTRY_FUNC(NULL)
-    SME_STATE_EXIT_FUNC(NULL)
+SME_STATE_ENTRY_FUNC(NULL)
+SME_STATE_EXIT_FUNC(NULL)
 SME_END_STATE_DEF
 SME_BEGIN_STATE_DEF(Bench, Idle)
-    SME_STATE_ENTRY_FUNC(NULL)
-    SME_STATE_EXIT_FUNC(NULL)
-    SME_ON_EVENT(EV_SWITCH, NULL, Busy)
+SME_STATE_ENTRY_FUNC(NULL)
+SME_STATE_EXIT_FUNC(NULL)
+SME_ON_EVENT(EV_SWITCH, NULL, Busy)
 SME_END_STATE_DEF
 SME_BEGIN_STATE_DEF(Bench, Busy)
-    SME_STATE_ENTRY_FUNC(NULL)
-    SME_STATE_EXIT_FUNC(NULL)
-    SME_ON_EVENT(EV_SWITCH, NULL, Idle)
+SME_STATE_ENTRY_FUNC(NULL)
+SME_STATE_EXIT_FUNC(NULL)
+SME_ON_EVENT(EV_SWITCH, NULL, Idle)
 SME_END_STATE_DEF
 
 SME_BEGIN_STATE_TREE_DEF(Bench)
-    SME_STATE(Bench, Bench, SME_INVALID_STATE, Running)
-    SME_STATE(Bench, Running, 0, Idle)
-    SME_STATE(Bench, Idle, Running, -1)
-    SME_STATE(Bench, Busy, Running, -1)
+SME_STATE(Bench, Bench, SME_INVALID_STATE, Running)
+SME_STATE(Bench, Running, 0, Idle)
+SME_STATE(Bench, Idle, Running, -1)
+SME_STATE(Bench, Busy, Running, -1)
 SME_END_STATE_TREE_DEF
 
 SME_APPLICATION_DEF(Bench, "BenchDevice")
 
 /* One event, created once and dispatched again and again: the flood measures the report, not
  * event allocation. */
-static void SwitchState(SME_EVENT_T *pEvent)
-{
+static void SwitchState(SME_EVENT_T *pEvent) {
     SmeDispatchEvent(pEvent, SME_APP(Bench));
 }
 
-static long long MonotonicNanoseconds(void)
-{
+static long long MonotonicNanoseconds(void) {
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     static SME_ENGINE_CONTEXT_T context;
     char line[64];
     SME_EVENT_T *pEvent;
@@ -83,7 +80,8 @@ int main(int argc, char **argv)
             printf("ok\n");
         } else if (strncmp(line, "flood ", 6) == 0) {
             long count = strtol(line + 6, NULL, 10);
-            for (long i = 0; i < count; ++i) SwitchState(pEvent);
+            for (long i = 0; i < count; ++i)
+                SwitchState(pEvent);
             printf("ok\n");
         } else if (strncmp(line, "stamp", 5) == 0) {
             long long before = MonotonicNanoseconds();

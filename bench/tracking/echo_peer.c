@@ -7,8 +7,7 @@
 
 enum { BLOCK_BYTES = 72 };
 
-static int Exactly(int fd, char *buffer, size_t n, int writing)
-{
+static int Exactly(int fd, char *buffer, size_t n, int writing) {
     while (n > 0) {
         ssize_t done = writing ? write(fd, buffer, n) : read(fd, buffer, n);
         if (done <= 0) return 0;
@@ -18,8 +17,7 @@ static int Exactly(int fd, char *buffer, size_t n, int writing)
     return 1;
 }
 
-int main(void)
-{
+int main(void) {
     char block[BLOCK_BYTES];
     while (Exactly(0, block, sizeof block, 0) && Exactly(1, block, sizeof block, 1)) {
     }

@@ -21,13 +21,14 @@ struct Figure {
 
 // The figures of every benchmark, by name; with repetitions, the median stands for it.
 class Collector : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run> &runs) override {
         for (const Run &run : runs) {
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (run.error_occurred || !(single || run.aggregate_name == "median")) continue;
             Figure &figure = figures[run.run_name.function_name];
-            figure.nsPerIteration = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+            figure.nsPerIteration =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
             auto items = run.counters.find("items_per_second");
             if (items != run.counters.end()) figure.itemsPerSecond = items->second.value;
         }
@@ -43,16 +44,18 @@ double Percentile(std::vector<double> sorted, double fraction) {
 }
 
 // One way's figures: its records per second and its latencies.
-void PrintWay(const char *way, const Figure &records, const Figure &latency, const std::vector<double> &latencies,
-              double rawNs) {
+void PrintWay(const char *way, const Figure &records, const Figure &latency,
+              const std::vector<double> &latencies, double rawNs) {
     const double recordNs = 1e9 / records.itemsPerSecond;
     std::printf("%s\n", way);
-    std::printf("%-52s %12.0f/s %12s\n", "  records per second, one program to the receiver", records.itemsPerSecond, "");
-    std::printf("%-52s %10.1f us %11.2fx\n", "  time per record in the flood", recordNs / 1e3, recordNs / rawNs);
+    std::printf("%-52s %12.0f/s %12s\n", "  records per second, one program to the receiver",
+                records.itemsPerSecond, "");
+    std::printf("%-52s %10.1f us %11.2fx\n", "  time per record in the flood", recordNs / 1e3,
+                recordNs / rawNs);
     std::printf("%-52s %10.1f us %11.2fx\n", "  latency per report, mean (median of repetitions)",
                 latency.nsPerIteration / 1e3, latency.nsPerIteration / rawNs);
-    for (auto [name, fraction] : {std::pair{"p50", 0.5}, std::pair{"p90", 0.9}, std::pair{"p99", 0.99},
-                                  std::pair{"max", 1.0}}) {
+    for (auto [name, fraction] :
+         {std::pair{"p50", 0.5}, std::pair{"p90", 0.9}, std::pair{"p99", 0.99}, std::pair{"max", 1.0}}) {
         const double ns = Percentile(latencies, fraction);
         std::printf("  latency per report, %-31s %10.1f us %11.2fx\n", name, ns / 1e3, ns / rawNs);
     }
@@ -61,8 +64,8 @@ void PrintWay(const char *way, const Figure &records, const Figure &latency, con
 
 void PrintFigures(const std::map<std::string, Figure> &figures, const Latencies &latencies) {
     auto records = figures.find(kRecordsBenchmark), latency = figures.find(kLatencyBenchmark),
-         localRecords = figures.find(kLocalRecordsBenchmark), localLatency = figures.find(kLocalLatencyBenchmark),
-         raw = figures.find(kRawRoundTripBenchmark);
+         localRecords = figures.find(kLocalRecordsBenchmark),
+         localLatency = figures.find(kLocalLatencyBenchmark), raw = figures.find(kRawRoundTripBenchmark);
     if (records == figures.end() || latency == figures.end() || localRecords == figures.end() ||
         localLatency == figures.end() || raw == figures.end() || latencies.device.empty() ||
         latencies.local.empty()) {
@@ -79,8 +82,8 @@ void PrintFigures(const std::map<std::string, Figure> &figures, const Latencies 
              localLatency->second, latencies.local, rawNs);
     auto treeRecords = figures.find(kTreeRecordsBenchmark), treeLatency = figures.find(kTreeLatencyBenchmark);
     if (treeRecords != figures.end() && treeLatency != figures.end() && !latencies.tree.empty())
-        PrintWay("the same, to the mark in the tree control's window", treeRecords->second, treeLatency->second,
-                 latencies.tree, rawNs);
+        PrintWay("the same, to the mark in the tree control's window", treeRecords->second,
+                 treeLatency->second, latencies.tree, rawNs);
 }
 
 } // namespace

@@ -45,14 +45,15 @@ void StampedReceiver::Arrived(HWND hWnd, int64_t arrival) {
 LRESULT StampedReceiver::Procedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == TESSARO_WM_STATE_RECORD) {
         const int64_t arrival = MonotonicNanoseconds(); // first, so the bookkeeping is not counted
-        std::free(reinterpret_cast<void *>(wParam));   // the receiver owns the copy
+        std::free(reinterpret_cast<void *>(wParam));    // the receiver owns the copy
         Arrived(hWnd, arrival);
         return 0;
     }
     if (message == WM_COPYDATA) {
         const int64_t arrival = MonotonicNanoseconds();
         const auto *data = reinterpret_cast<const COPYDATASTRUCT *>(lParam);
-        if (data == nullptr || data->dwData != kLocalRecordKind || data->cbData < TESSARO_RECORD_SIZE) return FALSE;
+        if (data == nullptr || data->dwData != kLocalRecordKind || data->cbData < TESSARO_RECORD_SIZE)
+            return FALSE;
         Arrived(hWnd, arrival);
         return TRUE;
     }
@@ -73,5 +74,6 @@ void StampedReceiver::Run() {
     ready_.notify_all();
     if (hWnd == nullptr) return;
     MSG msg;
-    while (vwin::GetMessage(&msg)) vwin::DispatchMessage(&msg);
+    while (vwin::GetMessage(&msg))
+        vwin::DispatchMessage(&msg);
 }

@@ -15,7 +15,7 @@
 int64_t MonotonicNanoseconds();
 
 class StampedReceiver {
-public:
+  public:
     StampedReceiver();
     ~StampedReceiver();
     StampedReceiver(const StampedReceiver &) = delete;
@@ -28,7 +28,7 @@ public:
     // When the latest record arrived (MonotonicNanoseconds).
     int64_t LastArrival();
 
-private:
+  private:
     static constexpr ULONG_PTR kLocalRecordKind = 1100;
     static void Arrived(HWND hWnd, int64_t arrival);
     static LRESULT Procedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

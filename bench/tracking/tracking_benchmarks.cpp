@@ -17,7 +17,8 @@ void RecordsFromOneDevice(benchmark::State &state, TrackingRig &rig, vtesting::C
     const std::string flood = "flood " + std::to_string(kFloodBatch);
     for (auto _ : state) {
         rig.Delivered() += kFloodBatch;
-        if (!device.Send(flood) || !rig.Receiver().WaitForCount(rig.Delivered()) || device.ReadLine() != "ok") {
+        if (!device.Send(flood) || !rig.Receiver().WaitForCount(rig.Delivered()) ||
+            device.ReadLine() != "ok") {
             state.SkipWithError("records were lost or the device stopped");
             return;
         }
@@ -109,28 +110,42 @@ void TreeLatency(benchmark::State &state, TreeRig &rig, std::vector<double> &lat
 } // namespace
 
 void RegisterTreeBenchmarks(TreeRig &rig, Latencies &latencies) {
-    benchmark::RegisterBenchmark(kTreeRecordsBenchmark, [&rig](benchmark::State &state) {
-        TreeRecords(state, rig);
-    })->UseRealTime()->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(kTreeLatencyBenchmark, [&rig, &latencies](benchmark::State &state) {
-        TreeLatency(state, rig, latencies.tree);
-    })->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kTreeRecordsBenchmark,
+                                 [&rig](benchmark::State &state) { TreeRecords(state, rig); })
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(
+        kTreeLatencyBenchmark,
+        [&rig, &latencies](benchmark::State &state) { TreeLatency(state, rig, latencies.tree); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
 }
 
 void RegisterTrackingBenchmarks(TrackingRig &rig, Latencies &latencies) {
-    benchmark::RegisterBenchmark(kRecordsBenchmark, [&rig](benchmark::State &state) {
-        RecordsFromOneDevice(state, rig, rig.Device());
-    })->UseRealTime()->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(kLatencyBenchmark, [&rig, &latencies](benchmark::State &state) {
-        LatencyPerReport(state, rig, rig.Device(), latencies.device);
-    })->UseManualTime()->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(kLocalRecordsBenchmark, [&rig](benchmark::State &state) {
-        RecordsFromOneDevice(state, rig, rig.LocalProgram());
-    })->UseRealTime()->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(kLocalLatencyBenchmark, [&rig, &latencies](benchmark::State &state) {
-        LatencyPerReport(state, rig, rig.LocalProgram(), latencies.local);
-    })->UseManualTime()->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(kRawRoundTripBenchmark, [&rig](benchmark::State &state) { RawRoundTrip(state, rig); })
+    benchmark::RegisterBenchmark(
+        kRecordsBenchmark,
+        [&rig](benchmark::State &state) { RecordsFromOneDevice(state, rig, rig.Device()); })
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kLatencyBenchmark,
+                                 [&rig, &latencies](benchmark::State &state) {
+                                     LatencyPerReport(state, rig, rig.Device(), latencies.device);
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(
+        kLocalRecordsBenchmark,
+        [&rig](benchmark::State &state) { RecordsFromOneDevice(state, rig, rig.LocalProgram()); })
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kLocalLatencyBenchmark,
+                                 [&rig, &latencies](benchmark::State &state) {
+                                     LatencyPerReport(state, rig, rig.LocalProgram(), latencies.local);
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(kRawRoundTripBenchmark,
+                                 [&rig](benchmark::State &state) { RawRoundTrip(state, rig); })
         ->UseRealTime()
         ->Unit(benchmark::kMicrosecond);
 }

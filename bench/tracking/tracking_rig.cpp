@@ -60,7 +60,8 @@ bool TrackingRig::Start() {
     }
     tracking_ = EST_InitRAPI(receiver_->Handle()) == TRUE;
     if (!tracking_) {
-        failure_ = "EST_InitRAPI failed (velmora-rapid's log: " + (home_ / "velmora-rapid.log").string() + ")";
+        failure_ =
+            "EST_InitRAPI failed (velmora-rapid's log: " + (home_ / "velmora-rapid.log").string() + ")";
         return false;
     }
     if (!WaitForTrackingWindow()) {
@@ -130,7 +131,8 @@ bool TrackingRig::StartLocalProgram() {
 // Reports made before the tracking window exists wait in the device's ring (15 at most), so the
 // device starts only once the window is up.
 bool TrackingRig::WaitForTrackingWindow() {
-    auto *window = static_cast<std::atomic<uintptr_t> *>(vwin::MapSharedSection(kTrackingSection, 2 * sizeof(uintptr_t)));
+    auto *window = static_cast<std::atomic<uintptr_t> *>(
+        vwin::MapSharedSection(kTrackingSection, 2 * sizeof(uintptr_t)));
     if (window == nullptr) return false;
     for (auto start = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - start < 10s;
          std::this_thread::sleep_for(1ms)) {

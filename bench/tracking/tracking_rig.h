@@ -14,7 +14,7 @@
 #include "vtesting/temp_folder.h"
 
 class TrackingRig {
-public:
+  public:
     TrackingRig();
     ~TrackingRig();
     TrackingRig(const TrackingRig &) = delete;
@@ -31,7 +31,7 @@ public:
     // This process's end of the socket pair with the echo peer.
     int EchoSocket() const { return echoSocket_; }
 
-private:
+  private:
     bool Start();
     bool StartServer();
     bool WaitForTrackingWindow();

@@ -6,7 +6,9 @@ using namespace kelvane;
 
 namespace {
 
-bool IsActive(const SME_APP_T *pApp) { return pApp->currentState != SME_INVALID_STATE; }
+bool IsActive(const SME_APP_T *pApp) {
+    return pApp->currentState != SME_INVALID_STATE;
+}
 
 void CallStateFunction(SME_APP_T *pApp, SME_STATE_T state, int row) {
     SME_ACTION_FN fn = pApp->stateTable[state].handlers[row].action;

@@ -11,7 +11,9 @@ namespace kelvane {
 // libraries opened after start-up as well.
 constinit thread_local SME_ENGINE_CONTEXT_T *t_context __attribute__((tls_model("initial-exec"))) = nullptr;
 
-SME_ENGINE_CONTEXT_T *ReadSlot() { return t_context; }
+SME_ENGINE_CONTEXT_T *ReadSlot() {
+    return t_context;
+}
 
 // The process-wide getter and setter. Until the first thread initialisation installs them, every
 // engine call behaves as on a thread without a context.
@@ -19,7 +21,9 @@ std::atomic<ContextGetter> g_getContext{nullptr};
 
 namespace {
 
-void WriteSlot(SME_ENGINE_CONTEXT_T *pContext) { t_context = pContext; }
+void WriteSlot(SME_ENGINE_CONTEXT_T *pContext) {
+    t_context = pContext;
+}
 
 using ContextSetter = void (*)(SME_ENGINE_CONTEXT_T *);
 std::atomic<ContextSetter> g_setContext{nullptr};
@@ -37,7 +41,8 @@ void ResetContext(SME_ENGINE_CONTEXT_T *pContext) {
     pContext->queueTail = nullptr;
     pContext->onEventCome = nullptr;
     pContext->onEventHandle = nullptr;
-    for (SME_EVENT_T &slot : pContext->eventPool) slot.eventId = SME_EVENT_INVALID;
+    for (SME_EVENT_T &slot : pContext->eventPool)
+        slot.eventId = SME_EVENT_INVALID;
     pContext->nextPoolSlot = 0;
 }
 
@@ -61,6 +66,6 @@ extern "C" SME_API int SmeInitEngine(SME_ENGINE_CONTEXT_T *pContext) {
     InitThread(pContext);
     ResetContext(pContext);
     ForgetHandlerLookups(); // tables may have been replaced at the same addresses since
-    SmeDbgInit(); // releases every block the debug allocator still tracks, process-wide
+    SmeDbgInit();           // releases every block the debug allocator still tracks, process-wide
     return 1;
 }

@@ -9,7 +9,9 @@
 namespace kelvane {
 namespace {
 
-void PutInt(uint8_t *at, int32_t value) { std::memcpy(at, &value, sizeof value); }
+void PutInt(uint8_t *at, int32_t value) {
+    std::memcpy(at, &value, sizeof value);
+}
 int32_t GetInt(const uint8_t *at) {
     int32_t value;
     std::memcpy(&value, at, sizeof value);
@@ -45,7 +47,9 @@ uint8_t *NewServiceCallBlock(int serviceId, const void *data, int dataSize) {
     return block;
 }
 
-void FreeBlock(void *block) { delete[] static_cast<uint8_t *>(block); }
+void FreeBlock(void *block) {
+    delete[] static_cast<uint8_t *>(block);
+}
 
 SME_EVENT_T *EventFromExtBlock(uint8_t *block) {
     SME_EVENT_T *pEvent = SmeCreatePtrEvent(GetInt(block), block + kExtEventHeaderSize,

@@ -41,7 +41,9 @@ inline SME_EVENT_T *TakeEvent(SME_ENGINE_CONTEXT_T *pContext) {
 
 // Returns the event's slot to the pool: SmeDeleteEvent's work, for the engine's own callers, who
 // would otherwise reach it through the exported name's indirection.
-inline void ReleaseEvent(SME_EVENT_T *pEvent) { pEvent->eventId = SME_EVENT_INVALID; }
+inline void ReleaseEvent(SME_EVENT_T *pEvent) {
+    pEvent->eventId = SME_EVENT_INVALID;
+}
 
 // Delivers every queued event of the context, including those posted meanwhile. 0 for nullptr.
 int DrainQueue(SME_ENGINE_CONTEXT_T *pContext);

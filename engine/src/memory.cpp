@@ -44,7 +44,9 @@ BlockRecord *g_blocks = nullptr; // newest first
 int g_blockCount = 0;
 long long g_totalSize = 0; // wider than a block size: many blocks may exceed INT_MAX together
 
-void *CLibraryAlloc(int size) { return size < 0 ? nullptr : std::malloc(static_cast<size_t>(size)); }
+void *CLibraryAlloc(int size) {
+    return size < 0 ? nullptr : std::malloc(static_cast<size_t>(size));
+}
 
 int CLibraryFree(void *block) {
     std::free(block);
@@ -76,7 +78,8 @@ bool GuardIntact(const BlockRecord &record) {
 // The link that points at the record of block, or the list's final null link.
 BlockRecord **FindLink(const void *block) {
     BlockRecord **link = &g_blocks;
-    while (*link != nullptr && (*link)->block != block) link = &(*link)->next;
+    while (*link != nullptr && (*link)->block != block)
+        link = &(*link)->next;
     return link;
 }
 
@@ -87,7 +90,9 @@ int CallHook(int op, const BlockRecord &record) {
 
 #if KELVANE_DEBUG
 // %s of a null pointer is undefined behaviour in the C library; name it instead.
-const char *FileName(const char *file) { return file ? file : "(null)"; }
+const char *FileName(const char *file) {
+    return file ? file : "(null)";
+}
 
 void ReportUnknownBlock(const char *file, int line) {
     SmeAsciiTrace(SME_TRACE_ALWAYS, "Error! Try to delete an unknown or freed memory block at %s (%d).\n",

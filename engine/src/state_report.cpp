@@ -33,7 +33,8 @@ void CopyName(char *field, const char *name, size_t fieldSize) {
 void FillTrackingRecord(uint8_t (&record)[kTrackingRecordSize], const char *name, SME_STATE_T state) {
     std::memset(record, 0, sizeof record);
     const int32_t wide = state;
-    for (int i = 0; i < 4; ++i) record[i] = static_cast<uint8_t>(static_cast<uint32_t>(wide) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        record[i] = static_cast<uint8_t>(static_cast<uint32_t>(wide) >> (8 * i));
     if (name) CopyName(reinterpret_cast<char *>(record + 4), name, kTrackingNameField);
 }
 
@@ -85,7 +86,9 @@ struct Reporting {
     int read = 0;
 } g_reporting;
 
-const char *NameOf(const SME_APP_T *pApp) { return pApp && pApp->appName ? pApp->appName : nullptr; }
+const char *NameOf(const SME_APP_T *pApp) {
+    return pApp && pApp->appName ? pApp->appName : nullptr;
+}
 
 // True when the window's procedure took the record.
 bool SendRecord(HWND window, ULONG_PTR kind, const char *name, SME_STATE_T state) {
@@ -100,7 +103,8 @@ int TakeWaiting(PendingReport (&waiting)[kRingSlots]) {
     Reporting &r = g_reporting;
     std::lock_guard<std::mutex> lock(r.ringMutex);
     int count = 0;
-    for (; r.read != r.write; r.read = (r.read + 1) % kRingSlots) waiting[count++] = r.ring[r.read];
+    for (; r.read != r.write; r.read = (r.read + 1) % kRingSlots)
+        waiting[count++] = r.ring[r.read];
     return count;
 }
 
@@ -147,7 +151,7 @@ bool SendToTree(HWND tree, const char *name, SME_STATE_T state) {
     }
     std::lock_guard<std::mutex> lock(r.ringMutex);
     if (NameOf(pApp) == nullptr && state == SME_INVALID_STATE) r.read = r.write = 0; // a thread ended
-    if ((r.write + 1) % kRingSlots == r.read) return 0;                             // full: lost
+    if ((r.write + 1) % kRingSlots == r.read) return 0;                              // full: lost
     PendingReport &slot = r.ring[r.write];
     std::memset(slot.name, 0, sizeof slot.name);
     if (NameOf(pApp)) CopyName(slot.name, NameOf(pApp), kPendingNameSize);

@@ -37,7 +37,9 @@ CSubclassWnd *FirstHook(HWND hWnd) {
 
 thread_local const MSG *t_currentMessage = nullptr;
 
-bool IsWindowOfThisProcess(HWND hWnd) { return vwin::GetWindowThreadProcessId(hWnd, nullptr) != 0; }
+bool IsWindowOfThisProcess(HWND hWnd) {
+    return vwin::GetWindowThreadProcessId(hWnd, nullptr) != 0;
+}
 
 } // namespace
 
@@ -92,7 +94,9 @@ LRESULT CSubclassWnd::WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
     return vwin::CallWindowProc(m_oldProc, hWnd, message, wParam, lParam);
 }
 
-const MSG *CSubclassWnd::CurrentMessage() { return t_currentMessage; }
+const MSG *CSubclassWnd::CurrentMessage() {
+    return t_currentMessage;
+}
 
 LRESULT HookProcedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const MSG current{hWnd, message, wParam, lParam, vwin::GetTickCount()};
@@ -107,7 +111,8 @@ LRESULT HookProcedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     } else if (message == WM_DESTROY) {
         // Unhook everything first: the window's own procedure sees WM_DESTROY as it was before.
         WNDPROC oldProc = first->m_oldProc;
-        for (CSubclassWnd *hook; (hook = FirstHook(hWnd)) != nullptr;) hook->HookWindow(nullptr);
+        for (CSubclassWnd *hook; (hook = FirstHook(hWnd)) != nullptr;)
+            hook->HookWindow(nullptr);
         result = vwin::CallWindowProc(oldProc, hWnd, message, wParam, lParam);
     } else {
         result = first->WindowProc(hWnd, message, wParam, lParam);

@@ -9,7 +9,7 @@
 namespace kelvane {
 
 class CSubclassWnd {
-public:
+  public:
     CSubclassWnd() = default;
     virtual ~CSubclassWnd(); // a hooked object unhooks itself
     CSubclassWnd(const CSubclassWnd &) = delete;
@@ -26,7 +26,7 @@ public:
     // The message the calling thread's hooks are handling now; nullptr outside a hook.
     static const MSG *CurrentMessage();
 
-private:
+  private:
     friend LRESULT HookProcedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND m_hWnd = nullptr;          // the hooked window, nullptr while not hooked

@@ -50,7 +50,8 @@ SME_API int AgtStartAppThread(HWND serviceWnd, const wchar_t *appLibrary, const 
 SME_API int AgtStartAppChildThread(const wchar_t *entryName, SME_ENGINE_CONTEXT_T *pContext) {
     if (entryName == nullptr || pContext == nullptr) return 0;
     HMODULE library;
-    while ((library = g_appLibrary.load(std::memory_order_acquire)) == nullptr) vwin::Sleep(kChildPollMs);
+    while ((library = g_appLibrary.load(std::memory_order_acquire)) == nullptr)
+        vwin::Sleep(kChildPollMs);
     InitThread(pContext);
     CallEntry(library, entryName, pContext);
     return 1;
@@ -68,10 +69,12 @@ SME_API int AgtEndAppThread(SME_ENGINE_CONTEXT_T *pContext, SME_EXIT_PROC_T exit
     if (pContext == nullptr || pContext->threadId == 0) return 0;
     ReportStateChange(nullptr, nullptr, SME_INVALID_STATE); // the thread-end record
     // A thread that has already ended cannot be told to leave its loop: that is a failure.
-    return vwin::PostThreadMessage(pContext->threadId, WM_QUIT, 0, reinterpret_cast<LPARAM>(exitProc)) ? 1 : 0;
+    return vwin::PostThreadMessage(pContext->threadId, WM_QUIT, 0, reinterpret_cast<LPARAM>(exitProc)) ? 1
+                                                                                                       : 0;
 }
 
-SME_API int AgtPostExtEvent(int eventId, void *data, int dataSize, int tag, SME_ENGINE_CONTEXT_T *pDestContext) {
+SME_API int AgtPostExtEvent(int eventId, void *data, int dataSize, int tag,
+                            SME_ENGINE_CONTEXT_T *pDestContext) {
     if (pDestContext == nullptr || pDestContext->threadId == 0) return 0;
     uint8_t *block = NewExtEventBlock(eventId, data, dataSize, tag);
     if (block == nullptr) return 0;

@@ -28,7 +28,9 @@ char g_asciiText[kBufferChars + 1];
 wchar_t g_wideText[kBufferChars + 1];
 wchar_t g_wideFormat[kBufferChars + 1]; // the 8-bit format of SmeUnicodeTraceAscFmt, widened
 
-bool IsSwitchableModule(int module) { return module >= 0 && module < SME_TRACE_MODULE_COUNT; }
+bool IsSwitchableModule(int module) {
+    return module >= 0 && module < SME_TRACE_MODULE_COUNT;
+}
 
 bool IsTraced(int module) {
     if (module == SME_TRACE_ALWAYS) return true;
@@ -37,7 +39,8 @@ bool IsTraced(int module) {
 }
 
 void SetAllModules(uint32_t word) {
-    for (uint32_t &maskWord : g_moduleMask) maskWord = word;
+    for (uint32_t &maskWord : g_moduleMask)
+        maskWord = word;
 }
 
 // Drops a UTF-8 sequence that the cut at `length` split.
@@ -72,13 +75,18 @@ const wchar_t *FormatWide(const wchar_t *format, va_list args) {
     return g_wideText;
 }
 
-int OutputAscii(const char *text) { return g_asciiProc ? g_asciiProc(text) : DefaultAsciiOutput(text); }
+int OutputAscii(const char *text) {
+    return g_asciiProc ? g_asciiProc(text) : DefaultAsciiOutput(text);
+}
 
-int OutputWide(const wchar_t *text) { return g_unicodeProc ? g_unicodeProc(text) : DefaultWideOutput(text); }
+int OutputWide(const wchar_t *text) {
+    return g_unicodeProc ? g_unicodeProc(text) : DefaultWideOutput(text);
+}
 
 // One byte per character, terminator included (trace formats are ASCII).
 void Widen(const char *text, size_t length, wchar_t *wide) {
-    for (size_t i = 0; i <= length; ++i) wide[i] = static_cast<unsigned char>(text[i]);
+    for (size_t i = 0; i <= length; ++i)
+        wide[i] = static_cast<unsigned char>(text[i]);
 }
 
 } // namespace
@@ -94,9 +102,13 @@ extern "C" SME_API void SmeTurnOffModuleTracer(int module) {
     if (IsSwitchableModule(module)) g_moduleMask[module / 32] &= ~(1u << (module % 32));
 }
 
-extern "C" SME_API void SmeTurnOnAllModuleTracers(void) { SetAllModules(~0u); }
+extern "C" SME_API void SmeTurnOnAllModuleTracers(void) {
+    SetAllModules(~0u);
+}
 
-extern "C" SME_API void SmeTurnOffAllModuleTracers(void) { SetAllModules(0u); }
+extern "C" SME_API void SmeTurnOffAllModuleTracers(void) {
+    SetAllModules(0u);
+}
 
 extern "C" SME_API int SmeAsciiTrace(int module, const char *format, ...) {
     if (!IsTraced(module) || format == nullptr) return 0;

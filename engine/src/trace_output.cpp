@@ -29,7 +29,8 @@ int SendToReceiver(const void *bytes, size_t size) {
     HWND receiver = DesktopReceiver();
     if (receiver == nullptr) return 0;
     COPYDATASTRUCT data{kTraceTextData, static_cast<DWORD>(size), const_cast<void *>(bytes)};
-    return vwin::SendMessageChecked(receiver, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), nullptr) ? 1 : 0;
+    return vwin::SendMessageChecked(receiver, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), nullptr) ? 1
+                                                                                                        : 0;
 }
 
 // UTF-32 to UTF-16 with the terminator; stops before a character that would not fit. Returns
@@ -60,7 +61,9 @@ HWND DesktopReceiver() {
     return text ? vwin::HandleFromText(text) : nullptr;
 }
 
-int DefaultAsciiOutput(const char *text) { return SendToReceiver(text, std::strlen(text) + 1); }
+int DefaultAsciiOutput(const char *text) {
+    return SendToReceiver(text, std::strlen(text) + 1);
+}
 
 int DefaultWideOutput(const wchar_t *text) {
     char16_t utf16[kMaxUtf16Units];
@@ -70,11 +73,17 @@ int DefaultWideOutput(const wchar_t *text) {
 
 #else
 
-int DefaultAsciiOutput(const char * /*text*/) { return 0; }
+int DefaultAsciiOutput(const char * /*text*/) {
+    return 0;
+}
 
-int DefaultWideOutput(const wchar_t * /*text*/) { return 0; }
+int DefaultWideOutput(const wchar_t * /*text*/) {
+    return 0;
+}
 
-HWND DesktopReceiver() { return nullptr; }
+HWND DesktopReceiver() {
+    return nullptr;
+}
 
 #endif
 

@@ -12,9 +12,10 @@ namespace kelvane {
 namespace {
 
 class CEgnSubclassWnd : public CSubclassWnd {
-public:
+  public:
     LRESULT WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message != SME_EXT_EVENT_MSG || wParam == 0) return CSubclassWnd::WindowProc(hWnd, message, wParam, lParam);
+        if (message != SME_EXT_EVENT_MSG || wParam == 0)
+            return CSubclassWnd::WindowProc(hWnd, message, wParam, lParam);
 
         uint8_t *block = reinterpret_cast<uint8_t *>(wParam);
         SME_ENGINE_CONTEXT_T *pContext = CurrentContext();
@@ -41,7 +42,8 @@ CEgnSubclassWnd g_engineHook;
 
 LRESULT PostBlock(uint8_t *block, int dataSize, HWND hWnd) {
     if (block == nullptr) return 0;
-    if (!vwin::PostMessage(hWnd, SME_EXT_EVENT_MSG, reinterpret_cast<WPARAM>(block), dataSize + kExtEventHeaderSize)) {
+    if (!vwin::PostMessage(hWnd, SME_EXT_EVENT_MSG, reinterpret_cast<WPARAM>(block),
+                           dataSize + kExtEventHeaderSize)) {
         FreeBlock(block); // never delivered
         return 0;
     }

@@ -20,35 +20,35 @@ int flat_entry_posting(SME_APP_T *pApp, SME_EVENT_T *pEvent) {
 } // namespace
 
 SME_BEGIN_STATE_DECLARE(Flat)
-    SME_STATE_DECLARE(Flat)
-    SME_MAX_STATE(Flat)
+SME_STATE_DECLARE(Flat)
+SME_MAX_STATE(Flat)
 SME_END_STATE_DECLARE
 SME_BEGIN_STATE_DEF(Flat, Flat)
-    SME_STATE_ENTRY_FUNC(flat_entry)
-    SME_STATE_EXIT_FUNC(flat_exit)
-    SME_ON_EVENT(SME_EVENT_FOCUS_LOST, flat_focus_lost, SME_INTERNAL_TRAN)
-    SME_ON_EVENT(SME_EVENT_FOCUS_GAINED, flat_focus_gained, SME_INTERNAL_TRAN)
-    SME_ON_EVENT(EV_PING, flat_ping, SME_INTERNAL_TRAN)
+SME_STATE_ENTRY_FUNC(flat_entry)
+SME_STATE_EXIT_FUNC(flat_exit)
+SME_ON_EVENT(SME_EVENT_FOCUS_LOST, flat_focus_lost, SME_INTERNAL_TRAN)
+SME_ON_EVENT(SME_EVENT_FOCUS_GAINED, flat_focus_gained, SME_INTERNAL_TRAN)
+SME_ON_EVENT(EV_PING, flat_ping, SME_INTERNAL_TRAN)
 SME_END_STATE_DEF
 SME_BEGIN_STATE_TREE_DEF(Flat)
-    SME_STATE(Flat, Flat, SME_INVALID_STATE, -1)
+SME_STATE(Flat, Flat, SME_INVALID_STATE, -1)
 SME_END_STATE_TREE_DEF
 SME_APPLICATION_DEF(Flat, "Flat")
 
 // The same shape, a second record, with an entry function that posts.
 SME_BEGIN_STATE_DECLARE(Poster)
-    SME_STATE_DECLARE(Poster)
-    SME_MAX_STATE(Poster)
+SME_STATE_DECLARE(Poster)
+SME_MAX_STATE(Poster)
 SME_END_STATE_DECLARE
 SME_BEGIN_STATE_DEF(Poster, Poster)
-    SME_STATE_ENTRY_FUNC(flat_entry_posting)
-    SME_STATE_EXIT_FUNC(flat_exit)
-    SME_ON_EVENT(SME_EVENT_FOCUS_LOST, flat_focus_lost, SME_INTERNAL_TRAN)
-    SME_ON_EVENT(SME_EVENT_FOCUS_GAINED, flat_focus_gained, SME_INTERNAL_TRAN)
-    SME_ON_EVENT(EV_PING, flat_ping, SME_INTERNAL_TRAN)
+SME_STATE_ENTRY_FUNC(flat_entry_posting)
+SME_STATE_EXIT_FUNC(flat_exit)
+SME_ON_EVENT(SME_EVENT_FOCUS_LOST, flat_focus_lost, SME_INTERNAL_TRAN)
+SME_ON_EVENT(SME_EVENT_FOCUS_GAINED, flat_focus_gained, SME_INTERNAL_TRAN)
+SME_ON_EVENT(EV_PING, flat_ping, SME_INTERNAL_TRAN)
 SME_END_STATE_DEF
 SME_BEGIN_STATE_TREE_DEF(Poster)
-    SME_STATE(Poster, Poster, SME_INVALID_STATE, -1)
+SME_STATE(Poster, Poster, SME_INVALID_STATE, -1)
 SME_END_STATE_TREE_DEF
 SME_APPLICATION_DEF(Poster, "Poster")
 
@@ -106,7 +106,8 @@ TEST_F(EngineTest, FocusOnAnInactiveApplicationSendsItNothing) {
 
 TEST_F(EngineTest, FullPoolKeepsTheFocusWhereItWas) {
     ActivateQuietly(SME_APP(Flat));
-    for (int i = 0; i < SME_EVENT_POOL_SIZE; ++i) SmeCreateIntEvent(1, 0, 0, 0, nullptr);
+    for (int i = 0; i < SME_EVENT_POOL_SIZE; ++i)
+        SmeCreateIntEvent(1, 0, 0, 0, nullptr);
     EXPECT_EQ(SmeSetFocus(SME_APP(Rich)), 0);
     EXPECT_EQ(context_.focusApp, SME_APP(Flat));
     // Activation still succeeds; the focus stays on the previous application.
@@ -117,7 +118,8 @@ TEST_F(EngineTest, FullPoolKeepsTheFocusWhereItWas) {
 
 TEST_F(EngineTest, LostEventSlotServesTheGainedEventToo) {
     ActivateQuietly(SME_APP(Flat));
-    for (int i = 0; i < SME_EVENT_POOL_SIZE - 1; ++i) SmeCreateIntEvent(1, 0, 0, 0, nullptr);
+    for (int i = 0; i < SME_EVENT_POOL_SIZE - 1; ++i)
+        SmeCreateIntEvent(1, 0, 0, 0, nullptr);
     // The lost event takes the last slot and frees it again, so gained finds it too.
     EXPECT_EQ(SmeSetFocus(SME_APP(Poster)), 1);
     EXPECT_EQ(Calls(), (Lines{"flat_focus_lost(0,-2)"})); // Poster is inactive: no gained call
@@ -178,8 +180,9 @@ TEST_F(EngineTest, SecondInitForgetsApplicationsQueueAndHooks) {
     EXPECT_EQ(context_.queueTail, nullptr);
     EXPECT_EQ(context_.onEventCome, nullptr);
     EXPECT_EQ(context_.nextPoolSlot, 0);
-    for (const SME_EVENT_T &slot : context_.eventPool) EXPECT_EQ(slot.eventId, SME_EVENT_INVALID);
-    EXPECT_EQ(context_.threadId, 77u); // the owner's field is left alone
+    for (const SME_EVENT_T &slot : context_.eventPool)
+        EXPECT_EQ(slot.eventId, SME_EVENT_INVALID);
+    EXPECT_EQ(context_.threadId, 77u);               // the owner's field is left alone
     SME_APP(Flat)->currentState = SME_INVALID_STATE; // the record itself keeps its state
     SME_APP(Flat)->nextActive = nullptr;
 }

@@ -18,7 +18,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::wstring Widen(const char *text) { return std::wstring(text, text + std::char_traits<char>::length(text)); }
+std::wstring Widen(const char *text) {
+    return std::wstring(text, text + std::char_traits<char>::length(text));
+}
 
 const std::wstring kLibrary = Widen(PROBE_LIBRARY_PATH);
 
@@ -31,7 +33,7 @@ void RecordExit(unsigned long *exitCode) {
 
 // The test holds the library open itself to reach its log; the engine's load gets the same copy.
 class AppThreads : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_exitCalls = 0;
         module_ = vwin::LoadLibrary(PROBE_LIBRARY_PATH);
@@ -116,7 +118,8 @@ LRESULT ServiceProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     int32_t id, size;
     std::memcpy(&id, block, 4);
     std::memcpy(&size, block + 4, 4);
-    g_serviceCalls.push_back(std::to_string(id) + ":" + std::string(reinterpret_cast<char *>(block + 8), size) +
+    g_serviceCalls.push_back(std::to_string(id) + ":" +
+                             std::string(reinterpret_cast<char *>(block + 8), size) +
                              " lParam=" + std::to_string(lParam));
     AgtEndServiceCall(block);
     // A sent call is handled inside GetMessage, which returns only for a posted message: wake it.
@@ -134,7 +137,8 @@ TEST_F(AppThreads, ServiceCallsReachTheServiceWindow) {
     std::thread app = StartMain(&context, service, &started);
     ASSERT_EQ(AgtPostExtEvent(EV_SERVICE, nullptr, 0, 0, &context), 1);
     MSG msg;
-    while (g_serviceCalls.size() < 2 && vwin::GetMessage(&msg) > 0) vwin::DispatchMessage(&msg);
+    while (g_serviceCalls.size() < 2 && vwin::GetMessage(&msg) > 0)
+        vwin::DispatchMessage(&msg);
     WaitForLine("service post=1 send=1");
     AgtEndAppThread(&context, nullptr);
     app.join();

@@ -23,8 +23,8 @@ struct CallTrace {
 CallTrace &TheTrace();
 
 // Defines an action function Name that records itself.
-#define TRACED_FN(Name)                                                                           \
-    int Name(SME_APP_T *pApp, SME_EVENT_T *pEvent) {                                              \
-        TheTrace().Record(#Name, pApp, pEvent);                                                   \
-        return 0;                                                                                 \
+#define TRACED_FN(Name)                                                                                      \
+    int Name(SME_APP_T *pApp, SME_EVENT_T *pEvent) {                                                         \
+        TheTrace().Record(#Name, pApp, pEvent);                                                              \
+        return 0;                                                                                            \
     }

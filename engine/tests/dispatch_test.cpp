@@ -23,28 +23,54 @@ struct DispatchCase {
 const DispatchCase kCases[] = {
     {"InternalTransitionRunsOnlyTheAction", C, EV_INTERNAL, 1, {"act(3,10)"}, C},
     {"TransitionToSelfExitsAndReenters", C, EV_SELF, 1, {"exit_C(3,11)", "act(3,11)", "entry_C(3,11)"}, C},
-    {"TransitionToSelfDescendsIntoDefaults", E, EV_SELF_DEFAULT, 1,
-     {"exit_E(5,12)", "act(5,12)", "entry_E(5,12)", "entry_F(6,12)", "entry_G(7,12)"}, G},
-    {"ChildToParentLeavesAndReentersParent", B, EV_TO_PARENT, 1,
-     {"exit_B(2,13)", "exit_A(1,13)", "act(1,13)", "entry_A(1,13)", "entry_B(2,13)"}, B},
-    {"ParentToChildLeavesAndReentersParent", A, EV_TO_CHILD, 1,
-     {"exit_A(1,14)", "act(1,14)", "entry_A(1,14)", "entry_B(2,14)"}, B},
+    {"TransitionToSelfDescendsIntoDefaults",
+     E,
+     EV_SELF_DEFAULT,
+     1,
+     {"exit_E(5,12)", "act(5,12)", "entry_E(5,12)", "entry_F(6,12)", "entry_G(7,12)"},
+     G},
+    {"ChildToParentLeavesAndReentersParent",
+     B,
+     EV_TO_PARENT,
+     1,
+     {"exit_B(2,13)", "exit_A(1,13)", "act(1,13)", "entry_A(1,13)", "entry_B(2,13)"},
+     B},
+    {"ParentToChildLeavesAndReentersParent",
+     A,
+     EV_TO_CHILD,
+     1,
+     {"exit_A(1,14)", "act(1,14)", "entry_A(1,14)", "entry_B(2,14)"},
+     B},
     {"SiblingLeavesOnlyTheLeaf", C, EV_SIBLING, 1, {"exit_C(3,15)", "act(3,15)", "entry_D(4,15)"}, D},
-    {"ToAnotherTopLevelState", B, EV_TO_TOP, 1,
-     {"exit_B(2,16)", "exit_A(1,16)", "act(1,16)"}, H},
-    {"ToRootExitsEverythingAndTakesTheRootDefaults", D, EV_TO_ROOT, 1,
-     {"exit_D(4,17)", "exit_B(2,17)", "exit_A(1,17)", "act(1,17)", "entry_A(1,17)", "entry_B(2,17)"}, B},
-    {"HandlerOfAnAncestorExitsFromTheLeaf", C, EV_FROM_ANCESTOR, 1,
-     {"exit_C(3,18)", "exit_B(2,18)", "exit_A(1,18)", "act(1,18)"}, H},
-    {"FromTheRootTheActionRunsInTheRoot", Rich, EV_FROM_ROOT, 1,
-     {"act(0,19)", "entry_E(5,19)", "entry_F(6,19)", "entry_G(7,19)"}, G},
-    {"RootHandlerFoundFromADeepLeaf", G, EV_FROM_ROOT, 1,
-     {"exit_G(7,19)", "act(7,19)", "entry_G(7,19)"}, G},
+    {"ToAnotherTopLevelState", B, EV_TO_TOP, 1, {"exit_B(2,16)", "exit_A(1,16)", "act(1,16)"}, H},
+    {"ToRootExitsEverythingAndTakesTheRootDefaults",
+     D,
+     EV_TO_ROOT,
+     1,
+     {"exit_D(4,17)", "exit_B(2,17)", "exit_A(1,17)", "act(1,17)", "entry_A(1,17)", "entry_B(2,17)"},
+     B},
+    {"HandlerOfAnAncestorExitsFromTheLeaf",
+     C,
+     EV_FROM_ANCESTOR,
+     1,
+     {"exit_C(3,18)", "exit_B(2,18)", "exit_A(1,18)", "act(1,18)"},
+     H},
+    {"FromTheRootTheActionRunsInTheRoot",
+     Rich,
+     EV_FROM_ROOT,
+     1,
+     {"act(0,19)", "entry_E(5,19)", "entry_F(6,19)", "entry_G(7,19)"},
+     G},
+    {"RootHandlerFoundFromADeepLeaf", G, EV_FROM_ROOT, 1, {"exit_G(7,19)", "act(7,19)", "entry_G(7,19)"}, G},
     {"OnlyTheFirstOfTwoHandlersIsUsed", C, EV_DUPLICATE, 1, {"act_first(3,20)"}, C},
     {"UnhandledEventCallsNothing", C, EV_UNHANDLED, 0, {}, C},
     {"NullActionIsSkipped", C, EV_NULL_ACTION, 1, {"exit_C(3,22)", "entry_D(4,22)"}, D},
-    {"StateWithoutHandlersDefersToItsParent", F, EV_SELF_DEFAULT, 1,
-     {"exit_F(6,12)", "exit_E(5,12)", "act(5,12)", "entry_E(5,12)", "entry_F(6,12)", "entry_G(7,12)"}, G},
+    {"StateWithoutHandlersDefersToItsParent",
+     F,
+     EV_SELF_DEFAULT,
+     1,
+     {"exit_F(6,12)", "exit_E(5,12)", "act(5,12)", "entry_E(5,12)", "entry_F(6,12)", "entry_G(7,12)"},
+     G},
 };
 
 class Dispatch : public EngineTest, public ::testing::WithParamInterface<DispatchCase> {};
@@ -117,16 +143,16 @@ TEST_F(EngineTest, HandleHookSeesTheEventOrigin) {
 //
 //   root 0 - top-level 1, 2, 3 - leaves 4 to 12 (three under each top-level state)
 class LookupGrid {
-public:
+  public:
     static constexpr int kStates = 13;
     static constexpr int kEvents = 9; // 1 to 9
 
-    explicit LookupGrid(const char *name) : app_{name, nullptr, nullptr, nullptr, nullptr, nullptr, tree_, -1} {}
+    explicit LookupGrid(const char *name)
+        : app_{name, nullptr, nullptr, nullptr, nullptr, nullptr, tree_, -1} {}
 
     // Fills the tables: state s handles event e when handles(s, e), with a transition to a leaf
     // that tells which state's entry was found.
-    template <class Rule>
-    void Build(Rule handles) {
+    template <class Rule> void Build(Rule handles) {
         for (int s = 0; s < kStates; ++s) {
             SME_HANDLER_ENTRY_T *row = handlers_[s];
             int n = 2;
@@ -172,7 +198,7 @@ public:
 
     SME_APP_T *App() { return &app_; }
 
-private:
+  private:
     static SME_STATE_T TargetOf(int s, int e) { return static_cast<SME_STATE_T>(4 + (s * 5 + e) % 9); }
 
     SME_HANDLER_ENTRY_T handlers_[kStates][kEvents + 3];
@@ -182,11 +208,15 @@ private:
 
 LookupGrid g_gridA("GridA"), g_gridB("GridB");
 
-bool RuleA(int s, int e) { return (s + e) % 3 == 0 || (s == 0 && e == 8); }
-bool RuleB(int s, int e) { return (s * 2 + e) % 4 == 1 && e != 9; }
+bool RuleA(int s, int e) {
+    return (s + e) % 3 == 0 || (s == 0 && e == 8);
+}
+bool RuleB(int s, int e) {
+    return (s * 2 + e) % 4 == 1 && e != 9;
+}
 
 class RememberedLookups : public EngineTest {
-protected:
+  protected:
     // Dispatches every (state, event) pair to each grid in a scrambled order, several rounds,
     // and compares where the application ends with the plain search.
     void ExpectPlainSearchAnswers(std::initializer_list<LookupGrid *> grids) {
@@ -204,8 +234,10 @@ protected:
                     const SME_STATE_T target = grid->FoundTarget(state, eventId);
                     const int handled = SmeDispatchEvent(pEvent, pApp);
                     SmeDeleteEvent(pEvent);
-                    ASSERT_EQ(handled, target != SME_INVALID_STATE) << pApp->appName << " state " << state << " event " << eventId;
-                    ASSERT_EQ(pApp->currentState, handled ? target : state) << pApp->appName << " state " << state << " event " << eventId;
+                    ASSERT_EQ(handled, target != SME_INVALID_STATE)
+                        << pApp->appName << " state " << state << " event " << eventId;
+                    ASSERT_EQ(pApp->currentState, handled ? target : state)
+                        << pApp->appName << " state " << state << " event " << eventId;
                 }
             }
         }
@@ -227,7 +259,8 @@ protected:
         }
     }
     void TearDown() override {
-        for (LookupGrid *grid : {&g_gridA, &g_gridB}) grid->App()->currentState = SME_INVALID_STATE;
+        for (LookupGrid *grid : {&g_gridA, &g_gridB})
+            grid->App()->currentState = SME_INVALID_STATE;
         EngineTest::TearDown();
     }
 };
@@ -262,12 +295,14 @@ TEST_F(RememberedLookups, AnswerAsThePlainSearchWhileAThreadSwitchesBetweenManyP
     g_gridA.Build(RuleA);
     g_gridA.App()->currentState = 0;
     ExpectPlainSearchAnswersForFewPairs(g_gridA, 200); // the table fills and answers
-    for (int round = 0; round < 4; ++round) ExpectPlainSearchAnswers({&g_gridA}); // mostly misses
-    g_gridA.Build(RuleB); // other tables at the same address
+    for (int round = 0; round < 4; ++round)
+        ExpectPlainSearchAnswers({&g_gridA}); // mostly misses
+    g_gridA.Build(RuleB);                     // other tables at the same address
     ASSERT_NE(SmeInitEngine(&context_), 0);
     g_gridA.App()->currentState = 0;
     ExpectPlainSearchAnswersForFewPairs(g_gridA, 3000); // past any pause, back to the table
-    for (int round = 0; round < 4; ++round) ExpectPlainSearchAnswers({&g_gridA});
+    for (int round = 0; round < 4; ++round)
+        ExpectPlainSearchAnswers({&g_gridA});
     ExpectPlainSearchAnswersForFewPairs(g_gridA, 3000);
 }
 
@@ -282,13 +317,16 @@ TEST_F(RememberedLookups, AnAncestorsAnswerIsNotTakenForAStateWithItsOwnHandler)
     const Step kSteps[] = {{5, 1}, {4, 4}, {6, 1}, {8, SME_INVALID_STATE}, {5, 1}, {4, 4}};
     ASSERT_NE(g_gridA.FoundTarget(4, 2), g_gridA.FoundTarget(5, 2));
     for (const Step &step : kSteps) {
-        ASSERT_EQ(g_gridA.HandlingState(step.from, 2), step.handling) << "the grid's rule changed: from state " << step.from;
+        ASSERT_EQ(g_gridA.HandlingState(step.from, 2), step.handling)
+            << "the grid's rule changed: from state " << step.from;
         g_gridA.App()->currentState = step.from;
         SME_EVENT_T *pEvent = SmeCreateIntEvent(2, 0, 0, 0, nullptr);
-        EXPECT_EQ(SmeDispatchEvent(pEvent, g_gridA.App()), step.handling != SME_INVALID_STATE) << "from state " << step.from;
+        EXPECT_EQ(SmeDispatchEvent(pEvent, g_gridA.App()), step.handling != SME_INVALID_STATE)
+            << "from state " << step.from;
         SmeDeleteEvent(pEvent);
         const SME_STATE_T target = g_gridA.FoundTarget(step.from, 2);
-        EXPECT_EQ(g_gridA.App()->currentState, target == SME_INVALID_STATE ? step.from : target) << "from state " << step.from;
+        EXPECT_EQ(g_gridA.App()->currentState, target == SME_INVALID_STATE ? step.from : target)
+            << "from state " << step.from;
     }
 }
 

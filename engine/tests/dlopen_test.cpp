@@ -12,7 +12,7 @@
 namespace {
 
 class OpenedEngine : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         library_ = dlopen(KELVANE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(library_, nullptr) << dlerror();

@@ -7,7 +7,7 @@
 #include "sme.h"
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_NE(SmeInitEngine(&context_), 0);
         TheTrace().Clear();

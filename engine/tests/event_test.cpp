@@ -33,7 +33,8 @@ TEST_F(EngineTest, CreationFillsEveryField) {
 
 TEST_F(EngineTest, PoolHoldsEightEventsAndReusesAFreedSlot) {
     SME_EVENT_T *events[8];
-    for (auto &pEvent : events) ASSERT_NE(pEvent = SmeCreateIntEvent(1, 0, 0, 0, nullptr), nullptr);
+    for (auto &pEvent : events)
+        ASSERT_NE(pEvent = SmeCreateIntEvent(1, 0, 0, 0, nullptr), nullptr);
     EXPECT_EQ(SmeCreateIntEvent(1, 0, 0, 0, nullptr), nullptr);
     EXPECT_EQ(SmeCreatePtrEvent(1, nullptr, 0, 0, nullptr), nullptr);
     EXPECT_EQ(context_.nextPoolSlot, 0); // back where the full search started
@@ -66,7 +67,8 @@ TEST_F(EngineTest, QueueIsFirstInFirstOut) {
     SME_EVENT_T *a = SmeCreateIntEvent(1, 0, 0, 0, nullptr);
     SME_EVENT_T *b = SmeCreateIntEvent(2, 0, 0, 0, nullptr);
     SME_EVENT_T *c = SmeCreateIntEvent(3, 0, 0, 0, nullptr);
-    for (SME_EVENT_T *pEvent : {a, b, c}) ASSERT_EQ(SmePostEvent(pEvent), 1);
+    for (SME_EVENT_T *pEvent : {a, b, c})
+        ASSERT_EQ(SmePostEvent(pEvent), 1);
     EXPECT_EQ(context_.queueHead, a);
     EXPECT_EQ(context_.queueTail, c);
     EXPECT_EQ(a->next, b);

@@ -21,7 +21,7 @@ void RecordExit(unsigned long *exitCode) {
 }
 
 class ExtEvents : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(SmeInitEngine(&context_), 1);
         context_.threadId = vwin::GetCurrentThreadId();
@@ -38,7 +38,8 @@ protected:
     }
     int FreeSlots() const {
         int free = 0;
-        for (const SME_EVENT_T &slot : context_.eventPool) free += slot.eventId == SME_EVENT_INVALID;
+        for (const SME_EVENT_T &slot : context_.eventPool)
+            free += slot.eventId == SME_EVENT_INVALID;
         return free;
     }
     SME_ENGINE_CONTEXT_T context_{};
@@ -56,11 +57,10 @@ TEST_F(ExtEvents, APostedEventArrivesAsABroadcastPointerEventWithItsDataAndTag) 
     data[0] = 99; // the data was copied
     ASSERT_EQ(AgtPostExtEvent(EV_RECORD, nullptr, 0, -1, &context_), 1);
     RunUntilQuit();
-    EXPECT_EQ(TheProbeLog()->Lines(),
-              (Lines{"ProbeA:7 size=3 data=1,2,3 tag=5 origin=1 broadcast=1",
-                     "ProbeB:7 size=3 data=1,2,3 tag=5 origin=1 broadcast=1",
-                     "ProbeA:7 size=0 data= tag=-1 origin=1 broadcast=1",
-                     "ProbeB:7 size=0 data= tag=-1 origin=1 broadcast=1"}));
+    EXPECT_EQ(TheProbeLog()->Lines(), (Lines{"ProbeA:7 size=3 data=1,2,3 tag=5 origin=1 broadcast=1",
+                                             "ProbeB:7 size=3 data=1,2,3 tag=5 origin=1 broadcast=1",
+                                             "ProbeA:7 size=0 data= tag=-1 origin=1 broadcast=1",
+                                             "ProbeB:7 size=0 data= tag=-1 origin=1 broadcast=1"}));
     EXPECT_EQ(g_exitCalls, 1);
     EXPECT_EQ(g_exitCode, 0u);
     EXPECT_EQ(FreeSlots(), SME_EVENT_POOL_SIZE);
@@ -90,15 +90,16 @@ TEST_F(ExtEvents, InternalEventsAHandlerPostsComeBeforeTheNextExternalOne) {
     ASSERT_EQ(AgtPostExtEvent(EV_POST_TWO, nullptr, 0, 0, &context_), 1);
     ASSERT_EQ(AgtPostExtEvent(EV_CONSUME, nullptr, 0, 0, &context_), 1);
     RunUntilQuit();
-    EXPECT_EQ(TheProbeLog()->Lines(), (Lines{"ProbeA:8 size=0 data= tag=0 origin=1 broadcast=1",
-                                             "ProbeA:9 tag=0 origin=0 broadcast=0",
-                                             "ProbeA:10 tag=0 origin=0 broadcast=0",
-                                             "ProbeA:11 size=0 data= tag=0 origin=1 broadcast=1"}));
+    EXPECT_EQ(
+        TheProbeLog()->Lines(),
+        (Lines{"ProbeA:8 size=0 data= tag=0 origin=1 broadcast=1", "ProbeA:9 tag=0 origin=0 broadcast=0",
+               "ProbeA:10 tag=0 origin=0 broadcast=0", "ProbeA:11 size=0 data= tag=0 origin=1 broadcast=1"}));
 }
 
 TEST_F(ExtEvents, OtherMessagesAreDispatchedWhileTheLoopWaits) {
     static int seen = 0;
-    WNDCLASS cls{0, [](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+    WNDCLASS cls{0,
+                 [](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
                      if (message == WM_USER) ++seen;
                      return 0;
                  },
@@ -121,12 +122,14 @@ TEST_F(ExtEvents, AQuitWithoutExitProcedureJustEndsTheLoop) {
 }
 
 TEST_F(ExtEvents, AnEventThatFindsThePoolFullEndsTheLoopAndIsReleased) {
-    for (int i = 0; i < SME_EVENT_POOL_SIZE; ++i) ASSERT_NE(SmeCreateIntEvent(EV_RECORD, 0, 0, 0, nullptr), nullptr);
+    for (int i = 0; i < SME_EVENT_POOL_SIZE; ++i)
+        ASSERT_NE(SmeCreateIntEvent(EV_RECORD, 0, 0, 0, nullptr), nullptr);
     ASSERT_EQ(AgtPostExtEvent(EV_RECORD, nullptr, 16, 0, &context_), 1);
     SmeRun(); // returns at the event; the sanitizer's leak check sees its block released
     EXPECT_TRUE(TheProbeLog()->Lines().empty());
     EXPECT_EQ(g_exitCalls, 0);
-    for (SME_EVENT_T &slot : context_.eventPool) SmeDeleteEvent(&slot);
+    for (SME_EVENT_T &slot : context_.eventPool)
+        SmeDeleteEvent(&slot);
 }
 
 TEST_F(ExtEvents, PostingRefusals) {

@@ -29,7 +29,7 @@ TEST_P(GeneratedFiles, ActivateAndDrive) {
         int handled;
         SME_STATE_T state;
     };
-    const Step steps[] = {{EV_DIM, 0, kOff},  {EV_SWITCH, 1, kOn},    {EV_DIM, 1, kDimmed},
+    const Step steps[] = {{EV_DIM, 0, kOff},    {EV_SWITCH, 1, kOn},  {EV_DIM, 1, kDimmed},
                           {EV_DIM, 1, kDimmed}, {EV_SWITCH, 1, kOff}, {EV_SWITCH, 1, kOn}};
     for (const Step &step : steps) {
         SME_EVENT_T *pEvent = SmeCreateIntEvent(step.eventId, 0, 0, 0, nullptr);
@@ -54,18 +54,27 @@ TEST(GeneratedFiles, ApplicationRecordStartsInactive) {
 
 TEST(RecordLayout, SameInCAndCpp) {
     const size_t fromCpp[] = {
-        offsetof(SME_APP_T, appName),         offsetof(SME_APP_T, stateTable),
-        offsetof(SME_APP_T, currentState),    sizeof(SME_APP_T),
-        offsetof(SME_EVENT_T, data1),         offsetof(SME_EVENT_T, data2),
-        offsetof(SME_EVENT_T, destApp),       offsetof(SME_EVENT_T, extTag),
-        offsetof(SME_EVENT_T, origin),        offsetof(SME_EVENT_T, consumed),
-        sizeof(SME_EVENT_T),                  offsetof(SME_ENGINE_CONTEXT_T, eventPool),
-        offsetof(SME_ENGINE_CONTEXT_T, nextPoolSlot), offsetof(SME_ENGINE_CONTEXT_T, threadId),
-        sizeof(SME_ENGINE_CONTEXT_T),         sizeof(SME_HANDLER_ENTRY_T),
+        offsetof(SME_APP_T, appName),
+        offsetof(SME_APP_T, stateTable),
+        offsetof(SME_APP_T, currentState),
+        sizeof(SME_APP_T),
+        offsetof(SME_EVENT_T, data1),
+        offsetof(SME_EVENT_T, data2),
+        offsetof(SME_EVENT_T, destApp),
+        offsetof(SME_EVENT_T, extTag),
+        offsetof(SME_EVENT_T, origin),
+        offsetof(SME_EVENT_T, consumed),
+        sizeof(SME_EVENT_T),
+        offsetof(SME_ENGINE_CONTEXT_T, eventPool),
+        offsetof(SME_ENGINE_CONTEXT_T, nextPoolSlot),
+        offsetof(SME_ENGINE_CONTEXT_T, threadId),
+        sizeof(SME_ENGINE_CONTEXT_T),
+        sizeof(SME_HANDLER_ENTRY_T),
         sizeof(SME_STATE_TREE_ENTRY_T),
     };
     ASSERT_EQ(kLayoutFromCCount, std::size(fromCpp));
-    for (size_t i = 0; i < std::size(fromCpp); ++i) EXPECT_EQ(kLayoutFromC[i], fromCpp[i]) << "entry " << i;
+    for (size_t i = 0; i < std::size(fromCpp); ++i)
+        EXPECT_EQ(kLayoutFromC[i], fromCpp[i]) << "entry " << i;
 }
 
 TEST(RecordLayout, FieldsInInterfaceOrder) {

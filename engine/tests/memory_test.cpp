@@ -84,7 +84,7 @@ std::string TotalMessage(int bytes) {
 }
 
 class DebugMemory : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         g_heap = {};
@@ -136,7 +136,8 @@ TEST_F(DebugMemory, BlocksAreRoundedFilledGuardedAndListedNewestFirst) {
         ASSERT_FALSE(g_heap.requested.empty());
         EXPECT_EQ(g_heap.requested.front(), c.rounded + 4); // block and guard first, then the record
         const auto *bytes = static_cast<const unsigned char *>(block);
-        for (int i = 0; i < c.rounded; ++i) ASSERT_EQ(bytes[i], 0xCD) << "byte " << i;
+        for (int i = 0; i < c.rounded; ++i)
+            ASSERT_EQ(bytes[i], 0xCD) << "byte " << i;
         EXPECT_EQ(GuardAfter(block, c.rounded), 0xFDFDFDFDu);
         expected.insert(expected.begin(), {block, c.rounded, "table.c", c.size});
         total += c.rounded;
@@ -166,9 +167,9 @@ TEST_F(DebugMemory, TheHookSeesEachStepWithTheCallersOrTheAllocationsPlace) {
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(SmeMFreeDebug(block, "free.c", 20), 1);
     EXPECT_EQ(g_hookCalls, (std::vector<HookCall>{{0, nullptr, 5, "alloc.c", 10},
-                                                 {1, block, 8, "alloc.c", 10},
-                                                 {2, block, 8, "alloc.c", 10},
-                                                 {3, block, 8, "alloc.c", 10}}));
+                                                  {1, block, 8, "alloc.c", 10},
+                                                  {2, block, 8, "alloc.c", 10},
+                                                  {3, block, 8, "alloc.c", 10}}));
 }
 
 TEST_F(DebugMemory, SettingTheHookReturnsThePreviousOne) {
@@ -275,7 +276,8 @@ TEST_F(DebugMemory, TheWalkGoesFromTheNewestAndStopsWhenTheCallbackSaysSo) {
 
 TEST_F(DebugMemory, ResettingReleasesEveryTrackedBlock) {
     EXPECT_EQ(SmeDbgInit(), 0);
-    for (int i = 0; i < 3; ++i) SmeMAllocDebug(4 * i, "a.c", i);
+    for (int i = 0; i < 3; ++i)
+        SmeMAllocDebug(4 * i, "a.c", i);
     EXPECT_EQ(SmeDbgInit(), 1);
     EXPECT_EQ(g_heap.frees, 6); // three blocks and their records
     EXPECT_TRUE(LiveBlocks().empty());

@@ -24,7 +24,7 @@ SME_APP_DEC(ProbeC); // for a second thread: an application record runs on one t
 // "ProbeA:7 size=3 data=1,2,3 tag=5 origin=1 broadcast=1" for each recorded event, and
 // whatever else a test or entry function adds.
 class ProbeLog {
-public:
+  public:
     void Add(std::string line) {
         {
             std::lock_guard lock(mutex_);
@@ -47,7 +47,7 @@ public:
         lines_.clear();
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::string> lines_;

@@ -28,11 +28,12 @@ void ScriptedDelete(SME_EVENT_T *pEvent) {
 }
 
 void RecordCome(int origin, SME_EVENT_T *pEvent) {
-    TheTrace().lines.push_back("come(" + std::to_string(origin) + "," + std::to_string(pEvent->eventId) + ")");
+    TheTrace().lines.push_back("come(" + std::to_string(origin) + "," + std::to_string(pEvent->eventId) +
+                               ")");
 }
 
 class RunLoop : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         g_script = {};
@@ -42,7 +43,8 @@ protected:
     }
     int FreeSlots() const {
         int free = 0;
-        for (const SME_EVENT_T &slot : context_.eventPool) free += slot.eventId == SME_EVENT_INVALID;
+        for (const SME_EVENT_T &slot : context_.eventPool)
+            free += slot.eventId == SME_EVENT_INVALID;
         return free;
     }
 };
@@ -62,8 +64,8 @@ TEST_F(RunLoop, EventsPostedByAHandlerAreDeliveredBeforeTheNextFetch) {
     g_script.ids = {EV_POST_TWO, EV_INTERNAL};
     SmeRun();
     EXPECT_EQ(Calls(), (Lines{"get", "come(1,23)", "act_post_two(3,23)", "come(0,10)", "act(3,10)",
-                              "come(0,11)", "exit_C(3,11)", "act(3,11)", "entry_C(3,11)", "del(23)",
-                              "get", "come(1,10)", "act(3,10)", "del(10)", "get"}));
+                              "come(0,11)", "exit_C(3,11)", "act(3,11)", "entry_C(3,11)", "del(23)", "get",
+                              "come(1,10)", "act(3,10)", "del(10)", "get"}));
     EXPECT_EQ(FreeSlots(), SME_EVENT_POOL_SIZE);
 }
 
@@ -129,16 +131,16 @@ int posted_consumes(SME_APP_T *pApp, SME_EVENT_T *pEvent) {
 
 // Two flat applications for broadcasts; the second one consumes what it handles.
 SME_BEGIN_STATE_DECLARE(Listener)
-    SME_STATE_DECLARE(Listener)
-    SME_MAX_STATE(Listener)
+SME_STATE_DECLARE(Listener)
+SME_MAX_STATE(Listener)
 SME_END_STATE_DECLARE
 SME_BEGIN_STATE_DEF(Listener, Listener)
-    SME_STATE_ENTRY_FUNC(NULL)
-    SME_STATE_EXIT_FUNC(NULL)
-    SME_ON_EVENT(EV_INTERNAL, posted_consumes, SME_INTERNAL_TRAN)
+SME_STATE_ENTRY_FUNC(NULL)
+SME_STATE_EXIT_FUNC(NULL)
+SME_ON_EVENT(EV_INTERNAL, posted_consumes, SME_INTERNAL_TRAN)
 SME_END_STATE_DEF
 SME_BEGIN_STATE_TREE_DEF(Listener)
-    SME_STATE(Listener, Listener, SME_INVALID_STATE, -1)
+SME_STATE(Listener, Listener, SME_INVALID_STATE, -1)
 SME_END_STATE_TREE_DEF
 SME_APPLICATION_DEF(Listener, "Listener")
 

@@ -45,7 +45,7 @@ using namespace std::chrono_literals;
 // tracking section once, and programs this test starts must find the same file. VELMORA_HOME
 // is given back as it was, and the folder is gone, once the tests have run.
 class TrackingHome : public ::testing::Environment {
-public:
+  public:
     static const std::filesystem::path &Path() {
         static const std::filesystem::path path =
             std::filesystem::temp_directory_path() / ("kelvane-tracking-" + std::to_string(::getpid()));
@@ -65,7 +65,7 @@ public:
         std::filesystem::remove_all(Path());
     }
 
-private:
+  private:
     std::string previous_;
 };
 const ::testing::Environment *const g_trackingHome = ::testing::AddGlobalTestEnvironment(new TrackingHome);
@@ -81,14 +81,21 @@ struct RecordingStream {
 HRESULT StreamWrite(IRAPIStream *self, const void *data, DWORD size, DWORD *done) {
     auto *s = reinterpret_cast<RecordingStream *>(self);
     std::lock_guard<std::mutex> lock(s->mutex);
-    s->bytes.insert(s->bytes.end(), static_cast<const uint8_t *>(data), static_cast<const uint8_t *>(data) + size);
+    s->bytes.insert(s->bytes.end(), static_cast<const uint8_t *>(data),
+                    static_cast<const uint8_t *>(data) + size);
     if (done) *done = size;
     s->written.notify_all();
     return S_OK;
 }
-HRESULT StreamRead(IRAPIStream *, void *, DWORD, DWORD *) { return E_FAIL; }
-HRESULT StreamSetStat(IRAPIStream *, RAPISTREAMFLAG, DWORD) { return S_OK; }
-DWORD StreamRelease(IRAPIStream *) { return 0; }
+HRESULT StreamRead(IRAPIStream *, void *, DWORD, DWORD *) {
+    return E_FAIL;
+}
+HRESULT StreamSetStat(IRAPIStream *, RAPISTREAMFLAG, DWORD) {
+    return S_OK;
+}
+DWORD StreamRelease(IRAPIStream *) {
+    return 0;
+}
 const IRAPIStreamVtbl kRecordingVtbl = {StreamRead, StreamWrite, StreamSetStat, StreamRelease};
 
 struct TrackedState {
@@ -96,16 +103,19 @@ struct TrackedState {
     std::string name;
     bool operator==(const TrackedState &) const = default;
 };
-std::ostream &operator<<(std::ostream &out, const TrackedState &r) { return out << "(" << r.name << "," << r.state << ")"; }
+std::ostream &operator<<(std::ostream &out, const TrackedState &r) {
+    return out << "(" << r.name << "," << r.state << ")";
+}
 
 uintptr_t SharedTrackingWindow() {
-    auto *section = static_cast<std::atomic<uintptr_t> *>(vwin::MapSharedSection("kelvane-tracking", 2 * sizeof(uintptr_t)));
+    auto *section = static_cast<std::atomic<uintptr_t> *>(
+        vwin::MapSharedSection("kelvane-tracking", 2 * sizeof(uintptr_t)));
     return section ? section->load() : 0;
 }
 
 // Runs the tracking window on a thread of its own, as the remote API server does.
 class TrackingWindow {
-public:
+  public:
     // Returns once the window is published, or the tracking call has returned without one, or
     // (a failure) after a deadline.
     TrackingWindow() {
@@ -135,7 +145,8 @@ public:
     // something else than End ended tracking.
     bool EndsWithin(std::chrono::seconds deadline) {
         const auto until = std::chrono::steady_clock::now() + deadline;
-        while (!finished_ && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+        while (!finished_ && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(1ms);
         return finished_;
     }
     // The records written so far (they arrive synchronously with each report).
@@ -145,7 +156,8 @@ public:
         for (size_t at = 0; at + 72 <= stream_.bytes.size(); at += 72) {
             TrackedState r;
             std::memcpy(&r.state, &stream_.bytes[at], 4);
-            r.name.assign(reinterpret_cast<const char *>(&stream_.bytes[at + 4]), strnlen(reinterpret_cast<const char *>(&stream_.bytes[at + 4]), 68));
+            r.name.assign(reinterpret_cast<const char *>(&stream_.bytes[at + 4]),
+                          strnlen(reinterpret_cast<const char *>(&stream_.bytes[at + 4]), 68));
             records.push_back(r);
         }
         return records;
@@ -156,7 +168,7 @@ public:
     }
     HWND Handle() const { return reinterpret_cast<HWND>(SharedTrackingWindow()); }
 
-private:
+  private:
     RecordingStream stream_;
     std::thread thread_;
     std::atomic<bool> finished_{false};
@@ -165,7 +177,7 @@ private:
 };
 
 class StateTracking : public EngineTest {
-protected:
+  protected:
     // One state change of Rich, in a cycle of four: activation (B, 2), B -> H (8), H -> G (7),
     // deactivation (-1).
     void Report() {
@@ -175,7 +187,8 @@ protected:
         } else if (pApp->currentState == G) {
             SmeDeactivateApp(pApp);
         } else {
-            SME_EVENT_T *pEvent = SmeCreateIntEvent(pApp->currentState == B ? EV_TO_TOP : EV_FROM_ROOT, 0, 0, 0, nullptr);
+            SME_EVENT_T *pEvent =
+                SmeCreateIntEvent(pApp->currentState == B ? EV_TO_TOP : EV_FROM_ROOT, 0, 0, 0, nullptr);
             SmeDispatchEvent(pEvent, pApp);
             SmeDeleteEvent(pEvent);
         }
@@ -258,13 +271,15 @@ TEST_F(StateTracking, RecordsFollowTheRingsRules) {
     SmeEnableStateTracking(1, 0);
 
     // Five reports before any tracking window exists wait, oldest first.
-    for (int i = 0; i < 5; ++i) Report(); // 2, 8, 7, -1, 2
+    for (int i = 0; i < 5; ++i)
+        Report(); // 2, 8, 7, -1, 2
     {
         TrackingWindow window;
         ASSERT_TRUE(window.Runs());
         EXPECT_TRUE(window.Records().empty());
         Report(); // 2 -> 8, delivered after the waiting five
-        EXPECT_EQ(window.Records(), Expected({{2, "Rich"}, {8, "Rich"}, {7, "Rich"}, {-1, "Rich"}, {2, "Rich"}, {8, "Rich"}}));
+        EXPECT_EQ(window.Records(),
+                  Expected({{2, "Rich"}, {8, "Rich"}, {7, "Rich"}, {-1, "Rich"}, {2, "Rich"}, {8, "Rich"}}));
         if (kDebugBuild) {
             // The record's bytes: the state sign-extended, the name, zeros.
             Bytes raw = window.RawBytes();
@@ -288,7 +303,8 @@ TEST_F(StateTracking, RecordsFollowTheRingsRules) {
     }
 
     // The sixteenth report made without a window is lost: fifteen already fill the ring.
-    for (int i = 0; i < 16; ++i) Report();
+    for (int i = 0; i < 16; ++i)
+        Report();
     {
         TrackingWindow window;
         ASSERT_TRUE(window.Runs());
@@ -381,17 +397,20 @@ TEST_F(StateTracking, AProgramStartedFromTheIdeSendsItsRecordsToTheTreeWindow) {
 int RunExitProgram(const std::string &home) {
     std::vector<std::string> words;
     std::istringstream emulator(KELVANE_TEST_EMULATOR);
-    for (std::string word; emulator >> word;) words.push_back(word);
+    for (std::string word; emulator >> word;)
+        words.push_back(word);
     words.push_back(KELVANE_EXIT_PROGRAM);
     std::vector<char *> argv;
-    for (std::string &word : words) argv.push_back(word.data());
+    for (std::string &word : words)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
 
     std::vector<std::string> variables{"VELMORA_HOME=" + home};
     for (char **variable = environ; *variable; ++variable)
         if (std::strncmp(*variable, "VELMORA_HOME=", 13) != 0) variables.emplace_back(*variable);
     std::vector<char *> envp;
-    for (std::string &variable : variables) envp.push_back(variable.data());
+    for (std::string &variable : variables)
+        envp.push_back(variable.data());
     envp.push_back(nullptr);
 
     pid_t pid = -1;

@@ -26,22 +26,23 @@ LRESULT OwnProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 class NamedHook : public CSubclassWnd {
-public:
+  public:
     explicit NamedHook(std::string name) : name_(std::move(name)) {}
     LRESULT WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_USER) {
             const MSG *current = CurrentMessage();
-            g_calls.push_back(name_ + (current && current->message == WM_USER ? "" : " (no current message)"));
+            g_calls.push_back(name_ +
+                              (current && current->message == WM_USER ? "" : " (no current message)"));
         }
         return CSubclassWnd::WindowProc(hWnd, message, wParam, lParam);
     }
 
-private:
+  private:
     std::string name_;
 };
 
 class HookChain : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_calls.clear();
         WNDCLASS cls{0, OwnProc, "Chained"};

@@ -71,7 +71,8 @@ SME_END_STATE_TREE_DEF
 
 TEST(ThreadStart, ManyEngineThreadsStartAtOnceAndEachKeepsItsOwnContext) {
     g_deliveries.count = 0;
-    for (ThreadResult &result : g_results) result.fromNeighbour = -1;
+    for (ThreadResult &result : g_results)
+        result.fromNeighbour = -1;
     for (SME_APP_T &app : g_apps)
         app = {"Starter", nullptr, nullptr, nullptr, nullptr, nullptr, Starter_StateTree, SME_INVALID_STATE};
     static SME_ENGINE_CONTEXT_T contexts[kThreads];

@@ -15,7 +15,7 @@
 constexpr bool kDebugBuild = KELVANE_TEST_DEBUG != 0;
 
 class TraceCapture {
-public:
+  public:
     TraceCapture() {
         Current() = this;
         previousAscii_ = SmeSetOutputDebugAsciiStrProc(RecordAscii);
@@ -34,7 +34,7 @@ public:
     std::vector<std::wstring> wide;
     int result = 7; // what the procedures return, so that tests see it passed through
 
-private:
+  private:
     static TraceCapture *&Current() {
         static TraceCapture *current = nullptr;
         return current;

@@ -51,7 +51,7 @@ std::string Utf16Bytes(const std::u16string &text) {
 }
 
 class TraceReceiver : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_received.clear();
         const WNDCLASS windowClass{0, ReceiverProc, kReceiverClass};

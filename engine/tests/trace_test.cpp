@@ -13,12 +13,13 @@ using Texts = std::vector<std::string>;
 using WideTexts = std::vector<std::wstring>;
 
 class Trace : public ::testing::Test {
-protected:
+  protected:
     TraceCapture capture_;
 };
 
 TEST_F(Trace, EveryModuleIsOnUntilSwitchedOff) {
-    for (int module : {0, 5, 31, 32, 127}) EXPECT_EQ(SmeAsciiTrace(module, "m%d", module), capture_.result);
+    for (int module : {0, 5, 31, 32, 127})
+        EXPECT_EQ(SmeAsciiTrace(module, "m%d", module), capture_.result);
     EXPECT_EQ(capture_.ascii, (Texts{"m0", "m5", "m31", "m32", "m127"}));
 }
 
@@ -42,26 +43,32 @@ TEST_F(Trace, ModulesOutsideTheMaskAreNeverTracedButTheAlwaysModuleIs) {
 TEST_F(Trace, EachModuleHasABitOfItsOwn) {
     SmeTurnOffAllModuleTracers();
     SmeTurnOnModuleTracer(37); // word 1, bit 5
-    for (int module : {5, 36, 37, 38, 69, 101}) SmeAsciiTrace(module, "%d", module);
+    for (int module : {5, 36, 37, 38, 69, 101})
+        SmeAsciiTrace(module, "%d", module);
     EXPECT_EQ(capture_.ascii, (Texts{"37"}));
 
     capture_.ascii.clear();
     SmeTurnOnAllModuleTracers();
     SmeTurnOffModuleTracer(127);
     SmeTurnOffModuleTracer(0);
-    for (int module : {0, 1, 126, 127}) SmeAsciiTrace(module, "%d", module);
+    for (int module : {0, 1, 126, 127})
+        SmeAsciiTrace(module, "%d", module);
     EXPECT_EQ(capture_.ascii, (Texts{"1", "126"}));
 }
 
 TEST_F(Trace, SwitchingAModuleOutsideTheMaskChangesNothing) {
     SmeTurnOffAllModuleTracers();
-    for (int module : {-1, -2, 128, 160}) SmeTurnOnModuleTracer(module);
-    for (int module : {0, 31, 32, 63, 96, 127}) SmeAsciiTrace(module, "x");
+    for (int module : {-1, -2, 128, 160})
+        SmeTurnOnModuleTracer(module);
+    for (int module : {0, 31, 32, 63, 96, 127})
+        SmeAsciiTrace(module, "x");
     EXPECT_TRUE(capture_.ascii.empty());
 
     SmeTurnOnAllModuleTracers();
-    for (int module : {-1, -2, 128, 160}) SmeTurnOffModuleTracer(module);
-    for (int module : {-1, 0, 127}) SmeAsciiTrace(module, "%d", module);
+    for (int module : {-1, -2, 128, 160})
+        SmeTurnOffModuleTracer(module);
+    for (int module : {-1, 0, 127})
+        SmeAsciiTrace(module, "%d", module);
     EXPECT_EQ(capture_.ascii, (Texts{"-1", "0", "127"}));
 }
 
@@ -103,7 +110,8 @@ TEST_F(Trace, LongTextIsCutToTheBuffer) {
     SmeAsciiTrace(1, "%s", std::string(512, 'b').c_str()); // exactly fits
     SmeUnicodeTrace(1, L"%ls", std::wstring(512, L'c').c_str());
     EXPECT_EQ(capture_.ascii, (Texts{std::string(512, 'a'), std::string(512, 'b')}));
-    EXPECT_EQ(capture_.wide, (WideTexts{std::wstring(512, L'w'), std::wstring(512, L'a'), std::wstring(512, L'c')}));
+    EXPECT_EQ(capture_.wide,
+              (WideTexts{std::wstring(512, L'w'), std::wstring(512, L'a'), std::wstring(512, L'c')}));
 
     // A shorter text afterwards carries nothing of the long one.
     SmeUnicodeTrace(1, L"short");
@@ -128,9 +136,9 @@ TEST_F(Trace, CutTextDoesNotEndInHalfACharacter) {
         std::string expected;
     };
     const Case cases[] = {
-        {std::string(511, 'a') + twoByte, std::string(511, 'a')},        // split after its lead byte
+        {std::string(511, 'a') + twoByte, std::string(511, 'a')},                 // split after its lead byte
         {std::string(510, 'a') + twoByte + "z", std::string(510, 'a') + twoByte}, // whole, then cut
-        {std::string(509, 'a') + fourByte, std::string(509, 'a')},       // three of four bytes fit
+        {std::string(509, 'a') + fourByte, std::string(509, 'a')},                // three of four bytes fit
         {std::string(508, 'a') + fourByte + "z", std::string(508, 'a') + fourByte},
     };
     for (const Case &c : cases) {

@@ -32,7 +32,7 @@ LRESULT WindowOwnProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 class WindowEvents : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(SmeInitEngine(&context_), 1);
         ActivateProbes();
@@ -47,7 +47,8 @@ protected:
     }
     void PumpUntilQuit() {
         MSG msg;
-        while (vwin::GetMessage(&msg) > 0) vwin::DispatchMessage(&msg);
+        while (vwin::GetMessage(&msg) > 0)
+            vwin::DispatchMessage(&msg);
     }
     SME_ENGINE_CONTEXT_T context_{};
     HWND window_ = nullptr;
@@ -126,7 +127,8 @@ TEST_F(WindowEvents, WithoutAnEngineContextTheWindowStillSeesTheMessage) {
         MfcHookWnd(foreign);
         hooked.set_value();
         MSG msg;
-        while (vwin::GetMessage(&msg) > 0) vwin::DispatchMessage(&msg);
+        while (vwin::GetMessage(&msg) > 0)
+            vwin::DispatchMessage(&msg);
         vwin::DestroyWindow(foreign);
     });
     hooked.get_future().wait();

@@ -25,7 +25,7 @@ void trimBoth(std::string &text) {
 // One call's walk through a line: the remaining text, the code collected so far and what has
 // been counted for this line already, so that a line is never counted twice as the same kind.
 class LineWalk {
-public:
+  public:
     LineWalk(std::string work, CommentState &state, LineCounts *counts)
         : work_(std::move(work)), state_(state), counts_(counts) {}
 
@@ -34,18 +34,28 @@ public:
         bool more = true;
         while (more) {
             switch (state_) {
-            case CommentState::Normal: more = inNormalText(); break;
-            case CommentState::InBlockComment: more = inBlockComment(); break;
-            case CommentState::InContinuedLineComment: more = inContinuedLineComment(); break;
-            case CommentState::InContinuedCode: more = inContinuedCode(); break;
-            default: more = false; break;  // not a state of ours: nothing to classify
+            case CommentState::Normal:
+                more = inNormalText();
+                break;
+            case CommentState::InBlockComment:
+                more = inBlockComment();
+                break;
+            case CommentState::InContinuedLineComment:
+                more = inContinuedLineComment();
+                break;
+            case CommentState::InContinuedCode:
+                more = inContinuedCode();
+                break;
+            default:
+                more = false;
+                break; // not a state of ours: nothing to classify
             }
         }
         code = std::move(code_);
         return continues_;
     }
 
-private:
+  private:
     enum class Counted { Nothing, Comment, Mixed };
 
     bool inNormalText() {
@@ -61,7 +71,7 @@ private:
         } else {
             countMixed();
         }
-        if (lineComment < blockComment) {  // npos is larger than any position
+        if (lineComment < blockComment) { // npos is larger than any position
             state_ = CommentState::InContinuedLineComment;
             code_ += std::string_view(work_).substr(0, lineComment);
             return true;
@@ -136,10 +146,9 @@ private:
     bool continues_ = false;
 };
 
-}  // namespace
+} // namespace
 
-bool classifyLine(std::string &line, CommentState &state, LineCounts *counts,
-                  std::uint32_t *lineCounter) {
+bool classifyLine(std::string &line, CommentState &state, LineCounts *counts, std::uint32_t *lineCounter) {
     std::string work = std::move(line);
     line.clear();
     work.resize(vbase::WithoutCarriageReturn(work).size());

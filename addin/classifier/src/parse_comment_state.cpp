@@ -11,11 +11,10 @@ bool isKnownState(std::uint16_t value) {
     return value <= static_cast<std::uint16_t>(CommentState::InContinuedCode);
 }
 
-}  // namespace
+} // namespace
 
 ParseCommentStateAnswer answerParseCommentState(std::string_view line, std::uint16_t commentState,
-                                                std::uint32_t *countResults,
-                                                std::uint32_t *funcPosLine) {
+                                                std::uint32_t *countResults, std::uint32_t *funcPosLine) {
     ParseCommentStateAnswer answer{0, countResults, funcPosLine};
     if (!isKnownState(commentState)) return answer;
 

@@ -15,7 +15,7 @@ struct CountCase {
     const char *name;
     S stateBefore;
     const char *line;
-    LineCounts added;  // code, comment, mixed, blank
+    LineCounts added; // code, comment, mixed, blank
     S stateAfter;
     bool continues;
 };
@@ -59,8 +59,8 @@ TEST_P(Counting, ClassifiesTheLine) {
     LineCounts counts{kStart, kStart, kStart, kStart};
     S state = c.stateBefore;
     EXPECT_EQ(countLine(c.line, state, counts), c.continues);
-    const LineCounts expected{kStart + c.added.code, kStart + c.added.comment,
-                              kStart + c.added.mixed, kStart + c.added.blank};
+    const LineCounts expected{kStart + c.added.code, kStart + c.added.comment, kStart + c.added.mixed,
+                              kStart + c.added.blank};
     EXPECT_EQ(counts, expected);
     EXPECT_EQ(state, c.stateAfter);
 }
@@ -69,21 +69,21 @@ INSTANTIATE_TEST_SUITE_P(Lines, Counting, ::testing::ValuesIn(kCountCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CountingFile, StateRunsThroughTheFile) {
-    const char *text =
-        "/* Heading\n"
-        "\n"
-        " * of the file */\n"
-        "#include \"A.h\"\n"
-        "#define SUM(a, b) \\\n"
-        "    ((a) + \\\n"
-        "     (b))\n"
-        "int x; // x\n"
-        "// one \\\n"
-        "   two\n";
+    const char *text = "/* Heading\n"
+                       "\n"
+                       " * of the file */\n"
+                       "#include \"A.h\"\n"
+                       "#define SUM(a, b) \\\n"
+                       "    ((a) + \\\n"
+                       "     (b))\n"
+                       "int x; // x\n"
+                       "// one \\\n"
+                       "   two\n";
     std::istringstream in(text);
     LineCounts counts;
     S state = S::Normal;
-    for (std::string line; std::getline(in, line);) countLine(line, state, counts);
+    for (std::string line; std::getline(in, line);)
+        countLine(line, state, counts);
     // The three-line macro is one code line; the blank line inside the heading stays blank.
     EXPECT_EQ(counts, (LineCounts{3, 5, 1, 1}));
     EXPECT_EQ(state, S::Normal);
@@ -107,7 +107,8 @@ struct StripCase {
 
 const StripCase kStripCases[] = {
     {"BlanksAfterCommentBecomeSpaces", S::Normal, "a /* c */  b", "a   b", S::Normal, false},
-    {"ContinuedCodeLosesItsBackslash", S::Normal, "  #define A(x) \\", "#define A(x)", S::InContinuedCode, true},
+    {"ContinuedCodeLosesItsBackslash", S::Normal, "  #define A(x) \\", "#define A(x)", S::InContinuedCode,
+     true},
     {"LineCommentRemoved", S::Normal, "int f(void); // f", "int f(void);", S::Normal, false},
     {"CommentOnly", S::Normal, "// all comment", "", S::Normal, false},
     {"OpenBlockComment", S::Normal, "int x; /* to be", "int x;", S::InBlockComment, false},
@@ -158,7 +159,7 @@ TEST(ParseCommentState, WithCounterArrayCountsInPlaceAndLeavesTheLineCounter) {
     EXPECT_EQ(counters[3], 4u);
     EXPECT_EQ(lineCounter, 7u);
 
-    answerParseCommentState("still comment", 1, counters, nullptr);  // starts inside a comment
+    answerParseCommentState("still comment", 1, counters, nullptr); // starts inside a comment
     EXPECT_EQ(counters[1], 4u);
 }
 
@@ -178,5 +179,5 @@ TEST(ParseCommentState, NoAddressesAtAllIsHarmless) {
     EXPECT_EQ(answerParseCommentState("a \\", 0, nullptr, nullptr).isOk, 1);
 }
 
-}  // namespace
+} // namespace
 } // namespace velmora::lumbrix::classifier

@@ -14,7 +14,7 @@ using namespace velmora::lumbrix::generator;
 namespace {
 
 class NullSink : public MessageSink {
-public:
+  public:
     void errorBox(std::string_view, BoxTitle) override {}
     void paneLine(std::string_view) override {}
 };
@@ -28,18 +28,36 @@ const std::string kHeader = "A.h", kSource = "A.cpp";
 using Request = std::function<bool(TextDocuments &, MessageSink &)>;
 
 const Request kRequests[] = {
-    [](TextDocuments &d, MessageSink &s) { return checkAddStateAtomic(d, s, {kSource, kHeader, "N", "A", "A", "N", 1, "f", "g"}); },
-    [](TextDocuments &d, MessageSink &s) { return checkAddStateAtomic(d, s, {kSource, kHeader, "N", "S", "A", "N", 3, "NULL", "NULL"}); },
-    [](TextDocuments &d, MessageSink &s) { return checkDelStateAtomic(d, s, {{"S", "T"}, {"f", "h"}, kHeader, kSource, "A", "A"}); },
-    [](TextDocuments &d, MessageSink &s) { return checkMoveStateAtomic(d, s, {kSource, kHeader, "S", "T", std::nullopt, "A", 2}); },
-    [](TextDocuments &d, MessageSink &s) { return checkMoveStateAtomic(d, s, {kSource, kHeader, "T", "A", std::string("S"), "A", 1}); },
-    [](TextDocuments &d, MessageSink &s) { return checkAddEventAtomic(d, s, {kSource, kHeader, "A", "S", "T", "E", "h"}); },
-    [](TextDocuments &d, MessageSink &s) { return checkDelEventAtomic(d, s, {kSource, kHeader, "A", "S", "E", "h"}); },
-    [](TextDocuments &d, MessageSink &s) { return editEventHdlDec(d, s, {kSource, kHeader, "A", "S", "E", "F", "", "k"}); },
-    [](TextDocuments &d, MessageSink &s) { return changeDefaultState(d, s, {kSource, "A", "S", "T"}); },
+    [](TextDocuments &d, MessageSink &s) {
+        return checkAddStateAtomic(d, s, {kSource, kHeader, "N", "A", "A", "N", 1, "f", "g"});
+    },
+    [](TextDocuments &d, MessageSink &s) {
+        return checkAddStateAtomic(d, s, {kSource, kHeader, "N", "S", "A", "N", 3, "NULL", "NULL"});
+    },
+    [](TextDocuments &d, MessageSink &s) {
+        return checkDelStateAtomic(d, s, {{"S", "T"}, {"f", "h"}, kHeader, kSource, "A", "A"});
+    },
+    [](TextDocuments &d, MessageSink &s) {
+        return checkMoveStateAtomic(d, s, {kSource, kHeader, "S", "T", std::nullopt, "A", 2});
+    },
+    [](TextDocuments &d, MessageSink &s) {
+        return checkMoveStateAtomic(d, s, {kSource, kHeader, "T", "A", std::string("S"), "A", 1});
+    },
+    [](TextDocuments &d, MessageSink &s) {
+        return checkAddEventAtomic(d, s, {kSource, kHeader, "A", "S", "T", "E", "h"});
+    },
+    [](TextDocuments &d, MessageSink &s) {
+        return checkDelEventAtomic(d, s, {kSource, kHeader, "A", "S", "E", "h"});
+    },
+    [](TextDocuments &d, MessageSink &s) {
+        return editEventHdlDec(d, s, {kSource, kHeader, "A", "S", "E", "F", "", "k"});
+    },
+    [](TextDocuments &d, MessageSink &s) {
+        return changeDefaultState(d, s, {kSource, "A", "S", "T"});
+    },
 };
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const std::string input(reinterpret_cast<const char *>(data), size);
@@ -58,8 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             check(h.undoDepth() == 0 && s.undoDepth() == 0);
             continue;
         }
-        while (h.undo()) {}
-        while (s.undo()) {}
+        while (h.undo()) {
+        }
+        while (s.undo()) {
+        }
         check(h.text() == headerBefore && s.text() == sourceBefore);
     }
     return 0;

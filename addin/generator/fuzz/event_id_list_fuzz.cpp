@@ -15,7 +15,7 @@ using namespace velmora::lumbrix::generator;
 namespace {
 
 class NullSink : public MessageSink {
-public:
+  public:
     void errorBox(std::string_view, BoxTitle) override {}
     void paneLine(std::string_view) override {}
 };
@@ -32,7 +32,7 @@ void checkNames(const std::vector<std::string> &names) {
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const std::string text(reinterpret_cast<const char *>(data), size);
@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const EventIdListAnswer answer = getEventIdList(documents, sink, "Events.h", {"EV_OLD"});
     check(answer.ok);
     checkNames(answer.ids);
-    for (const std::string &name : answer.ids) check(name.find_first_of(" \t") == std::string::npos);
+    for (const std::string &name : answer.ids)
+        check(name.find_first_of(" \t") == std::string::npos);
     check(document.text() == before && document.undoDepth() == 0);
     return 0;
 }

@@ -19,7 +19,8 @@ std::string joinPath(const std::string &directory, const std::string &name) {
 
 bool sameFile(const std::string &a, const std::string &b) {
     namespace fs = std::filesystem;
-    return equalsIgnoringCase(fs::path(a).lexically_normal().string(), fs::path(b).lexically_normal().string());
+    return equalsIgnoringCase(fs::path(a).lexically_normal().string(),
+                              fs::path(b).lexically_normal().string());
 }
 
 // Asks the file system, not an open: opening a pipe of that name would wait for a writer for ever.
@@ -33,7 +34,9 @@ bool writeFile(const std::string &path, const std::string &text) {
     return files::replaceFileSafely(path, text);
 }
 
-void errorBox(MessageSink &sink, const std::string &text) { sink.errorBox(text, BoxTitle::Application); }
+void errorBox(MessageSink &sink, const std::string &text) {
+    sink.errorBox(text, BoxTitle::Application);
+}
 
 // The application's name becomes the files' names: anything but a C identifier (a "/" or "..")
 // could name a file outside the project's folder.
@@ -43,13 +46,14 @@ bool checkName(MessageSink &sink, const std::string &app) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 std::string headerPath(const std::string &projectDirectory, const std::string &app) {
     return joinPath(projectDirectory, app + ".h");
 }
 
-std::string sourcePath(const std::string &projectDirectory, const std::string &app, std::optional<long> fileType) {
+std::string sourcePath(const std::string &projectDirectory, const std::string &app,
+                       std::optional<long> fileType) {
     return joinPath(projectDirectory, app + std::string(sourceExtension(fileType)));
 }
 
@@ -93,7 +97,8 @@ bool checkAddAppAtomic(ProjectAccess &ide, MessageSink &sink, const AppFilesRequ
 bool createAppFiles(ProjectAccess &ide, MessageSink &sink, const AppFilesRequest &request) {
     const std::optional<std::string> directory = ide.projectDirectory(request.project);
     if (!directory || !checkName(sink, request.app)) return false;
-    if (!writeFile(headerPath(*directory, request.app), headerFileText(request.app, request.entry, request.exit))) {
+    if (!writeFile(headerPath(*directory, request.app),
+                   headerFileText(request.app, request.entry, request.exit))) {
         errorBox(sink, message::openFailure(request.app, FileRole::Header));
         return false;
     }

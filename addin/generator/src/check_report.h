@@ -9,7 +9,7 @@
 namespace velmora::lumbrix::generator {
 
 class CheckReport {
-public:
+  public:
     explicit CheckReport(MessageSink &sink) : sink_(sink) {}
 
     bool openFailure(std::string_view app, FileRole role) { return box(message::openFailure(app, role)); }
@@ -26,8 +26,12 @@ public:
     bool boxSpacedMacro(std::string_view file, std::string_view x) {
         return box(message::expectedSpaced(file, x)) || pane(message::macroExpansion(file, x));
     }
-    bool boxSpaced(std::string_view file, std::string_view x) { return box(message::expectedSpaced(file, x)); }
-    bool paneSpaced(std::string_view file, std::string_view x) { return pane(message::paneExpectedSpaced(file, x)); }
+    bool boxSpaced(std::string_view file, std::string_view x) {
+        return box(message::expectedSpaced(file, x));
+    }
+    bool paneSpaced(std::string_view file, std::string_view x) {
+        return pane(message::paneExpectedSpaced(file, x));
+    }
     bool lineShape(std::string_view file, int line, std::string_view x, BoxTitle title = BoxTitle::System) {
         const std::string text = message::lineShape(file, line, x);
         return box(text, title) || pane(text);
@@ -43,7 +47,7 @@ public:
         sink_.paneLine(paneText);
     }
 
-private:
+  private:
     bool box(std::string_view text, BoxTitle title = BoxTitle::System) {
         sink_.errorBox(text, title);
         return false;

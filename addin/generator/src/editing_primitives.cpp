@@ -15,9 +15,11 @@ std::optional<int> lineAfterFind(TextDocument &doc, bool found) {
     return doc.currentLine();
 }
 
-int endColumn(std::string_view line) { return characterCount(line) + 1; }
+int endColumn(std::string_view line) {
+    return characterCount(line) + 1;
+}
 
-}  // namespace
+} // namespace
 
 std::optional<int> findLineFromStart(TextDocument &doc, std::string_view text) {
     return lineAfterFind(doc, doc.findFromStart(text));
@@ -36,12 +38,14 @@ std::string wholeLineText(TextDocument &doc, int line) {
 
 std::vector<std::string> compactedInnerLines(TextDocument &doc, Region region) {
     std::vector<std::string> lines;
-    for (int line = region.open + 1; line < region.close; ++line) lines.push_back(compacted(wholeLineText(doc, line)));
+    for (int line = region.open + 1; line < region.close; ++line)
+        lines.push_back(compacted(wholeLineText(doc, line)));
     return lines;
 }
 
 std::optional<std::string_view> rowRest(std::string_view compactedLine, std::string_view prefix) {
-    for (size_t at = compactedLine.find(prefix); at != std::string_view::npos; at = compactedLine.find(prefix, at + 1)) {
+    for (size_t at = compactedLine.find(prefix); at != std::string_view::npos;
+         at = compactedLine.find(prefix, at + 1)) {
         const std::string_view rest = compactedLine.substr(at + prefix.size());
         if (!rest.empty() && rest.front() == ',') return rest;
     }
@@ -60,9 +64,13 @@ bool closesAtEnd(std::string_view rest) {
     return close != std::string_view::npos && close == rest.size() - 1;
 }
 
-int commaCount(std::string_view text) { return static_cast<int>(std::count(text.begin(), text.end(), ',')); }
+int commaCount(std::string_view text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), ','));
+}
 
-bool hasRowShape(std::string_view rest) { return closesAtEnd(rest) && commaCount(rest) == 2; }
+bool hasRowShape(std::string_view rest) {
+    return closesAtEnd(rest) && commaCount(rest) == 2;
+}
 
 HandlerLine findHandlerLine(TextDocument &doc, Region block, std::string_view event) {
     const std::string prefix = handlerLinePrefix(event);
@@ -99,7 +107,8 @@ std::vector<Declaration> parseDeclarations(TextDocument &doc, Region handlerRegi
         for (size_t semicolon = text.find(';'); semicolon != std::string_view::npos;
              semicolon = text.find(';', from)) {
             const std::string_view piece = text.substr(from, semicolon - from);
-            const std::string declaration = pending.empty() ? std::string(piece) : pending + " " + std::string(piece);
+            const std::string declaration =
+                pending.empty() ? std::string(piece) : pending + " " + std::string(piece);
             const TextPosition end{line, firstColumn + characterCount(text.substr(0, semicolon + 1))};
             declarations.push_back({declaredName(declaration), start, end});
             start = end;
@@ -107,7 +116,8 @@ std::vector<Declaration> parseDeclarations(TextDocument &doc, Region handlerRegi
             from = semicolon + 1;
         }
         const std::string_view remainder = text.substr(from);
-        if (!isBlank(remainder)) pending = pending.empty() ? std::string(remainder) : pending + " " + std::string(remainder);
+        if (!isBlank(remainder))
+            pending = pending.empty() ? std::string(remainder) : pending + " " + std::string(remainder);
     }
     return declarations;
 }
@@ -147,7 +157,8 @@ bool replaceWholeLine(TextDocument &doc, int line, std::string_view text) {
 }
 
 bool deleteLineWithBreak(TextDocument &doc, int line) {
-    if (line < doc.lineCount()) return doc.moveTo(line, 1) && doc.moveTo(line + 1, 1, true) && doc.deleteSelection();
+    if (line < doc.lineCount())
+        return doc.moveTo(line, 1) && doc.moveTo(line + 1, 1, true) && doc.deleteSelection();
     if (line == 1) return doc.selectWholeLine(line) && doc.deleteSelection();
     const int previousEnd = endColumn(wholeLineText(doc, line - 1));
     return doc.moveTo(line - 1, previousEnd) && doc.moveTo(line, endColumn(wholeLineText(doc, line)), true) &&
@@ -155,7 +166,8 @@ bool deleteLineWithBreak(TextDocument &doc, int line) {
 }
 
 bool deleteRange(TextDocument &doc, TextPosition from, TextPosition to) {
-    return doc.moveTo(from.line, from.column) && doc.moveTo(to.line, to.column, true) && doc.deleteSelection();
+    return doc.moveTo(from.line, from.column) && doc.moveTo(to.line, to.column, true) &&
+           doc.deleteSelection();
 }
 
 bool removeBlankLines(TextDocument &doc, int a, int b) {

@@ -54,7 +54,7 @@ std::optional<std::vector<std::string>> eventIdsOnDisk(MessageSink &sink, const 
     return eventIdsOfFile(lines);
 }
 
-}  // namespace
+} // namespace
 
 void createServiceFile(MessageSink &sink, const std::string &path) {
     // Replaced whole: a disk that fails the write leaves a list file that exists as it was.

@@ -7,9 +7,11 @@ namespace velmora::lumbrix::generator {
 
 namespace {
 
-bool endsWithBackslash(std::string_view line) { return !line.empty() && line.back() == '\\'; }
+bool endsWithBackslash(std::string_view line) {
+    return !line.empty() && line.back() == '\\';
+}
 
-}  // namespace
+} // namespace
 
 void EventIdTextGatherer::addLine(std::string_view line) {
     if (inLineComment_) {

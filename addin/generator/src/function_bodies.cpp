@@ -15,12 +15,13 @@ bool holdsBody(TextDocument &source, std::string_view name) {
     do {
         source.endOfLine();
         // A declaration carries its ";" on the same line; a body's signature line does not.
-        if (wholeLineText(source, source.currentLine()).find(signature + ";") == std::string::npos) return true;
+        if (wholeLineText(source, source.currentLine()).find(signature + ";") == std::string::npos)
+            return true;
     } while (source.findForward(signature));
     return false;
 }
 
-}  // namespace
+} // namespace
 
 bool appendFunctionBodies(TextDocument &source, std::initializer_list<std::string_view> names) {
     std::string bodies;

@@ -44,7 +44,8 @@ std::string missingHandlerMarker(TextDocument &header, const std::string &app) {
     return header.findForward(open) ? std::string(marker::kHandlerClose) : open;
 }
 
-std::optional<Declaration> declarationNamed(const std::vector<Declaration> &declarations, std::string_view name) {
+std::optional<Declaration> declarationNamed(const std::vector<Declaration> &declarations,
+                                            std::string_view name) {
     const auto it = std::find_if(declarations.begin(), declarations.end(),
                                  [&](const Declaration &d) { return d.name == name; });
     if (it == declarations.end()) return std::nullopt;
@@ -55,7 +56,7 @@ std::string destinationOf(std::string_view destination) {
     return trimmed(destination).empty() ? std::string(kInternalTransition) : std::string(destination);
 }
 
-}  // namespace
+} // namespace
 
 // ---- Add a handler ------------------------------------------------------------------------------
 
@@ -82,8 +83,10 @@ bool checkAddEventAtomic(TextDocuments &ide, MessageSink &sink, const AddHandler
     if (!block) return report.boxShortMacro(r.source, missingBlockMarker(*source, r.app, r.state));
 
     // Changes.
-    if (hasAction && !declared && !insertAt(*header, handlers->close, functionDeclaration(r.action))) return false;
-    if (!insertIndentedLine(*source, block->close, handlerLine(r.event, r.action, destinationOf(r.destination))))
+    if (hasAction && !declared && !insertAt(*header, handlers->close, functionDeclaration(r.action)))
+        return false;
+    if (!insertIndentedLine(*source, block->close,
+                            handlerLine(r.event, r.action, destinationOf(r.destination))))
         return false;
     return appendFunctionBodies(*source, {r.action});
 }
@@ -115,13 +118,15 @@ bool checkDelEventAtomic(TextDocuments &ide, MessageSink &sink, const DeleteHand
 
     // Changes.
     if (hasAction) {
-        if (const std::optional<Declaration> declaration = declarationNamed(parseDeclarations(*header, *handlers), r.action)) {
+        if (const std::optional<Declaration> declaration =
+                declarationNamed(parseDeclarations(*header, *handlers), r.action)) {
             if (!deleteRange(*header, declaration->start, declaration->end)) return false;
         } else {
             report.warnPane(message::missingDeclarationWarning(r.header, r.action));
         }
     }
-    if (handler.result == HandlerLine::Result::Found && !deleteLineWithBreak(*source, handler.line)) return false;
+    if (handler.result == HandlerLine::Result::Found && !deleteLineWithBreak(*source, handler.line))
+        return false;
     return true;
 }
 
@@ -142,8 +147,8 @@ bool editEventHdlDec(TextDocuments &ide, MessageSink &sink, const EditHandlerReq
         return report.boxSpacedMacro(r.source, handlerLinePrefix(r.oldEvent));
     const std::string &oldAction = handler.action;
     const bool newHasAction = isFunction(r.newAction);
-    const bool headerChanges = newHasAction ? r.newAction != oldAction
-                                            : isFunction(oldAction) && oldAction != "0";
+    const bool headerChanges =
+        newHasAction ? r.newAction != oldAction : isFunction(oldAction) && oldAction != "0";
 
     TextDocument *header = nullptr;
     std::optional<Region> handlers;
@@ -164,9 +169,11 @@ bool editEventHdlDec(TextDocuments &ide, MessageSink &sink, const EditHandlerReq
             report.warnBoxAndPane(text, text);
         }
         if (declarationNamed(declarations, r.newAction))
-            report.warnBoxAndPane(message::actionExistsPlain(r.newAction), message::actionExists(r.newAction));
+            report.warnBoxAndPane(message::actionExistsPlain(r.newAction),
+                                  message::actionExists(r.newAction));
         // The new declaration goes in below the old one, so the old one's positions still hold.
-        if (newHasAction && !insertAt(*header, handlers->close, functionDeclaration(r.newAction))) return false;
+        if (newHasAction && !insertAt(*header, handlers->close, functionDeclaration(r.newAction)))
+            return false;
         if (old && !deleteRange(*header, old->start, old->end)) return false;
     }
     const std::string line = handlerLine(r.newEvent, r.newAction, destinationOf(r.destination));

@@ -8,7 +8,7 @@ namespace velmora::lumbrix::generator {
 // document's own text selection. Its searches run on the document's kept plain text, built once
 // per change, so the many searches of a request between two edits share one copy of the text.
 class IdeGeneratorAccess::SelectionDocument : public TextDocument {
-public:
+  public:
     explicit SelectionDocument(ide::Document &document) : document_(document), s_(document.selection()) {}
 
     bool findFromStart(std::string_view text) override { return s_.findFromStart(text); }
@@ -30,7 +30,7 @@ public:
     bool deleteSelection() override { return s_.isEmpty() || s_.deleteSelection(); }
     bool backspace() override { return s_.backspace(); }
 
-private:
+  private:
     ide::Document &document_;
     ide::TextSelection &s_;
 };
@@ -53,7 +53,7 @@ void collectFiles(ide::ProjectItems &items, std::vector<std::string> &files) {
     }
 }
 
-}  // namespace
+} // namespace
 
 IdeGeneratorAccess::IdeGeneratorAccess(ide::Ide &ide) : ide_(ide) {}
 IdeGeneratorAccess::~IdeGeneratorAccess() = default;
@@ -69,7 +69,8 @@ TextDocument *IdeGeneratorAccess::open(const std::string &path) {
 std::optional<std::vector<std::string>> IdeGeneratorAccess::openDocumentPaths() {
     std::vector<std::string> paths;
     const ide::Documents &documents = ide_.documents();
-    for (int i = 1; i <= documents.count(); ++i) paths.push_back(documents.item(i)->fullName());
+    for (int i = 1; i <= documents.count(); ++i)
+        paths.push_back(documents.item(i)->fullName());
     return paths;
 }
 

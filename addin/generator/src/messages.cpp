@@ -5,8 +5,10 @@
 namespace velmora::lumbrix::generator::message {
 
 namespace {
-std::string str(std::string_view s) { return std::string(s); }
-}  // namespace
+std::string str(std::string_view s) {
+    return std::string(s);
+}
+} // namespace
 
 std::string openFailure(std::string_view app, FileRole role) {
     return "Application " + str(app) + (role == FileRole::Header ? "'s header file" : "'s source file") +
@@ -33,7 +35,9 @@ std::string paneExpectedSpaced(std::string_view file, std::string_view expected)
 std::string lineShape(std::string_view file, int line, std::string_view expected) {
     return str(file) + "(Line " + std::to_string(line) + ")\terror: " + str(expected) + " expected.";
 }
-std::string beginLineBox(std::string_view file) { return str(file) + "  error: SME_BEGIN_STATE_DEF expected."; }
+std::string beginLineBox(std::string_view file) {
+    return str(file) + "  error: SME_BEGIN_STATE_DEF expected.";
+}
 std::string beginLinePane(std::string_view file) {
     return str(file) + "\t\terror: unexpected composition in macro expansion SME_BEGIN_STATE_DEF";
 }
@@ -45,7 +49,7 @@ std::string missingBlock(std::string_view file, std::string_view expected) {
 }
 std::string missingDeclarationWarning(std::string_view file, std::string_view function) {
     std::string declaration = functionDeclaration(function);
-    declaration.pop_back();  // the declaration's own line break
+    declaration.pop_back(); // the declaration's own line break
     return str(file) + "\t\tWarning:  " + declaration + " not found";
 }
 std::string missingDeclarationError(std::string_view file, std::string_view function) {
@@ -53,8 +57,12 @@ std::string missingDeclarationError(std::string_view file, std::string_view func
     declaration.pop_back();
     return str(file) + "  Error!  " + declaration + " not found.";
 }
-std::string actionExists(std::string_view action) { return "Error! The action " + str(action) + " already exists."; }
-std::string actionExistsPlain(std::string_view action) { return "The action " + str(action) + " already exists."; }
+std::string actionExists(std::string_view action) {
+    return "Error! The action " + str(action) + " already exists.";
+}
+std::string actionExistsPlain(std::string_view action) {
+    return "The action " + str(action) + " already exists.";
+}
 std::string eventIdFileOpenFailure(std::string_view file) {
     return str(file) + "\t\terror: unexpected failure to open this file. \n";
 }

@@ -14,7 +14,9 @@ namespace velmora::lumbrix::generator {
 namespace {
 
 // Line numbers of a region's inner lines, by their index in compactedInnerLines.
-int innerLine(Region region, size_t index) { return region.open + 1 + static_cast<int>(index); }
+int innerLine(Region region, size_t index) {
+    return region.open + 1 + static_cast<int>(index);
+}
 
 std::optional<int> firstEqual(const std::vector<std::string> &lines, Region region, std::string_view text) {
     const auto it = std::find(lines.begin(), lines.end(), text);
@@ -29,7 +31,8 @@ std::optional<int> lastEqual(const std::vector<std::string> &lines, Region regio
 }
 
 // The last row of the prefix with the right shape; rows of another shape are passed over.
-std::optional<int> lastRowWithShape(const std::vector<std::string> &lines, Region region, std::string_view prefix) {
+std::optional<int> lastRowWithShape(const std::vector<std::string> &lines, Region region,
+                                    std::string_view prefix) {
     std::optional<int> found;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::optional<std::string_view> rest = rowRest(lines[i], prefix);
@@ -44,7 +47,7 @@ std::string replacedAll(std::string text, std::string_view from, std::string_vie
     return text;
 }
 
-}  // namespace
+} // namespace
 
 // ---- Add a state -----------------------------------------------------------------------------
 
@@ -70,7 +73,8 @@ bool checkAddStateAtomic(TextDocuments &ide, MessageSink &sink, const AddStateRe
     // The new declaration must land inside the list, before its SME_MAX_STATE line.
     const int declarationLimit = firstEqual(declarationLines, declarations, maxStateLine(A)).value_or(*l2);
     const std::optional<int> declarationAt = positionByCount(*header, *appDeclaration, r.position);
-    if (!declarationAt || *declarationAt > declarationLimit) return report.boxShortMacro(r.header, maxStateLine(A));
+    if (!declarationAt || *declarationAt > declarationLimit)
+        return report.boxShortMacro(r.header, maxStateLine(A));
 
     TextDocument *source = ide.open(r.source);
     if (!source) return report.openFailure(A, FileRole::Source);
@@ -104,8 +108,10 @@ bool checkAddStateAtomic(TextDocuments &ide, MessageSink &sink, const AddStateRe
     }
     const std::string parentField = r.parent == A ? "0" : r.parent;
     done = done && insertIndentedLine(*source, *rowAt, treeRow(A, r.state, parentField));
-    const std::optional<int> separatorNow = done ? findLineFromStart(*source, marker::kSeparator) : std::nullopt;
-    done = separatorNow && insertAt(*source, *separatorNow - 1, stateDefinitionBlock(A, r.state, r.entry, r.exit));
+    const std::optional<int> separatorNow =
+        done ? findLineFromStart(*source, marker::kSeparator) : std::nullopt;
+    done = separatorNow &&
+           insertAt(*source, *separatorNow - 1, stateDefinitionBlock(A, r.state, r.entry, r.exit));
     if (done) {
         source->startOfLine();
         done = source->replaceSelection(std::string(kEndStateDef) + "\n");
@@ -137,7 +143,8 @@ BlockCheck checkDefinitionBlock(TextDocument &source, CheckReport &report, const
         report.warnPane(message::missingBlock(path, open));
         return {BlockCheck::Result::Missing, {}};
     }
-    if (!findLineForward(source, marker::kStateDefClose)) return report.boxSpacedMacro(path, marker::kStateDefClose), kRefused;
+    if (!findLineForward(source, marker::kStateDefClose))
+        return report.boxSpacedMacro(path, marker::kStateDefClose), kRefused;
     const std::optional<int> end = findLineForward(source, kEndStateDef);
     if (!end) return report.boxSpacedMacro(path, kEndStateDef), kRefused;
     const std::optional<int> begin = findLineBackward(source, kBeginStateDef);
@@ -192,7 +199,7 @@ bool deleteFirstDeclarations(TextDocument &header, Region handlers, std::vector<
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool checkDelStateAtomic(TextDocuments &ide, MessageSink &sink, const DeleteStatesRequest &r) {
     CheckReport report(sink);
@@ -227,14 +234,17 @@ bool checkDelStateAtomic(TextDocuments &ide, MessageSink &sink, const DeleteStat
     const std::string declareOpen = marker::declareOpen(A);
     const std::optional<int> d1 = findLineFromStart(*header, declareOpen);
     if (!d1) return report.boxSpacedMacro(r.header, declareOpen);
-    if (!findLineForward(*header, marker::kDeclareClose)) return report.boxSpacedMacro(r.header, marker::kDeclareClose);
+    if (!findLineForward(*header, marker::kDeclareClose))
+        return report.boxSpacedMacro(r.header, marker::kDeclareClose);
     const std::string handlerOpen = marker::handlerOpen(A);
     if (!findLineFromStart(*header, handlerOpen)) return report.boxSpacedMacro(r.header, handlerOpen);
-    if (!findLineForward(*header, marker::kHandlerClose)) return report.boxSpacedMacro(r.header, marker::kHandlerClose);
+    if (!findLineForward(*header, marker::kHandlerClose))
+        return report.boxSpacedMacro(r.header, marker::kHandlerClose);
 
     // Changes. From here on the answer is 1, even when the editor stops a step early.
     std::vector<std::string> rowPrefixes;
-    for (const std::string &state : r.states) rowPrefixes.push_back(treeRowPrefix(A, state) + ",");
+    for (const std::string &state : r.states)
+        rowPrefixes.push_back(treeRowPrefix(A, state) + ",");
     const std::optional<int> rowsDeleted = deleteMatchingLines(*source, tree, [&](const std::string &row) {
         return std::any_of(rowPrefixes.begin(), rowPrefixes.end(),
                            [&](const std::string &prefix) { return row.find(prefix) != std::string::npos; });
@@ -248,15 +258,18 @@ bool checkDelStateAtomic(TextDocuments &ide, MessageSink &sink, const DeleteStat
     header->moveTo(1, 1);
     const std::optional<int> d2 = findLineForward(*header, marker::kDeclareClose);
     std::vector<std::string> states = r.states;
-    const bool declarationsDeleted = d2 && deleteMatchingLines(*header, {*d1, *d2}, [&](const std::string &text) {
-        const auto state = std::find_if(states.begin(), states.end(),
-                                        [&](const std::string &s) { return text == stateDeclareLine(s); });
-        if (state == states.end()) return false;
-        states.erase(state);  // each state's first declaration goes
-        return true;
-    });
+    const bool declarationsDeleted =
+        d2 && deleteMatchingLines(*header, {*d1, *d2}, [&](const std::string &text) {
+            const auto state = std::find_if(states.begin(), states.end(), [&](const std::string &s) {
+                return text == stateDeclareLine(s);
+            });
+            if (state == states.end()) return false;
+            states.erase(state); // each state's first declaration goes
+            return true;
+        });
 
-    const std::optional<int> h1 = declarationsDeleted ? findLineFromStart(*header, marker::handlerOpen(A)) : std::nullopt;
+    const std::optional<int> h1 =
+        declarationsDeleted ? findLineFromStart(*header, marker::handlerOpen(A)) : std::nullopt;
     const std::optional<int> h2 = h1 ? findLineForward(*header, marker::kHandlerClose) : std::nullopt;
     if (h2) deleteFirstDeclarations(*header, {*h1, *h2}, r.functions);
     return true;
@@ -279,7 +292,8 @@ bool checkMoveStateAtomic(TextDocuments &ide, MessageSink &sink, const MoveState
     const Region declarations{*l1, *l2};
     const std::vector<std::string> declarationLines = compactedInnerLines(*header, declarations);
     const std::optional<int> stateLine = lastEqual(declarationLines, declarations, stateDeclareLine(r.state));
-    const std::optional<int> parentLine = lastEqual(declarationLines, declarations, stateDeclareLine(r.newParent));
+    const std::optional<int> parentLine =
+        lastEqual(declarationLines, declarations, stateDeclareLine(r.newParent));
     std::optional<int> siblingLine;
     if (siblingGiven)
         siblingLine = firstEqual(declarationLines, declarations, stateDeclareLine(*r.newSibling));
@@ -303,7 +317,8 @@ bool checkMoveStateAtomic(TextDocuments &ide, MessageSink &sink, const MoveState
     if (!t2) return report.boxShort(r.source, marker::kTreeClose);
     const Region tree{*t1, *t2};
     const std::vector<std::string> rows = compactedInnerLines(*source, tree);
-    std::vector<std::string> prefixes = {treeRowPrefix(A, r.state), treeRowPrefix(A, A), treeRowPrefix(A, r.newParent)};
+    std::vector<std::string> prefixes = {treeRowPrefix(A, r.state), treeRowPrefix(A, A),
+                                         treeRowPrefix(A, r.newParent)};
     if (siblingGiven) prefixes.push_back(treeRowPrefix(A, *r.newSibling));
     std::vector<std::optional<int>> found(prefixes.size());
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -331,8 +346,9 @@ bool checkMoveStateAtomic(TextDocuments &ide, MessageSink &sink, const MoveState
     const size_t parentComma = row.rfind(',', lastComma - 1);
     const std::string parentField = equalsIgnoringCase(r.newParent, A) ? "0" : r.newParent;
     const int rowRunLength = *rowRunEnd - *stateRow + 1;
-    done = done && replaceWholeLine(*source, *stateRow,
-                                    row.substr(0, parentComma + 1) + parentField + row.substr(lastComma)) &&
+    done = done &&
+           replaceWholeLine(*source, *stateRow,
+                            row.substr(0, parentComma + 1) + parentField + row.substr(lastComma)) &&
            moveRunOfLines(*source, *stateRow, *rowRunEnd, siblingRow) &&
            removeBlankLines(*source, *t1, *t2 + rowRunLength);
     return done;

@@ -13,7 +13,7 @@ namespace velmora::lumbrix::generator::testing {
 namespace {
 
 class AppFiles : public ::testing::Test {
-protected:
+  protected:
     bool check(const std::string &app, std::optional<long> fileType = std::nullopt) {
         return checkAddAppAtomic(project, sink, {project.name, app, "NULL", "NULL", fileType});
     }
@@ -42,7 +42,8 @@ TEST_F(AppFiles, CreatedFilesMatchTheGoldenFiles) {
 TEST_F(AppFiles, NullFunctionsLeaveTheHandlerRegionEmptyAndWriteNoBodies) {
     ASSERT_TRUE(create("Door", "NULL", "NULL"));
     const std::string header = project.read("Door.h"), source = project.read("Door.cpp");
-    EXPECT_NE(header.find("/*{{SME_BEGIN_EVENT_HANDLER(Door)*/\n/*}}SME_END_EVENT_HANDLER*/\n"), std::string::npos);
+    EXPECT_NE(header.find("/*{{SME_BEGIN_EVENT_HANDLER(Door)*/\n/*}}SME_END_EVENT_HANDLER*/\n"),
+              std::string::npos);
     EXPECT_NE(source.find("\tSME_STATE_ENTRY_FUNC(NULL)\n\tSME_STATE_EXIT_FUNC(NULL)\n"), std::string::npos);
     EXPECT_TRUE(source.ends_with("SME_APPLICATION_DEF(Door, \"Door\")\n\n"));
 }
@@ -53,8 +54,9 @@ TEST_F(AppFiles, NullInAnotherCaseIsAFunction) {
     EXPECT_NE(header.find("int null(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n"
                           "int Null(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n"),
               std::string::npos);
-    EXPECT_NE(source.find("int Null(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent)\n{\n\treturn 0;\n}\n"),
-              std::string::npos);
+    EXPECT_NE(
+        source.find("int Null(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent)\n{\n\treturn 0;\n}\n"),
+        std::string::npos);
 }
 
 TEST_F(AppFiles, CreationOverwritesWhatTheFilesHold) {
@@ -103,18 +105,28 @@ TEST_F(AppFiles, CheckRefusesTakenNamesAndLeavesDiskAndProjectAlone) {
         const char *name;
         std::function<void(FakeProject &)> arrange;
         std::optional<long> fileType;
-        std::vector<RecordedMessage> messages;  // with "<dir>" for the project folder
+        std::vector<RecordedMessage> messages; // with "<dir>" for the project folder
     };
     const std::vector<Case> cases = {
-        {"project file in another case", [](FakeProject &p) { p.files = {p.path("PLAYER.H")}; }, {},
+        {"project file in another case",
+         [](FakeProject &p) { p.files = {p.path("PLAYER.H")}; },
+         {},
          {appBox("A file with the name you specified already exists.")}},
-        {"project source file", [](FakeProject &p) { p.files = {p.path("sub/../Player.cpp")}; }, {},
+        {"project source file",
+         [](FakeProject &p) { p.files = {p.path("sub/../Player.cpp")}; },
+         {},
          {appBox("A file with the name you specified already exists.")}},
-        {"header on disk", [](FakeProject &p) { p.write("Player.h", "x"); }, {},
+        {"header on disk",
+         [](FakeProject &p) { p.write("Player.h", "x"); },
+         {},
          {appBox("The file: <dir>/Player.h already exists.")}},
-        {"source on disk", [](FakeProject &p) { p.write("Player.cpp", "x"); }, {},
+        {"source on disk",
+         [](FakeProject &p) { p.write("Player.cpp", "x"); },
+         {},
          {appBox("The file: <dir>/Player.cpp already exists.")}},
-        {"c source on disk", [](FakeProject &p) { p.write("Player.c", "x"); }, 1,
+        {"c source on disk",
+         [](FakeProject &p) { p.write("Player.c", "x"); },
+         1,
          {appBox("The file: <dir>/Player.c already exists.")}},
         // Looking into a pipe would wait for a writer for ever.
         {"header is a pipe",
@@ -127,7 +139,8 @@ TEST_F(AppFiles, CheckRefusesTakenNamesAndLeavesDiskAndProjectAlone) {
         RecordingSink messages;
         c.arrange(fresh);
         const auto before = fresh.files;
-        EXPECT_FALSE(checkAddAppAtomic(fresh, messages, {fresh.name, "Player", "NULL", "NULL", c.fileType})) << c.name;
+        EXPECT_FALSE(checkAddAppAtomic(fresh, messages, {fresh.name, "Player", "NULL", "NULL", c.fileType}))
+            << c.name;
         std::vector<RecordedMessage> expected = c.messages;
         for (RecordedMessage &m : expected)
             if (const size_t at = m.text.find("<dir>"); at != std::string::npos)
@@ -139,8 +152,8 @@ TEST_F(AppFiles, CheckRefusesTakenNamesAndLeavesDiskAndProjectAlone) {
 }
 
 TEST_F(AppFiles, CheckLetsThroughNamesThatOnlyLookTaken) {
-    project.files = {"/elsewhere/Player.h"};  // same name, another folder
-    project.write("Player.c", "x");           // not the source file while ".cpp" is selected
+    project.files = {"/elsewhere/Player.h"}; // same name, another folder
+    project.write("Player.c", "x");          // not the source file while ".cpp" is selected
     EXPECT_TRUE(check("Player", 0));
     EXPECT_TRUE(sink.messages.empty());
 }
@@ -178,8 +191,8 @@ TEST_F(AppFiles, UnwritableFolderIsReportedAndAnswersZero) {
     sink.messages.clear();
     EXPECT_FALSE(create("Player", "NULL", "NULL"));
     EXPECT_EQ(sink.messages, (std::vector{appBox("Application Player's header file failed to open.")}));
-    std::filesystem::create_directory(project.directory);  // for the fixture's clean-up
+    std::filesystem::create_directory(project.directory); // for the fixture's clean-up
 }
 
-}  // namespace
+} // namespace
 } // namespace velmora::lumbrix::generator::testing

@@ -14,7 +14,8 @@
 namespace velmora::lumbrix::generator::testing {
 
 struct AppWorkspace {
-    explicit AppWorkspace(std::string app = "Lamp", std::string entry = "LampEntry", std::string exit = "NULL")
+    explicit AppWorkspace(std::string app = "Lamp", std::string entry = "LampEntry",
+                          std::string exit = "NULL")
         : app(std::move(app)) {
         header = headerFile = this->app + ".h";
         source = sourceFile = this->app + ".cpp";
@@ -35,10 +36,12 @@ struct AppWorkspace {
         return checkAddStateAtomic(documents, sink,
                                    {source, header, state, parent, app, defaultChild, position, entry, exit});
     }
-    bool moveState(std::string state, std::string newParent, std::optional<std::string> sibling, unsigned count) {
+    bool moveState(std::string state, std::string newParent, std::optional<std::string> sibling,
+                   unsigned count) {
         return checkMoveStateAtomic(documents, sink, {source, header, state, newParent, sibling, app, count});
     }
-    bool deleteStates(std::vector<std::string> states, std::vector<std::string> functions, std::string parent) {
+    bool deleteStates(std::vector<std::string> states, std::vector<std::string> functions,
+                      std::string parent) {
         return checkDelStateAtomic(documents, sink, {states, functions, header, source, app, parent});
     }
     bool addHandler(std::string state, std::string event, std::string action, std::string destination) {
@@ -49,15 +52,16 @@ struct AppWorkspace {
     }
     bool editHandler(std::string state, std::string oldEvent, std::string newEvent, std::string destination,
                      std::string newAction) {
-        return editEventHdlDec(documents, sink, {source, header, app, state, oldEvent, newEvent, destination, newAction});
+        return editEventHdlDec(documents, sink,
+                               {source, header, app, state, oldEvent, newEvent, destination, newAction});
     }
     bool changeDefault(std::string parent, std::string newDefault) {
         return changeDefaultState(documents, sink, {source, app, parent, newDefault});
     }
 
     std::string app;
-    std::string header, source;          // the paths the requests name
-    std::string headerFile, sourceFile;  // the documents' paths
+    std::string header, source;         // the paths the requests name
+    std::string headerFile, sourceFile; // the documents' paths
     MemoryTextDocuments documents;
     RecordingSink sink;
 };

@@ -59,20 +59,19 @@ TEST(HandlerLineSearch, FindsTheActionAndRejectsOtherShapes) {
 TEST(PositionByCount, CountsNonBlankLinesFromTheStartLine) {
     MemoryTextDocument doc("app\n\n  \nfirst\nsecond\n");
     EXPECT_EQ(positionByCount(doc, 1, 0), 1);
-    EXPECT_EQ(positionByCount(doc, 1, 1), 2);  // directly after the start line, blank lines uncounted
+    EXPECT_EQ(positionByCount(doc, 1, 1), 2); // directly after the start line, blank lines uncounted
     EXPECT_EQ(positionByCount(doc, 1, 2), 5);
     EXPECT_EQ(positionByCount(doc, 1, 3), 6);
     EXPECT_FALSE(positionByCount(doc, 1, 4));
 }
 
 TEST(Declarations, SpanLinesAndDeleteFromTheEndOfThePreviousOne) {
-    const std::string text =
-        "/*{{H*/\n"
-        "int first(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n"
-        "int second(struct SME_APP_T *pApp,\n"
-        "\tstruct SME_EVENT_T *pEvent);\n"
-        "  int third(void); int fourth(void);\n"
-        "/*}}H*/\n";
+    const std::string text = "/*{{H*/\n"
+                             "int first(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n"
+                             "int second(struct SME_APP_T *pApp,\n"
+                             "\tstruct SME_EVENT_T *pEvent);\n"
+                             "  int third(void); int fourth(void);\n"
+                             "/*}}H*/\n";
     MemoryTextDocument doc(text);
     const std::vector<Declaration> declarations = parseDeclarations(doc, {1, 6});
     ASSERT_EQ(declarations.size(), 4u);
@@ -88,20 +87,20 @@ TEST(Declarations, SpanLinesAndDeleteFromTheEndOfThePreviousOne) {
                           "  int third(void); int fourth(void);\n/*}}H*/\n");
     MemoryTextDocument again(text);
     ASSERT_TRUE(deleteRange(again, declarations[0].start, declarations[0].end));
-    EXPECT_TRUE(again.text().starts_with("/*{{H*/\n\nint second"));  // the first leaves its line empty
+    EXPECT_TRUE(again.text().starts_with("/*{{H*/\n\nint second")); // the first leaves its line empty
 }
 
 TEST(MoveRun, KeepsLineNumbersUntilBlankLinesGo) {
     MemoryTextDocument doc("open\na\nb\nc\nx\ny\nclose\n");
-    ASSERT_TRUE(moveRunOfLines(doc, 5, 6, 2));  // x and y in front of a
+    ASSERT_TRUE(moveRunOfLines(doc, 5, 6, 2)); // x and y in front of a
     EXPECT_EQ(doc.text(), "open\nx\ny\na\nb\nc\n\n\nclose\n");
     ASSERT_TRUE(removeBlankLines(doc, 1, 7 + 2));
     EXPECT_EQ(doc.text(), "open\nx\ny\na\nb\nc\nclose\n");
 
     MemoryTextDocument three("open\na\nb\nc\nx\nclose\n");
-    ASSERT_TRUE(moveRunOfLines(three, 2, 4, 6));  // a, b and c to the end
+    ASSERT_TRUE(moveRunOfLines(three, 2, 4, 6)); // a, b and c to the end
     EXPECT_EQ(three.text(), "open\n\n\n\nx\na\nb\nc\nclose\n");
-    EXPECT_EQ(wholeLineText(three, 5), "x");  // x still stands on the line it stood on
+    EXPECT_EQ(wholeLineText(three, 5), "x"); // x still stands on the line it stood on
     ASSERT_TRUE(removeBlankLines(three, 1, 6 + 3));
     EXPECT_EQ(three.text(), "open\nx\na\nb\nc\nclose\n");
 }
@@ -120,5 +119,5 @@ TEST(RunEnd, StaysBeforeTheLimit) {
     EXPECT_FALSE(runEnd(doc, 1, 0, "K", 5));
 }
 
-}  // namespace
+} // namespace
 } // namespace velmora::lumbrix::generator

@@ -31,10 +31,16 @@ struct ParseCase {
 };
 
 const ParseCase kParseCases[] = {
-    {"initializer and three lines", "\tEV_A = 1,\n\tEV_B,\n\tEV_C\n", {"EV_A", "EV_B", "EV_C"}, {"EV_A", "EV_B", "EV_C"}},
+    {"initializer and three lines",
+     "\tEV_A = 1,\n\tEV_B,\n\tEV_C\n",
+     {"EV_A", "EV_B", "EV_C"},
+     {"EV_A", "EV_B", "EV_C"}},
     {"trailing comma", "\tEV_A,\n\tEV_B,\n", {"EV_A", "EV_B"}, {"EV_A", "EV_B"}},
     {"line comment", "\tEV_A, // the first\n\tEV_B\n", {"EV_A", "EV_B"}, {"EV_A", "EV_B"}},
-    {"continued line comment", "\tEV_A, // drops \\\n\tEV_GONE,\n\tEV_B\n", {"EV_A", "EV_B"}, {"EV_A", "EV_B"}},
+    {"continued line comment",
+     "\tEV_A, // drops \\\n\tEV_GONE,\n\tEV_B\n",
+     {"EV_A", "EV_B"},
+     {"EV_A", "EV_B"}},
     {"continued enumerator", "\tEV_LO\\\nNG,\n\tEV_B\n", {"EV_LONG", "EV_B"}, {"EV_LONG", "EV_B"}},
     {"block comments", "\t/* EV_X, */ EV_A, /* two\n lines, */ EV_B\n", {"EV_A", "EV_B"}, {"EV_A", "EV_B"}},
     {"blanks inside a piece", "\tEV A,\n\tEV_B = 0x10 ,\n", {"EVA", "EV_B"}, {"EV A", "EV_B"}},
@@ -59,7 +65,8 @@ TEST(EventIdList, ParsesTheRegionInTheEditorAndOnDisk) {
 }
 
 TEST(EventIdList, EditorFindsMarkersInsideLongerLinesTheDiskDoesNot) {
-    const std::string text = "enum { /*{{SME_EVENT_ID_LIST_DECLARE*/\nEV_A,\n/*}}SME_EVENT_ID_LIST_DECLARE*/ };\n";
+    const std::string text =
+        "enum { /*{{SME_EVENT_ID_LIST_DECLARE*/\nEV_A,\n/*}}SME_EVENT_ID_LIST_DECLARE*/ };\n";
     MemoryTextDocuments documents;
     documents.add("/p/Events.h", text);
     RecordingSink sink;
@@ -75,7 +82,8 @@ TEST(EventIdList, OpenDocumentWithoutMarkersIsReportedAndAnswersTheCurrentList) 
     };
     const Case cases[] = {
         {"enum {\nEV_A\n};\n", "/p/Events.h  error:/*{{SME_EVENT_ID_LIST_DECLARE*/ expected."},
-        {"/*{{SME_EVENT_ID_LIST_DECLARE*/\nEV_A\n", "/p/Events.h  error:/*}}SME_EVENT_ID_LIST_DECLARE*/ expected."},
+        {"/*{{SME_EVENT_ID_LIST_DECLARE*/\nEV_A\n",
+         "/p/Events.h  error:/*}}SME_EVENT_ID_LIST_DECLARE*/ expected."},
     };
     for (const Case &c : cases) {
         MemoryTextDocuments documents;
@@ -86,7 +94,7 @@ TEST(EventIdList, OpenDocumentWithoutMarkersIsReportedAndAnswersTheCurrentList) 
         EXPECT_TRUE(answer.ok);
         EXPECT_EQ(answer.ids, Ids{"EV_OLD"});
         EXPECT_EQ(sink.messages, std::vector{box(c.message)});
-        EXPECT_EQ(doc.currentLine(), 2);  // the caret is back where it was
+        EXPECT_EQ(doc.currentLine(), 2); // the caret is back where it was
         EXPECT_EQ(doc.currentColumn(), 2);
     }
 }
@@ -101,7 +109,7 @@ TEST(EventIdList, FileOnDiskIsReadWhenNotOpen) {
 
     project.write("Broken.h", "/*}}SME_EVENT_ID_LIST_DECLARE*/\n/*{{SME_EVENT_ID_LIST_DECLARE*/\nEV_A\n");
     EXPECT_EQ(getEventIdList(documents, sink, project.path("Broken.h"), {"EV_OLD"}).ids, Ids{"EV_OLD"});
-    EXPECT_TRUE(sink.messages.empty());  // a broken file on disk is not reported
+    EXPECT_TRUE(sink.messages.empty()); // a broken file on disk is not reported
 
     const std::string missing = project.path("Missing.h");
     const EventIdListAnswer answer = getEventIdList(documents, sink, missing, {"EV_OLD"});
@@ -120,7 +128,7 @@ TEST(EventIdList, DevicesPipesAndHugeFilesAreRefusedWithTheReason) {
     const std::string pipe = project.path("Pipe.h");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     project.write("Huge.h", listFile("\tEV_A\n"));
-    std::filesystem::resize_file(project.path("Huge.h"), std::uintmax_t{65} << 20);  // sparse: no disk used
+    std::filesystem::resize_file(project.path("Huge.h"), std::uintmax_t{65} << 20); // sparse: no disk used
     const struct {
         std::string file;
         std::string reason;
@@ -160,5 +168,5 @@ TEST(EventIdList, CreatedFileReadsBackEmpty) {
     EXPECT_TRUE(answer.ids.empty());
 }
 
-}  // namespace
+} // namespace
 } // namespace velmora::lumbrix::generator::testing

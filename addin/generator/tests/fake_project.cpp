@@ -12,7 +12,9 @@ FakeProject::FakeProject() {
     directory = mkdtemp(pattern.data());
 }
 
-FakeProject::~FakeProject() { std::filesystem::remove_all(directory); }
+FakeProject::~FakeProject() {
+    std::filesystem::remove_all(directory);
+}
 
 std::optional<std::string> FakeProject::projectDirectory(const std::string &project) {
     if (project != name) return std::nullopt;
@@ -23,8 +25,8 @@ std::vector<std::string> FakeProject::projectFiles(const std::string &project) {
     return project == name ? files : std::vector<std::string>{};
 }
 
-bool FakeProject::addFilesToProject(const std::string &project, const std::string &source, const std::string &header,
-                                    const std::string &eventIdFile) {
+bool FakeProject::addFilesToProject(const std::string &project, const std::string &source,
+                                    const std::string &header, const std::string &eventIdFile) {
     if (project != name || addingFails) return false;
     for (const std::string &file : {source, header, eventIdFile})
         if (!file.empty()) added.push_back(file);

@@ -10,7 +10,7 @@
 namespace velmora::lumbrix::generator::testing {
 
 class FakeProject : public ProjectAccess {
-public:
+  public:
     FakeProject();
     ~FakeProject() override;
 
@@ -26,8 +26,8 @@ public:
 
     const std::string name = "Device";
     std::filesystem::path directory;
-    std::vector<std::string> files;  // full paths
-    std::vector<std::string> added;  // relative names as added
+    std::vector<std::string> files; // full paths
+    std::vector<std::string> added; // relative names as added
     bool addingFails = false;
 };
 

@@ -19,7 +19,8 @@ std::string differenceFromGolden(const std::string &goldenName, const std::strin
     const std::string expected = golden.str();
     if (expected == text) return {};
     size_t at = 0, line = 1;
-    while (at < expected.size() && at < text.size() && expected[at] == text[at]) line += expected[at++] == '\n';
+    while (at < expected.size() && at < text.size() && expected[at] == text[at])
+        line += expected[at++] == '\n';
     auto lineAt = [](const std::string &s, size_t pos) {
         const size_t start = s.rfind('\n', pos == 0 ? 0 : pos - 1);
         const size_t from = start == std::string::npos || pos == 0 ? 0 : start + 1;

@@ -15,7 +15,7 @@ SME_APP_DEC(Radio);
 namespace {
 
 class GoldenFilesRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_NE(SmeInitEngine(&context_), 0); }
     SME_ENGINE_CONTEXT_T context_{};
 };
@@ -36,10 +36,10 @@ TEST_F(GoldenFilesRun, SeriesApplicationReachesItsDefaultAndTakesItsHandlers) {
     EXPECT_EQ(radio->stateTable[Playing].defaultChild, Manual);
 
     SME_EVENT_T *power = SmeCreateIntEvent(EV_POWER, 0, 0, 0, nullptr);
-    EXPECT_EQ(SmeDispatchEvent(power, radio), 0);  // On lost its EV_POWER handler
+    EXPECT_EQ(SmeDispatchEvent(power, radio), 0); // On lost its EV_POWER handler
     SmeDeleteEvent(power);
     EXPECT_EQ(radio->currentState, On);
     EXPECT_EQ(SmeDeactivateApp(radio), 1);
 }
 
-}  // namespace
+} // namespace

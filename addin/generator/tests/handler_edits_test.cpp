@@ -6,9 +6,12 @@
 namespace velmora::lumbrix::generator::testing {
 namespace {
 
-const std::string kHandlerOpen = "/*{{SME_BEGIN_EVENT_HANDLER(Lamp)*/", kHandlerClose = "/*}}SME_END_EVENT_HANDLER*/";
+const std::string kHandlerOpen = "/*{{SME_BEGIN_EVENT_HANDLER(Lamp)*/",
+                  kHandlerClose = "/*}}SME_END_EVENT_HANDLER*/";
 
-std::string handlerRegion(AppWorkspace &w) { return between(w.headerText(), kHandlerOpen, kHandlerClose); }
+std::string handlerRegion(AppWorkspace &w) {
+    return between(w.headerText(), kHandlerOpen, kHandlerClose);
+}
 std::string block(AppWorkspace &w, const std::string &state) {
     return between(w.sourceText(), "/*{{SME_STATE_DEF(Lamp," + state + ")*/", "/*}}SME_STATE_DEF*/");
 }
@@ -17,7 +20,7 @@ std::string declaration(const std::string &name) {
 }
 
 class Handlers : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(w.addState("Off", "Lamp", 1, "Off"));
         ASSERT_TRUE(w.addState("On", "Lamp", 2));
@@ -28,8 +31,9 @@ protected:
 TEST_F(Handlers, AddWritesLineDeclarationAndBody) {
     ASSERT_TRUE(w.addHandler("Off", "EV_SWITCH", "TurnOn", "On"));
     ASSERT_TRUE(w.addHandler("Off", "EV_DIM", "NULL", ""));
-    EXPECT_EQ(block(w, "Off"), "SME_STATE_ENTRY_FUNC(NULL)\nSME_STATE_EXIT_FUNC(NULL)\n"
-                               "\tSME_ON_EVENT(EV_SWITCH,TurnOn,On)\n\tSME_ON_EVENT(EV_DIM,NULL,SME_INTERNAL_TRAN)\n");
+    EXPECT_EQ(block(w, "Off"),
+              "SME_STATE_ENTRY_FUNC(NULL)\nSME_STATE_EXIT_FUNC(NULL)\n"
+              "\tSME_ON_EVENT(EV_SWITCH,TurnOn,On)\n\tSME_ON_EVENT(EV_DIM,NULL,SME_INTERNAL_TRAN)\n");
     EXPECT_EQ(handlerRegion(w), declaration("LampEntry") + declaration("TurnOn"));
     EXPECT_EQ(linesHolding(w.sourceText(), "int TurnOn").size(), 1u);
     EXPECT_TRUE(w.sink.messages.empty());
@@ -50,7 +54,8 @@ TEST_F(Handlers, AddWithAnExistingActionWarnsAndAddsNoSecondDeclarationOrBody) {
                                             pane("Error! The action Toggle already exists.")}));
     EXPECT_EQ(handlerRegion(w), declaration("LampEntry") + declaration("Toggle"));
     EXPECT_EQ(linesHolding(w.sourceText(), "int Toggle").size(), 1u);
-    EXPECT_EQ(linesHolding(block(w, "On"), "SME_ON_EVENT"), std::vector<std::string>{"\tSME_ON_EVENT(EV_SWITCH,Toggle,Off)"});
+    EXPECT_EQ(linesHolding(block(w, "On"), "SME_ON_EVENT"),
+              std::vector<std::string>{"\tSME_ON_EVENT(EV_SWITCH,Toggle,Off)"});
 }
 
 TEST_F(Handlers, DeleteRemovesLineAndDeclarationButNotTheBody) {
@@ -73,9 +78,10 @@ TEST_F(Handlers, DeleteOfAMissingLineWarnsAndStillAnswersOne) {
 
     w.sink.messages.clear();
     ASSERT_TRUE(w.deleteHandler("Off", "EV_NONE", "Gone"));
-    EXPECT_EQ(w.sink.messages, (std::vector{pane("Lamp.cpp  Warning: SME_ON_EVENT(EV_NONE, not found"),
-                                            pane("Lamp.h\t\tWarning:  int Gone(struct SME_APP_T *pApp, struct "
-                                                 "SME_EVENT_T *pEvent); not found")}));
+    EXPECT_EQ(w.sink.messages,
+              (std::vector{pane("Lamp.cpp  Warning: SME_ON_EVENT(EV_NONE, not found"),
+                           pane("Lamp.h\t\tWarning:  int Gone(struct SME_APP_T *pApp, struct "
+                                "SME_EVENT_T *pEvent); not found")}));
 }
 
 TEST_F(Handlers, DeletingDeclarationsFirstLeavesAnEmptyLineLaterOnesDoNot) {
@@ -83,7 +89,7 @@ TEST_F(Handlers, DeletingDeclarationsFirstLeavesAnEmptyLineLaterOnesDoNot) {
     ASSERT_TRUE(w.deleteHandler("Off", "EV_A", "Fa"));
     EXPECT_EQ(handlerRegion(w), declaration("LampEntry"));
     ASSERT_TRUE(w.addHandler("Off", "EV_A", "Fa", "On"));
-    ASSERT_TRUE(w.deleteHandler("Lamp", "EV_X", "LampEntry"));  // the region's first declaration
+    ASSERT_TRUE(w.deleteHandler("Lamp", "EV_X", "LampEntry")); // the region's first declaration
     EXPECT_EQ(handlerRegion(w), "\n" + declaration("Fa"));
 }
 
@@ -122,7 +128,8 @@ TEST_F(Handlers, EditOfEventOrDestinationOnlyLeavesTheHeaderAlone) {
     ASSERT_TRUE(w.editHandler("Off", "EV_SWITCH", "EV_PRESS", "Off", "TurnOn"));
     EXPECT_EQ(w.headerText(), header);
     EXPECT_EQ(w.headerDoc().undoDepth(), headerUndo);
-    EXPECT_EQ(linesHolding(block(w, "Off"), "SME_ON_EVENT"), std::vector<std::string>{"\tSME_ON_EVENT(EV_PRESS,TurnOn,Off)"});
+    EXPECT_EQ(linesHolding(block(w, "Off"), "SME_ON_EVENT"),
+              std::vector<std::string>{"\tSME_ON_EVENT(EV_PRESS,TurnOn,Off)"});
 }
 
 TEST_F(Handlers, EditWithAMissingOldDeclarationOrAnExistingNewActionWarns) {
@@ -131,20 +138,25 @@ TEST_F(Handlers, EditWithAMissingOldDeclarationOrAnExistingNewActionWarns) {
     source.replace(source.find("EV_SWITCH,NULL"), 14, "EV_SWITCH,Lost");
     w.setSource(source);
     ASSERT_TRUE(w.editHandler("Off", "EV_SWITCH", "EV_SWITCH", "On", "LampEntry"));
-    const std::string missing = "Lamp.h  Error!  int Lost(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent); not found.";
-    EXPECT_EQ(w.sink.messages, (std::vector{box(missing), pane(missing), box("The action LampEntry already exists."),
-                                            pane("Error! The action LampEntry already exists.")}));
-    EXPECT_EQ(linesHolding(w.sourceText(), "int LampEntry").size(), 1u);  // its body is not repeated
+    const std::string missing =
+        "Lamp.h  Error!  int Lost(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent); not found.";
+    EXPECT_EQ(w.sink.messages,
+              (std::vector{box(missing), pane(missing), box("The action LampEntry already exists."),
+                           pane("Error! The action LampEntry already exists.")}));
+    EXPECT_EQ(linesHolding(w.sourceText(), "int LampEntry").size(), 1u); // its body is not repeated
 }
 
 TEST_F(Handlers, ChangeDefaultRewritesOnlyTheLastArgument) {
     ASSERT_TRUE(w.changeDefault("Lamp", "On"));
     ASSERT_TRUE(w.addState("Dim", "On", 3));
     ASSERT_TRUE(w.changeDefault("On", "Dim"));
-    EXPECT_EQ(linesHolding(w.sourceText(), "SME_STATE(Lamp,Lamp,"), std::vector<std::string>{"\tSME_STATE(Lamp,Lamp,SME_INVALID_STATE,On)"});
-    EXPECT_EQ(linesHolding(w.sourceText(), "SME_STATE(Lamp,On,"), std::vector<std::string>{"\tSME_STATE(Lamp,On,0,Dim)"});
+    EXPECT_EQ(linesHolding(w.sourceText(), "SME_STATE(Lamp,Lamp,"),
+              std::vector<std::string>{"\tSME_STATE(Lamp,Lamp,SME_INVALID_STATE,On)"});
+    EXPECT_EQ(linesHolding(w.sourceText(), "SME_STATE(Lamp,On,"),
+              std::vector<std::string>{"\tSME_STATE(Lamp,On,0,Dim)"});
     ASSERT_TRUE(w.changeDefault("On", "-1"));
-    EXPECT_EQ(linesHolding(w.sourceText(), "SME_STATE(Lamp,On,"), std::vector<std::string>{"\tSME_STATE(Lamp,On,0,-1)"});
+    EXPECT_EQ(linesHolding(w.sourceText(), "SME_STATE(Lamp,On,"),
+              std::vector<std::string>{"\tSME_STATE(Lamp,On,0,-1)"});
 }
 
 TEST_F(Handlers, ChangeDefaultKeepsBlanksBeforeTheLastArgumentAndSkipsLongerNames) {
@@ -154,8 +166,9 @@ TEST_F(Handlers, ChangeDefaultKeepsBlanksBeforeTheLastArgumentAndSkipsLongerName
     w.setSource(source);
     ASSERT_TRUE(w.changeDefault("On", "X"));
     EXPECT_EQ(linesHolding(w.sourceText(), "On,"), (std::vector<std::string>{"\tSME_STATE( Lamp, On, 0,X)"}));
-    EXPECT_EQ(linesHolding(w.sourceText(), "OnLong,"), (std::vector<std::string>{"\tSME_STATE(Lamp,OnLong,0,-1)"}));
+    EXPECT_EQ(linesHolding(w.sourceText(), "OnLong,"),
+              (std::vector<std::string>{"\tSME_STATE(Lamp,OnLong,0,-1)"}));
 }
 
-}  // namespace
+} // namespace
 } // namespace velmora::lumbrix::generator::testing

@@ -14,7 +14,7 @@ namespace velmora::lumbrix::generator::testing {
 namespace {
 
 class IdeRequests : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder.write("demo.vmsln", "velmora solution 1\nproject device.vmproj\n");
         folder.write("device.vmproj", "velmora project 1\nname Device\n");
@@ -23,18 +23,20 @@ protected:
         ASSERT_TRUE(createAppFiles(access, sink, {"Device", "Lamp", "LampEntry", "NULL", 0}));
     }
     AddStateRequest addOff(std::string app = "Lamp") {
-        return {folder.path("Lamp.cpp"), folder.path("Lamp.h"), "Off", app, app, "Off", 1, "OffEntry", "NULL"};
+        return {
+            folder.path("Lamp.cpp"), folder.path("Lamp.h"), "Off", app, app, "Off", 1, "OffEntry", "NULL"};
     }
     ide::Document &document(const std::string &name) { return *ide.documents().find(folder.path(name)); }
 
-    FakeProject folder;  // the solution's folder
+    FakeProject folder; // the solution's folder
     ide::Ide ide;
     IdeGeneratorAccess access{ide};
     RecordingSink sink;
 };
 
 TEST_F(IdeRequests, NewApplicationFilesJoinTheProject) {
-    EXPECT_EQ(access.projectFiles("Device"), (std::vector<std::string>{folder.path("Lamp.cpp"), folder.path("Lamp.h")}));
+    EXPECT_EQ(access.projectFiles("Device"),
+              (std::vector<std::string>{folder.path("Lamp.cpp"), folder.path("Lamp.h")}));
     EXPECT_EQ(access.projectDirectory("Device"), folder.directory.string());
     EXPECT_FALSE(access.projectDirectory("Other"));
     EXPECT_FALSE(checkAddAppAtomic(access, sink, {"Device", "lamp", "NULL", "NULL", 0}));
@@ -52,7 +54,7 @@ TEST_F(IdeRequests, EditsStayUnsavedAndOneUndoTakesTheRequestBack) {
     EXPECT_NE(s.text().find("\tSME_STATE(Lamp,Off,0,-1)\n"), std::string::npos);
     EXPECT_NE(s.text().find("\tSME_STATE(Lamp,Lamp,SME_INVALID_STATE,Off)\n"), std::string::npos);
     EXPECT_FALSE(h.saved());
-    EXPECT_EQ(folder.read("Lamp.h"), header);  // nothing written to disk
+    EXPECT_EQ(folder.read("Lamp.h"), header); // nothing written to disk
 
     ASSERT_TRUE(h.undo());
     ASSERT_TRUE(s.undo());
@@ -71,19 +73,23 @@ TEST_F(IdeRequests, RefusedRequestLeavesNothingToUndo) {
 
 TEST_F(IdeRequests, SameResultAsTheEditorInMemory) {
     ASSERT_TRUE(checkAddStateAtomic(access, sink, addOff()));
-    ASSERT_TRUE(checkAddEventAtomic(access, sink, {folder.path("Lamp.cpp"), folder.path("Lamp.h"), "Lamp", "Off", "",
-                                                   "EV_TICK", "Tick"}));
-    ASSERT_TRUE(checkMoveStateAtomic(access, sink,
-                                     {folder.path("Lamp.cpp"), folder.path("Lamp.h"), "Off", "Lamp", std::nullopt, "Lamp", 1}));
+    ASSERT_TRUE(checkAddEventAtomic(
+        access, sink,
+        {folder.path("Lamp.cpp"), folder.path("Lamp.h"), "Lamp", "Off", "", "EV_TICK", "Tick"}));
+    ASSERT_TRUE(checkMoveStateAtomic(
+        access, sink,
+        {folder.path("Lamp.cpp"), folder.path("Lamp.h"), "Off", "Lamp", std::nullopt, "Lamp", 1}));
 
     MemoryTextDocuments memory;
     memory.add(folder.path("Lamp.h"), folder.read("Lamp.h"));
     memory.add(folder.path("Lamp.cpp"), folder.read("Lamp.cpp"));
     ASSERT_TRUE(checkAddStateAtomic(memory, sink, addOff()));
-    ASSERT_TRUE(checkAddEventAtomic(memory, sink, {folder.path("Lamp.cpp"), folder.path("Lamp.h"), "Lamp", "Off", "",
-                                                   "EV_TICK", "Tick"}));
-    ASSERT_TRUE(checkMoveStateAtomic(memory, sink,
-                                     {folder.path("Lamp.cpp"), folder.path("Lamp.h"), "Off", "Lamp", std::nullopt, "Lamp", 1}));
+    ASSERT_TRUE(checkAddEventAtomic(
+        memory, sink,
+        {folder.path("Lamp.cpp"), folder.path("Lamp.h"), "Lamp", "Off", "", "EV_TICK", "Tick"}));
+    ASSERT_TRUE(checkMoveStateAtomic(
+        memory, sink,
+        {folder.path("Lamp.cpp"), folder.path("Lamp.h"), "Off", "Lamp", std::nullopt, "Lamp", 1}));
     EXPECT_EQ(document("Lamp.h").text(), memory.find(folder.path("Lamp.h"))->text());
     EXPECT_EQ(document("Lamp.cpp").text(), memory.find(folder.path("Lamp.cpp"))->text());
     EXPECT_TRUE(sink.messages.empty());
@@ -105,13 +111,14 @@ TEST_F(IdeRequests, SearchesFindWhatTheSelectionFinds) {
                         if (kind < 3 || column > lengths[line - 1]) return s.moveTo(line, column);
                         return s.moveTo(line, column + 1) && s.moveTo(line, column, true);
                     };
-                    SCOPED_TRACE(std::string(text) + " from " + std::to_string(line) + ":" + std::to_string(column) +
-                                 " kind " + std::to_string(kind));
+                    SCOPED_TRACE(std::string(text) + " from " + std::to_string(line) + ":" +
+                                 std::to_string(column) + " kind " + std::to_string(kind));
                     ASSERT_TRUE(place());
                     const bool expected = kind % 3 == 0   ? s.findFromStart(text)
                                           : kind % 3 == 1 ? s.findForward(text)
                                                           : s.findBackward(text);
-                    const int wantLine = s.currentLine(), wantColumn = s.currentColumn(), wantAnchor = s.anchorColumn();
+                    const int wantLine = s.currentLine(), wantColumn = s.currentColumn(),
+                              wantAnchor = s.anchorColumn();
                     ASSERT_TRUE(place());
                     const bool found = kind % 3 == 0   ? adapted.findFromStart(text)
                                        : kind % 3 == 1 ? adapted.findForward(text)
@@ -138,5 +145,5 @@ TEST_F(IdeRequests, EventIdsComeFromTheOpenDocument) {
     EXPECT_EQ(answer.ids, std::vector<std::string>{"EV_UNSAVED"});
 }
 
-}  // namespace
+} // namespace
 } // namespace velmora::lumbrix::generator::testing

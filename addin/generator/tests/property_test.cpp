@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kEvents = {"EV_A", "EV_B", "EV_C", "EV_D", "EV_E", "EV_F"};
-constexpr int kMaxDepth = 15;  // states below the application, as the engine allows
+constexpr int kMaxDepth = 15; // states below the application, as the engine allows
 
 struct Handler {
     std::string event, action, destination;
@@ -32,14 +32,14 @@ struct State {
     std::string name;
     int parent = -1;
     std::vector<int> children;
-    std::string defaultChild;  // empty for none
+    std::string defaultChild; // empty for none
     std::string entry = "NULL", exit = "NULL";
     std::vector<Handler> handlers;
 };
 
 // The application's tree as the control holds it.
 class TreeModel {
-public:
+  public:
     explicit TreeModel(std::string app, std::string entry, std::string exit) {
         states_.push_back({app, -1, {}, {}, entry, exit, {}});
     }
@@ -58,7 +58,8 @@ public:
     int depth(int i) const { return states_[i].parent < 0 ? 0 : depth(states_[i].parent) + 1; }
     int height(int i) const {
         int h = 0;
-        for (int child : states_[i].children) h = std::max(h, height(child) + 1);
+        for (int child : states_[i].children)
+            h = std::max(h, height(child) + 1);
         return h;
     }
     bool inSubtree(int i, int root) const {
@@ -79,7 +80,8 @@ public:
     // The state that activation ends in, by the default children.
     std::string defaultLeaf() const {
         int i = 0;
-        while (!states_[i].defaultChild.empty() && states_[i].defaultChild != "-1") i = find(states_[i].defaultChild);
+        while (!states_[i].defaultChild.empty() && states_[i].defaultChild != "-1")
+            i = find(states_[i].defaultChild);
         return states_[i].name;
     }
     int find(const std::string &name) const {
@@ -88,24 +90,29 @@ public:
         return -1;
     }
 
-private:
+  private:
     std::vector<State> states_;
 };
 
 // The parts of the files that belong to the user: everything outside the regions.
 struct UserText {
     std::vector<std::string> header;
-    std::vector<std::string> source;  // the last piece may gain bodies at its end
+    std::vector<std::string> source; // the last piece may gain bodies at its end
 };
 
-size_t lineEnd(const std::string &text, const std::string &marker) { return text.find('\n', text.find(marker)) + 1; }
-size_t lineStart(const std::string &text, const std::string &marker) { return text.rfind('\n', text.find(marker)) + 1; }
+size_t lineEnd(const std::string &text, const std::string &marker) {
+    return text.find('\n', text.find(marker)) + 1;
+}
+size_t lineStart(const std::string &text, const std::string &marker) {
+    return text.rfind('\n', text.find(marker)) + 1;
+}
 
 UserText userText(const std::string &app, const std::string &header, const std::string &source) {
     UserText user;
     user.header = {header.substr(0, lineEnd(header, marker::declareOpen(app))),
                    header.substr(lineStart(header, std::string(marker::kDeclareClose)),
-                                 lineEnd(header, marker::handlerOpen(app)) - lineStart(header, std::string(marker::kDeclareClose))),
+                                 lineEnd(header, marker::handlerOpen(app)) -
+                                     lineStart(header, std::string(marker::kDeclareClose))),
                    header.substr(lineStart(header, std::string(marker::kHandlerClose)))};
     const size_t separator = lineStart(source, std::string(marker::kSeparator));
     user.source = {source.substr(0, lineEnd(source, marker::stateDefOpen(app, app))),
@@ -124,7 +131,8 @@ void addUserText(AppWorkspace &w) {
     header = insertAfterLine(header, "SME_END_STATE_DECLARE", "\n/* user: between the regions */\n");
     header.insert(header.rfind("#ifdef __cplusplus"), "int userHeaderFunction(void);\n\n");
     std::string source = w.sourceText();
-    source = insertAfterLine(source, "#include \"" + w.app + ".h\"", "#include \"Events.h\"\n/* user: code */\n");
+    source =
+        insertAfterLine(source, "#include \"" + w.app + ".h\"", "#include \"Events.h\"\n/* user: code */\n");
     source = insertAfterLine(source, "SME_END_STATE_TREE_DEF", "\n/* user: after the tree */\n");
     source += "int userSourceFunction(void) { return 7; }\n";
     w.setHeader(header);
@@ -133,10 +141,9 @@ void addUserText(AppWorkspace &w) {
 
 // One random application and the random requests made on it.
 class RandomSession {
-public:
+  public:
     RandomSession(unsigned seed, int index)
-        : random_(seed),
-          model_("P" + std::to_string(index), maybeFunction(), maybeFunction()),
+        : random_(seed), model_("P" + std::to_string(index), maybeFunction(), maybeFunction()),
           w_(model_.app(), model_.at(0).entry, model_.at(0).exit) {
         addUserText(w_);
         user_ = userText(w_.app, w_.headerText(), w_.sourceText());
@@ -147,11 +154,11 @@ public:
     // user's text), or nothing.
     std::string step() {
         using Request = std::string (RandomSession::*)();
-        const Request requests[] = {&RandomSession::addState, &RandomSession::addState, &RandomSession::addState,
-                                    &RandomSession::deleteSubtree, &RandomSession::moveSubtree,
-                                    &RandomSession::addHandler, &RandomSession::addHandler,
-                                    &RandomSession::deleteHandler, &RandomSession::editHandler,
-                                    &RandomSession::changeDefault};
+        const Request requests[] = {&RandomSession::addState,    &RandomSession::addState,
+                                    &RandomSession::addState,    &RandomSession::deleteSubtree,
+                                    &RandomSession::moveSubtree, &RandomSession::addHandler,
+                                    &RandomSession::addHandler,  &RandomSession::deleteHandler,
+                                    &RandomSession::editHandler, &RandomSession::changeDefault};
         failed_ = false;
         const std::string done = (this->*requests[pick(std::size(requests))])();
         if (failed_) return done;
@@ -172,22 +179,24 @@ public:
         std::ofstream(folder / (w_.app + ".c")) << w_.sourceText();
         std::ofstream events(folder / "Events.h");
         events << "#ifndef EVENTS_H\n#define EVENTS_H\nenum {\n";
-        for (const std::string &event : kEvents) events << "\t" << event << (event == kEvents[0] ? " = 1" : "") << ",\n";
+        for (const std::string &event : kEvents)
+            events << "\t" << event << (event == kEvents[0] ? " = 1" : "") << ",\n";
         events << "};\n#endif\n";
         std::ofstream(folder / "main.c")
             << "#include \"sme.h\"\n#include \"" << w_.app << ".h\"\nSME_APP_DEC(" << w_.app << ");\n"
             << "int main(void) {\n\tstatic SME_ENGINE_CONTEXT_T context;\n"
             << "\tif (!SmeInitEngine(&context)) return 2;\n"
             << "\tif (!SmeActivateApp(SME_APP(" << w_.app << "), 0)) return 3;\n"
-            << "\treturn SME_APP(" << w_.app << ")->currentState == " << model_.defaultLeaf() << " ? 0 : 4;\n}\n";
+            << "\treturn SME_APP(" << w_.app << ")->currentState == " << model_.defaultLeaf()
+            << " ? 0 : 4;\n}\n";
     }
 
-private:
+  private:
     size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
     bool chance(int percent) { return static_cast<int>(pick(100)) < percent; }
     std::string fresh(const char *prefix) { return prefix + std::to_string(++counter_); }
     std::string maybeFunction() { return chance(50) ? "NULL" : fresh("F"); }
-    std::vector<int> states() const {  // every state but the application
+    std::vector<int> states() const { // every state but the application
         std::vector<int> all = model_.preorder();
         all.erase(all.begin());
         return all;
@@ -205,7 +214,8 @@ private:
             if (model_.depth(i) < kMaxDepth) parents.push_back(i);
         const int parent = parents[pick(parents.size())];
         const std::vector<int> order = model_.preorder(), sub = model_.preorder(parent);
-        const unsigned k = static_cast<unsigned>(std::find(order.begin(), order.end(), sub.back()) - order.begin()) + 1;
+        const unsigned k =
+            static_cast<unsigned>(std::find(order.begin(), order.end(), sub.back()) - order.begin()) + 1;
         State state{fresh("S"), parent, {}, {}, maybeFunction(), maybeFunction(), {}};
         const std::string defaultChild = model_.at(parent).defaultChild.empty() ? state.name : "";
         if (!defaultChild.empty()) model_.at(parent).defaultChild = defaultChild;
@@ -243,7 +253,8 @@ private:
             model_.at(parent).defaultChild = "-1";
             ok = ok && w_.changeDefault(name(parent), "-1");
         }
-        return result(ok, "delete " + name(root) + " and its " + std::to_string(names.size() - 1) + " descendants");
+        return result(ok, "delete " + name(root) + " and its " + std::to_string(names.size() - 1) +
+                              " descendants");
     }
 
     std::string moveSubtree() {
@@ -252,7 +263,8 @@ private:
         const int moved = all[pick(all.size())];
         std::vector<int> parents;
         for (int i : model_.preorder())
-            if (!model_.inSubtree(i, moved) && model_.depth(i) + 1 + model_.height(moved) <= kMaxDepth) parents.push_back(i);
+            if (!model_.inSubtree(i, moved) && model_.depth(i) + 1 + model_.height(moved) <= kMaxDepth)
+                parents.push_back(i);
         const int newParent = parents[pick(parents.size())];
         const int oldParent = model_.at(moved).parent;
         const unsigned count = static_cast<unsigned>(model_.preorder(moved).size());
@@ -260,7 +272,8 @@ private:
         model_.detach(moved);
         const std::vector<int> order = model_.preorder(), sub = model_.preorder(newParent);
         const auto after = std::find(order.begin(), order.end(), sub.back()) + 1;
-        const std::optional<std::string> sibling = after == order.end() ? std::nullopt : std::optional(name(*after));
+        const std::optional<std::string> sibling =
+            after == order.end() ? std::nullopt : std::optional(name(*after));
         model_.at(moved).parent = newParent;
         model_.at(newParent).children.push_back(moved);
 
@@ -273,8 +286,8 @@ private:
             model_.at(newParent).defaultChild = name(moved);
             ok = ok && w_.changeDefault(name(newParent), name(moved));
         }
-        return result(ok, "move " + name(moved) + " (" + std::to_string(count) + ") under " + name(newParent) +
-                              " before " + sibling.value_or("the end"));
+        return result(ok, "move " + name(moved) + " (" + std::to_string(count) + ") under " +
+                              name(newParent) + " before " + sibling.value_or("the end"));
     }
 
     std::string destination() {
@@ -293,7 +306,8 @@ private:
     std::optional<std::pair<int, size_t>> someHandler() {
         std::vector<std::pair<int, size_t>> all;
         for (int i : model_.preorder())
-            for (size_t h = 0; h < model_.at(i).handlers.size(); ++h) all.emplace_back(i, h);
+            for (size_t h = 0; h < model_.at(i).handlers.size(); ++h)
+                all.emplace_back(i, h);
         if (all.empty()) return std::nullopt;
         return all[pick(all.size())];
     }
@@ -329,8 +343,9 @@ private:
         handler.event = events[pick(events.size())];
         handler.action = chance(30) ? "NULL" : chance(50) ? handler.action : fresh("H");
         handler.destination = destination();
-        return result(w_.editHandler(name(found->first), oldEvent, handler.event, handler.destination, handler.action),
-                      "edit handler " + oldEvent + " of " + name(found->first));
+        return result(
+            w_.editHandler(name(found->first), oldEvent, handler.event, handler.destination, handler.action),
+            "edit handler " + oldEvent + " of " + name(found->first));
     }
 
     std::string changeDefault() {
@@ -374,7 +389,8 @@ void writeMakefile(const fs::path &root, const std::vector<fs::path> &snapshots)
                              fs::path(VELMORA_ENGINE_LIBRARY).parent_path().string();
     std::ofstream make(root / "Makefile");
     make << "all:";
-    for (const fs::path &s : snapshots) make << " " << s.filename().string() << "/ok";
+    for (const fs::path &s : snapshots)
+        make << " " << s.filename().string() << "/ok";
     make << "\n";
     for (const fs::path &s : snapshots) {
         const std::string dir = s.filename().string();
@@ -401,7 +417,8 @@ TEST(GeneratorProperty, RandomRequestsKeepUserTextAndGiveWorkingPrograms) {
         RandomSession session(seed + static_cast<unsigned>(s), s);
         for (int step = 0; step < steps; ++step) {
             const std::string problem = session.step();
-            ASSERT_EQ(problem, "") << "seed " << seed + s << ", step " << step << ": " << session.lastRequest();
+            ASSERT_EQ(problem, "") << "seed " << seed + s << ", step " << step << ": "
+                                   << session.lastRequest();
             const fs::path folder = root / ("s" + std::to_string(s) + "_" + std::to_string(step));
             session.writeSnapshot(folder);
             std::ofstream(folder / "app") << "P" << s;
@@ -412,7 +429,8 @@ TEST(GeneratorProperty, RandomRequestsKeepUserTextAndGiveWorkingPrograms) {
     }
 
     writeMakefile(root, snapshots);
-    const std::string command = "make -k -s -j4 -C " + root.string() + " > " + (root / "make.log").string() + " 2>&1";
+    const std::string command =
+        "make -k -s -j4 -C " + root.string() + " > " + (root / "make.log").string() + " 2>&1";
     const int status = std::system(command.c_str());
     for (const fs::path &s : snapshots)
         EXPECT_TRUE(fs::exists(s / "ok")) << requestOf[s.filename().string()] << "\n" << readFile(s / "log");
@@ -420,5 +438,5 @@ TEST(GeneratorProperty, RandomRequestsKeepUserTextAndGiveWorkingPrograms) {
     if (!HasFailure() && !std::getenv("VELMORA_PROPERTY_KEEP")) fs::remove_all(root);
 }
 
-}  // namespace
+} // namespace
 } // namespace velmora::lumbrix::generator::testing

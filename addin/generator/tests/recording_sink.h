@@ -14,20 +14,29 @@ struct RecordedMessage {
     bool operator==(const RecordedMessage &) const = default;
 };
 
-inline RecordedMessage box(std::string text) { return {RecordedMessage::Kind::Box, std::move(text)}; }
-inline RecordedMessage appBox(std::string text) { return {RecordedMessage::Kind::AppTitledBox, std::move(text)}; }
-inline RecordedMessage pane(std::string text) { return {RecordedMessage::Kind::Pane, std::move(text)}; }
+inline RecordedMessage box(std::string text) {
+    return {RecordedMessage::Kind::Box, std::move(text)};
+}
+inline RecordedMessage appBox(std::string text) {
+    return {RecordedMessage::Kind::AppTitledBox, std::move(text)};
+}
+inline RecordedMessage pane(std::string text) {
+    return {RecordedMessage::Kind::Pane, std::move(text)};
+}
 
 inline std::ostream &operator<<(std::ostream &out, const RecordedMessage &m) {
-    const char *kind = m.kind == RecordedMessage::Kind::Pane ? "pane" : m.kind == RecordedMessage::Kind::Box ? "box" : "app box";
+    const char *kind = m.kind == RecordedMessage::Kind::Pane  ? "pane"
+                       : m.kind == RecordedMessage::Kind::Box ? "box"
+                                                              : "app box";
     return out << kind << " \"" << m.text << "\"";
 }
 
 class RecordingSink : public MessageSink {
-public:
+  public:
     void errorBox(std::string_view text, BoxTitle title) override {
-        messages.push_back({title == BoxTitle::System ? RecordedMessage::Kind::Box : RecordedMessage::Kind::AppTitledBox,
-                            std::string(text)});
+        messages.push_back(
+            {title == BoxTitle::System ? RecordedMessage::Kind::Box : RecordedMessage::Kind::AppTitledBox,
+             std::string(text)});
     }
     void paneLine(std::string_view text) override { messages.push_back(pane(std::string(text))); }
 

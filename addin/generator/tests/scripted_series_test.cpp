@@ -25,14 +25,17 @@ TEST(ScriptedSeries, FilesAfterTheSeriesMatchTheGoldenFiles) {
     src.endOfLine();
     ASSERT_TRUE(src.replaceSelection("\n#include \"Events.h\""));
 
-    auto add = [&](std::string s, std::string p, unsigned k, std::string d, std::string entry, std::string exit) {
+    auto add = [&](std::string s, std::string p, unsigned k, std::string d, std::string entry,
+                   std::string exit) {
         return checkAddStateAtomic(documents, sink, {source, header, s, p, "Radio", d, k, entry, exit});
     };
     auto handler = [&](std::string s, std::string e, std::string action, std::string dest) {
         return checkAddEventAtomic(documents, sink, {source, header, "Radio", s, dest, e, action});
     };
-    auto edit = [&](std::string s, std::string oldEvent, std::string newEvent, std::string dest, std::string action) {
-        return editEventHdlDec(documents, sink, {source, header, "Radio", s, oldEvent, newEvent, dest, action});
+    auto edit = [&](std::string s, std::string oldEvent, std::string newEvent, std::string dest,
+                    std::string action) {
+        return editEventHdlDec(documents, sink,
+                               {source, header, "Radio", s, oldEvent, newEvent, dest, action});
     };
     auto move = [&](std::string s, std::string parent, std::optional<std::string> sibling, unsigned n) {
         return checkMoveStateAtomic(documents, sink, {source, header, s, parent, sibling, "Radio", n});
@@ -53,12 +56,14 @@ TEST(ScriptedSeries, FilesAfterTheSeriesMatchTheGoldenFiles) {
     EXPECT_TRUE(handler("Playing", "EV_TICK", "Tick", ""));
     EXPECT_TRUE(edit("Playing", "EV_TICK", "EV_TIMER", "", "NULL"));
     EXPECT_TRUE(edit("Off", "EV_POWER", "EV_POWER", "On", "Wake"));
-    EXPECT_TRUE(checkDelEventAtomic(documents, sink, {source, header, "Radio", "On", "EV_POWER", "PowerOff"}));
+    EXPECT_TRUE(
+        checkDelEventAtomic(documents, sink, {source, header, "Radio", "On", "EV_POWER", "PowerOff"}));
     EXPECT_TRUE(move("Playing", "Radio", std::string("Off"), 1));
     EXPECT_TRUE(move("Manual", "Playing", std::string("Off"), 1));
     EXPECT_TRUE(setDefault("Playing", "Manual"));
     EXPECT_TRUE(setDefault("Radio", "On"));
-    EXPECT_TRUE(checkDelStateAtomic(documents, sink, {{"Tuning", "Seek"}, {"SeekEntry"}, header, source, "Radio", "On"}));
+    EXPECT_TRUE(checkDelStateAtomic(documents, sink,
+                                    {{"Tuning", "Seek"}, {"SeekEntry"}, header, source, "Radio", "On"}));
     EXPECT_TRUE(setDefault("On", "-1"));
     EXPECT_TRUE(sink.messages.empty());
 
@@ -68,5 +73,5 @@ TEST(ScriptedSeries, FilesAfterTheSeriesMatchTheGoldenFiles) {
     EXPECT_EQ(differenceFromGolden("series/Radio.cpp", project.read("Radio.cpp")), "");
 }
 
-}  // namespace
+} // namespace
 } // namespace velmora::lumbrix::generator::testing

@@ -9,24 +9,30 @@ namespace {
 const std::string kDeclOpen = "/*{{SME_STATE_DECLARE(Lamp)*/", kDeclClose = "/*}}SME_STATE_DECLARE*/";
 const std::string kTreeOpen = "/*{{SME_STATE_TREE_DEF(Lamp)*/", kTreeClose = "/*}}SME_STATE_TREE_DEF*/";
 
-std::string declarations(AppWorkspace &w) { return between(w.headerText(), kDeclOpen, kDeclClose); }
-std::string rows(AppWorkspace &w) { return between(w.sourceText(), kTreeOpen, kTreeClose); }
+std::string declarations(AppWorkspace &w) {
+    return between(w.headerText(), kDeclOpen, kDeclClose);
+}
+std::string rows(AppWorkspace &w) {
+    return between(w.sourceText(), kTreeOpen, kTreeClose);
+}
 
 TEST(AddState, WritesDeclarationRowBlockAndBodies) {
     AppWorkspace w;
     ASSERT_TRUE(w.addState("Off", "Lamp", 1, "Off", "OffEntry", "OffExit"));
     EXPECT_TRUE(w.sink.messages.empty());
-    EXPECT_EQ(declarations(w), "\tSME_STATE_DECLARE(Lamp)\n\tSME_STATE_DECLARE(Off)\n\tSME_MAX_STATE(Lamp)\n");
+    EXPECT_EQ(declarations(w),
+              "\tSME_STATE_DECLARE(Lamp)\n\tSME_STATE_DECLARE(Off)\n\tSME_MAX_STATE(Lamp)\n");
     EXPECT_EQ(rows(w), "\tSME_STATE(Lamp,Lamp,SME_INVALID_STATE,Off)\n\tSME_STATE(Lamp,Off,0,-1)\n");
     EXPECT_EQ(between(w.headerText(), "/*{{SME_BEGIN_EVENT_HANDLER(Lamp)*/", "/*}}SME_END_EVENT_HANDLER*/"),
               "int LampEntry(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n"
               "int OffEntry(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n"
               "int OffExit(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n");
-    EXPECT_NE(w.sourceText().find("SME_END_STATE_DEF\n\n"
-                                  "SME_BEGIN_STATE_DEF(Lamp,Off)\n\t/*{{SME_STATE_DEF(Lamp,Off)*/\n"
-                                  "SME_STATE_ENTRY_FUNC(OffEntry)\nSME_STATE_EXIT_FUNC(OffExit)\n"
-                                  "/*}}SME_STATE_DEF*/\nSME_END_STATE_DEF\n\n/*{{SME_STATE_RAMULO_SEPARATOR}}*/"),
-              std::string::npos);
+    EXPECT_NE(
+        w.sourceText().find("SME_END_STATE_DEF\n\n"
+                            "SME_BEGIN_STATE_DEF(Lamp,Off)\n\t/*{{SME_STATE_DEF(Lamp,Off)*/\n"
+                            "SME_STATE_ENTRY_FUNC(OffEntry)\nSME_STATE_EXIT_FUNC(OffExit)\n"
+                            "/*}}SME_STATE_DEF*/\nSME_END_STATE_DEF\n\n/*{{SME_STATE_RAMULO_SEPARATOR}}*/"),
+        std::string::npos);
     EXPECT_TRUE(w.sourceText().ends_with(
         "\nint OffEntry(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent)\n{\nreturn 0;\n}\n\n"
         "\nint OffExit(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent)\n{\nreturn 0;\n}\n\n"));
@@ -35,7 +41,8 @@ TEST(AddState, WritesDeclarationRowBlockAndBodies) {
 TEST(AddState, KeepsTheDocumentsWindowsLineEnds) {
     AppWorkspace w;
     auto crlf = [](std::string text) {
-        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+            text.insert(at, "\r");
         return text;
     };
     w.setHeader(crlf(w.headerText()));
@@ -79,10 +86,11 @@ TEST(AddState, ParentsDefaultAndParentField) {
     AppWorkspace w;
     ASSERT_TRUE(w.addState("On", "Lamp", 1, "On"));
     ASSERT_TRUE(w.addState("Dim", "On", 2, "Dim"));
-    ASSERT_TRUE(w.addState("Bright", "On", 3, "Dim"));  // On names a default already: that field stays
-    ASSERT_TRUE(w.addState("Low", "lamp", 4));           // the add compares the parent case-sensitively
-    EXPECT_EQ(rows(w), "\tSME_STATE(Lamp,Lamp,SME_INVALID_STATE,On)\n\tSME_STATE(Lamp,On,0,Dim)\n"
-                       "\tSME_STATE(Lamp,Dim,On,-1)\n\tSME_STATE(Lamp,Bright,On,-1)\n\tSME_STATE(Lamp,Low,lamp,-1)\n");
+    ASSERT_TRUE(w.addState("Bright", "On", 3, "Dim")); // On names a default already: that field stays
+    ASSERT_TRUE(w.addState("Low", "lamp", 4));         // the add compares the parent case-sensitively
+    EXPECT_EQ(rows(w),
+              "\tSME_STATE(Lamp,Lamp,SME_INVALID_STATE,On)\n\tSME_STATE(Lamp,On,0,Dim)\n"
+              "\tSME_STATE(Lamp,Dim,On,-1)\n\tSME_STATE(Lamp,Bright,On,-1)\n\tSME_STATE(Lamp,Low,lamp,-1)\n");
 }
 
 TEST(AddState, ParentRowWithBlanksIsFoundAndRewrittenWithoutThem) {
@@ -128,7 +136,8 @@ TEST(DeleteStates, RemovesRowsBlocksDeclarationsAndFunctionsOfTheList) {
               "int LampEntry(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n");
     // Blocks go with the blank line before them: one blank line still parts the blocks.
     EXPECT_NE(w.sourceText().find("SME_END_STATE_DEF\n\nSME_BEGIN_STATE_DEF(Lamp,C)"), std::string::npos);
-    EXPECT_NE(w.sourceText().find("SME_END_STATE_DEF\n\n/*{{SME_STATE_RAMULO_SEPARATOR}}*/"), std::string::npos);
+    EXPECT_NE(w.sourceText().find("SME_END_STATE_DEF\n\n/*{{SME_STATE_RAMULO_SEPARATOR}}*/"),
+              std::string::npos);
     // Bodies stay.
     EXPECT_EQ(linesHolding(w.sourceText(), "int B1Entry").size(), 1u);
 }
@@ -136,7 +145,7 @@ TEST(DeleteStates, RemovesRowsBlocksDeclarationsAndFunctionsOfTheList) {
 TEST(DeleteStates, EachFunctionLosesItsFirstDeclarationOnly) {
     AppWorkspace w("Lamp", "NULL", "NULL");
     ASSERT_TRUE(w.addState("A", "Lamp", 1, "A", "a", "b"));
-    ASSERT_TRUE(w.addState("B", "Lamp", 2, "", "c", "b"));  // b declared a second time
+    ASSERT_TRUE(w.addState("B", "Lamp", 2, "", "c", "b")); // b declared a second time
     ASSERT_TRUE(w.deleteStates({"A"}, {"a", "b"}, "Lamp"));
     EXPECT_EQ(between(w.headerText(), "/*{{SME_BEGIN_EVENT_HANDLER(Lamp)*/", "/*}}SME_END_EVENT_HANDLER*/"),
               "\nint c(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n"
@@ -170,7 +179,8 @@ TEST(DeleteStates, StateWithoutBlockIsWarnedAboutAndTheRestGoes) {
     w.setSource(source);
     w.sink.messages.clear();
     ASSERT_TRUE(w.deleteStates({"C", "A"}, {}, "Lamp"));
-    EXPECT_EQ(w.sink.messages, std::vector{pane("Lamp.cpp\t\tWarning: macro expansion /*{{SME_STATE_DEF(Lamp,C) not found")});
+    EXPECT_EQ(w.sink.messages,
+              std::vector{pane("Lamp.cpp\t\tWarning: macro expansion /*{{SME_STATE_DEF(Lamp,C) not found")});
     EXPECT_TRUE(linesHolding(rows(w), "Lamp,C,").empty());
     EXPECT_TRUE(linesHolding(w.sourceText(), "SME_BEGIN_STATE_DEF(Lamp,A)").empty());
     EXPECT_EQ(linesHolding(w.sourceText(), "SME_BEGIN_STATE_DEF(Lamp,C)").size(), 1u);
@@ -178,7 +188,7 @@ TEST(DeleteStates, StateWithoutBlockIsWarnedAboutAndTheRestGoes) {
 
 TEST(MoveState, RunGoesInFrontOfTheSiblingWithItsNewParent) {
     AppWorkspace w = treeOfFive();
-    ASSERT_TRUE(w.moveState("B", "A", std::string("C"), 3));  // B, B1, B1a under A, before C
+    ASSERT_TRUE(w.moveState("B", "A", std::string("C"), 3)); // B, B1, B1a under A, before C
     EXPECT_EQ(declarations(w), "\tSME_STATE_DECLARE(Lamp)\n\tSME_STATE_DECLARE(A)\n\tSME_STATE_DECLARE(B)\n"
                                "\tSME_STATE_DECLARE(B1)\n\tSME_STATE_DECLARE(B1a)\n\tSME_STATE_DECLARE(C)\n"
                                "\tSME_MAX_STATE(Lamp)\n");
@@ -186,7 +196,7 @@ TEST(MoveState, RunGoesInFrontOfTheSiblingWithItsNewParent) {
                        "\tSME_STATE(Lamp,B,A,B1)\n\tSME_STATE(Lamp,B1,B,-1)\n\tSME_STATE(Lamp,B1a,B1,-1)\n"
                        "\tSME_STATE(Lamp,C,0,-1)\n");
 
-    ASSERT_TRUE(w.moveState("C", "A", std::string("B"), 1));  // upwards
+    ASSERT_TRUE(w.moveState("C", "A", std::string("B"), 1)); // upwards
     EXPECT_EQ(rows(w), "\tSME_STATE(Lamp,Lamp,SME_INVALID_STATE,A)\n\tSME_STATE(Lamp,A,0,-1)\n"
                        "\tSME_STATE(Lamp,C,A,-1)\n\tSME_STATE(Lamp,B,A,B1)\n\tSME_STATE(Lamp,B1,B,-1)\n"
                        "\tSME_STATE(Lamp,B1a,B1,-1)\n");
@@ -218,5 +228,5 @@ TEST(MoveState, ParentFieldKeepsTheRowsBlanks) {
     EXPECT_EQ(linesHolding(rows(w), "C,"), std::vector<std::string>{"\tSME_STATE(Lamp, C,B, -1)"});
 }
 
-}  // namespace
+} // namespace
 } // namespace velmora::lumbrix::generator::testing

@@ -18,18 +18,25 @@ std::string lowerCase(std::string_view text) {
     return lower;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) { return lowerCase(a) == lowerCase(b); }
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return lowerCase(a) == lowerCase(b);
+}
 
 bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 // Paths here use "/"; a path written with "\" separators is taken as it comes.
-std::size_t lastSeparator(std::string_view path) { return path.find_last_of("/\\"); }
+std::size_t lastSeparator(std::string_view path) {
+    return path.find_last_of("/\\");
+}
 
-bool isSourceFile(std::string_view lowerPath) { return endsWith(lowerPath, ".c") || endsWith(lowerPath, ".cpp"); }
+bool isSourceFile(std::string_view lowerPath) {
+    return endsWith(lowerPath, ".c") || endsWith(lowerPath, ".cpp");
+}
 
-void collectFiles(ide::ProjectItems &items, std::vector<std::string> &headers, std::vector<std::string> &sources) {
+void collectFiles(ide::ProjectItems &items, std::vector<std::string> &headers,
+                  std::vector<std::string> &sources) {
     for (int i = 1; i <= items.count(); ++i) {
         ide::ProjectItem &item = *items.item(i);
         // A folder's FileNames(1) is its name, which is no file of the project.
@@ -51,13 +58,14 @@ void removeItems(ide::ProjectItems &items, const std::string &source, const std:
         ide::ProjectItem &item = *items.item(i);
         const std::string lower = lowerCase(item.fileNames(1));
         const bool named = lower == source || lower == header;
-        if (item.kind() == ide::ProjectItem::Kind::File && named && item.remove()) continue;  // the next moved up
+        if (item.kind() == ide::ProjectItem::Kind::File && named && item.remove())
+            continue; // the next moved up
         removeItems(item.projectItems(), source, header);
         ++i;
     }
 }
 
-}  // namespace
+} // namespace
 
 IdeServices::IdeServices(ide::Ide &ide, UserMessages &messages)
     : ide_(ide), messages_(messages), pane_(ide.windows()) {}
@@ -70,9 +78,13 @@ std::string solutionNameOf(std::string_view fullName) {
     return std::string(fullName.substr(slash + 1, dot - slash - 1));
 }
 
-std::string IdeServices::solutionName() const { return solutionNameOf(ide_.solution().fullName()); }
+std::string IdeServices::solutionName() const {
+    return solutionNameOf(ide_.solution().fullName());
+}
 
-bool IdeServices::isDebuggerActive() const { return ide_.debugger().currentMode() != ide::DebugMode::Design; }
+bool IdeServices::isDebuggerActive() const {
+    return ide_.debugger().currentMode() != ide::DebugMode::Design;
+}
 
 // A failed save loses nothing (the document keeps its text, the file stays as it was), but the
 // user must learn that the file on disk is not what the editor shows: the reason goes to the pane.
@@ -156,12 +168,15 @@ void IdeServices::addFilesToProject(ide::Project &project, std::string_view sour
     add(header, "Failed to add head files to current project!");
 }
 
-void IdeServices::removeFilesFromProject(ide::Project &project, std::string_view source, std::string_view header) {
+void IdeServices::removeFilesFromProject(ide::Project &project, std::string_view source,
+                                         std::string_view header) {
     ide_.executeCommand("File.SaveAll");
     removeItems(project.projectItems(), lowerCase(source), lowerCase(header));
 }
 
-bool IdeServices::executeCommand(std::string_view command) { return ide_.executeCommand(command, ""); }
+bool IdeServices::executeCommand(std::string_view command) {
+    return ide_.executeCommand(command, "");
+}
 
 bool IdeServices::openFileAndMoveLineTo(std::string_view path, std::uint32_t line) {
     if (!isFileOpen(path) && !openFile(path)) return false;
@@ -170,7 +185,8 @@ bool IdeServices::openFileAndMoveLineTo(std::string_view path, std::uint32_t lin
         ide::Document &document = *documents.item(i);
         if (document.fullName() != path) continue;
         document.activate();
-        if (line != kKeepCaret) document.selection().gotoLine(static_cast<int>(std::min<std::uint32_t>(line, INT32_MAX)));
+        if (line != kKeepCaret)
+            document.selection().gotoLine(static_cast<int>(std::min<std::uint32_t>(line, INT32_MAX)));
         return true;
     }
     return false;
@@ -184,4 +200,4 @@ bool IdeServices::openFile(std::string_view path) {
     return ide_.itemOperations().openFile(path, ide::ViewKind::Code) != nullptr;
 }
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

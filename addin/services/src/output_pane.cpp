@@ -26,4 +26,4 @@ void OutputPane::clear() {
     if (ide::OutputWindowPane *target = pane()) target->clear();
 }
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

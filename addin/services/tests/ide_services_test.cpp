@@ -16,13 +16,14 @@ TEST(SolutionName, IsTheFileNameWithoutFolderAndExtension) {
         {"C:/projects/demo.sln", "demo"},
         {"C:\\work\\demo.sln", "demo"},
         {"/home/u/two.dots.vmsln", "two.dots"},
-        {"/a.b", ""},            // shorter than 5 characters
-        {"/projects/demo", ""},      // no extension
-        {"/work.d/demo", ""},    // the last dot is in a folder name
-        {"demo.vmsln", ""},      // no folder
+        {"/a.b", ""},           // shorter than 5 characters
+        {"/projects/demo", ""}, // no extension
+        {"/work.d/demo", ""},   // the last dot is in a folder name
+        {"demo.vmsln", ""},     // no folder
         {"", ""},
     };
-    for (const auto &c : cases) EXPECT_EQ(solutionNameOf(c.fullName), c.name) << c.fullName;
+    for (const auto &c : cases)
+        EXPECT_EQ(solutionNameOf(c.fullName), c.name) << c.fullName;
 }
 
 TEST_F(SolutionFixture, SolutionNameOfTheOpenSolutionAndOfNone) {
@@ -43,11 +44,11 @@ TEST_F(SolutionFixture, DebuggerIsActiveOutsideDesignMode) {
 
 TEST_F(SolutionFixture, OpenedDocumentIsModifiedAndSavedOnlyWithAutoSave) {
     const std::string file = writeFile("App/Events.h", "old\n");
-    EXPECT_FALSE(services.testOpenedDocIsModified(file, true));  // not open: nothing is saved
+    EXPECT_FALSE(services.testOpenedDocIsModified(file, true)); // not open: nothing is saved
 
     ide::Document *document = ide.itemOperations().openFile(file);
     ASSERT_NE(document, nullptr);
-    EXPECT_FALSE(services.testOpenedDocIsModified(file, true));  // open but unchanged
+    EXPECT_FALSE(services.testOpenedDocIsModified(file, true)); // open but unchanged
 
     ASSERT_TRUE(document->selection().selectLineText(1));
     ASSERT_TRUE(document->selection().replace("new"));
@@ -69,7 +70,7 @@ TEST_F(SolutionFixture, AFailedAutoSaveIsReportedInThePaneWithItsReason) {
     ide::Document *document = ide.itemOperations().openFile(file);
     ASSERT_NE(document, nullptr);
     ASSERT_TRUE(document->selection().replace("new "));
-    ASSERT_TRUE(QDir(QString::fromStdString(path("Gone"))).removeRecursively());  // nowhere to save to
+    ASSERT_TRUE(QDir(QString::fromStdString(path("Gone"))).removeRecursively()); // nowhere to save to
 
     EXPECT_TRUE(services.testOpenedDocIsModified(file, true));
     EXPECT_FALSE(document->saved());
@@ -145,7 +146,7 @@ TEST_F(SolutionFixture, AnEventIdentifierFileIsAddedAlone) {
 TEST_F(SolutionFixture, AFailedAdditionIsShownAndTheOtherFileStillAdded) {
     ide::Project &app = addProject("App");
     const std::string source = writeFile("App/Lamp.c");
-    ASSERT_NE(app.object()->addFile(source), nullptr);  // already in the project: adding fails
+    ASSERT_NE(app.object()->addFile(source), nullptr); // already in the project: adding fails
     const std::string header = writeFile("App/Lamp.h");
     services.addFilesToProject(app, source, header, "");
     ASSERT_EQ(messages.boxes.size(), 1u);
@@ -168,7 +169,7 @@ TEST_F(SolutionFixture, RemovingFilesTakesThemFromEveryFolderAndLeavesThemOnDisk
     ASSERT_NE(app.object()->addFile(kept), nullptr);
 
     std::string upperSource = source;
-    upperSource.replace(upperSource.size() - 6, 6, "LAMP.C");  // compared without regard to case
+    upperSource.replace(upperSource.size() - 6, 6, "LAMP.C"); // compared without regard to case
     services.removeFilesFromProject(app, upperSource, header);
     EXPECT_EQ(services.projectFiles(app), (std::vector<std::string>{kept}));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(source)));
@@ -218,5 +219,5 @@ TEST_F(SolutionFixture, OutputPaneIsCreatedOnceAndEachWriteIsALine) {
     EXPECT_EQ(panes.count(), before + 1);
 }
 
-}  // namespace
-}  // namespace velmora::lumbrix
+} // namespace
+} // namespace velmora::lumbrix

@@ -17,7 +17,7 @@ namespace velmora::lumbrix::testing {
 
 // Every message box the services show, in order.
 class RecordedMessages : public UserMessages {
-public:
+  public:
     struct Box {
         std::string caption;
         std::string text;
@@ -29,7 +29,7 @@ public:
 };
 
 class IdeSolutionFixture : public ::testing::Test {
-protected:
+  protected:
     IdeSolutionFixture() { ide.solution().create(path("demo.vmsln")); }
 
     std::string path(const std::string &name) const {
@@ -64,9 +64,9 @@ protected:
 
 // The IDE services on that solution, with their message boxes recorded.
 class SolutionFixture : public IdeSolutionFixture {
-protected:
+  protected:
     RecordedMessages messages;
     IdeServices services{ide, messages};
 };
 
-}  // namespace velmora::lumbrix::testing
+} // namespace velmora::lumbrix::testing

@@ -42,7 +42,8 @@ std::optional<KeyLine> keyLine(std::string_view line) {
     const std::size_t equals = trimmed.find('=');
     if (equals == std::string_view::npos) return std::nullopt;
     std::string_view value = trim(trimmed.substr(equals + 1));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
     return KeyLine{trim(trimmed.substr(0, equals)), value};
 }
 
@@ -51,7 +52,7 @@ std::optional<KeyLine> keyLine(std::string_view line) {
 std::optional<std::vector<std::string>> readLines(const std::string &path, std::string *error) {
     std::vector<std::string> lines;
     std::error_code ignored;
-    if (!std::filesystem::exists(path, ignored)) return lines;  // no file yet: an empty one
+    if (!std::filesystem::exists(path, ignored)) return lines; // no file yet: an empty one
     std::string reason;
     const std::optional<std::string> text = files::readRegularFile(path, &reason);
     if (!text) {
@@ -59,11 +60,14 @@ std::optional<std::vector<std::string>> readLines(const std::string &path, std::
         return std::nullopt;
     }
     std::istringstream in(*text);
-    for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(std::move(line));
     return lines;
 }
 
-bool endsWithCr(const std::string &line) { return !line.empty() && line.back() == '\r'; }
+bool endsWithCr(const std::string &line) {
+    return !line.empty() && line.back() == '\r';
+}
 
 // The whole file is replaced at once, so that readers see the old or the new file and a failed
 // write (a full disk) leaves the old one; the reason names the file and the system's cause.
@@ -127,11 +131,12 @@ std::string keyLineText(const IniFile::Entry &entry) {
     return entry.key + "=" + valueAsWritten(entry.value);
 }
 
-}  // namespace
+} // namespace
 
 int leadingInteger(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     long long value = 0;
@@ -176,7 +181,7 @@ std::string IniFile::write(std::string_view section, const std::vector<Entry> &e
     // New lines end as the file's first line does; a changed line keeps its own end.
     const std::string newLineEnd = !lines->empty() && endsWithCr(lines->front()) ? "\r" : "";
     std::vector<bool> written(entries.size(), false);
-    std::optional<std::size_t> sectionEnd;  // where keys of the section that are missing go
+    std::optional<std::size_t> sectionEnd; // where keys of the section that are missing go
     bool inSection = false;
     for (std::size_t i = 0; i < lines->size(); ++i) {
         if (const auto name = sectionName((*lines)[i])) {
@@ -210,4 +215,4 @@ std::string IniFile::write(std::string_view section, const std::vector<Entry> &e
     return replaceFile(path_, *lines);
 }
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

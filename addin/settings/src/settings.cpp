@@ -32,8 +32,9 @@ ProcessSettings &ProcessSettings::instance() {
 }
 
 std::string ProcessSettings::update(const SettingsValues &values) {
-    if (file_.path().empty()) return "there is no per-user folder for " + std::string(kSettingsFileName) +
-                                     " (set VELMORA_HOME, XDG_CONFIG_HOME or HOME)";
+    if (file_.path().empty())
+        return "there is no per-user folder for " + std::string(kSettingsFileName) +
+               " (set VELMORA_HOME, XDG_CONFIG_HOME or HOME)";
     const std::string folder = std::filesystem::path(file_.path()).parent_path().string();
     if (std::string why; !vbase::EnsurePrivateFolder(folder, &why)) return why;
     const std::string error = writeSettings(file_, values);
@@ -41,4 +42,4 @@ std::string ProcessSettings::update(const SettingsValues &values) {
     return error;
 }
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

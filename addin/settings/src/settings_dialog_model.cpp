@@ -17,7 +17,7 @@ std::optional<int> parseInteger(std::string_view text) {
     return value;
 }
 
-}  // namespace
+} // namespace
 
 SettingsDialogModel::SettingsDialogModel(ProcessSettings &settings, ShowMessage showMessage)
     : settings_(settings), showMessage_(std::move(showMessage)),
@@ -31,8 +31,9 @@ std::optional<int> SettingsDialogModel::validatedLevel() {
         return std::nullopt;
     }
     if (*level < kLowestLevel || *level > kHighestLevel) {
-        showMessage_(MessageKind::Validation, "Please enter an integer between " + std::to_string(kLowestLevel) +
-                                                  " and " + std::to_string(kHighestLevel) + ".");
+        showMessage_(MessageKind::Validation, "Please enter an integer between " +
+                                                  std::to_string(kLowestLevel) + " and " +
+                                                  std::to_string(kHighestLevel) + ".");
         return std::nullopt;
     }
     return level;
@@ -54,4 +55,4 @@ bool SettingsDialogModel::pressOk() {
     return true;
 }
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

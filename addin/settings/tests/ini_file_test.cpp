@@ -16,14 +16,13 @@ using vtesting::TempFolder;
 
 TEST(IniFile, ReadsKeysOfTheirSectionOnly) {
     TempFolder folder;
-    folder.write("a.ini",
-                 "; settings\r\n"
-                 "[Other]\r\n"
-                 "MaxLevel=9\r\n"
-                 "[ statechart ]\r\n"
-                 "  maxlevel =  6 \r\n"
-                 "Empty=\r\n"
-                 "Quoted=\" x \"\r\n");
+    folder.write("a.ini", "; settings\r\n"
+                          "[Other]\r\n"
+                          "MaxLevel=9\r\n"
+                          "[ statechart ]\r\n"
+                          "  maxlevel =  6 \r\n"
+                          "Empty=\r\n"
+                          "Quoted=\" x \"\r\n");
     IniFile ini(folder.file("a.ini"));
     EXPECT_EQ(ini.readString("StateChart", "MaxLevel"), "6");
     EXPECT_EQ(ini.readString("StateChart", "Empty"), "");
@@ -45,9 +44,16 @@ TEST(IniFile, LeadingIntegerOfAText) {
     const struct {
         const char *text;
         int value;
-    } cases[] = {{"12", 12},  {" 7abc", 7},     {"abc", 0},           {"-3", -3},
-                 {"+5", 5},   {"", 0},          {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}};
-    for (const auto &c : cases) EXPECT_EQ(leadingInteger(c.text), c.value) << c.text;
+    } cases[] = {{"12", 12},
+                 {" 7abc", 7},
+                 {"abc", 0},
+                 {"-3", -3},
+                 {"+5", 5},
+                 {"", 0},
+                 {"99999999999", INT_MAX},
+                 {"-99999999999", INT_MIN}};
+    for (const auto &c : cases)
+        EXPECT_EQ(leadingInteger(c.text), c.value) << c.text;
 }
 
 TEST(IniFile, WritingCreatesTheFileAndTheSection) {
@@ -59,25 +65,23 @@ TEST(IniFile, WritingCreatesTheFileAndTheSection) {
 
 TEST(IniFile, WritingChangesOnlyItsKeysAndKeepsEverythingElse) {
     TempFolder folder;
-    folder.write("a.ini",
-                 "; kept\n"
-                 "[StateChart]\n"
-                 "maxlevel=3\n"
-                 "Colour=red\n"
-                 "\n"
-                 "[Other]\n"
-                 "FileType=7\n");
+    folder.write("a.ini", "; kept\n"
+                          "[StateChart]\n"
+                          "maxlevel=3\n"
+                          "Colour=red\n"
+                          "\n"
+                          "[Other]\n"
+                          "FileType=7\n");
     IniFile ini(folder.file("a.ini"));
     EXPECT_EQ(ini.write("StateChart", {{"MaxLevel", "5"}, {"FileType", "1"}}), "");
-    EXPECT_EQ(folder.read("a.ini"),
-              "; kept\n"
-              "[StateChart]\n"
-              "MaxLevel=5\n"
-              "Colour=red\n"
-              "FileType=1\n"
-              "\n"
-              "[Other]\n"
-              "FileType=7\n");
+    EXPECT_EQ(folder.read("a.ini"), "; kept\n"
+                                    "[StateChart]\n"
+                                    "MaxLevel=5\n"
+                                    "Colour=red\n"
+                                    "FileType=1\n"
+                                    "\n"
+                                    "[Other]\n"
+                                    "FileType=7\n");
 }
 
 TEST(IniFile, WritingKeepsTheLineEndsOfTheFile) {
@@ -133,7 +137,7 @@ TEST(IniFile, WhatTheFileCannotHoldIsRefusedAndTheFileKept) {
 
 TEST(IniFile, AFileThatCannotBeReadIsNotOverwritten) {
     TempFolder folder;
-    std::filesystem::create_directory(folder.file("a.ini"));  // a folder where the file should be
+    std::filesystem::create_directory(folder.file("a.ini")); // a folder where the file should be
     EXPECT_EQ(IniFile(folder.file("a.ini")).write("StateChart", {{"MaxLevel", "5"}}),
               "cannot read " + folder.file("a.ini") + ": is a folder");
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("a.ini")));
@@ -152,8 +156,8 @@ TEST(IniFile, AFailedWriteKeepsTheFileAndNamesTheCause) {
     EXPECT_EQ(error, "cannot write " + folder.file("a.ini") + ": File too large");
     EXPECT_EQ(folder.read("a.ini"), original);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}),
-              1);  // nothing left beside it
+              1); // nothing left beside it
 }
 
-}  // namespace
-}  // namespace velmora::lumbrix
+} // namespace
+} // namespace velmora::lumbrix

@@ -16,7 +16,7 @@ using vtesting::TempFolder;
 using Kind = SettingsDialogModel::MessageKind;
 
 class SettingsDialog : public ::testing::Test {
-protected:
+  protected:
     SettingsDialogModel open() {
         return SettingsDialogModel(settings, [this](Kind kind, const std::string &text) {
             messages.push_back(text);
@@ -91,7 +91,7 @@ TEST_F(SettingsDialog, OkWithARefusedValueStaysOpenAndWritesNothing) {
     EXPECT_EQ(dialog.outcome(), SettingsDialogModel::Outcome::Open);
     EXPECT_EQ(messages, std::vector<std::string>{"Please enter an integer between 2 and 8."});
     EXPECT_FALSE(std::filesystem::exists(folder.file("Lumbrix.ini")));
-    EXPECT_EQ(dialog.levelText(), "12");  // only leaving the box resets it
+    EXPECT_EQ(dialog.levelText(), "12"); // only leaving the box resets it
 }
 
 TEST_F(SettingsDialog, CancelChangesNothing) {
@@ -122,5 +122,5 @@ TEST_F(SettingsDialog, AFailedWriteIsReportedAndTheDialogStaysOpen) {
     EXPECT_EQ(dialog.outcome(), SettingsDialogModel::Outcome::Open);
 }
 
-}  // namespace
-}  // namespace velmora::lumbrix
+} // namespace
+} // namespace velmora::lumbrix

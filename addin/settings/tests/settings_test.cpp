@@ -53,7 +53,7 @@ TEST(Settings, AFailedUpdateKeepsTheValues) {
 // The process-wide file lives in the per-user folder: $VELMORA_HOME, set for every test run.
 TEST(Settings, ProcessWideFileIsInThePerUserFolder) {
     TempFolder root;
-    const std::string home = root.file("home");  // made on the first write
+    const std::string home = root.file("home"); // made on the first write
     // The tests after this one find VELMORA_HOME as the run set it.
     struct RestoredAtEnd {
         const char *old = std::getenv("VELMORA_HOME");
@@ -67,5 +67,5 @@ TEST(Settings, ProcessWideFileIsInThePerUserFolder) {
     EXPECT_EQ(root.read("home/Lumbrix.ini"), "[StateChart]\nMaxLevel=3\nFileType=1\n");
 }
 
-}  // namespace
-}  // namespace velmora::lumbrix
+} // namespace
+} // namespace velmora::lumbrix

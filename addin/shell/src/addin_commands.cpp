@@ -42,4 +42,4 @@ void removeCommands(ide::Ide &ide) {
     if (ide::CommandBar *toolbar = ide.commandBars().item(kToolbarName)) commands.removeCommandBar(*toolbar);
 }
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

@@ -14,16 +14,15 @@ namespace {
 // The settings are read when the library is loaded and kept for the process.
 [[maybe_unused]] const bool g_settingsRead = (velmora::lumbrix::ProcessSettings::instance(), true);
 
-}  // namespace
+} // namespace
 
 VELMORA_CLASS_SERVER_EXPORT const char *VelmoraRegistrationScript() {
     static const std::string text = velmora::lumbrix::lumbrixRegistrationScript().Format();
     return text.c_str();
 }
 
-VELMORA_CLASS_SERVER_EXPORT velmora::com::HRESULT VelmoraCreateInstance(const velmora::com::CLSID *clsid,
-                                                                        const velmora::com::IID *iid,
-                                                                        void **object) {
+VELMORA_CLASS_SERVER_EXPORT velmora::com::HRESULT
+VelmoraCreateInstance(const velmora::com::CLSID *clsid, const velmora::com::IID *iid, void **object) {
     using namespace velmora;
     if (!clsid || !iid || !object) return com::E_POINTER;
     *object = nullptr;
@@ -32,4 +31,6 @@ VELMORA_CLASS_SERVER_EXPORT velmora::com::HRESULT VelmoraCreateInstance(const ve
 }
 
 // The host's add-in windows (message boxes, dialogs, help, about box), set before connecting.
-VELMORA_CLASS_SERVER_EXPORT void LumbrixSetShellUi(velmora::lumbrix::ShellUi *ui) { velmora::lumbrix::setShellUi(ui); }
+VELMORA_CLASS_SERVER_EXPORT void LumbrixSetShellUi(velmora::lumbrix::ShellUi *ui) {
+    velmora::lumbrix::setShellUi(ui);
+}

@@ -15,7 +15,7 @@ bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-}  // namespace
+} // namespace
 
 bool isSourceOrHeader(std::string_view path) {
     std::string lower(path);
@@ -61,9 +61,13 @@ void IdeEventForwarder::opened() {
     projectBeingAdded_ = false;
 }
 
-void IdeEventForwarder::afterClosing() { projectUpdated(false); }
+void IdeEventForwarder::afterClosing() {
+    projectUpdated(false);
+}
 
-void IdeEventForwarder::renamed(std::string_view) { projectUpdated(true); }
+void IdeEventForwarder::renamed(std::string_view) {
+    projectUpdated(true);
+}
 
 void IdeEventForwarder::projectAdded(ide::Project &project) {
     // A project without a file (a solution folder) changes nothing the control shows.
@@ -72,9 +76,13 @@ void IdeEventForwarder::projectAdded(ide::Project &project) {
     projectBeingAdded_ = false;
 }
 
-void IdeEventForwarder::projectRemoved(ide::Project &) { projectUpdated(true); }
+void IdeEventForwarder::projectRemoved(ide::Project &) {
+    projectUpdated(true);
+}
 
-void IdeEventForwarder::projectRenamed(ide::Project &, std::string_view) { projectUpdated(true); }
+void IdeEventForwarder::projectRenamed(ide::Project &, std::string_view) {
+    projectUpdated(true);
+}
 
 void IdeEventForwarder::modeChanged(ide::IdeMode lastMode) {
     // Only leaving debugging concerns the control: it drops its current-state marks.
@@ -100,4 +108,4 @@ void IdeEventForwarder::itemRemoved(ide::VcItem &item, ide::VcItem *) {
     control_->OnItemRemoved(path.Get());
 }
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

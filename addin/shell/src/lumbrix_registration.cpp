@@ -25,7 +25,8 @@ com::RegistrationScript lumbrixRegistrationScript() {
     s.Shared("CLSID");
     s.Replaced(classKey).Value(classKey, "@", kClassName);
     s.Owned(classKey + "\\ProgID").Value(classKey + "\\ProgID", "@", progId);
-    s.Owned(classKey + "\\VersionIndependentProgID").Value(classKey + "\\VersionIndependentProgID", "@", anyVersion);
+    s.Owned(classKey + "\\VersionIndependentProgID")
+        .Value(classKey + "\\VersionIndependentProgID", "@", anyVersion);
     s.Owned(classKey + "\\Programmable");
     s.Owned(classKey + "\\InprocServer32")
         .Value(classKey + "\\InprocServer32", "@", "%MODULE%")
@@ -41,4 +42,4 @@ com::RegistrationScript lumbrixRegistrationScript() {
     return s;
 }
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

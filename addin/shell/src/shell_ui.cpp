@@ -5,10 +5,14 @@ namespace {
 
 ShellUi *g_shellUi = nullptr;
 
-}  // namespace
+} // namespace
 
-void setShellUi(ShellUi *ui) { g_shellUi = ui; }
+void setShellUi(ShellUi *ui) {
+    g_shellUi = ui;
+}
 
-ShellUi *shellUi() { return g_shellUi; }
+ShellUi *shellUi() {
+    return g_shellUi;
+}
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

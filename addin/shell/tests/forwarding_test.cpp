@@ -8,7 +8,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 class Forwarding : public testing::ShellFixture {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(connectAddIn(), com::S_OK);
         notifications().clear();
@@ -60,7 +60,7 @@ TEST_F(Forwarding, SolutionOpenedClosedAndRenamed) {
     EXPECT_EQ(notifications(), (Lines{"OnProjectUpdated(0)"}));
     notifications().clear();
     ide.solution().open(path("demo.vmsln"));
-    EXPECT_EQ(notifications(), (Lines{"OnProjectUpdated(1)"}));  // the project's files are not forwarded
+    EXPECT_EQ(notifications(), (Lines{"OnProjectUpdated(1)"})); // the project's files are not forwarded
     notifications().clear();
     ASSERT_TRUE(ide.solution().saveAs(path("renamed.vmsln")));
     EXPECT_EQ(notifications(), (Lines{"OnProjectUpdated(1)"}));
@@ -101,9 +101,11 @@ TEST_F(Forwarding, NothingIsForwardedAfterDisconnection) {
 }
 
 TEST(SourceOrHeader, ByExtensionWithoutRegardToCase) {
-    for (const char *path : {"a.c", "a.C", "b.cpp", "b.CPP", "c.h", "/x/y.H"}) EXPECT_TRUE(isSourceOrHeader(path)) << path;
-    for (const char *path : {"a.txt", "a.hpp", "a.cc", "c", "a.c.bak", ".cpp.txt"}) EXPECT_FALSE(isSourceOrHeader(path)) << path;
+    for (const char *path : {"a.c", "a.C", "b.cpp", "b.CPP", "c.h", "/x/y.H"})
+        EXPECT_TRUE(isSourceOrHeader(path)) << path;
+    for (const char *path : {"a.txt", "a.hpp", "a.cc", "c", "a.c.bak", ".cpp.txt"})
+        EXPECT_FALSE(isSourceOrHeader(path)) << path;
 }
 
-}  // namespace
-}  // namespace velmora::lumbrix
+} // namespace
+} // namespace velmora::lumbrix

@@ -19,7 +19,7 @@ namespace velmora::lumbrix::testing {
 
 // Every window the add-in's commands opened, and every message box.
 class RecordedUi : public ShellUi {
-public:
+  public:
     void showError(std::string_view caption, std::string_view text) override {
         shown.push_back("error " + std::string(caption) + ": " + std::string(text));
     }
@@ -36,7 +36,7 @@ public:
 };
 
 class ShellFixture : public IdeSolutionFixture {
-protected:
+  protected:
     ShellFixture() {
         registry.Register(VELMORA_TEST_CONTROL_SERVER);
         ide.windows().setClassRegistry(registry);
@@ -59,7 +59,7 @@ protected:
         com::ComPtr<ITestControl> test;
         if (window && window->object()) window->object()->QueryInterface(ITestControl::kIid, test.PutVoid());
         EXPECT_TRUE(test);
-        return *test.Get();  // the window holds the control
+        return *test.Get(); // the window holds the control
     }
     std::vector<std::string> &notifications() { return control().notifications(); }
 
@@ -77,4 +77,4 @@ protected:
     ide::AddIn *addIn = nullptr;
 };
 
-}  // namespace velmora::lumbrix::testing
+} // namespace velmora::lumbrix::testing

@@ -8,8 +8,7 @@
 
 int __real_SmeInitEngine(SME_ENGINE_CONTEXT_T *pContext);
 
-int __wrap_SmeInitEngine(SME_ENGINE_CONTEXT_T *pContext)
-{
+int __wrap_SmeInitEngine(SME_ENGINE_CONTEXT_T *pContext) {
     int started = __real_SmeInitEngine(pContext);
     SmeEnableStateTracking(1, 0);
     return started;

@@ -284,7 +284,8 @@ TEST(EventIdFileDialog, EachCheckOfOk) {
         {"Lamp.h", true, 1, "", "", "Zed /projects/Zed/Lamp.h"},
         {"Lamp.h", true, -1, "", "Ramulo: " + std::string(kChooseProjectMessage), ""},
         {"Events.h", false, -1, "", "Ramulo: The file:Events.h has already existed in the project:App.", ""},
-        {"Lamp.h", false, -1, "/projects/App/Lamp.h", "Ramulo: The file: /projects/App/Lamp.h already exists.", ""},
+        {"Lamp.h", false, -1, "/projects/App/Lamp.h",
+         "Ramulo: The file: /projects/App/Lamp.h already exists.", ""},
     };
     for (const Row &row : rows) {
         ScriptedUi ui;

@@ -123,7 +123,8 @@ RamuloControl::Window::Window(RamuloControl &control, const velmora::ide::Contro
     SolutionLoader::Hooks hooks;
     hooks.withdrawTrackingVariable = [] { tracking::WithdrawTrackingVariable(); };
     hooks.closeStateChart = [this] {
-        if (context_ && context_->openChart) vwin::SendMessage(context_->openChart, velmora::ramulo::chart::kMsgCloseChart, 0, 0);
+        if (context_ && context_->openChart)
+            vwin::SendMessage(context_->openChart, velmora::ramulo::chart::kMsgCloseChart, 0, 0);
     };
     loader_ =
         std::make_unique<SolutionLoader>(tree_, records_, host_, *boxes_, ProcessRefreshTimers(), hooks);

@@ -107,13 +107,13 @@ LRESULT DrawStateChart(CommandCall &call) {
     }
     tree.Select(call.node);
     ControlContext &control = call.control;
-    chart::ChartHost host{
-        tree, control.treeWindow, control.ui,
-        // A drop the chart takes moves the state as a drop in the tree does.
-        [&control](Node dragged, Node target) {
-            control.run(Trigger::Action(kActDropState), dragged, 0, static_cast<LPARAM>(target));
-        },
-        control.settings.MaxLevel()};
+    chart::ChartHost host{tree, control.treeWindow, control.ui,
+                          // A drop the chart takes moves the state as a drop in the tree does.
+                          [&control](Node dragged, Node target) {
+                              control.run(Trigger::Action(kActDropState), dragged, 0,
+                                          static_cast<LPARAM>(target));
+                          },
+                          control.settings.MaxLevel()};
     chart::ChartWindow window(std::move(host), QApplication::activeWindow());
     control.openChart = window.dialogWindow();
     window.exec();

@@ -31,7 +31,9 @@ TEST(BstrTest, NullSourceGivesZeroedText) {
     EXPECT_EQ(s.Length(), 2u);
 }
 
-TEST(BstrTest, OverlongLengthIsRefused) { EXPECT_EQ(SysAllocStringLen(nullptr, 0xFFFFFFFFu), nullptr); }
+TEST(BstrTest, OverlongLengthIsRefused) {
+    EXPECT_EQ(SysAllocStringLen(nullptr, 0xFFFFFFFFu), nullptr);
+}
 
 TEST(BstrTest, OwnerFreesAndMoves) {
     Bstr a("Zustand");
@@ -52,9 +54,9 @@ TEST(BstrTest, ConversionsRoundTrip) {
     const RoundTrip cases[] = {
         {"", u""},
         {"State_1", u"State_1"},
-        {"Zustand \xC3\x84rger", u"Zustand \u00C4rger"},          // two-byte sequence
-        {"\xE7\x8A\xB6\xE6\x80\x81", u"\u72B6\u6001"},            // three-byte sequences
-        {"\xF0\x9F\x98\x80!", u"\U0001F600!"},                     // four bytes, a surrogate pair
+        {"Zustand \xC3\x84rger", u"Zustand \u00C4rger"}, // two-byte sequence
+        {"\xE7\x8A\xB6\xE6\x80\x81", u"\u72B6\u6001"},   // three-byte sequences
+        {"\xF0\x9F\x98\x80!", u"\U0001F600!"},           // four bytes, a surrogate pair
     };
     for (const RoundTrip &c : cases) {
         SCOPED_TRACE(c.utf8);
@@ -68,11 +70,11 @@ TEST(BstrTest, ConversionsRoundTrip) {
 
 TEST(BstrTest, MalformedUtf8BecomesReplacementCharacters) {
     const std::pair<std::string, std::u16string> cases[] = {
-        {"a\x80z", u"a\uFFFDz"},                 // stray continuation byte
-        {"a\xC3", u"a\uFFFD"},                   // sequence cut off at the end
-        {"\xC3z", u"\uFFFDz"},                   // sequence cut off by a non-continuation
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},           // overlong encoding of "/"
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // an encoded surrogate
+        {"a\x80z", u"a\uFFFDz"},                           // stray continuation byte
+        {"a\xC3", u"a\uFFFD"},                             // sequence cut off at the end
+        {"\xC3z", u"\uFFFDz"},                             // sequence cut off by a non-continuation
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},                     // overlong encoding of "/"
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},           // an encoded surrogate
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // beyond U+10FFFF
         {"\xFF", u"\uFFFD"},
     };
@@ -83,7 +85,8 @@ TEST(BstrTest, MalformedUtf8BecomesReplacementCharacters) {
 }
 
 TEST(BstrTest, UnpairedSurrogatesBecomeReplacementCharacters) {
-    EXPECT_EQ(Utf8FromUtf16(std::u16string{u'a', char16_t(0xD800), u'b'}), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Utf8FromUtf16(std::u16string{u'a', char16_t(0xD800), u'b'}), "a\xEF\xBF\xBD"
+                                                                           "b");
     EXPECT_EQ(Utf8FromUtf16(std::u16string{char16_t(0xDC00)}), "\xEF\xBF\xBD");
     EXPECT_EQ(Utf8FromUtf16(std::u16string{char16_t(0xD83D)}), "\xEF\xBF\xBD"); // high at the end
 }

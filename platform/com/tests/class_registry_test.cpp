@@ -29,8 +29,8 @@ std::string Greet(IDispatch &greeter, const std::string &name) {
     args.String(name);
     VARIANT result;
     VariantInit(&result);
-    EXPECT_EQ(greeter.Invoke(1, GUID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, args.Params(), &result, nullptr,
-                             nullptr),
+    EXPECT_EQ(greeter.Invoke(1, GUID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, args.Params(), &result,
+                             nullptr, nullptr),
               S_OK);
     std::string text = result.vt == VT_BSTR ? Utf8FromBstr(result.bstrVal) : "<no string>";
     VariantClear(&result);
@@ -38,7 +38,7 @@ std::string Greet(IDispatch &greeter, const std::string &name) {
 }
 
 class ClassRegistryTest : public ::testing::Test {
-protected:
+  protected:
     TempHome home_;
     ClassRegistry registry_;
 };
@@ -76,7 +76,8 @@ TEST_F(ClassRegistryTest, RegisterThenCreateByProgIdThenUnregister) {
     ASSERT_TRUE(unregistered.ok()) << unregistered.message;
     EXPECT_EQ(ReadFile(registry_.File()), before);
     ComPtr<IDispatch> gone;
-    EXPECT_EQ(registry_.CreateInstance("Velmora.TestGreeter", IDispatch::kIid, gone.PutVoid()).hr, REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(registry_.CreateInstance("Velmora.TestGreeter", IDispatch::kIid, gone.PutVoid()).hr,
+              REGDB_E_CLASSNOTREG);
 }
 
 TEST_F(ClassRegistryTest, ServerRefusesInterfacesItLacks) {
@@ -158,7 +159,8 @@ TEST_F(ClassRegistryTest, ADamagedRegistryIsNeitherUsedNorOverwritten) {
     EXPECT_NE(registered.message.find("line 1"), std::string::npos) << registered.message;
     EXPECT_EQ(ReadFile(registry_.File()), damaged);
     void *object = nullptr;
-    EXPECT_EQ(registry_.CreateInstance("Velmora.TestGreeter", IDispatch::kIid, &object).hr, REGDB_E_READREGDB);
+    EXPECT_EQ(registry_.CreateInstance("Velmora.TestGreeter", IDispatch::kIid, &object).hr,
+              REGDB_E_READREGDB);
 }
 
 // A disk that fails the write keeps the registry byte for byte, and the error says why.
@@ -178,7 +180,7 @@ TEST_F(ClassRegistryTest, AFailedWriteKeepsTheRegistryAndSaysWhy) {
     EXPECT_FALSE(written.ok());
     EXPECT_NE(written.message.find("File too large"), std::string::npos) << written.message;
     EXPECT_EQ(ReadFile(registry_.File()), before);
-    EXPECT_FALSE(std::ifstream(registry_.File() + ".new").good());  // nothing left beside it
+    EXPECT_FALSE(std::ifstream(registry_.File() + ".new").good()); // nothing left beside it
 }
 
 TEST_F(ClassRegistryTest, TheFolderIsCreatedPrivate) {

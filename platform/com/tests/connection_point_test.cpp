@@ -14,7 +14,7 @@ constexpr IID kEvents{0x5E1A0000, 0x7C4B, 0x4D21, {0x9A, 0x30, 0x56, 0x45, 0x4C,
 
 // A container object that owns one connection point and counts its references.
 class Source final : public IConnectionPointContainer {
-public:
+  public:
     HRESULT QueryInterface(const IID &iid, void **object) override {
         if (iid == IUnknown::kIid || iid == IConnectionPointContainer::kIid) {
             *object = this;
@@ -34,7 +34,7 @@ public:
 
 // A sink that writes its name into a shared log and may act during the call.
 class Sink final : public IDispatch {
-public:
+  public:
     Sink(std::string name, std::vector<std::string> &log, bool givesEvents = true)
         : name_(std::move(name)), log_(log), givesEvents_(givesEvents) {}
 
@@ -69,7 +69,7 @@ public:
     HRESULT result = S_OK;
     std::function<void()> during;
 
-private:
+  private:
     std::string name_;
     std::vector<std::string> &log_;
     bool givesEvents_;

@@ -13,7 +13,8 @@ TEST(GuidTest, FormatsInRegistryForm) {
 }
 
 TEST(GuidTest, ParsesWithOrWithoutBracesInEitherCase) {
-    for (const char *text : {"{05FD8612-091A-44CF-9B22-1B9D0B2A4194}", "05fd8612-091a-44cf-9b22-1b9d0b2a4194"}) {
+    for (const char *text :
+         {"{05FD8612-091A-44CF-9B22-1B9D0B2A4194}", "05fd8612-091a-44cf-9b22-1b9d0b2a4194"}) {
         SCOPED_TRACE(text);
         const auto parsed = ParseGuid(text);
         ASSERT_TRUE(parsed.has_value());
@@ -22,9 +23,10 @@ TEST(GuidTest, ParsesWithOrWithoutBracesInEitherCase) {
 }
 
 TEST(GuidTest, RejectsAnythingElse) {
-    for (const char *text : {"", "{}", "{05FD8612-091A-44CF-9B22-1B9D0B2A4194", "05FD8612-091A-44CF-9B22-1B9D0B2A41",
-                             "05FD8612-091A-44CF-9B22-1B9D0B2A419400", "05FD8612091A-44CF-9B22-1B9D0B2A4194",
-                             "05FD8612-091A-44CF-9B221B9D0B2A4194", "X5FD8612-091A-44CF-9B22-1B9D0B2A4194"}) {
+    for (const char *text :
+         {"", "{}", "{05FD8612-091A-44CF-9B22-1B9D0B2A4194", "05FD8612-091A-44CF-9B22-1B9D0B2A41",
+          "05FD8612-091A-44CF-9B22-1B9D0B2A419400", "05FD8612091A-44CF-9B22-1B9D0B2A4194",
+          "05FD8612-091A-44CF-9B221B9D0B2A4194", "X5FD8612-091A-44CF-9B22-1B9D0B2A4194"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(ParseGuid(text).has_value());
     }

@@ -34,13 +34,15 @@ TEST(RegistrationScriptTest, RemoveTakesOutExactlyWhatApplyWrote) {
         RegistryStore before;
     } cases[] = {
         {"an empty registry", RegistryStore()},
-        {"a registry with another class", [] {
+        {"a registry with another class",
+         [] {
              RegistryStore other;
              other.SetValue("CLSID\\{A}\\InprocServer32", "@", "/lib/a.so");
              other.SetValue("A.Class\\CLSID", "@", "{A}");
              return other;
          }()},
-        {"an empty shared key that was there before", [] {
+        {"an empty shared key that was there before",
+         [] {
              RegistryStore other;
              other.CreateKey("CLSID\\{A}");
              return other;
@@ -86,12 +88,15 @@ TEST(RegistrationScriptTest, BrokenRulesAreRefusedWithTheReason) {
         const char *text;
         const char *error;
     } cases[] = {
-        {"delete\tCLSID\n", "registration script line 1: unknown line kind \"delete\" (shared, own, replace or value)"},
+        {"delete\tCLSID\n",
+         "registration script line 1: unknown line kind \"delete\" (shared, own, replace or value)"},
         {"value\tCLSID\n", "registration script line 1: a value needs a key, a name and data"},
         {"own\tA\textra\n", "registration script line 1: a key line is a mode and a key path"},
         {"own\tA\\B\n", "registration script: the parent of \"A\\B\" is not declared before it"},
-        {"own\tA\nshared\tA\\B\n", "registration script: shared key \"A\\B\" lies under a key of the library's own"},
-        {"shared\tA\nvalue\tA\t@\tx\n", "registration script: value \"@\" would go into the shared key \"A\""},
+        {"own\tA\nshared\tA\\B\n",
+         "registration script: shared key \"A\\B\" lies under a key of the library's own"},
+        {"shared\tA\nvalue\tA\t@\tx\n",
+         "registration script: value \"@\" would go into the shared key \"A\""},
         {"value\tA\t@\tx\n", "registration script: value \"@\" names the undeclared key \"A\""},
         {"own\tA\nown\ta\n", "registration script: key \"a\" is declared twice"},
     };

@@ -14,7 +14,7 @@ constexpr CLSID kGreeterClsid{0x5E1A0000, 0x7C4B, 0x4D21, {0x9A, 0x30, 0x56, 0x4
 constexpr DISPID kGreet = 1;
 
 class Greeter final : public IDispatch {
-public:
+  public:
     HRESULT QueryInterface(const IID &iid, void **object) override {
         if (object == nullptr) return E_POINTER;
         if (iid == IUnknown::kIid || iid == IDispatch::kIid) {
@@ -49,7 +49,7 @@ public:
         return S_OK;
     }
 
-private:
+  private:
     ~Greeter() = default;
     RefCount refs_;
 };

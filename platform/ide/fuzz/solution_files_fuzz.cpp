@@ -14,44 +14,48 @@ namespace {
 
 using namespace velmora::ide;
 
-bool sameNodes(const std::vector<ProjectNode>& a, const std::vector<ProjectNode>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].folder != b[i].folder || a[i].text != b[i].text || !sameNodes(a[i].children, b[i].children)) return false;
-  }
-  return true;
+bool sameNodes(const std::vector<ProjectNode> &a, const std::vector<ProjectNode> &b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].folder != b[i].folder || a[i].text != b[i].text || !sameNodes(a[i].children, b[i].children))
+            return false;
+    }
+    return true;
 }
 
-void checkProject(const QString& text) {
-  ProjectFileData data;
-  try {
-    data = parseProjectFile("fuzz.vmproj", text);
-  } catch (const FileError&) {
-    return;
-  }
-  const ProjectFileData again = parseProjectFile("again.vmproj", formatProjectFile(data));
-  if (again.name != data.name || !sameNodes(again.items, data.items)) std::abort();
+void checkProject(const QString &text) {
+    ProjectFileData data;
+    try {
+        data = parseProjectFile("fuzz.vmproj", text);
+    } catch (const FileError &) {
+        return;
+    }
+    const ProjectFileData again = parseProjectFile("again.vmproj", formatProjectFile(data));
+    if (again.name != data.name || !sameNodes(again.items, data.items)) std::abort();
 }
 
-void checkSolution(const QString& text) {
-  SolutionFileData data;
-  try {
-    data = parseSolutionFile("fuzz.vmsln", text);
-  } catch (const FileError&) {
-    return;
-  }
-  const SolutionFileData again = parseSolutionFile("again.vmsln", formatSolutionFile(data));
-  if (again.startup != data.startup || again.entries.size() != data.entries.size()) std::abort();
-  for (std::size_t i = 0; i < data.entries.size(); ++i) {
-    if (again.entries[i].folder != data.entries[i].folder || again.entries[i].text != data.entries[i].text) std::abort();
-  }
+void checkSolution(const QString &text) {
+    SolutionFileData data;
+    try {
+        data = parseSolutionFile("fuzz.vmsln", text);
+    } catch (const FileError &) {
+        return;
+    }
+    const SolutionFileData again = parseSolutionFile("again.vmsln", formatSolutionFile(data));
+    if (again.startup != data.startup || again.entries.size() != data.entries.size()) std::abort();
+    for (std::size_t i = 0; i < data.entries.size(); ++i) {
+        if (again.entries[i].folder != data.entries[i].folder ||
+            again.entries[i].text != data.entries[i].text)
+            std::abort();
+    }
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const TextFile file = decodeText(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-  checkProject(file.text);
-  checkSolution(file.text);
-  return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const TextFile file =
+        decodeText(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
+    checkProject(file.text);
+    checkSolution(file.text);
+    return 0;
 }

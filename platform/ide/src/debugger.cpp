@@ -5,24 +5,30 @@
 namespace velmora::ide {
 namespace {
 
-IdeMode ideModeOf(DebugMode mode) { return mode == DebugMode::Design ? IdeMode::Design : IdeMode::Debug; }
+IdeMode ideModeOf(DebugMode mode) {
+    return mode == DebugMode::Design ? IdeMode::Design : IdeMode::Debug;
+}
 
-}  // namespace
+} // namespace
 
-void Debugger::go() { setMode(DebugMode::Run); }
+void Debugger::go() {
+    setMode(DebugMode::Run);
+}
 
 void Debugger::breakAll() {
-  if (mode_ != DebugMode::Design) setMode(DebugMode::Break);
+    if (mode_ != DebugMode::Design) setMode(DebugMode::Break);
 }
 
-void Debugger::stop() { setMode(DebugMode::Design); }
+void Debugger::stop() {
+    setMode(DebugMode::Design);
+}
 
 void Debugger::setMode(DebugMode mode) {
-  const IdeMode lastMode = ideModeOf(mode_);
-  mode_ = mode;
-  if (ideModeOf(mode) != lastMode) {
-    events_.dteEvents().raise([lastMode](DteEventsSink& sink) { sink.modeChanged(lastMode); });
-  }
+    const IdeMode lastMode = ideModeOf(mode_);
+    mode_ = mode;
+    if (ideModeOf(mode) != lastMode) {
+        events_.dteEvents().raise([lastMode](DteEventsSink &sink) { sink.modeChanged(lastMode); });
+    }
 }
 
-}  // namespace velmora::ide
+} // namespace velmora::ide

@@ -10,167 +10,172 @@ namespace velmora::ide {
 namespace {
 
 // Loading a file's text is not an edit: it leaves no undo step and the buffer saved.
-void load(QTextDocument& buffer, const QString& text) {
-  buffer.setUndoRedoEnabled(false);
-  buffer.setPlainText(text);
-  buffer.setUndoRedoEnabled(true);
-  buffer.setModified(false);
+void load(QTextDocument &buffer, const QString &text) {
+    buffer.setUndoRedoEnabled(false);
+    buffer.setPlainText(text);
+    buffer.setUndoRedoEnabled(true);
+    buffer.setModified(false);
 }
 
-std::unique_ptr<QTextDocument> bufferWith(const QString& text) {
-  auto buffer = std::make_unique<QTextDocument>();
-  load(*buffer, text);
-  return buffer;
+std::unique_ptr<QTextDocument> bufferWith(const QString &text) {
+    auto buffer = std::make_unique<QTextDocument>();
+    load(*buffer, text);
+    return buffer;
 }
 
-}  // namespace
+} // namespace
 
-Document::Document(Ide& ide, std::string fullName, TextFile content)
-    : ide_(ide),
-      fullName_(std::move(fullName)),
-      format_(content.format),
-      diskDigest_(content.digest),
-      buffer_(bufferWith(content.text)),
-      selection_(*this),
-      undoGroupCursor_(buffer_.get()) {}
+Document::Document(Ide &ide, std::string fullName, TextFile content)
+    : ide_(ide), fullName_(std::move(fullName)), format_(content.format), diskDigest_(content.digest),
+      buffer_(bufferWith(content.text)), selection_(*this), undoGroupCursor_(buffer_.get()) {}
 
 Document::~Document() {
-  if (inUndoGroup_) endUndoGroup();
+    if (inUndoGroup_) endUndoGroup();
 }
 
-std::string Document::name() const { return fileNameOf(fullName_); }
+std::string Document::name() const {
+    return fileNameOf(fullName_);
+}
 
-bool Document::saved() const { return !buffer_->isModified(); }
+bool Document::saved() const {
+    return !buffer_->isModified();
+}
 
 bool Document::plainTextHolds() const {
-  return plainTextKept_ && plainTextRevision_ == buffer_->revision() &&
-         plainTextLength_ == buffer_->characterCount();
+    return plainTextKept_ && plainTextRevision_ == buffer_->revision() &&
+           plainTextLength_ == buffer_->characterCount();
 }
 
 void Document::keepPlainText(QString text) const {
-  plainText_ = std::move(text);
-  plainTextRevision_ = buffer_->revision();
-  plainTextLength_ = buffer_->characterCount();
-  // The buffer counts one character more than its text: the last line's block separator.
-  plainTextKept_ = plainText_.size() == plainTextLength_ - 1;
+    plainText_ = std::move(text);
+    plainTextRevision_ = buffer_->revision();
+    plainTextLength_ = buffer_->characterCount();
+    // The buffer counts one character more than its text: the last line's block separator.
+    plainTextKept_ = plainText_.size() == plainTextLength_ - 1;
 }
 
-const QString& Document::plainText() const {
-  if (plainTextHolds()) return plainText_;
-  // The buffer's own text in one copy; its block separators are the line breaks.
-  QString text = buffer_->toRawText();
-  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-  keepPlainText(std::move(text));
-  return plainText_;
+const QString &Document::plainText() const {
+    if (plainTextHolds()) return plainText_;
+    // The buffer's own text in one copy; its block separators are the line breaks.
+    QString text = buffer_->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    keepPlainText(std::move(text));
+    return plainText_;
 }
 
 void Document::plainTextReplaced(bool heldBefore, int from, int removed, int insertedEnd) {
-  if (!heldBefore) return forgetPlainText();
-  QString text = std::move(plainText_);
-  text.replace(from, removed, textBetween(from, insertedEnd));
-  keepPlainText(std::move(text));
+    if (!heldBefore) return forgetPlainText();
+    QString text = std::move(plainText_);
+    text.replace(from, removed, textBetween(from, insertedEnd));
+    keepPlainText(std::move(text));
 }
 
 QString Document::textBetween(int from, int to) const {
-  QString text;
-  for (QTextBlock block = buffer_->findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
-    if (block.position() > from) text += QLatin1Char('\n');  // the separator before the block
-    const int start = std::max(from, block.position());
-    const int end = std::min(to, block.position() + block.length() - 1);
-    text += block.text().mid(start - block.position(), end - start);
-  }
-  return text;
+    QString text;
+    for (QTextBlock block = buffer_->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        if (block.position() > from) text += QLatin1Char('\n'); // the separator before the block
+        const int start = std::max(from, block.position());
+        const int end = std::min(to, block.position() + block.length() - 1);
+        text += block.text().mid(start - block.position(), end - start);
+    }
+    return text;
 }
 
-std::string Document::text() const { return plainText().toStdString(); }
+std::string Document::text() const {
+    return plainText().toStdString();
+}
 
-int Document::lineCount() const { return buffer_->blockCount(); }
+int Document::lineCount() const {
+    return buffer_->blockCount();
+}
 
-bool Document::save(std::string_view path, std::string* error) {
-  const auto fail = [error](std::string reason) {
-    if (error) *error = std::move(reason);
-    return false;
-  };
-  if (!open_) return fail("the document is closed");
-  const std::string target = path.empty() ? fullName_ : absolutePath(path);
-  // Two documents of one file would overwrite each other's text.
-  const Document* holder = ide_.documents().find(target);
-  if (holder && holder != this) return fail(target + ": is open in another document");
-  const QByteArray bytes = encodeText(plainText(), format_);
-  std::string reason;
-  if (!writeFileSafely(target, bytes, &reason)) return fail(target + ": cannot be written: " + reason);
-  diskDigest_ = digestOf(bytes);
-  fullName_ = target;
-  buffer_->setModified(false);
-  ide_.events().documentEvents().raise([this](DocumentEventsSink& sink) { sink.documentSaved(*this); });
-  return true;
+bool Document::save(std::string_view path, std::string *error) {
+    const auto fail = [error](std::string reason) {
+        if (error) *error = std::move(reason);
+        return false;
+    };
+    if (!open_) return fail("the document is closed");
+    const std::string target = path.empty() ? fullName_ : absolutePath(path);
+    // Two documents of one file would overwrite each other's text.
+    const Document *holder = ide_.documents().find(target);
+    if (holder && holder != this) return fail(target + ": is open in another document");
+    const QByteArray bytes = encodeText(plainText(), format_);
+    std::string reason;
+    if (!writeFileSafely(target, bytes, &reason)) return fail(target + ": cannot be written: " + reason);
+    diskDigest_ = digestOf(bytes);
+    fullName_ = target;
+    buffer_->setModified(false);
+    ide_.events().documentEvents().raise([this](DocumentEventsSink &sink) { sink.documentSaved(*this); });
+    return true;
 }
 
 bool Document::reloadIfChangedOnDisk() {
-  if (!open_ || !saved() || inUndoGroup_) return false;
-  // Most opens find the file as it was: only its digest is taken then, the text is not decoded.
-  const std::optional<QByteArray> bytes = readFileBytes(fullName_);
-  if (!bytes || digestOf(*bytes) == diskDigest_) return false;
-  const TextFile content = decodeText(*bytes);
-  load(*buffer_, content.text);
-  forgetPlainText();
-  format_ = content.format;
-  diskDigest_ = content.digest;
-  selection_.forgetNoted();
-  selection_.cursor_ = QTextCursor(buffer_.get());
-  return true;
+    if (!open_ || !saved() || inUndoGroup_) return false;
+    // Most opens find the file as it was: only its digest is taken then, the text is not decoded.
+    const std::optional<QByteArray> bytes = readFileBytes(fullName_);
+    if (!bytes || digestOf(*bytes) == diskDigest_) return false;
+    const TextFile content = decodeText(*bytes);
+    load(*buffer_, content.text);
+    forgetPlainText();
+    format_ = content.format;
+    diskDigest_ = content.digest;
+    selection_.forgetNoted();
+    selection_.cursor_ = QTextCursor(buffer_.get());
+    return true;
 }
 
 void Document::activate() {
-  if (open_) ide_.documents().setActive(*this);
+    if (open_) ide_.documents().setActive(*this);
 }
 
 bool Document::undo() {
-  // Inside an open undo context the document's step is not finished yet.
-  if (!open_ || inUndoGroup_ || !buffer_->isUndoAvailable()) return false;
-  selection_.settle();
-  buffer_->undo(&selection_.cursor_);
-  forgetPlainText();
-  return true;
+    // Inside an open undo context the document's step is not finished yet.
+    if (!open_ || inUndoGroup_ || !buffer_->isUndoAvailable()) return false;
+    selection_.settle();
+    buffer_->undo(&selection_.cursor_);
+    forgetPlainText();
+    return true;
 }
 
 bool Document::redo() {
-  if (!open_ || inUndoGroup_ || !buffer_->isRedoAvailable()) return false;
-  selection_.settle();
-  buffer_->redo(&selection_.cursor_);
-  forgetPlainText();
-  return true;
+    if (!open_ || inUndoGroup_ || !buffer_->isRedoAvailable()) return false;
+    selection_.settle();
+    buffer_->redo(&selection_.cursor_);
+    forgetPlainText();
+    return true;
 }
 
 void Document::close() {
-  if (!open_) return;
-  if (inUndoGroup_) {
-    endUndoGroup();
-    ide_.undoContext().leave(*this);
-  }
-  open_ = false;
-  selection_.forgetNoted();
-  buffer_->clear();  // the object stays for those who hold it; its text goes
-  forgetPlainText();
-  ide_.documents().detach(*this);
+    if (!open_) return;
+    if (inUndoGroup_) {
+        endUndoGroup();
+        ide_.undoContext().leave(*this);
+    }
+    open_ = false;
+    selection_.forgetNoted();
+    buffer_->clear(); // the object stays for those who hold it; its text goes
+    forgetPlainText();
+    ide_.documents().detach(*this);
 }
 
 void Document::joinUndoContext() {
-  if (ide_.undoContext().isOpen() && !inUndoGroup_) {
-    beginUndoGroup();
-    ide_.undoContext().join(*this);
-  }
+    if (ide_.undoContext().isOpen() && !inUndoGroup_) {
+        beginUndoGroup();
+        ide_.undoContext().join(*this);
+    }
 }
 
 void Document::beginUndoGroup() {
-  undoGroupCursor_.beginEditBlock();
-  inUndoGroup_ = true;
+    undoGroupCursor_.beginEditBlock();
+    inUndoGroup_ = true;
 }
 
 void Document::endUndoGroup() {
-  selection_.settle();  // the request's last line selection holds whatever ending the step does to the revision
-  undoGroupCursor_.endEditBlock();
-  inUndoGroup_ = false;
+    selection_
+        .settle(); // the request's last line selection holds whatever ending the step does to the revision
+    undoGroupCursor_.endEditBlock();
+    inUndoGroup_ = false;
 }
 
-}  // namespace velmora::ide
+} // namespace velmora::ide

@@ -2,8 +2,8 @@
 
 namespace velmora::ide {
 
-VcProjectEngineEvents* Events::getObject(std::string_view name) {
-  return name == "VCProjectEngineEventsObject" ? &projectEngineEvents_ : nullptr;
+VcProjectEngineEvents *Events::getObject(std::string_view name) {
+    return name == "VCProjectEngineEventsObject" ? &projectEngineEvents_ : nullptr;
 }
 
-}  // namespace velmora::ide
+} // namespace velmora::ide

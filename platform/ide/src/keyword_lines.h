@@ -11,15 +11,15 @@
 namespace velmora::ide {
 
 struct KeywordLine {
-  int number;           // from 1
-  std::string keyword;  // the first word
-  std::string value;    // the rest, without surrounding blanks
+    int number;          // from 1
+    std::string keyword; // the first word
+    std::string value;   // the rest, without surrounding blanks
 };
 
-std::vector<KeywordLine> keywordLines(const QString& text);
+std::vector<KeywordLine> keywordLines(const QString &text);
 
 // Whether a name or path can be written as a value and read back the same: not empty, no line
 // break, no blank at either end. Anything else would change the file's lines.
 bool isStorableValue(std::string_view value);
 
-}  // namespace velmora::ide
+} // namespace velmora::ide

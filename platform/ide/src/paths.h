@@ -10,8 +10,8 @@ namespace velmora::ide {
 
 std::string absolutePath(std::string_view path);
 std::string absolutePath(std::string_view path, std::string_view baseFolder);
-std::string folderOf(std::string_view path);    // "/" for "/a", "" when the path has no "/"
-std::string fileNameOf(std::string_view path);  // the text after the last "/"
+std::string folderOf(std::string_view path);   // "/" for "/a", "" when the path has no "/"
+std::string fileNameOf(std::string_view path); // the text after the last "/"
 // The path of target relative to folder ("../x/a.h" when it lies outside).
 std::string relativePath(std::string_view target, std::string_view folder);
 
@@ -23,4 +23,4 @@ std::string toLower(std::string_view text);
 // write "file <U+FEFF>" back as a "file" line without a value.
 QString nameText(std::string_view utf8);
 
-}  // namespace velmora::ide
+} // namespace velmora::ide

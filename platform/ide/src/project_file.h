@@ -21,23 +21,23 @@
 namespace velmora::ide {
 
 struct ProjectNode {
-  bool folder = false;
-  std::string text;  // a folder's name, a file's path as written
-  int line = 0;
-  std::vector<ProjectNode> children;
+    bool folder = false;
+    std::string text; // a folder's name, a file's path as written
+    int line = 0;
+    std::vector<ProjectNode> children;
 };
 
 struct ProjectFileData {
-  std::string name;
-  std::vector<ProjectNode> items;
-  std::string program{};    // the program the project builds and runs, as written; empty for none
-  std::string arguments{};  // its arguments, as written; empty for none
+    std::string name;
+    std::vector<ProjectNode> items;
+    std::string program{};   // the program the project builds and runs, as written; empty for none
+    std::string arguments{}; // its arguments, as written; empty for none
 };
 
-inline constexpr const char* kProjectHeader = "velmora project 1";
+inline constexpr const char *kProjectHeader = "velmora project 1";
 
 // Throws FileError naming the file and the line of the first fault.
-ProjectFileData parseProjectFile(const std::string& fileName, const QString& text);
-QString formatProjectFile(const ProjectFileData& data);
+ProjectFileData parseProjectFile(const std::string &fileName, const QString &text);
+QString formatProjectFile(const ProjectFileData &data);
 
-}  // namespace velmora::ide
+} // namespace velmora::ide

@@ -13,11 +13,11 @@ class ProjectItem;
 class Solution;
 
 class ProjectLoader {
- public:
-  // Throws FileError: a file that cannot be read (line 0), or the line of the first fault.
-  static std::unique_ptr<Project> read(Solution& solution, const std::string& projectFile);
-  // The list behind a project's or folder's items, filled while reading.
-  static std::vector<std::unique_ptr<ProjectItem>>& itemsOf(ProjectItems& items);
+  public:
+    // Throws FileError: a file that cannot be read (line 0), or the line of the first fault.
+    static std::unique_ptr<Project> read(Solution &solution, const std::string &projectFile);
+    // The list behind a project's or folder's items, filled while reading.
+    static std::vector<std::unique_ptr<ProjectItem>> &itemsOf(ProjectItems &items);
 };
 
-}  // namespace velmora::ide
+} // namespace velmora::ide

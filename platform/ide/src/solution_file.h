@@ -16,21 +16,21 @@
 namespace velmora::ide {
 
 struct SolutionEntry {
-  bool folder = false;  // a solution folder (its name) or a project (its file's path as written)
-  std::string text;
-  int line = 0;
+    bool folder = false; // a solution folder (its name) or a project (its file's path as written)
+    std::string text;
+    int line = 0;
 };
 
 struct SolutionFileData {
-  std::vector<SolutionEntry> entries;
-  std::string startup;  // a project's path as written; empty for none
-  int startupLine = 0;
+    std::vector<SolutionEntry> entries;
+    std::string startup; // a project's path as written; empty for none
+    int startupLine = 0;
 };
 
-inline constexpr const char* kSolutionHeader = "velmora solution 1";
+inline constexpr const char *kSolutionHeader = "velmora solution 1";
 
 // Throws FileError naming the file and the line of the first fault.
-SolutionFileData parseSolutionFile(const std::string& fileName, const QString& text);
-QString formatSolutionFile(const SolutionFileData& data);
+SolutionFileData parseSolutionFile(const std::string &fileName, const QString &text);
+QString formatSolutionFile(const SolutionFileData &data);
 
-}  // namespace velmora::ide
+} // namespace velmora::ide

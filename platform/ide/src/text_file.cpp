@@ -16,72 +16,73 @@ namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
-LineEnd firstLineEnd(const QByteArray& bytes) {
-  const qsizetype lf = bytes.indexOf('\n');
-  return lf > 0 && bytes[lf - 1] == '\r' ? LineEnd::CrLf : LineEnd::Lf;
+LineEnd firstLineEnd(const QByteArray &bytes) {
+    const qsizetype lf = bytes.indexOf('\n');
+    return lf > 0 && bytes[lf - 1] == '\r' ? LineEnd::CrLf : LineEnd::Lf;
 }
 
-}  // namespace
+} // namespace
 
 // The length and two differently seeded hashes of the bytes. A digest lives in memory only and is
 // compared with the file the user edits, to see whether it changed: it needs no resistance to
 // crafted collisions, but it is taken on every open of a document, so it must be quick.
-QByteArray digestOf(const QByteArray& bytes) {
-  const QByteArrayView view(bytes);
-  const quint64 parts[] = {static_cast<quint64>(bytes.size()), static_cast<quint64>(qHash(view, size_t{0x9e3779b9})),
-                           static_cast<quint64>(qHash(view, size_t{0x85ebca6b}))};
-  return QByteArray(reinterpret_cast<const char*>(parts), sizeof parts);
+QByteArray digestOf(const QByteArray &bytes) {
+    const QByteArrayView view(bytes);
+    const quint64 parts[] = {static_cast<quint64>(bytes.size()),
+                             static_cast<quint64>(qHash(view, size_t{0x9e3779b9})),
+                             static_cast<quint64>(qHash(view, size_t{0x85ebca6b}))};
+    return QByteArray(reinterpret_cast<const char *>(parts), sizeof parts);
 }
 
-TextFile decodeText(const QByteArray& bytes) {
-  TextFile file;
-  file.digest = digestOf(bytes);
-  QByteArray body = bytes;
-  if (body.startsWith(kUtf8Bom)) {
-    file.format.byteOrderMark = true;
-    body.remove(0, kUtf8Bom.size());
-  }
-  file.format.lineEnd = firstLineEnd(body);
-  body.replace("\r\n", "\n");
+TextFile decodeText(const QByteArray &bytes) {
+    TextFile file;
+    file.digest = digestOf(bytes);
+    QByteArray body = bytes;
+    if (body.startsWith(kUtf8Bom)) {
+        file.format.byteOrderMark = true;
+        body.remove(0, kUtf8Bom.size());
+    }
+    file.format.lineEnd = firstLineEnd(body);
+    body.replace("\r\n", "\n");
 
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(body);
-  if (utf8.hasError()) {
-    text = QString::fromLatin1(body);
-    file.format.encoding = TextEncoding::Latin1;
-    file.format.byteOrderMark = false;
-  }
-  file.text = std::move(text);
-  return file;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(body);
+    if (utf8.hasError()) {
+        text = QString::fromLatin1(body);
+        file.format.encoding = TextEncoding::Latin1;
+        file.format.byteOrderMark = false;
+    }
+    file.text = std::move(text);
+    return file;
 }
 
-QByteArray encodeText(const QString& text, const TextFileFormat& format) {
-  QString withLineEnds = text;
-  if (format.lineEnd == LineEnd::CrLf) withLineEnds.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+QByteArray encodeText(const QString &text, const TextFileFormat &format) {
+    QString withLineEnds = text;
+    if (format.lineEnd == LineEnd::CrLf) withLineEnds.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 
-  // A Latin-1 file stays Latin-1 as long as every character fits; otherwise it becomes UTF-8
-  // rather than losing the characters that do not.
-  const bool fitsLatin1 = std::all_of(withLineEnds.cbegin(), withLineEnds.cend(),
-                                      [](QChar c) { return c.unicode() <= 0xFF; });
-  if (format.encoding == TextEncoding::Latin1 && fitsLatin1) return withLineEnds.toLatin1();
+    // A Latin-1 file stays Latin-1 as long as every character fits; otherwise it becomes UTF-8
+    // rather than losing the characters that do not.
+    const bool fitsLatin1 =
+        std::all_of(withLineEnds.cbegin(), withLineEnds.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+    if (format.encoding == TextEncoding::Latin1 && fitsLatin1) return withLineEnds.toLatin1();
 
-  QByteArray bytes = withLineEnds.toUtf8();
-  if (format.byteOrderMark) bytes.prepend(kUtf8Bom);
-  return bytes;
+    QByteArray bytes = withLineEnds.toUtf8();
+    if (format.byteOrderMark) bytes.prepend(kUtf8Bom);
+    return bytes;
 }
 
-std::optional<TextFile> readTextFile(const std::string& path, std::string* error) {
-  const std::optional<QByteArray> bytes = readFileBytes(path, error);
-  if (!bytes) return std::nullopt;
-  return decodeText(*bytes);
+std::optional<TextFile> readTextFile(const std::string &path, std::string *error) {
+    const std::optional<QByteArray> bytes = readFileBytes(path, error);
+    if (!bytes) return std::nullopt;
+    return decodeText(*bytes);
 }
 
-std::optional<QByteArray> readFileBytes(const std::string& path, std::string* error) {
-  // A solution, a project or a source may come from anywhere and name anything: the shared rule
-  // refuses devices, pipes and folders and reads no more than a source file can sensibly hold.
-  std::optional<std::string> bytes = files::readRegularFile(path, error);
-  if (!bytes) return std::nullopt;
-  return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
+std::optional<QByteArray> readFileBytes(const std::string &path, std::string *error) {
+    // A solution, a project or a source may come from anywhere and name anything: the shared rule
+    // refuses devices, pipes and folders and reads no more than a source file can sensibly hold.
+    std::optional<std::string> bytes = files::readRegularFile(path, error);
+    if (!bytes) return std::nullopt;
+    return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
 }
 
 namespace {
@@ -91,40 +92,40 @@ namespace {
 // would not do: its commit ignores a failed flush of its buffer (a small file is written only
 // then) and a failed fsync, and renames a short or empty file over the target; and a write that
 // stored only part of the bytes loses the system's reason ("Unknown error").
-std::optional<std::string> writeToDisk(QSaveFile& file, const QByteArray& bytes) {
-  const char* data = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(file.handle(), data, static_cast<std::size_t>(left));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return std::string(std::strerror(n < 0 ? errno : EIO));
-    data += n;
-    left -= n;
-  }
-  // EINVAL: a file system without fsync, nothing to wait for.
-  if (::fsync(file.handle()) != 0 && errno != EINVAL) return std::string(std::strerror(errno));
-  return std::nullopt;
+std::optional<std::string> writeToDisk(QSaveFile &file, const QByteArray &bytes) {
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(file.handle(), data, static_cast<std::size_t>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::string(std::strerror(n < 0 ? errno : EIO));
+        data += n;
+        left -= n;
+    }
+    // EINVAL: a file system without fsync, nothing to wait for.
+    if (::fsync(file.handle()) != 0 && errno != EINVAL) return std::string(std::strerror(errno));
+    return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
-bool writeFileSafely(const std::string& path, const QByteArray& bytes, std::string* error) {
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (error) *error = file.errorString().toStdString();
-    return false;
-  }
-  if (const std::optional<std::string> failure = writeToDisk(file, bytes)) {
-    if (error) *error = *failure;
-    file.cancelWriting();
-    file.commit();  // removes the temporary file; the target is untouched
-    return false;
-  }
-  if (!file.commit()) {
-    if (error) *error = file.errorString().toStdString();
-    return false;
-  }
-  return true;
+bool writeFileSafely(const std::string &path, const QByteArray &bytes, std::string *error) {
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString().toStdString();
+        return false;
+    }
+    if (const std::optional<std::string> failure = writeToDisk(file, bytes)) {
+        if (error) *error = *failure;
+        file.cancelWriting();
+        file.commit(); // removes the temporary file; the target is untouched
+        return false;
+    }
+    if (!file.commit()) {
+        if (error) *error = file.errorString().toStdString();
+        return false;
+    }
+    return true;
 }
 
-}  // namespace velmora::ide
+} // namespace velmora::ide

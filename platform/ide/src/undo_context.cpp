@@ -7,25 +7,28 @@
 namespace velmora::ide {
 
 bool UndoContext::open(std::string_view name) {
-  if (open_) return false;
-  open_ = true;
-  name_ = name;
-  return true;
+    if (open_) return false;
+    open_ = true;
+    name_ = name;
+    return true;
 }
 
 bool UndoContext::close() {
-  if (!open_) return false;
-  for (Document* document : joined_) document->endUndoGroup();
-  joined_.clear();
-  open_ = false;
-  name_.clear();
-  return true;
+    if (!open_) return false;
+    for (Document *document : joined_)
+        document->endUndoGroup();
+    joined_.clear();
+    open_ = false;
+    name_.clear();
+    return true;
 }
 
-void UndoContext::join(Document& document) { joined_.push_back(&document); }
-
-void UndoContext::leave(Document& document) {
-  joined_.erase(std::remove(joined_.begin(), joined_.end(), &document), joined_.end());
+void UndoContext::join(Document &document) {
+    joined_.push_back(&document);
 }
 
-}  // namespace velmora::ide
+void UndoContext::leave(Document &document) {
+    joined_.erase(std::remove(joined_.begin(), joined_.end(), &document), joined_.end());
+}
+
+} // namespace velmora::ide

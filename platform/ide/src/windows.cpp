@@ -3,51 +3,52 @@
 namespace velmora::ide {
 
 Windows::Windows() {
-  auto output = std::make_unique<Window>(WindowKind::Output, "Output");
-  output->output_ = std::make_unique<OutputWindow>();
-  windows_.push_back(std::move(output));
+    auto output = std::make_unique<Window>(WindowKind::Output, "Output");
+    output->output_ = std::make_unique<OutputWindow>();
+    windows_.push_back(std::move(output));
 }
 
-Window* Windows::item(int index) const {
-  if (index < 1 || index > count()) return nullptr;
-  return windows_[static_cast<std::size_t>(index - 1)].get();
+Window *Windows::item(int index) const {
+    if (index < 1 || index > count()) return nullptr;
+    return windows_[static_cast<std::size_t>(index - 1)].get();
 }
 
-Window* Windows::item(WindowKind kind) const {
-  for (const auto& window : windows_) {
-    if (window->kind() == kind) return window.get();
-  }
-  return nullptr;
+Window *Windows::item(WindowKind kind) const {
+    for (const auto &window : windows_) {
+        if (window->kind() == kind) return window.get();
+    }
+    return nullptr;
 }
 
-Window* Windows::item(std::string_view caption) const {
-  for (const auto& window : windows_) {
-    if (window->caption() == caption) return window.get();
-  }
-  return nullptr;
+Window *Windows::item(std::string_view caption) const {
+    for (const auto &window : windows_) {
+        if (window->caption() == caption) return window.get();
+    }
+    return nullptr;
 }
 
-com::Status Windows::createToolWindow(AddIn&, std::string_view progId, std::string_view caption,
-                                      std::string_view positionGuid, Window** window, com::IDispatch** control) {
-  if (window) *window = nullptr;
-  if (control) *control = nullptr;
-  com::ComPtr<com::IUnknown> object;
-  com::Status created = registry_.CreateInstance(progId, com::IUnknown::kIid, object.PutVoid());
-  if (!created.ok()) return created;
+com::Status Windows::createToolWindow(AddIn &, std::string_view progId, std::string_view caption,
+                                      std::string_view positionGuid, Window **window,
+                                      com::IDispatch **control) {
+    if (window) *window = nullptr;
+    if (control) *control = nullptr;
+    com::ComPtr<com::IUnknown> object;
+    com::Status created = registry_.CreateInstance(progId, com::IUnknown::kIid, object.PutVoid());
+    if (!created.ok()) return created;
 
-  auto tool = std::make_unique<Window>(WindowKind::Tool, std::string(caption));
-  tool->controlObject_ = object;
-  tool->control_ = object.As<com::IDispatch>();
-  tool->positionGuid_ = positionGuid;
-  tool->inPlace_ = object.As<IInPlaceControl>();
-  if (tool->inPlace_) tool->inPlace_->InPlaceActivate(site_);
-  if (control && tool->control_) {
-    *control = tool->control_.Get();
-    (*control)->AddRef();
-  }
-  if (window) *window = tool.get();
-  windows_.push_back(std::move(tool));
-  return created;
+    auto tool = std::make_unique<Window>(WindowKind::Tool, std::string(caption));
+    tool->controlObject_ = object;
+    tool->control_ = object.As<com::IDispatch>();
+    tool->positionGuid_ = positionGuid;
+    tool->inPlace_ = object.As<IInPlaceControl>();
+    if (tool->inPlace_) tool->inPlace_->InPlaceActivate(site_);
+    if (control && tool->control_) {
+        *control = tool->control_.Get();
+        (*control)->AddRef();
+    }
+    if (window) *window = tool.get();
+    windows_.push_back(std::move(tool));
+    return created;
 }
 
-}  // namespace velmora::ide
+} // namespace velmora::ide

@@ -13,32 +13,34 @@
 namespace velmora::ide::testing {
 
 class IdeFixture : public ::testing::Test {
- protected:
-  std::string path(const std::string& name) const { return folder_.filePath(QString::fromStdString(name)).toStdString(); }
+  protected:
+    std::string path(const std::string &name) const {
+        return folder_.filePath(QString::fromStdString(name)).toStdString();
+    }
 
-  std::string writeFile(const std::string& name, const QByteArray& bytes) const {
-    const std::string full = path(name);
-    QFile file(QString::fromStdString(full));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return full;
-  }
+    std::string writeFile(const std::string &name, const QByteArray &bytes) const {
+        const std::string full = path(name);
+        QFile file(QString::fromStdString(full));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return full;
+    }
 
-  QByteArray readFile(const std::string& full) const {
-    QFile file(QString::fromStdString(full));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << full;
-    return file.readAll();
-  }
+    QByteArray readFile(const std::string &full) const {
+        QFile file(QString::fromStdString(full));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << full;
+        return file.readAll();
+    }
 
-  // Writes the text to a file and opens it as a document.
-  Document& open(const QByteArray& bytes, const std::string& name = "file.c") {
-    Document* document = ide_.itemOperations().openFile(writeFile(name, bytes));
-    EXPECT_NE(document, nullptr);
-    return *document;
-  }
+    // Writes the text to a file and opens it as a document.
+    Document &open(const QByteArray &bytes, const std::string &name = "file.c") {
+        Document *document = ide_.itemOperations().openFile(writeFile(name, bytes));
+        EXPECT_NE(document, nullptr);
+        return *document;
+    }
 
-  QTemporaryDir folder_;
-  Ide ide_;
+    QTemporaryDir folder_;
+    Ide ide_;
 };
 
-}  // namespace velmora::ide::testing
+} // namespace velmora::ide::testing

@@ -7,38 +7,36 @@
 namespace velmora::ide::testing {
 
 class SolutionFixture : public IdeFixture {
- protected:
-  void writeDemo() {
-    QDir(folder_.path()).mkpath("crossing/src");
-    QDir(folder_.path()).mkpath("tools");
-    writeFile("demo.vmsln",
-              "# the demo\r\n"
-              "velmora solution 1\r\n"
-              "\r\n"
-              "project crossing/crossing.vmproj\r\n"
-              "  folder Docs\r\n"
-              "project tools/tools.vmproj\r\n"
-              "startup crossing/crossing.vmproj\r\n");
-    writeFile("crossing/crossing.vmproj",
-              "velmora project 1\n"
-              "name Crossing\n"
-              "file main.c\n"
-              "folder Source Files\n"
-              "    file src/Lamp.c\n"
-              "    folder Headers\n"
-              "        file src/Lamp.h\n"
-              "    end\n"
-              "end\n"
-              "file notes.txt\n");
-    writeFile("tools/tools.vmproj", "velmora project 1\nname Tools\n");
-  }
+  protected:
+    void writeDemo() {
+        QDir(folder_.path()).mkpath("crossing/src");
+        QDir(folder_.path()).mkpath("tools");
+        writeFile("demo.vmsln", "# the demo\r\n"
+                                "velmora solution 1\r\n"
+                                "\r\n"
+                                "project crossing/crossing.vmproj\r\n"
+                                "  folder Docs\r\n"
+                                "project tools/tools.vmproj\r\n"
+                                "startup crossing/crossing.vmproj\r\n");
+        writeFile("crossing/crossing.vmproj", "velmora project 1\n"
+                                              "name Crossing\n"
+                                              "file main.c\n"
+                                              "folder Source Files\n"
+                                              "    file src/Lamp.c\n"
+                                              "    folder Headers\n"
+                                              "        file src/Lamp.h\n"
+                                              "    end\n"
+                                              "end\n"
+                                              "file notes.txt\n");
+        writeFile("tools/tools.vmproj", "velmora project 1\nname Tools\n");
+    }
 
-  void openDemo() {
-    writeDemo();
-    ide_.solution().open(path("demo.vmsln"));
-  }
+    void openDemo() {
+        writeDemo();
+        ide_.solution().open(path("demo.vmsln"));
+    }
 
-  Project& project(int index) { return *ide_.solution().projects().item(index); }
+    Project &project(int index) { return *ide_.solution().projects().item(index); }
 };
 
-}  // namespace velmora::ide::testing
+} // namespace velmora::ide::testing

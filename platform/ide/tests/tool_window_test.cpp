@@ -10,60 +10,61 @@ namespace velmora::ide::testing {
 namespace {
 
 class ToolWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    com::ClassRegistry registry(folder_.filePath("classes.reg").toStdString());
-    const com::Status registered = registry.Register(VELMORA_TEST_CONTROL_SERVER);
-    ASSERT_TRUE(registered.ok()) << registered.message;
-    ide_.windows().setClassRegistry(registry);
-  }
+  protected:
+    void SetUp() override {
+        com::ClassRegistry registry(folder_.filePath("classes.reg").toStdString());
+        const com::Status registered = registry.Register(VELMORA_TEST_CONTROL_SERVER);
+        ASSERT_TRUE(registered.ok()) << registered.message;
+        ide_.windows().setClassRegistry(registry);
+    }
 
-  QTemporaryDir folder_;
-  Ide ide_;
-  AddIn& addIn_ = ide_.addIns().add("Lumbrix.Connect");
+    QTemporaryDir folder_;
+    Ide ide_;
+    AddIn &addIn_ = ide_.addIns().add("Lumbrix.Connect");
 };
 
 TEST_F(ToolWindowTest, TheControlComesWithItsDispatchInterfaceInAHiddenWindow) {
-  Window* window = nullptr;
-  com::IDispatch* control = nullptr;
-  const com::Status created =
-      ide_.windows().createToolWindow(addIn_, "Velmora.TestControl", "Velmora", "{00000000-0000-0000-0000-000000000001}",
-                                      &window, &control);
-  ASSERT_TRUE(created.ok()) << created.message;
-  ASSERT_NE(window, nullptr);
-  ASSERT_NE(control, nullptr);
-  EXPECT_EQ(window->object(), control);
-  EXPECT_EQ(window->caption(), "Velmora");
-  EXPECT_EQ(window->kind(), WindowKind::Tool);
-  EXPECT_FALSE(window->visible());
-  EXPECT_EQ(ide_.windows().item("Velmora"), window);
-  window->setVisible(true);
-  window->close();  // the user closes it: hidden, still there
-  EXPECT_FALSE(window->visible());
-  EXPECT_EQ(ide_.windows().count(), 2);
-  control->Release();
+    Window *window = nullptr;
+    com::IDispatch *control = nullptr;
+    const com::Status created =
+        ide_.windows().createToolWindow(addIn_, "Velmora.TestControl", "Velmora",
+                                        "{00000000-0000-0000-0000-000000000001}", &window, &control);
+    ASSERT_TRUE(created.ok()) << created.message;
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(window->object(), control);
+    EXPECT_EQ(window->caption(), "Velmora");
+    EXPECT_EQ(window->kind(), WindowKind::Tool);
+    EXPECT_FALSE(window->visible());
+    EXPECT_EQ(ide_.windows().item("Velmora"), window);
+    window->setVisible(true);
+    window->close(); // the user closes it: hidden, still there
+    EXPECT_FALSE(window->visible());
+    EXPECT_EQ(ide_.windows().count(), 2);
+    control->Release();
 }
 
 TEST_F(ToolWindowTest, AnObjectWithoutDispatchGivesAWindowWithoutControl) {
-  Window* window = nullptr;
-  com::IDispatch* control = reinterpret_cast<com::IDispatch*>(&window);  // must be cleared
-  const com::Status created =
-      ide_.windows().createToolWindow(addIn_, "Velmora.TestPlainObject", "Velmora", "", &window, &control);
-  ASSERT_TRUE(created.ok()) << created.message;
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(control, nullptr);
-  EXPECT_EQ(window->object(), nullptr);
+    Window *window = nullptr;
+    com::IDispatch *control = reinterpret_cast<com::IDispatch *>(&window); // must be cleared
+    const com::Status created =
+        ide_.windows().createToolWindow(addIn_, "Velmora.TestPlainObject", "Velmora", "", &window, &control);
+    ASSERT_TRUE(created.ok()) << created.message;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(control, nullptr);
+    EXPECT_EQ(window->object(), nullptr);
 }
 
 TEST_F(ToolWindowTest, AnUnknownProgIdGivesItsErrorAndNoWindow) {
-  Window* window = reinterpret_cast<Window*>(this);
-  com::IDispatch* control = nullptr;
-  const com::Status created = ide_.windows().createToolWindow(addIn_, "Nobody.Here", "Velmora", "", &window, &control);
-  EXPECT_FALSE(created.ok());
-  EXPECT_EQ(created.hr, com::REGDB_E_CLASSNOTREG);
-  EXPECT_EQ(window, nullptr);
-  EXPECT_EQ(ide_.windows().count(), 1);  // the Output window alone
+    Window *window = reinterpret_cast<Window *>(this);
+    com::IDispatch *control = nullptr;
+    const com::Status created =
+        ide_.windows().createToolWindow(addIn_, "Nobody.Here", "Velmora", "", &window, &control);
+    EXPECT_FALSE(created.ok());
+    EXPECT_EQ(created.hr, com::REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(ide_.windows().count(), 1); // the Output window alone
 }
 
-}  // namespace
-}  // namespace velmora::ide::testing
+} // namespace
+} // namespace velmora::ide::testing

@@ -258,8 +258,8 @@ const AllowedFunction *Server::Resolve(const InvokeRequest &request) const {
     if (request.library.find('\0') != std::string::npos || request.function.find('\0') != std::string::npos)
         return nullptr;
     for (const AllowedFunction &allowed : options_.allowed)
-        if (vbase::EqualsIgnoringCase(allowed.library, request.library) && allowed.function == request.function &&
-            allowed.mode == request.mode)
+        if (vbase::EqualsIgnoringCase(allowed.library, request.library) &&
+            allowed.function == request.function && allowed.mode == request.mode)
             return &allowed;
     return nullptr;
 }

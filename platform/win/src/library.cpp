@@ -52,6 +52,8 @@ BOOL FreeLibrary(HMODULE module) {
     return TRUE;
 }
 
-std::string LastLibraryError() { return t_libraryError; }
+std::string LastLibraryError() {
+    return t_libraryError;
+}
 
 } // namespace vwin

@@ -19,10 +19,16 @@ BOOL Fail(DWORD error) {
 using detail::CurrentQueue;
 using detail::FindLocalWindow;
 
-DWORD GetLastError() { return t_lastError; }
-void SetLastError(DWORD error) { t_lastError = error; }
+DWORD GetLastError() {
+    return t_lastError;
+}
+void SetLastError(DWORD error) {
+    t_lastError = error;
+}
 
-DWORD GetCurrentThreadId() { return CurrentQueue().ThreadId(); }
+DWORD GetCurrentThreadId() {
+    return CurrentQueue().ThreadId();
+}
 
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
     detail::ThreadQueue *queue = detail::FindQueue(threadId);
@@ -30,7 +36,9 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
     return TRUE;
 }
 
-void PostQuitMessage(int exitCode) { CurrentQueue().PostQuit(exitCode); }
+void PostQuitMessage(int exitCode) {
+    CurrentQueue().PostQuit(exitCode);
+}
 
 BOOL GetMessage(MSG *msg, HWND filter, UINT min, UINT max) {
     if (msg == nullptr) {
@@ -45,7 +53,9 @@ BOOL PeekMessage(MSG *msg, HWND filter, UINT min, UINT max, UINT removeFlags) {
     return CurrentQueue().Peek(msg, filter, min, max, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
-BOOL TranslateMessage(const MSG *) { return FALSE; }
+BOOL TranslateMessage(const MSG *) {
+    return FALSE;
+}
 
 LRESULT DispatchMessage(const MSG *msg) {
     if (msg == nullptr) return 0;
@@ -58,7 +68,9 @@ LRESULT DispatchMessage(const MSG *msg) {
     return detail::CallProcedure(*window, msg->message, msg->wParam, msg->lParam);
 }
 
-int QueueFd() { return CurrentQueue().Fd(); }
+int QueueFd() {
+    return CurrentQueue().Fd();
+}
 
 BOOL PumpMessages(int *exitCode) {
     MSG msg;
@@ -73,7 +85,9 @@ BOOL PumpMessages(int *exitCode) {
     return TRUE;
 }
 
-long MsUntilNextTimer() { return CurrentQueue().MsUntilNextTimer(); }
+long MsUntilNextTimer() {
+    return CurrentQueue().MsUntilNextTimer();
+}
 
 BOOL SendMessageChecked(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT *result) {
     LRESULT ignored = 0;

@@ -18,12 +18,12 @@ bool WriteFully(int fd, const uint8_t *header, size_t headerSize, const uint8_t 
 
 // Reads a stream through a buffer, so that a small request takes one system call.
 class BufferedReader {
-public:
+  public:
     explicit BufferedReader(int fd) : fd_(fd) {}
     // Exactly n bytes; false at the end of the stream or on an error.
     bool Read(uint8_t *buffer, size_t n);
 
-private:
+  private:
     static constexpr int kLooksBeforeBlocking = 128;
     // One receive into the buffer, looking a few times before blocking; recv's result.
     ssize_t Fill();

@@ -134,7 +134,8 @@ void ThreadQueue::Close() {
         timers_.clear();
         UpdateSignalsLocked();
     }
-    for (SentMessage *message : pending) message->sender->Complete(message);
+    for (SentMessage *message : pending)
+        message->sender->Complete(message);
 }
 
 void ThreadQueue::PostQuit(int exitCode) {
@@ -214,7 +215,8 @@ void ThreadQueue::WaitForChangeLocked(Lock &lock) {
         return;
     }
     uint64_t due = timers_.front().dueMs;
-    for (const Timer &timer : timers_) due = std::min(due, timer.dueMs);
+    for (const Timer &timer : timers_)
+        due = std::min(due, timer.dueMs);
     const uint64_t now = NowMs();
     if (due > now) wake_.wait_for(lock, std::chrono::milliseconds(due - now));
 }
@@ -340,7 +342,8 @@ long ThreadQueue::MsUntilNextTimer() {
     std::lock_guard lock(mutex_);
     if (timers_.empty()) return -1;
     uint64_t due = timers_.front().dueMs;
-    for (const Timer &timer : timers_) due = std::min(due, timer.dueMs);
+    for (const Timer &timer : timers_)
+        due = std::min(due, timer.dueMs);
     const uint64_t now = NowMs();
     return due > now ? static_cast<long>(due - now) : 0;
 }
@@ -370,9 +373,11 @@ void WakeAllQueues() {
     std::vector<std::shared_ptr<ThreadQueue>> queues;
     {
         std::lock_guard lock(Registry().mutex);
-        for (auto &entry : Registry().queues) queues.push_back(entry.second);
+        for (auto &entry : Registry().queues)
+            queues.push_back(entry.second);
     }
-    for (auto &queue : queues) queue->Wake();
+    for (auto &queue : queues)
+        queue->Wake();
 }
 
 } // namespace vwin::detail

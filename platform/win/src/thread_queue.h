@@ -26,8 +26,8 @@ struct SentMessage {
     WPARAM wParam = 0;
     LPARAM lParam = 0;
     LRESULT result = 0;
-    bool handled = false; // the window procedure ran
-    bool done = false;    // guarded by the sender's queue lock
+    bool handled = false;              // the window procedure ran
+    bool done = false;                 // guarded by the sender's queue lock
     std::atomic<bool> doneSoon{false}; // the same, readable without the lock while spinning
     ThreadQueue *sender = nullptr;
 };
@@ -42,7 +42,7 @@ struct Timer {
 };
 
 class ThreadQueue {
-public:
+  public:
     explicit ThreadQueue(DWORD threadId) : threadId_(threadId) {}
     ~ThreadQueue();
     ThreadQueue(const ThreadQueue &) = delete;
@@ -78,7 +78,7 @@ public:
     void KillWindowTimers(HWND hWnd);
     long MsUntilNextTimer();
 
-private:
+  private:
     using Lock = std::unique_lock<std::mutex>;
     // What Get and Peek share: the first matching message, or false. Runs under the lock.
     bool TakeLocked(MSG *msg, HWND filter, UINT min, UINT max, bool remove, int *result);
@@ -97,7 +97,7 @@ private:
     bool quitPending_ = false;
     int quitCode_ = 0;
     bool closed_ = false;
-    int waiting_ = 0; // owner waiting on wake_: only then do posts notify
+    int waiting_ = 0;                   // owner waiting on wake_: only then do posts notify
     std::atomic<uint32_t> arrivals_{0}; // posted and sent messages so far, read while spinning
     std::vector<Timer> timers_;
     UINT_PTR nextThreadTimerId_ = 1;

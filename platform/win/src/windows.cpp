@@ -77,7 +77,9 @@ void Destroy(const std::shared_ptr<Window> &window) {
 
 } // namespace
 
-bool IsLocalHandle(HWND hWnd) { return hWnd != nullptr && HandleProcessId(hWnd) == ThisProcess(); }
+bool IsLocalHandle(HWND hWnd) {
+    return hWnd != nullptr && HandleProcessId(hWnd) == ThisProcess();
+}
 
 std::shared_ptr<Window> FindLocalWindow(HWND hWnd) {
     if (!IsLocalHandle(hWnd)) return nullptr;

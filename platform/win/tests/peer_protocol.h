@@ -17,7 +17,8 @@ enum : ULONG_PTR {
 
 inline LRESULT Checksum(const void *data, size_t size) {
     LRESULT sum = static_cast<LRESULT>(size) * 1000;
-    for (size_t i = 0; i < size; ++i) sum += static_cast<const uint8_t *>(data)[i];
+    for (size_t i = 0; i < size; ++i)
+        sum += static_cast<const uint8_t *>(data)[i];
     return sum;
 }
 

@@ -20,7 +20,8 @@ TEST(SharedSection, IsZeroFilledPrivateAndMappedOncePerProcess) {
     EXPECT_EQ(vwin::MapSharedSection("zeroes", 32), first);
     EXPECT_EQ(vwin::MapSharedSection("zeroes", 128), nullptr) << "larger than the mapping";
     const auto *bytes = static_cast<const unsigned char *>(first);
-    for (int i = 0; i < 64; ++i) ASSERT_EQ(bytes[i], 0) << i;
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ(bytes[i], 0) << i;
 
     struct stat info {};
     ASSERT_EQ(stat((vtesting::ProcessTestHome() + "/shared").c_str(), &info), 0);

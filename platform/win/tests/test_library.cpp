@@ -1,2 +1,4 @@
 // A library for the loader tests to load.
-extern "C" __attribute__((visibility("default"))) int vwin_test_answer() { return 42; }
+extern "C" __attribute__((visibility("default"))) int vwin_test_answer() {
+    return 42;
+}

@@ -16,11 +16,12 @@ void RecordTimer(HWND, UINT message, UINT_PTR id, DWORD) {
 // Takes every message that is due now and dispatches it; PeekMessage never waits.
 void DispatchDue() {
     MSG msg;
-    while (vwin::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) vwin::DispatchMessage(&msg);
+    while (vwin::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        vwin::DispatchMessage(&msg);
 }
 
 class Timers : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_fired.clear(); }
     vwin::ManualClock clock_{1000};
 };
@@ -64,7 +65,8 @@ TEST_F(Timers, RepeatingTimerFiresEachIntervalUntilKilled) {
 TEST_F(Timers, WindowTimersReachTheProcedureAndDieWithTheWindow) {
     static std::vector<WPARAM> seen;
     seen.clear();
-    WNDCLASS cls{0, [](HWND, UINT m, WPARAM w, LPARAM) -> LRESULT {
+    WNDCLASS cls{0,
+                 [](HWND, UINT m, WPARAM w, LPARAM) -> LRESULT {
                      if (m == WM_TIMER) seen.push_back(w);
                      return 0;
                  },

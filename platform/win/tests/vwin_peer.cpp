@@ -21,16 +21,22 @@ LRESULT Serve(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_COPYDATA) return vwin::DefWindowProc(hWnd, message, wParam, lParam);
     auto *copy = reinterpret_cast<COPYDATASTRUCT *>(lParam);
     switch (copy->dwData) {
-    case peer::kChecksum: return peer::Checksum(copy->lpData, copy->cbData);
+    case peer::kChecksum:
+        return peer::Checksum(copy->lpData, copy->cbData);
     case peer::kCallBack: {
         // Send the same bytes back to the sending window while the sender waits for us.
         COPYDATASTRUCT back{peer::kChecksum, copy->cbData, copy->lpData};
-        return vwin::SendMessage(reinterpret_cast<HWND>(wParam), WM_COPYDATA,
-                                 reinterpret_cast<WPARAM>(hWnd), reinterpret_cast<LPARAM>(&back)) + 1;
+        return vwin::SendMessage(reinterpret_cast<HWND>(wParam), WM_COPYDATA, reinterpret_cast<WPARAM>(hWnd),
+                                 reinterpret_cast<LPARAM>(&back)) +
+               1;
     }
-    case peer::kQuit: vwin::PostQuitMessage(0); return 77;
-    case peer::kDie: _exit(3);
-    default: return -1;
+    case peer::kQuit:
+        vwin::PostQuitMessage(0);
+        return 77;
+    case peer::kDie:
+        _exit(3);
+    default:
+        return -1;
     }
 }
 
@@ -51,7 +57,8 @@ int RunServer() {
     std::printf("%s\n", text);
     std::fflush(stdout);
     MSG msg;
-    while (vwin::GetMessage(&msg) > 0) vwin::DispatchMessage(&msg);
+    while (vwin::GetMessage(&msg) > 0)
+        vwin::DispatchMessage(&msg);
     vwin::DestroyWindow(hWnd);
     return 0;
 }
@@ -70,7 +77,8 @@ int WriteSection(const char *name, int index, uint32_t value) {
 int main(int argc, char **argv) {
     if (argc == 2 && std::strcmp(argv[1], "serve") == 0) return RunServer();
     if (argc == 5 && std::strcmp(argv[1], "section") == 0) {
-        return WriteSection(argv[2], std::atoi(argv[3]), static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 10)));
+        return WriteSection(argv[2], std::atoi(argv[3]),
+                            static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 10)));
     }
     std::fprintf(stderr, "usage: vwin_peer serve | section NAME INDEX VALUE\n");
     return 2;

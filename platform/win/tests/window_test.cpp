@@ -18,15 +18,22 @@ LRESULT Logging(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         g_log.push_back(who + ":create");
         return reinterpret_cast<const CREATESTRUCT *>(lParam)->lpCreateParams == nullptr ? 0 : -1;
-    case WM_DESTROY: g_log.push_back(who + ":destroy"); return 0;
-    case WM_NCDESTROY: g_log.push_back(who + ":ncdestroy"); return 0;
-    case WM_USER: g_log.push_back(who + ":user" + std::to_string(wParam)); return 100 + static_cast<LRESULT>(wParam);
-    default: return vwin::DefWindowProc(hWnd, message, wParam, lParam);
+    case WM_DESTROY:
+        g_log.push_back(who + ":destroy");
+        return 0;
+    case WM_NCDESTROY:
+        g_log.push_back(who + ":ncdestroy");
+        return 0;
+    case WM_USER:
+        g_log.push_back(who + ":user" + std::to_string(wParam));
+        return 100 + static_cast<LRESULT>(wParam);
+    default:
+        return vwin::DefWindowProc(hWnd, message, wParam, lParam);
     }
 }
 
 class Windows : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_log.clear();
         WNDCLASS cls{0, Logging, "TestWindow"};
@@ -54,8 +61,8 @@ TEST_F(Windows, CreateSendsCreateAndDestroySendsDestroyThenChildrenThenNcDestroy
     EXPECT_EQ(vwin::GetParent(child), parent);
     EXPECT_TRUE(vwin::IsWindow(child));
     ASSERT_TRUE(vwin::DestroyWindow(parent));
-    EXPECT_EQ(g_log, (std::vector<std::string>{"p:create", "c:create", "p:destroy", "c:destroy", "c:ncdestroy",
-                                               "p:ncdestroy"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p:create", "c:create", "p:destroy", "c:destroy",
+                                               "c:ncdestroy", "p:ncdestroy"}));
     EXPECT_FALSE(vwin::IsWindow(parent));
     EXPECT_FALSE(vwin::IsWindow(child));
 }

@@ -8,20 +8,20 @@
 namespace velmora::ide {
 
 class Clipboard {
- public:
-  virtual ~Clipboard() = default;
-  // The clipboard's text, or nothing when it holds no text.
-  virtual std::optional<std::string> text() const = 0;
-  virtual void setText(std::string text) = 0;
+  public:
+    virtual ~Clipboard() = default;
+    // The clipboard's text, or nothing when it holds no text.
+    virtual std::optional<std::string> text() const = 0;
+    virtual void setText(std::string text) = 0;
 };
 
 class MemoryClipboard final : public Clipboard {
- public:
-  std::optional<std::string> text() const override { return text_; }
-  void setText(std::string text) override { text_ = std::move(text); }
+  public:
+    std::optional<std::string> text() const override { return text_; }
+    void setText(std::string text) override { text_ = std::move(text); }
 
- private:
-  std::optional<std::string> text_;
+  private:
+    std::optional<std::string> text_;
 };
 
-}  // namespace velmora::ide
+} // namespace velmora::ide

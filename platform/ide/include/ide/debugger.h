@@ -10,19 +10,19 @@ class Events;
 enum class DebugMode { Design = 1, Break = 2, Run = 3 };
 
 class Debugger {
- public:
-  explicit Debugger(Events& events) : events_(events) {}
+  public:
+    explicit Debugger(Events &events) : events_(events) {}
 
-  DebugMode currentMode() const { return mode_; }
-  void go();        // start debugging, or go on from break mode
-  void breakAll();  // break mode; nothing in design mode
-  void stop();      // back to design mode
+    DebugMode currentMode() const { return mode_; }
+    void go();       // start debugging, or go on from break mode
+    void breakAll(); // break mode; nothing in design mode
+    void stop();     // back to design mode
 
- private:
-  void setMode(DebugMode mode);
+  private:
+    void setMode(DebugMode mode);
 
-  Events& events_;
-  DebugMode mode_ = DebugMode::Design;
+    Events &events_;
+    DebugMode mode_ = DebugMode::Design;
 };
 
-}  // namespace velmora::ide
+} // namespace velmora::ide

@@ -16,97 +16,97 @@ namespace velmora::ide {
 class Ide;
 
 class Document {
- public:
-  // Use ItemOperations::openFile: a document belongs to the IDE's list of documents.
-  Document(Ide& ide, std::string fullName, TextFile content);
-  ~Document();
-  Document(const Document&) = delete;
-  Document& operator=(const Document&) = delete;
+  public:
+    // Use ItemOperations::openFile: a document belongs to the IDE's list of documents.
+    Document(Ide &ide, std::string fullName, TextFile content);
+    ~Document();
+    Document(const Document &) = delete;
+    Document &operator=(const Document &) = delete;
 
-  const std::string& fullName() const { return fullName_; }  // the file's path, "/" separated
-  std::string name() const;                                   // the file name without folder
-  std::string_view kind() const { return "Text"; }
-  bool isOpen() const { return open_; }
+    const std::string &fullName() const { return fullName_; } // the file's path, "/" separated
+    std::string name() const;                                 // the file name without folder
+    std::string_view kind() const { return "Text"; }
+    bool isOpen() const { return open_; }
 
-  // True while the buffer matches the file it was last read from or saved to.
-  bool saved() const;
+    // True while the buffer matches the file it was last read from or saved to.
+    bool saved() const;
 
-  // Writes the buffer to path (its own file when empty) without ever leaving a half-written file:
-  // on failure the file on disk is as it was, the document stays unsaved and false comes back,
-  // with the reason in *error ("/src/a.c: cannot be written: No space left on device").
-  // Saving under another path makes that the document's file; a path that another open document
-  // has is refused. Raises DocumentSaved on success.
-  bool save(std::string_view path = {}, std::string* error = nullptr);
+    // Writes the buffer to path (its own file when empty) without ever leaving a half-written file:
+    // on failure the file on disk is as it was, the document stays unsaved and false comes back,
+    // with the reason in *error ("/src/a.c: cannot be written: No space left on device").
+    // Saving under another path makes that the document's file; a path that another open document
+    // has is refused. Raises DocumentSaved on success.
+    bool save(std::string_view path = {}, std::string *error = nullptr);
 
-  // Makes this the IDE's active document.
-  void activate();
+    // Makes this the IDE's active document.
+    void activate();
 
-  TextSelection& selection() { return selection_; }
+    TextSelection &selection() { return selection_; }
 
-  bool undo();
-  bool redo();
+    bool undo();
+    bool redo();
 
-  // The whole text with "\n" line breaks, and the number of lines (a text that ends with a line
-  // break has an empty last line).
-  std::string text() const;
-  int lineCount() const;
-  LineEnd lineEnd() const { return format_.lineEnd; }
+    // The whole text with "\n" line breaks, and the number of lines (a text that ends with a line
+    // break has an empty last line).
+    std::string text() const;
+    int lineCount() const;
+    LineEnd lineEnd() const { return format_.lineEnd; }
 
-  // The indentation unit that TextSelection::indent inserts.
-  const std::string& indentUnit() const { return indentUnit_; }
-  void setIndentUnit(std::string unit) { indentUnit_ = std::move(unit); }
+    // The indentation unit that TextSelection::indent inserts.
+    const std::string &indentUnit() const { return indentUnit_; }
+    void setIndentUnit(std::string unit) { indentUnit_ = std::move(unit); }
 
-  // The editor buffer, for views that show this document.
-  QTextDocument& textDocument() { return *buffer_; }
+    // The editor buffer, for views that show this document.
+    QTextDocument &textDocument() { return *buffer_; }
 
-  // Takes the file's text again when the file changed on disk since it was read or saved and
-  // the document has no unsaved changes (and is not in the middle of an undo context's step);
-  // the undo history starts afresh. True when it did.
-  bool reloadIfChangedOnDisk();
+    // Takes the file's text again when the file changed on disk since it was read or saved and
+    // the document has no unsaved changes (and is not in the middle of an undo context's step);
+    // the undo history starts afresh. True when it did.
+    bool reloadIfChangedOnDisk();
 
-  // Closes the document without saving (a host asks the user first). The object stays valid,
-  // without text, and every operation on it and its selection fails from then on.
-  void close();
+    // Closes the document without saving (a host asks the user first). The object stays valid,
+    // without text, and every operation on it and its selection fails from then on.
+    void close();
 
-  Ide& ide() const { return ide_; }
+    Ide &ide() const { return ide_; }
 
- private:
-  friend class TextSelection;
-  friend class UndoContext;
-  // Called before every edit: while an undo context is open, the document's edits from its
-  // first one on form one undo step, which the context ends when it closes.
-  void joinUndoContext();
-  void beginUndoGroup();
-  void endUndoGroup();
-  // The whole text with "\n" line breaks (positions match the buffer's), built once and kept
-  // until the buffer changes: a request's many searches then share one copy of the text.
-  const QString& plainText() const;
-  // Called after every change of the buffer: the kept text no longer holds.
-  void forgetPlainText() { plainTextKept_ = false; }
-  bool plainTextHolds() const;  // the kept text is the buffer's text now
-  // After the selection replaced `removed` characters at `from` with the text that now runs from
-  // `from` to `insertedEnd`: the kept text takes the same change when it held before the edit,
-  // which spares building it again for the next search.
-  void plainTextReplaced(bool heldBefore, int from, int removed, int insertedEnd);
-  QString textBetween(int from, int to) const;  // "\n" line breaks
-  void keepPlainText(QString text) const;
+  private:
+    friend class TextSelection;
+    friend class UndoContext;
+    // Called before every edit: while an undo context is open, the document's edits from its
+    // first one on form one undo step, which the context ends when it closes.
+    void joinUndoContext();
+    void beginUndoGroup();
+    void endUndoGroup();
+    // The whole text with "\n" line breaks (positions match the buffer's), built once and kept
+    // until the buffer changes: a request's many searches then share one copy of the text.
+    const QString &plainText() const;
+    // Called after every change of the buffer: the kept text no longer holds.
+    void forgetPlainText() { plainTextKept_ = false; }
+    bool plainTextHolds() const; // the kept text is the buffer's text now
+    // After the selection replaced `removed` characters at `from` with the text that now runs from
+    // `from` to `insertedEnd`: the kept text takes the same change when it held before the edit,
+    // which spares building it again for the next search.
+    void plainTextReplaced(bool heldBefore, int from, int removed, int insertedEnd);
+    QString textBetween(int from, int to) const; // "\n" line breaks
+    void keepPlainText(QString text) const;
 
-  Ide& ide_;
-  std::string fullName_;
-  TextFileFormat format_;
-  QByteArray diskDigest_;
-  std::unique_ptr<QTextDocument> buffer_;
-  TextSelection selection_;
-  std::string indentUnit_ = "\t";
-  bool open_ = true;
-  bool inUndoGroup_ = false;
-  QTextCursor undoGroupCursor_;
-  // The kept text and the buffer's revision and length it was built at; a change made on the
-  // buffer itself (a view's typing) moves one of them, and the text is built again.
-  mutable QString plainText_;
-  mutable bool plainTextKept_ = false;
-  mutable int plainTextRevision_ = 0;
-  mutable int plainTextLength_ = 0;
+    Ide &ide_;
+    std::string fullName_;
+    TextFileFormat format_;
+    QByteArray diskDigest_;
+    std::unique_ptr<QTextDocument> buffer_;
+    TextSelection selection_;
+    std::string indentUnit_ = "\t";
+    bool open_ = true;
+    bool inUndoGroup_ = false;
+    QTextCursor undoGroupCursor_;
+    // The kept text and the buffer's revision and length it was built at; a change made on the
+    // buffer itself (a view's typing) moves one of them, and the text is built again.
+    mutable QString plainText_;
+    mutable bool plainTextKept_ = false;
+    mutable int plainTextRevision_ = 0;
+    mutable int plainTextLength_ = 0;
 };
 
-}  // namespace velmora::ide
+} // namespace velmora::ide

@@ -13,50 +13,50 @@ namespace velmora::ide {
 class Ide;
 
 class Documents {
- public:
-  explicit Documents(Ide& ide) : ide_(ide) {}
-  Documents(const Documents&) = delete;
-  Documents& operator=(const Documents&) = delete;
+  public:
+    explicit Documents(Ide &ide) : ide_(ide) {}
+    Documents(const Documents &) = delete;
+    Documents &operator=(const Documents &) = delete;
 
-  int count() const { return static_cast<int>(open_.size()); }
-  Document* item(int index) const;  // from 1 to count(); nothing outside
-  Document* find(std::string_view path) const;  // the open document of that file
-  Document* activeDocument() const { return active_; }
-  // Saves every document with unsaved changes; false when one of them could not be saved
-  // (the others are saved all the same).
-  bool saveAll();
-  void closeAll();
+    int count() const { return static_cast<int>(open_.size()); }
+    Document *item(int index) const;             // from 1 to count(); nothing outside
+    Document *find(std::string_view path) const; // the open document of that file
+    Document *activeDocument() const { return active_; }
+    // Saves every document with unsaved changes; false when one of them could not be saved
+    // (the others are saved all the same).
+    bool saveAll();
+    void closeAll();
 
- private:
-  friend class Document;
-  friend class ItemOperations;
-  Document& add(std::unique_ptr<Document> document);
-  void detach(Document& document);
-  void setActive(Document& document) { active_ = &document; }
+  private:
+    friend class Document;
+    friend class ItemOperations;
+    Document &add(std::unique_ptr<Document> document);
+    void detach(Document &document);
+    void setActive(Document &document) { active_ = &document; }
 
-  Ide& ide_;
-  std::vector<std::unique_ptr<Document>> open_;
-  std::vector<std::unique_ptr<Document>> closed_;  // kept so that held pointers stay valid
-  Document* active_ = nullptr;
+    Ide &ide_;
+    std::vector<std::unique_ptr<Document>> open_;
+    std::vector<std::unique_ptr<Document>> closed_; // kept so that held pointers stay valid
+    Document *active_ = nullptr;
 };
 
 // How a file is shown; every kind opens the same text document here.
 enum class ViewKind { Primary, Code, TextView };
 
 class ItemOperations {
- public:
-  explicit ItemOperations(Ide& ide) : ide_(ide) {}
+  public:
+    explicit ItemOperations(Ide &ide) : ide_(ide) {}
 
-  bool isFileOpen(std::string_view path, ViewKind view = ViewKind::Primary) const;
-  // Opens the file as a text document, or finds it open, and makes it the active document.
-  // Nothing when the file cannot be read.
-  Document* openFile(std::string_view path, ViewKind view = ViewKind::Primary);
+    bool isFileOpen(std::string_view path, ViewKind view = ViewKind::Primary) const;
+    // Opens the file as a text document, or finds it open, and makes it the active document.
+    // Nothing when the file cannot be read.
+    Document *openFile(std::string_view path, ViewKind view = ViewKind::Primary);
 
-  const std::string& lastError() const { return lastError_; }
+    const std::string &lastError() const { return lastError_; }
 
- private:
-  Ide& ide_;
-  std::string lastError_;
+  private:
+    Ide &ide_;
+    std::string lastError_;
 };
 
-}  // namespace velmora::ide
+} // namespace velmora::ide

@@ -8,49 +8,47 @@
 
 namespace velmora::ide {
 
-using Cookie = unsigned;  // 0 is never a valid cookie
+using Cookie = unsigned; // 0 is never a valid cookie
 
-template <class Sink>
-class EventSource {
- public:
-  Cookie advise(Sink& sink) {
-    sinks_.push_back({++lastCookie_, &sink});
-    return lastCookie_;
-  }
-
-  // False when the cookie names no advised sink.
-  bool unadvise(Cookie cookie) {
-    auto found = std::find_if(sinks_.begin(), sinks_.end(),
-                              [cookie](const Entry& e) { return e.cookie == cookie; });
-    if (found == sinks_.end()) return false;
-    sinks_.erase(found);
-    return true;
-  }
-
-  std::size_t sinkCount() const { return sinks_.size(); }
-
-  // Calls notify(sink) for every advised sink.
-  template <class Notify>
-  void raise(Notify notify) {
-    const std::vector<Entry> snapshot = sinks_;
-    for (const Entry& entry : snapshot) {
-      if (stillAdvised(entry)) notify(*entry.sink);
+template <class Sink> class EventSource {
+  public:
+    Cookie advise(Sink &sink) {
+        sinks_.push_back({++lastCookie_, &sink});
+        return lastCookie_;
     }
-  }
 
- private:
-  struct Entry {
-    Cookie cookie;
-    Sink* sink;
-  };
+    // False when the cookie names no advised sink.
+    bool unadvise(Cookie cookie) {
+        auto found = std::find_if(sinks_.begin(), sinks_.end(),
+                                  [cookie](const Entry &e) { return e.cookie == cookie; });
+        if (found == sinks_.end()) return false;
+        sinks_.erase(found);
+        return true;
+    }
 
-  bool stillAdvised(const Entry& entry) const {
-    return std::any_of(sinks_.begin(), sinks_.end(),
-                       [&entry](const Entry& e) { return e.cookie == entry.cookie; });
-  }
+    std::size_t sinkCount() const { return sinks_.size(); }
 
-  std::vector<Entry> sinks_;
-  Cookie lastCookie_ = 0;
+    // Calls notify(sink) for every advised sink.
+    template <class Notify> void raise(Notify notify) {
+        const std::vector<Entry> snapshot = sinks_;
+        for (const Entry &entry : snapshot) {
+            if (stillAdvised(entry)) notify(*entry.sink);
+        }
+    }
+
+  private:
+    struct Entry {
+        Cookie cookie;
+        Sink *sink;
+    };
+
+    bool stillAdvised(const Entry &entry) const {
+        return std::any_of(sinks_.begin(), sinks_.end(),
+                           [&entry](const Entry &e) { return e.cookie == entry.cookie; });
+    }
+
+    std::vector<Entry> sinks_;
+    Cookie lastCookie_ = 0;
 };
 
-}  // namespace velmora::ide
+} // namespace velmora::ide

@@ -32,35 +32,35 @@ class VcItem;
 enum class IdeMode { Design = 1, Debug = 2 };
 
 class DocumentEventsSink {
- public:
-  virtual ~DocumentEventsSink() = default;
-  virtual void documentSaved(Document&) {}
+  public:
+    virtual ~DocumentEventsSink() = default;
+    virtual void documentSaved(Document &) {}
 };
 
 class SolutionEventsSink {
- public:
-  virtual ~SolutionEventsSink() = default;
-  virtual void opened() {}
-  virtual void afterClosing() {}
-  virtual void renamed(std::string_view /*oldName*/) {}
-  virtual void projectAdded(Project&) {}
-  virtual void projectRemoved(Project&) {}
-  virtual void projectRenamed(Project&, std::string_view /*oldName*/) {}
+  public:
+    virtual ~SolutionEventsSink() = default;
+    virtual void opened() {}
+    virtual void afterClosing() {}
+    virtual void renamed(std::string_view /*oldName*/) {}
+    virtual void projectAdded(Project &) {}
+    virtual void projectRemoved(Project &) {}
+    virtual void projectRenamed(Project &, std::string_view /*oldName*/) {}
 };
 
 class DteEventsSink {
- public:
-  virtual ~DteEventsSink() = default;
-  virtual void modeChanged(IdeMode /*lastMode*/) {}
+  public:
+    virtual ~DteEventsSink() = default;
+    virtual void modeChanged(IdeMode /*lastMode*/) {}
 };
 
 // The item is a file, a folder or a project (VcItem says which); the parent is the project or
 // folder that holds a file or folder, and nothing for a project.
 class VcProjectEngineEventsSink {
- public:
-  virtual ~VcProjectEngineEventsSink() = default;
-  virtual void itemAdded(VcItem& /*item*/, VcItem* /*parent*/) {}
-  virtual void itemRemoved(VcItem& /*item*/, VcItem* /*parent*/) {}
+  public:
+    virtual ~VcProjectEngineEventsSink() = default;
+    virtual void itemAdded(VcItem & /*item*/, VcItem * /*parent*/) {}
+    virtual void itemRemoved(VcItem & /*item*/, VcItem * /*parent*/) {}
 };
 
 using DocumentEvents = EventSource<DocumentEventsSink>;
@@ -69,19 +69,19 @@ using DteEvents = EventSource<DteEventsSink>;
 using VcProjectEngineEvents = EventSource<VcProjectEngineEventsSink>;
 
 class Events {
- public:
-  DocumentEvents& documentEvents() { return documentEvents_; }
-  SolutionEvents& solutionEvents() { return solutionEvents_; }
-  DteEvents& dteEvents() { return dteEvents_; }
-  // The C++ project engine's events under their object name "VCProjectEngineEventsObject";
-  // nothing for any other name.
-  VcProjectEngineEvents* getObject(std::string_view name);
+  public:
+    DocumentEvents &documentEvents() { return documentEvents_; }
+    SolutionEvents &solutionEvents() { return solutionEvents_; }
+    DteEvents &dteEvents() { return dteEvents_; }
+    // The C++ project engine's events under their object name "VCProjectEngineEventsObject";
+    // nothing for any other name.
+    VcProjectEngineEvents *getObject(std::string_view name);
 
- private:
-  DocumentEvents documentEvents_;
-  SolutionEvents solutionEvents_;
-  DteEvents dteEvents_;
-  VcProjectEngineEvents projectEngineEvents_;
+  private:
+    DocumentEvents documentEvents_;
+    SolutionEvents solutionEvents_;
+    DteEvents dteEvents_;
+    VcProjectEngineEvents projectEngineEvents_;
 };
 
-}  // namespace velmora::ide
+} // namespace velmora::ide

@@ -9,17 +9,17 @@
 namespace velmora::ide {
 
 class FileError : public std::runtime_error {
- public:
-  FileError(std::string file, int line, std::string message);
+  public:
+    FileError(std::string file, int line, std::string message);
 
-  const std::string& file() const { return file_; }
-  int line() const { return line_; }  // 0 when the error is not on one line
-  const std::string& message() const { return message_; }
+    const std::string &file() const { return file_; }
+    int line() const { return line_; } // 0 when the error is not on one line
+    const std::string &message() const { return message_; }
 
- private:
-  std::string file_;
-  int line_;
-  std::string message_;
+  private:
+    std::string file_;
+    int line_;
+    std::string message_;
 };
 
-}  // namespace velmora::ide
+} // namespace velmora::ide

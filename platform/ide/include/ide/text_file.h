@@ -16,31 +16,31 @@ enum class LineEnd { Lf, CrLf };
 enum class TextEncoding { Utf8, Latin1 };
 
 struct TextFileFormat {
-  TextEncoding encoding = TextEncoding::Utf8;
-  bool byteOrderMark = false;  // a UTF-8 byte order mark at the start
-  LineEnd lineEnd = LineEnd::Lf;
+    TextEncoding encoding = TextEncoding::Utf8;
+    bool byteOrderMark = false; // a UTF-8 byte order mark at the start
+    LineEnd lineEnd = LineEnd::Lf;
 };
 
 struct TextFile {
-  QString text;  // "\n" line breaks
-  TextFileFormat format;
-  QByteArray digest;  // of the file's bytes: tells whether the file changed since it was read
+    QString text; // "\n" line breaks
+    TextFileFormat format;
+    QByteArray digest; // of the file's bytes: tells whether the file changed since it was read
 };
 
-QByteArray digestOf(const QByteArray& bytes);
+QByteArray digestOf(const QByteArray &bytes);
 
 // The file's line end is that of its first line break ("\n" when it has none).
-TextFile decodeText(const QByteArray& bytes);
-QByteArray encodeText(const QString& text, const TextFileFormat& format);
+TextFile decodeText(const QByteArray &bytes);
+QByteArray encodeText(const QString &text, const TextFileFormat &format);
 
 // Nothing, with the reason in *error, when the file cannot be read.
-std::optional<TextFile> readTextFile(const std::string& path, std::string* error = nullptr);
+std::optional<TextFile> readTextFile(const std::string &path, std::string *error = nullptr);
 // The file's bytes as they are, or nothing (with the reason in *error) as readTextFile. Only a
 // regular file of at most 64 MiB is read: a device, a pipe or a folder is refused unread.
-std::optional<QByteArray> readFileBytes(const std::string& path, std::string* error = nullptr);
+std::optional<QByteArray> readFileBytes(const std::string &path, std::string *error = nullptr);
 
 // False, with the reason in *error, when the file could not be written (every write, the flush and
 // the sync to disk are checked before the new file replaces the old); the file is then as it was.
-bool writeFileSafely(const std::string& path, const QByteArray& bytes, std::string* error = nullptr);
+bool writeFileSafely(const std::string &path, const QByteArray &bytes, std::string *error = nullptr);
 
-}  // namespace velmora::ide
+} // namespace velmora::ide

@@ -21,89 +21,89 @@ namespace velmora::ide {
 class Document;
 
 enum class LineStart {
-  FirstText,    // the first character that is not a blank or a tab; column 1 on a line of blanks
-  FirstColumn,  // column 1
+    FirstText,   // the first character that is not a blank or a tab; column 1 on a line of blanks
+    FirstColumn, // column 1
 };
 
 class TextSelection {
- public:
-  explicit TextSelection(Document& document);
-  TextSelection(const TextSelection&) = delete;
-  TextSelection& operator=(const TextSelection&) = delete;
+  public:
+    explicit TextSelection(Document &document);
+    TextSelection(const TextSelection &) = delete;
+    TextSelection &operator=(const TextSelection &) = delete;
 
-  Document& document() const { return document_; }
+    Document &document() const { return document_; }
 
-  // Searches. findFromStart searches the whole document from its start; findForward searches
-  // from the caret towards the end of the document; findBackward searches the text before the
-  // start of the selection (the caret when there is none) for its last occurrence.
-  bool findFromStart(std::string_view text);
-  bool findForward(std::string_view text);
-  bool findBackward(std::string_view text);
+    // Searches. findFromStart searches the whole document from its start; findForward searches
+    // from the caret towards the end of the document; findBackward searches the text before the
+    // start of the selection (the caret when there is none) for its last occurrence.
+    bool findFromStart(std::string_view text);
+    bool findForward(std::string_view text);
+    bool findBackward(std::string_view text);
 
-  // The caret's position.
-  int currentLine() const;
-  int currentColumn() const;
-  int anchorLine() const;
-  int anchorColumn() const;
-  bool isEmpty() const;
+    // The caret's position.
+    int currentLine() const;
+    int currentColumn() const;
+    int anchorLine() const;
+    int anchorColumn() const;
+    bool isEmpty() const;
 
-  // Caret movement. Without extend the selection collapses at the new caret; with extend the
-  // anchor stays and the selection runs from the anchor to the new caret.
-  bool moveTo(int line, int column, bool extend = false);  // fails outside the document
-  bool endOfLine(bool extend = false);                       // end of the caret's line
-  bool startOfLine(LineStart where = LineStart::FirstText, bool extend = false);
-  bool endOfDocument(bool extend = false);                   // end of the last line
-  bool collapse();                                           // drop the anchor at the caret
-  // Caret to column 1 of the line; with select, the whole line is selected (as selectWholeLine).
-  bool gotoLine(int line, bool select = false);
+    // Caret movement. Without extend the selection collapses at the new caret; with extend the
+    // anchor stays and the selection runs from the anchor to the new caret.
+    bool moveTo(int line, int column, bool extend = false); // fails outside the document
+    bool endOfLine(bool extend = false);                    // end of the caret's line
+    bool startOfLine(LineStart where = LineStart::FirstText, bool extend = false);
+    bool endOfDocument(bool extend = false); // end of the last line
+    bool collapse();                         // drop the anchor at the caret
+    // Caret to column 1 of the line; with select, the whole line is selected (as selectWholeLine).
+    bool gotoLine(int line, bool select = false);
 
-  // Line selections: selectLineText selects the line from its first non-blank character to its
-  // end (no indentation, no line break; a line of blanks whole); selectWholeLine from column 1
-  // to its end.
-  bool selectLineText(int line);
-  bool selectWholeLine(int line);
+    // Line selections: selectLineText selects the line from its first non-blank character to its
+    // end (no indentation, no line break; a line of blanks whole); selectWholeLine from column 1
+    // to its end.
+    bool selectLineText(int line);
+    bool selectWholeLine(int line);
 
-  // The selected text ("\n" for line breaks).
-  std::string text() const;
+    // The selected text ("\n" for line breaks).
+    std::string text() const;
 
-  // Edits. Each is one step of the document's undo history (or part of the open undo context).
-  bool replace(std::string_view text);  // replaces the selection; the caret ends after the text
-  bool newLine();                       // a line break at the caret (replacing the selection)
-  bool indent();                        // one indentation unit at the caret
-  bool deleteSelection();               // removes the selected text; nothing when it is empty
-  bool deleteLine();                    // the selected text and the line break right after it
-  bool backspace();                     // the selection, else the character before the caret
-  bool cut();                           // the selection to the clipboard; fails when empty
-  bool paste();                         // the clipboard's text at the caret; fails without text
+    // Edits. Each is one step of the document's undo history (or part of the open undo context).
+    bool replace(std::string_view text); // replaces the selection; the caret ends after the text
+    bool newLine();                      // a line break at the caret (replacing the selection)
+    bool indent();                       // one indentation unit at the caret
+    bool deleteSelection();              // removes the selected text; nothing when it is empty
+    bool deleteLine();                   // the selected text and the line break right after it
+    bool backspace();                    // the selection, else the character before the caret
+    bool cut();                          // the selection to the clipboard; fails when empty
+    bool paste();                        // the clipboard's text at the caret; fails without text
 
- private:
-  friend class Document;
-  // A line selection not yet given to the cursor. Moving a QTextCursor lays out the line it
-  // lands on, which makes reading many lines through line selections slow; a line selection is
-  // therefore only noted, read from the buffer directly, and given to the cursor when another
-  // operation needs it. It holds while the buffer's revision and length are those it was noted
-  // at; a change made on the buffer directly meanwhile drops it.
-  struct NotedSelection {
-    int anchor;
-    int position;
-    int revision;
-    int length;
-  };
-  bool usable() const;
-  int positionOf(int line, int column) const;  // -1 outside the document
-  bool select(int anchor, int position);
-  void note(int anchor, int position);
-  const NotedSelection* noted() const;  // null when there is none or it no longer holds
-  void settle();                        // gives a noted selection to the cursor
-  void forgetNoted() { noted_.reset(); }
-  int anchorPosition() const;
-  int caretPosition() const;
-  bool insert(const QString& text);
-  bool removeRange(int from, int to);
+  private:
+    friend class Document;
+    // A line selection not yet given to the cursor. Moving a QTextCursor lays out the line it
+    // lands on, which makes reading many lines through line selections slow; a line selection is
+    // therefore only noted, read from the buffer directly, and given to the cursor when another
+    // operation needs it. It holds while the buffer's revision and length are those it was noted
+    // at; a change made on the buffer directly meanwhile drops it.
+    struct NotedSelection {
+        int anchor;
+        int position;
+        int revision;
+        int length;
+    };
+    bool usable() const;
+    int positionOf(int line, int column) const; // -1 outside the document
+    bool select(int anchor, int position);
+    void note(int anchor, int position);
+    const NotedSelection *noted() const; // null when there is none or it no longer holds
+    void settle();                       // gives a noted selection to the cursor
+    void forgetNoted() { noted_.reset(); }
+    int anchorPosition() const;
+    int caretPosition() const;
+    bool insert(const QString &text);
+    bool removeRange(int from, int to);
 
-  Document& document_;
-  QTextCursor cursor_;
-  std::optional<NotedSelection> noted_;
+    Document &document_;
+    QTextCursor cursor_;
+    std::optional<NotedSelection> noted_;
 };
 
-}  // namespace velmora::ide
+} // namespace velmora::ide

@@ -11,24 +11,24 @@ namespace velmora::ide {
 class Document;
 
 class UndoContext {
- public:
-  UndoContext() = default;
-  UndoContext(const UndoContext&) = delete;
-  UndoContext& operator=(const UndoContext&) = delete;
+  public:
+    UndoContext() = default;
+    UndoContext(const UndoContext &) = delete;
+    UndoContext &operator=(const UndoContext &) = delete;
 
-  bool open(std::string_view name);  // false when one is open already
-  bool close();                      // false when none is open
-  bool isOpen() const { return open_; }
-  const std::string& name() const { return name_; }
+    bool open(std::string_view name); // false when one is open already
+    bool close();                     // false when none is open
+    bool isOpen() const { return open_; }
+    const std::string &name() const { return name_; }
 
- private:
-  friend class Document;
-  void join(Document& document);
-  void leave(Document& document);
+  private:
+    friend class Document;
+    void join(Document &document);
+    void leave(Document &document);
 
-  bool open_ = false;
-  std::string name_;
-  std::vector<Document*> joined_;
+    bool open_ = false;
+    std::string name_;
+    std::vector<Document *> joined_;
 };
 
-}  // namespace velmora::ide
+} // namespace velmora::ide

@@ -19,7 +19,7 @@ void Sleep(DWORD ms);
 // thread's timers follow it: Advance wakes the sleepers and timers that became due.
 // At most one exists at a time; it is meant for tests.
 class ManualClock {
-public:
+  public:
     explicit ManualClock(uint64_t startMs = 0);
     ~ManualClock();
     ManualClock(const ManualClock &) = delete;
@@ -35,7 +35,7 @@ public:
     // Engine of Sleep under this clock.
     void SleepFor(uint64_t ms);
 
-private:
+  private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     uint64_t now_;

@@ -20,7 +20,9 @@ inline HWND MakeHandle(uint32_t processId, uint64_t serial) {
 inline uint32_t HandleProcessId(HWND hWnd) {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hWnd) >> kSerialBits);
 }
-inline uint64_t HandleSerial(HWND hWnd) { return reinterpret_cast<uintptr_t>(hWnd) & kSerialMask; }
+inline uint64_t HandleSerial(HWND hWnd) {
+    return reinterpret_cast<uintptr_t>(hWnd) & kSerialMask;
+}
 
 // The handle as text (lower-case hexadecimal, no prefix), and back: what a process hands another
 // through the environment or a file. HandleFromText gives nullptr for anything else.

@@ -16,20 +16,20 @@ namespace vwin {
 // Calls that fail set the calling thread's last error to one of these.
 enum : DWORD {
     kErrorNone = 0,
-    kErrorInvalidWindow = 1,     // NULL, destroyed or unknown window handle
-    kErrorInvalidThread = 2,     // no such thread, or it has ended
-    kErrorWrongThread = 3,       // the window belongs to another thread
+    kErrorInvalidWindow = 1, // NULL, destroyed or unknown window handle
+    kErrorInvalidThread = 2, // no such thread, or it has ended
+    kErrorWrongThread = 3,   // the window belongs to another thread
     kErrorClassExists = 4,
     kErrorClassNotFound = 5,
     kErrorClassHasWindows = 6,
     kErrorInvalidParameter = 7,
     kErrorOutOfMemory = 8,
-    kErrorNotDelivered = 9,      // the receiving thread or process went away before handling it
-    kErrorCrossProcess = 10,     // only WM_COPYDATA can be sent to another process
-    kErrorPeerUnreachable = 11,  // the other process is gone or does not accept messages
+    kErrorNotDelivered = 9,     // the receiving thread or process went away before handling it
+    kErrorCrossProcess = 10,    // only WM_COPYDATA can be sent to another process
+    kErrorPeerUnreachable = 11, // the other process is gone or does not accept messages
     kErrorLibraryNotFound = 12,
     kErrorSymbolNotFound = 13,
-    kErrorCreateRefused = 14,    // the window procedure refused WM_CREATE
+    kErrorCreateRefused = 14, // the window procedure refused WM_CREATE
 };
 DWORD GetLastError();
 void SetLastError(DWORD error);
@@ -74,8 +74,8 @@ BOOL UnregisterClass(const char *className);
 
 // Creates a window owned by the calling thread; its procedure gets WM_CREATE (lParam: a
 // CREATESTRUCT) and may refuse with -1. nullptr on failure.
-HWND CreateWindow(const char *className, const char *title = "", DWORD style = 0,
-                  HWND parent = nullptr, void *createParam = nullptr);
+HWND CreateWindow(const char *className, const char *title = "", DWORD style = 0, HWND parent = nullptr,
+                  void *createParam = nullptr);
 // Owner thread only. The procedure gets WM_DESTROY, then the window's children are destroyed,
 // then WM_NCDESTROY; afterwards the handle is dead.
 BOOL DestroyWindow(HWND hWnd);

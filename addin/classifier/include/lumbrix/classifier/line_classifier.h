@@ -15,17 +15,17 @@ namespace velmora::lumbrix::classifier {
 
 // The state carried from one line to the next; Normal at the start of a file.
 enum class CommentState : std::uint8_t {
-    Normal = 0,                // plain text
-    InBlockComment = 1,        // after "/*", before "*/"
-    InContinuedLineComment = 2,  // a "//" comment that the previous line continued with a backslash
-    InContinuedCode = 3,       // a code line that the previous line continued with a backslash
+    Normal = 0,                 // plain text
+    InBlockComment = 1,         // after "/*", before "*/"
+    InContinuedLineComment = 2, // a "//" comment that the previous line continued with a backslash
+    InContinuedCode = 3,        // a code line that the previous line continued with a backslash
 };
 
 // The four counters of counting mode, in their wire order.
 struct LineCounts {
     std::uint32_t code = 0;
     std::uint32_t comment = 0;
-    std::uint32_t mixed = 0;  // lines with code before a comment; also counted as code and comment
+    std::uint32_t mixed = 0; // lines with code before a comment; also counted as code and comment
     std::uint32_t blank = 0;
 
     friend bool operator==(const LineCounts &, const LineCounts &) = default;
@@ -36,8 +36,7 @@ struct LineCounts {
 // advanced by one in strip mode. On return `line` holds the line's code without comments,
 // trimmed at both ends. Returns true when the line is code that ends with a backslash outside
 // any comment, that is when the code continues on the next line.
-bool classifyLine(std::string &line, CommentState &state, LineCounts *counts,
-                  std::uint32_t *lineCounter);
+bool classifyLine(std::string &line, CommentState &state, LineCounts *counts, std::uint32_t *lineCounter);
 
 // Counting mode: adds the line to `counts`. Returns whether the code continues.
 bool countLine(std::string line, CommentState &state, LineCounts &counts);

@@ -11,7 +11,7 @@ namespace velmora::lumbrix::classifier {
 
 // The three values of SetParseCommentState.
 struct ParseCommentStateAnswer {
-    std::int32_t isOk = 0;  // 1: the line's code continues on the next line
+    std::int32_t isOk = 0; // 1: the line's code continues on the next line
     std::uint32_t *countResults = nullptr;
     std::uint32_t *funcPosLine = nullptr;
 };
@@ -21,7 +21,6 @@ struct ParseCommentStateAnswer {
 // A comment state that is none of the four known values is refused: the answer is 0 and neither
 // counter is touched. The addresses are answered as they came.
 ParseCommentStateAnswer answerParseCommentState(std::string_view line, std::uint16_t commentState,
-                                                std::uint32_t *countResults,
-                                                std::uint32_t *funcPosLine);
+                                                std::uint32_t *countResults, std::uint32_t *funcPosLine);
 
 } // namespace velmora::lumbrix::classifier

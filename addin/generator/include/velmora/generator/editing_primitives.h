@@ -46,8 +46,8 @@ int commaCount(std::string_view text);
 struct HandlerLine {
     enum class Result { Found, Missing, WrongShape } result = Result::Missing;
     int line = 0;
-    std::string action;           // Found: the text before the rest's comma
-    bool closesAtEnd = true;      // WrongShape: whether the first ")" was the last character
+    std::string action;      // Found: the text before the rest's comma
+    bool closesAtEnd = true; // WrongShape: whether the first ")" was the last character
 };
 // The first inner line of the block whose compacted text holds "SME_ON_EVENT(" + event + ",".
 HandlerLine findHandlerLine(TextDocument &doc, Region block, std::string_view event);
@@ -60,8 +60,8 @@ struct TextPosition {
 };
 struct Declaration {
     std::string name;
-    TextPosition start;  // the end of the declaration before it, or the first inner line
-    TextPosition end;    // just after its ";"
+    TextPosition start; // the end of the declaration before it, or the first inner line
+    TextPosition end;   // just after its ";"
 };
 std::vector<Declaration> parseDeclarations(TextDocument &doc, Region handlerRegion);
 // The name a declaration text declares: the last blank-separated word before its first "(".
@@ -82,7 +82,7 @@ std::optional<int> runEnd(TextDocument &doc, int first, unsigned n, std::string_
 bool insertIndentedLine(TextDocument &doc, int line, std::string_view text);
 // Inserts text at column 1 of the line.
 bool insertAt(TextDocument &doc, int line, std::string_view text);
-bool replaceLineText(TextDocument &doc, int line, std::string_view text);   // keeps indentation
+bool replaceLineText(TextDocument &doc, int line, std::string_view text); // keeps indentation
 bool replaceWholeLine(TextDocument &doc, int line, std::string_view text);
 bool deleteLineWithBreak(TextDocument &doc, int line);
 bool deleteRange(TextDocument &doc, TextPosition from, TextPosition to);

@@ -14,11 +14,11 @@ namespace velmora::lumbrix::generator {
 // backslash continues them to the next line) and a trailing backslash joins a code line with
 // the next one.
 class EventIdTextGatherer {
-public:
+  public:
     void addLine(std::string_view line);
     const std::string &text() const { return text_; }
 
-private:
+  private:
     std::string text_;
     bool inLineComment_ = false;
 };

@@ -10,12 +10,12 @@
 namespace velmora::ide {
 class Document;
 class Ide;
-}  // namespace velmora::ide
+} // namespace velmora::ide
 
 namespace velmora::lumbrix::generator {
 
 class IdeGeneratorAccess : public GeneratorIde {
-public:
+  public:
     explicit IdeGeneratorAccess(ide::Ide &ide);
     ~IdeGeneratorAccess() override;
 
@@ -27,7 +27,7 @@ public:
     bool addFilesToProject(const std::string &project, const std::string &source, const std::string &header,
                            const std::string &eventIdFile) override;
 
-private:
+  private:
     class SelectionDocument;
     ide::Ide &ide_;
     std::map<ide::Document *, std::unique_ptr<SelectionDocument>> documents_;
@@ -36,13 +36,13 @@ private:
 // Joins every edit made while it lives into one undo step per document, so that one undo takes
 // back a whole request. Does nothing when an undo context is open already.
 class RequestUndoStep {
-public:
+  public:
     explicit RequestUndoStep(ide::Ide &ide);
     ~RequestUndoStep();
     RequestUndoStep(const RequestUndoStep &) = delete;
     RequestUndoStep &operator=(const RequestUndoStep &) = delete;
 
-private:
+  private:
     ide::Ide &ide_;
     bool opened_;
 };

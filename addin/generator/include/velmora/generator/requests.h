@@ -19,7 +19,7 @@ namespace velmora::lumbrix::generator {
 
 // The project services that file creation needs (the IDE services of the add-in).
 class ProjectAccess {
-public:
+  public:
     virtual ~ProjectAccess() = default;
     // The folder of the named project's file; nothing when there is no such project.
     virtual std::optional<std::string> projectDirectory(const std::string &project) = 0;
@@ -38,9 +38,9 @@ class GeneratorIde : public TextDocuments, public ProjectAccess {};
 struct AppFilesRequest {
     std::string project;
     std::string app;
-    std::string entry = "NULL";  // CreateAppFiles only
-    std::string exit = "NULL";   // CreateAppFiles only
-    std::optional<long> fileType;  // the FileType setting; nothing when it has no value
+    std::string entry = "NULL";   // CreateAppFiles only
+    std::string exit = "NULL";    // CreateAppFiles only
+    std::optional<long> fileType; // the FileType setting; nothing when it has no value
 };
 // CheckAddAppAtomic: refuses a taken name, else creates both files empty and adds them to the project.
 bool checkAddAppAtomic(ProjectAccess &ide, MessageSink &sink, const AppFilesRequest &request);
@@ -49,7 +49,8 @@ bool createAppFiles(ProjectAccess &ide, MessageSink &sink, const AppFilesRequest
 
 // The paths of an application's files in a project folder.
 std::string headerPath(const std::string &projectDirectory, const std::string &app);
-std::string sourcePath(const std::string &projectDirectory, const std::string &app, std::optional<long> fileType);
+std::string sourcePath(const std::string &projectDirectory, const std::string &app,
+                       std::optional<long> fileType);
 
 // ---- Event identifier list file ----------------------------------------------------------------
 
@@ -57,8 +58,8 @@ std::string sourcePath(const std::string &projectDirectory, const std::string &a
 void createServiceFile(MessageSink &sink, const std::string &path);
 
 struct EventIdListAnswer {
-    bool ok = false;                // SetGetEventIdListOk
-    std::vector<std::string> ids;  // SetEventIdList, sent only when ok
+    bool ok = false;              // SetGetEventIdListOk
+    std::vector<std::string> ids; // SetEventIdList, sent only when ok
 };
 // GetEventIdList: the identifiers of the file, read from its open document when there is one;
 // the current list comes back when the file cannot be parsed.
@@ -70,15 +71,15 @@ EventIdListAnswer getEventIdList(TextDocuments &ide, MessageSink &sink, const st
 struct AddStateRequest {
     std::string source, header;
     std::string state, parent, app;
-    std::string defaultChild;  // empty, or the name that becomes the parent's default child
-    unsigned position = 0;     // non-blank lines before the new state's line, from the app's own line
+    std::string defaultChild; // empty, or the name that becomes the parent's default child
+    unsigned position = 0;    // non-blank lines before the new state's line, from the app's own line
     std::string entry = "NULL", exit = "NULL";
 };
 bool checkAddStateAtomic(TextDocuments &ide, MessageSink &sink, const AddStateRequest &request);
 
 struct DeleteStatesRequest {
-    std::vector<std::string> states;     // the states to delete
-    std::vector<std::string> functions;  // the functions whose declarations go with them
+    std::vector<std::string> states;    // the states to delete
+    std::vector<std::string> functions; // the functions whose declarations go with them
     std::string header, source, app, parent;
 };
 bool checkDelStateAtomic(TextDocuments &ide, MessageSink &sink, const DeleteStatesRequest &request);
@@ -86,9 +87,9 @@ bool checkDelStateAtomic(TextDocuments &ide, MessageSink &sink, const DeleteStat
 struct MoveStateRequest {
     std::string source, header;
     std::string state, newParent;
-    std::optional<std::string> newSibling;  // the state S goes in front of; nothing (or empty): the end
+    std::optional<std::string> newSibling; // the state S goes in front of; nothing (or empty): the end
     std::string app;
-    unsigned count = 1;  // S and all of its descendants
+    unsigned count = 1; // S and all of its descendants
 };
 bool checkMoveStateAtomic(TextDocuments &ide, MessageSink &sink, const MoveStateRequest &request);
 
@@ -96,7 +97,7 @@ bool checkMoveStateAtomic(TextDocuments &ide, MessageSink &sink, const MoveState
 
 struct AddHandlerRequest {
     std::string source, header, app, state;
-    std::string destination;  // empty: an internal transition
+    std::string destination; // empty: an internal transition
     std::string event;
     std::string action = "NULL";
 };
@@ -104,14 +105,14 @@ bool checkAddEventAtomic(TextDocuments &ide, MessageSink &sink, const AddHandler
 
 struct DeleteHandlerRequest {
     std::string source, header, app, state, event;
-    std::string action = "NULL";  // the action whose declaration goes
+    std::string action = "NULL"; // the action whose declaration goes
 };
 bool checkDelEventAtomic(TextDocuments &ide, MessageSink &sink, const DeleteHandlerRequest &request);
 
 struct EditHandlerRequest {
     std::string source, header, app, state;
     std::string oldEvent, newEvent;
-    std::string destination;  // empty after trimming: an internal transition
+    std::string destination; // empty after trimming: an internal transition
     std::string newAction = "NULL";
 };
 bool editEventHdlDec(TextDocuments &ide, MessageSink &sink, const EditHandlerRequest &request);
@@ -120,8 +121,8 @@ bool editEventHdlDec(TextDocuments &ide, MessageSink &sink, const EditHandlerReq
 
 struct ChangeDefaultRequest {
     std::string source, app;
-    std::string parent;      // the state whose default changes (the app for its own row)
-    std::string newDefault;  // a child's name, or "-1" for none
+    std::string parent;     // the state whose default changes (the app for its own row)
+    std::string newDefault; // a child's name, or "-1" for none
 };
 bool changeDefaultState(TextDocuments &ide, MessageSink &sink, const ChangeDefaultRequest &request);
 

@@ -35,20 +35,20 @@ std::string eventIdGuard(std::string_view fileName);
 // ---- Markers -------------------------------------------------------------------------------
 
 namespace marker {
-std::string declareOpen(std::string_view app);  // "/*{{SME_STATE_DECLARE(A)*/"
+std::string declareOpen(std::string_view app); // "/*{{SME_STATE_DECLARE(A)*/"
 inline constexpr std::string_view kDeclareClose = "/*}}SME_STATE_DECLARE*/";
-std::string handlerOpen(std::string_view app);  // "/*{{SME_BEGIN_EVENT_HANDLER(A)*/"
+std::string handlerOpen(std::string_view app); // "/*{{SME_BEGIN_EVENT_HANDLER(A)*/"
 inline constexpr std::string_view kHandlerClose = "/*}}SME_END_EVENT_HANDLER*/";
 // "/*{{SME_STATE_DEF(A,S)*/"; without its "*/" when the caller matches a prefix of it.
 std::string stateDefOpen(std::string_view app, std::string_view state, bool withCommentEnd = true);
 inline constexpr std::string_view kStateDefClose = "/*}}SME_STATE_DEF*/";
 inline constexpr std::string_view kSeparator = "/*{{SME_STATE_RAMULO_SEPARATOR}}*/";
-std::string treeOpen(std::string_view app);  // "/*{{SME_STATE_TREE_DEF(A)*/"
+std::string treeOpen(std::string_view app); // "/*{{SME_STATE_TREE_DEF(A)*/"
 inline constexpr std::string_view kTreeClose = "/*}}SME_STATE_TREE_DEF*/";
 inline constexpr std::string_view kDecImpSeparator = "/*{{SME_DEC_IMP_SEPARATOR}}*/";
 inline constexpr std::string_view kEventIdOpen = "/*{{SME_EVENT_ID_LIST_DECLARE*/";
 inline constexpr std::string_view kEventIdClose = "/*}}SME_EVENT_ID_LIST_DECLARE*/";
-}  // namespace marker
+} // namespace marker
 
 // ---- Machine-read lines (without indentation) -----------------------------------------------
 
@@ -58,8 +58,8 @@ inline constexpr std::string_view kDeclareKeyword = "SME_STATE_DECLARE";
 inline constexpr std::string_view kTreeRowKeyword = "SME_STATE";
 inline constexpr std::string_view kInternalTransition = "SME_INTERNAL_TRAN";
 
-std::string stateDeclareLine(std::string_view state);  // SME_STATE_DECLARE(S)
-std::string maxStateLine(std::string_view app);        // SME_MAX_STATE(A)
+std::string stateDeclareLine(std::string_view state); // SME_STATE_DECLARE(S)
+std::string maxStateLine(std::string_view app);       // SME_MAX_STATE(A)
 // "SME_STATE(A,S": rows are matched by this prefix followed by a comma.
 std::string treeRowPrefix(std::string_view app, std::string_view state);
 std::string treeRow(std::string_view app, std::string_view state, std::string_view parent);

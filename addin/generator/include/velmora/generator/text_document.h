@@ -14,13 +14,13 @@
 namespace velmora::lumbrix::generator {
 
 class TextDocument {
-public:
+  public:
     virtual ~TextDocument() = default;
 
     // Finds the exact text; on success the occurrence becomes the selection (caret at its end).
     virtual bool findFromStart(std::string_view text) = 0;
-    virtual bool findForward(std::string_view text) = 0;   // from the caret towards the end
-    virtual bool findBackward(std::string_view text) = 0;  // from the caret towards the start
+    virtual bool findForward(std::string_view text) = 0;  // from the caret towards the end
+    virtual bool findBackward(std::string_view text) = 0; // from the caret towards the start
 
     virtual int currentLine() const = 0;
     virtual int currentColumn() const = 0;
@@ -41,7 +41,7 @@ public:
     // Replaces the selection (inserts at the caret when it is empty); the caret ends after it.
     virtual bool replaceSelection(std::string_view text) = 0;
     virtual bool newLine() = 0;
-    virtual bool indent() = 0;  // one indentation level: a tab
+    virtual bool indent() = 0; // one indentation level: a tab
     virtual bool deleteSelection() = 0;
     // Deletes the selection, or the character before the caret; at column 1 this joins the
     // line to the one above.
@@ -50,7 +50,7 @@ public:
 
 // The IDE's documents as the generator reaches them.
 class TextDocuments {
-public:
+  public:
     virtual ~TextDocuments() = default;
     // Opens the file as a text document (or takes the document already open); null on failure.
     virtual TextDocument *open(const std::string &path) = 0;

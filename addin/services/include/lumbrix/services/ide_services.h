@@ -15,7 +15,7 @@ namespace velmora::ide {
 class Document;
 class Ide;
 class Project;
-}  // namespace velmora::ide
+} // namespace velmora::ide
 
 namespace velmora::lumbrix {
 
@@ -27,7 +27,7 @@ inline constexpr std::uint32_t kKeepCaret = 0xFFFFFFFFu;
 std::string solutionNameOf(std::string_view fullName);
 
 class IdeServices {
-public:
+  public:
     IdeServices(ide::Ide &ide, UserMessages &messages);
 
     // The solution file's name without folder and extension; empty when there is none.
@@ -66,7 +66,7 @@ public:
     UserMessages &messages() { return messages_; }
     ide::Ide &ide() { return ide_; }
 
-private:
+  private:
     void saveReportingFailure(ide::Document &document);
 
     ide::Ide &ide_;
@@ -74,4 +74,4 @@ private:
     OutputPane pane_;
 };
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

@@ -7,14 +7,14 @@
 namespace velmora::ide {
 class OutputWindowPane;
 class Windows;
-}  // namespace velmora::ide
+} // namespace velmora::ide
 
 namespace velmora::lumbrix {
 
 inline constexpr std::string_view kOutputPaneName = "Velmora";
 
 class OutputPane {
-public:
+  public:
     explicit OutputPane(ide::Windows &windows) : windows_(windows) {}
 
     // Appends the text and a line break. Nothing when the IDE has no Output window.
@@ -24,8 +24,8 @@ public:
     // The pane, created on first use; nothing when there is no Output window.
     ide::OutputWindowPane *pane();
 
-private:
+  private:
     ide::Windows &windows_;
 };
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

@@ -13,7 +13,7 @@
 namespace velmora::lumbrix {
 
 class IniFile {
-public:
+  public:
     explicit IniFile(std::string path) : path_(std::move(path)) {}
 
     const std::string &path() const { return path_; }
@@ -39,7 +39,7 @@ public:
     };
     std::string write(std::string_view section, const std::vector<Entry> &entries) const;
 
-private:
+  private:
     std::string path_;
 };
 
@@ -47,4 +47,4 @@ private:
 // are no digits; held to the range of int.
 int leadingInteger(std::string_view text);
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

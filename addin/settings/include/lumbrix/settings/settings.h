@@ -21,7 +21,7 @@ inline constexpr int kFileTypeC = 1;
 
 struct SettingsValues {
     int maxLevel = kDefaultMaxLevel;
-    int fileType = kFileTypeCpp;  // 0: ".cpp"; any other number: ".c"
+    int fileType = kFileTypeCpp; // 0: ".cpp"; any other number: ".c"
 
     // The extension of a new application's source file.
     std::string_view sourceExtension() const { return fileType == kFileTypeCpp ? ".cpp" : ".c"; }
@@ -40,7 +40,7 @@ const std::string &settingsFilePath();
 
 // The process-wide values of the add-in.
 class ProcessSettings {
-public:
+  public:
     // Read from the settings file on first use.
     static ProcessSettings &instance();
 
@@ -56,9 +56,9 @@ public:
     // returned text says why. Empty on success.
     std::string update(const SettingsValues &values);
 
-private:
+  private:
     IniFile file_;
     SettingsValues values_;
 };
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

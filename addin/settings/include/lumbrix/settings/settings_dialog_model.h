@@ -13,7 +13,7 @@
 namespace velmora::lumbrix {
 
 class SettingsDialogModel {
-public:
+  public:
     static constexpr std::string_view kCaption = "Velmora Settings";
     static constexpr std::string_view kLevelLabel = "Maximum hierarchy level in StateChart:";
     static constexpr std::string_view kFileTypeGroup = "File type to be generated:";
@@ -46,7 +46,7 @@ public:
 
     Outcome outcome() const { return outcome_; }
 
-private:
+  private:
     // The level in the box, or nothing after the refusal has been shown.
     std::optional<int> validatedLevel();
 
@@ -57,4 +57,4 @@ private:
     Outcome outcome_ = Outcome::Open;
 };
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

@@ -10,7 +10,7 @@
 namespace velmora::ide {
 class AddIn;
 class Ide;
-}  // namespace velmora::ide
+} // namespace velmora::ide
 
 namespace velmora::lumbrix {
 
@@ -18,7 +18,7 @@ struct CommandSpec {
     std::string_view shortName;
     std::string_view buttonText;
     std::string_view tooltip;
-    int bitmapId;  // a bitmap of the add-in's resources
+    int bitmapId; // a bitmap of the add-in's resources
 };
 
 // In toolbar order.
@@ -41,4 +41,4 @@ com::HRESULT createCommands(ide::Ide &ide, ide::AddIn &addIn);
 // Deletes the five commands and the toolbar.
 void removeCommands(ide::Ide &ide);
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

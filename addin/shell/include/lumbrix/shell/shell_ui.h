@@ -22,7 +22,7 @@ struct AboutBox {
 };
 
 class ShellUi : public UserMessages {
-public:
+  public:
     // Each runs modally and returns when the window has closed.
     virtual void showCodeLineCalculator(IdeServices &services) = 0;
     // Runs the dialog until its outcome is no longer Open.
@@ -36,4 +36,4 @@ public:
 void setShellUi(ShellUi *ui);
 ShellUi *shellUi();
 
-}  // namespace velmora::lumbrix
+} // namespace velmora::lumbrix

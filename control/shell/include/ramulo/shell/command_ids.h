@@ -40,6 +40,6 @@ inline constexpr int kActGoToImplementation = 1;  // an entry, exit, action or f
 inline constexpr int kActOpenApplicationFile = 2; // an application's source or header node
 inline constexpr int kActOpenOtherFile = 3;
 // A state item dragged onto another item and dropped there (lParam: the item dropped on).
-inline constexpr int kActDropState = 4;       // a file of the "Non application(s)" folder
+inline constexpr int kActDropState = 4; // a file of the "Non application(s)" folder
 
 } // namespace velmora::ramulo::shell
