@@ -130,19 +130,21 @@ int posted_consumes(SME_APP_T *pApp, SME_EVENT_T *pEvent) {
 } // namespace
 
 // Two flat applications for broadcasts; the second one consumes what it handles.
+// clang-format off
 SME_BEGIN_STATE_DECLARE(Listener)
-SME_STATE_DECLARE(Listener)
-SME_MAX_STATE(Listener)
+    SME_STATE_DECLARE(Listener)
+    SME_MAX_STATE(Listener)
 SME_END_STATE_DECLARE
 SME_BEGIN_STATE_DEF(Listener, Listener)
-SME_STATE_ENTRY_FUNC(NULL)
-SME_STATE_EXIT_FUNC(NULL)
-SME_ON_EVENT(EV_INTERNAL, posted_consumes, SME_INTERNAL_TRAN)
+    SME_STATE_ENTRY_FUNC(NULL)
+    SME_STATE_EXIT_FUNC(NULL)
+    SME_ON_EVENT(EV_INTERNAL, posted_consumes, SME_INTERNAL_TRAN)
 SME_END_STATE_DEF
 SME_BEGIN_STATE_TREE_DEF(Listener)
-SME_STATE(Listener, Listener, SME_INVALID_STATE, -1)
+    SME_STATE(Listener, Listener, SME_INVALID_STATE, -1)
 SME_END_STATE_TREE_DEF
 SME_APPLICATION_DEF(Listener, "Listener")
+// clang-format on
 
 namespace {
 
