@@ -37,11 +37,11 @@ namespace {
 class QtMetrics final : public TextMetrics {
   public:
     QtMetrics() : metrics_(QGuiApplication::font()) {}
-    Size measure(std::string_view text) const override {
+    Size Measure(std::string_view text) const override {
         const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         return {metrics_.horizontalAdvance(string), metrics_.height()};
     }
-    int ascent() const override { return metrics_.ascent(); }
+    int Ascent() const override { return metrics_.ascent(); }
 
   private:
     QFontMetrics metrics_;
@@ -72,10 +72,10 @@ void LayOut(benchmark::State &state, const TextMetrics &metrics) {
     layout.Update(Model(), metrics); // the first paint sets the cells; later paints work as this one
     for (auto _ : state) {
         layout.Update(Model(), metrics);
-        benchmark::DoNotOptimize(layout.transitions().data());
+        benchmark::DoNotOptimize(layout.Transitions().data());
     }
     state.counters["states"] = Model().size();
-    state.counters["transitions"] = static_cast<double>(layout.transitions().size());
+    state.counters["transitions"] = static_cast<double>(layout.Transitions().size());
 }
 
 void BM_LayoutFixedWidth(benchmark::State &state) {
@@ -92,7 +92,7 @@ void BM_LayoutQtFont(benchmark::State &state) {
 void BM_HitTest(benchmark::State &state) {
     ChartLayout layout;
     layout.Update(Model(), MonospaceMetrics());
-    const Box &last = layout.box(Model().size() - 1);
+    const Box &last = layout.GetBox(Model().size() - 1);
     const Point point{last.x + last.width / 2, last.y + last.height / 2};
     for (auto _ : state) {
         benchmark::DoNotOptimize(layout.TransitionsAt(point));
@@ -113,7 +113,7 @@ void BM_LayoutAndPaint(benchmark::State &state) {
         QPainter painter(&window);
         painter.fillRect(window.rect(), Qt::white);
         layout.Update(Model(), metrics);
-        painter.setFont(metrics.font());
+        painter.setFont(metrics.Font());
         velmora::ui::QtCanvas canvas(painter);
         PaintChart(canvas, Model(), layout, style);
     }

@@ -179,11 +179,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
     void ReportRuns(const std::vector<Run> &runs) override {
         for (const Run &run : runs) {
-            if (!run.error_occurred) seconds_[run.run_name.function_name] = secondsPerIteration(run);
+            if (!run.error_occurred) seconds_[run.run_name.function_name] = SecondsPerIteration(run);
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    void printRatios(const std::vector<Tree> &trees) const {
+    void PrintRatios(const std::vector<Tree> &trees) const {
         std::printf("\nSpeed on the same files (cloc also reads them from disk and starts a process):\n");
         for (const Tree &tree : trees) {
             const auto ours = seconds_.find("count/" + tree.name);
@@ -196,7 +196,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
   private:
-    static double secondsPerIteration(const Run &run) {
+    static double SecondsPerIteration(const Run &run) {
         return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
 
@@ -235,7 +235,7 @@ int main(int argc, char **argv) {
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios(trees);
+    reporter.PrintRatios(trees);
     benchmark::Shutdown();
     return 0;
 }

@@ -29,7 +29,7 @@ class ListFile {
     ListFile(const ListFile &) = delete;
     ListFile &operator=(const ListFile &) = delete;
 
-    const std::filesystem::path &path() const { return path_; }
+    const std::filesystem::path &Path() const { return path_; }
 
   private:
     std::filesystem::path path_;
@@ -37,7 +37,7 @@ class ListFile {
 
 std::string clocCommand(const ListFile &list, const char *options) {
     return std::string("cloc --quiet --skip-uniqueness ") + options + " --list-file='" +
-           list.path().string() + "'";
+           list.Path().string() + "'";
 }
 
 // One line of cloc's CSV: language,filename,blank,comment,code
@@ -57,7 +57,7 @@ bool parseCsvLine(const std::string &line, std::filesystem::path &path, ClocFigu
 
 std::optional<std::map<std::filesystem::path, ClocFigures>> runCloc(const std::vector<SourceFile> &files) {
     ListFile list(files);
-    if (list.path().empty()) return std::nullopt;
+    if (list.Path().empty()) return std::nullopt;
     FILE *pipe = popen(clocCommand(list, "--by-file --csv").c_str(), "r");
     if (!pipe) return std::nullopt;
     std::map<std::filesystem::path, ClocFigures> result;
@@ -78,5 +78,5 @@ std::optional<std::map<std::filesystem::path, ClocFigures>> runCloc(const std::v
 
 bool runClocQuietly(const std::vector<SourceFile> &files) {
     ListFile list(files);
-    return !list.path().empty() && std::system((clocCommand(list, "") + " >/dev/null 2>&1").c_str()) == 0;
+    return !list.Path().empty() && std::system((clocCommand(list, "") + " >/dev/null 2>&1").c_str()) == 0;
 }

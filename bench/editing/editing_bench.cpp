@@ -36,7 +36,7 @@ using velmora::com::S_OK;
 
 class Boxes final : public velmora::lumbrix::UserMessages {
   public:
-    void showError(std::string_view caption, std::string_view text) override {
+    void ShowError(std::string_view caption, std::string_view text) override {
         throw std::runtime_error(std::string(caption) + ": " + std::string(text));
     }
 };
@@ -64,28 +64,28 @@ class Control final : public velmora::ramulo::RamuloCtrlObject {
 struct Rig {
     Rig() {
         const auto files = velmora::lumbrix::generator::bench::bigApplication(1000);
-        ide.solution().create(path("bench.vmsln"));
-        QDir().mkpath(QString::fromStdString(path("App")));
-        velmora::ide::Project &project = ide.solution().addNewProject("App", path("App/App.vmproj"));
-        ide.selectProjects({&project});
-        std::ofstream(path("App/Big.h")) << files.header;
-        std::ofstream(path("App/Big.cpp")) << files.source;
-        project.object()->addFile(path("App/Big.h"));
-        project.object()->addFile(path("App/Big.cpp"));
+        ide.GetSolution().Create(Path("bench.vmsln"));
+        QDir().mkpath(QString::fromStdString(Path("App")));
+        velmora::ide::Project &project = ide.GetSolution().AddNewProject("App", Path("App/App.vmproj"));
+        ide.SelectProjects({&project});
+        std::ofstream(Path("App/Big.h")) << files.header;
+        std::ofstream(Path("App/Big.cpp")) << files.source;
+        project.Object()->AddFile(Path("App/Big.h"));
+        project.Object()->AddFile(Path("App/Big.cpp"));
         control->loader = &loader;
         connection.Connect(static_cast<velmora::ramulo::IRamuloCtrl *>(control), *sink.Get());
-        forwarder.subscribe(ide.events());
-        forwarder.setControl(control);
+        forwarder.Subscribe(ide.GetEvents());
+        forwarder.SetControl(control);
         loader.BuildTree();
         context.postCreateEventIdFile = [] {}; // the list file is not asked for here
     }
     ~Rig() {
-        forwarder.setControl(nullptr);
-        forwarder.unsubscribe();
+        forwarder.SetControl(nullptr);
+        forwarder.Unsubscribe();
         connection.Disconnect();
         control->Release();
     }
-    std::string path(const std::string &name) const {
+    std::string Path(const std::string &name) const {
         return folder.filePath(QString::fromStdString(name)).toStdString();
     }
     Node State(const std::string &name) const {
@@ -101,7 +101,7 @@ struct Rig {
         throw std::runtime_error("no state " + name);
     }
     void AddState(const std::string &parent, const std::string &name) {
-        ui.script().dialog().setText(417, name).ok();
+        ui.Script().Dialog().SetText(417, name).Ok();
         NewStateCommand(context, State(parent));
     }
 
@@ -152,7 +152,7 @@ void BM_MoveState(benchmark::State &state) {
     for (auto _ : state) {
         const Node moved = rig.State("S7");
         // Moving a parent's default away asks for a new one when the parent keeps children.
-        if (rig.tree.Is(moved, NF_DEFAULT)) rig.ui.script().dialog().choose(420, 0).ok();
+        if (rig.tree.Is(moved, NF_DEFAULT)) rig.ui.Script().Dialog().Choose(420, 0).Ok();
         MoveState(rig.context, moved, rig.State(there ? "S1" : "S11"));
         there = !there;
     }
@@ -166,7 +166,7 @@ void BM_DeleteState(benchmark::State &state) {
         const std::string name = "D" + std::to_string(++counter);
         rig.AddState("S1", name);
         const Node doomed = rig.State(name);
-        rig.ui.script().answer(velmora::ui::Answer::Ok);
+        rig.ui.Script().GetAnswer(velmora::ui::Answer::Ok);
         state.ResumeTiming();
         DeleteState(rig.context, doomed);
     }
@@ -177,7 +177,7 @@ void BM_AddHandler(benchmark::State &state) {
     Rig &rig = TheRig();
     int group = 0;
     for (auto _ : state) {
-        rig.ui.script().dialog().setText(461, "EV_B" + std::to_string(++counter)).ok();
+        rig.ui.Script().Dialog().SetText(461, "EV_B" + std::to_string(++counter)).Ok();
         AddEventHandlerCommand(rig.context, rig.State("S" + std::to_string(10 * (group++ % 100) + 5)));
     }
     CountStates(state, rig);

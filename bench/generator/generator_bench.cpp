@@ -21,8 +21,8 @@ namespace {
 
 class CountingSink : public MessageSink {
   public:
-    void errorBox(std::string_view text, BoxTitle) override { throw std::runtime_error(std::string(text)); }
-    void paneLine(std::string_view text) override { throw std::runtime_error(std::string(text)); }
+    void ErrorBox(std::string_view text, BoxTitle) override { throw std::runtime_error(std::string(text)); }
+    void PaneLine(std::string_view text) override { throw std::runtime_error(std::string(text)); }
 };
 
 const std::string kHeader = "Big.h", kSource = "Big.cpp";
@@ -78,8 +78,8 @@ void runInMemory(benchmark::State &state, Request (*make)(int)) {
     for (auto _ : state) {
         state.PauseTiming();
         MemoryTextDocuments documents;
-        documents.add(kHeader, files.header);
-        documents.add(kSource, files.source);
+        documents.Add(kHeader, files.header);
+        documents.Add(kSource, files.source);
         state.ResumeTiming();
         if (!request(documents, sink)) state.SkipWithError("the request answered 0");
         state.PauseTiming();
@@ -134,7 +134,7 @@ void runInIde(benchmark::State &state, Request (*make)(int)) {
         auto ide = std::make_unique<ide::Ide>();
         IdeGeneratorAccess access(*ide);
         for (const std::string &file : {kHeader, kSource})
-            access.open((folder / file).string());
+            access.Open((folder / file).string());
         state.ResumeTiming();
         {
             const RequestUndoStep step(*ide); // one undo step per request, as the add-in runs it

@@ -23,14 +23,14 @@ ClocRun::~ClocRun() {
     if (!list_.empty()) std::filesystem::remove(list_);
 }
 
-std::string ClocRun::command(const char *options) const {
+std::string ClocRun::GetCommand(const char *options) const {
     return std::string("cloc --quiet --skip-uniqueness ") + options + " --list-file='" + list_ + "'";
 }
 
 // cloc's CSV: files,language,blank,comment,code
-std::optional<ClocTotals> ClocRun::totals() const {
+std::optional<ClocTotals> ClocRun::Totals() const {
     if (list_.empty()) return std::nullopt;
-    FILE *pipe = ::popen(command("--csv").c_str(), "r");
+    FILE *pipe = ::popen(GetCommand("--csv").c_str(), "r");
     if (!pipe) return std::nullopt;
     std::optional<ClocTotals> sum;
     std::array<char, 4096> buffer;
@@ -45,6 +45,6 @@ std::optional<ClocTotals> ClocRun::totals() const {
     return sum;
 }
 
-bool ClocRun::runQuietly() const {
-    return !list_.empty() && std::system((command("") + " >/dev/null 2>&1").c_str()) == 0;
+bool ClocRun::RunQuietly() const {
+    return !list_.empty() && std::system((GetCommand("") + " >/dev/null 2>&1").c_str()) == 0;
 }

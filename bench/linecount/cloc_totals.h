@@ -22,10 +22,10 @@ class ClocRun {
     ClocRun &operator=(const ClocRun &) = delete;
 
     // cloc's SUM line; nothing when cloc cannot be run.
-    std::optional<ClocTotals> totals() const;
-    bool runQuietly() const;
+    std::optional<ClocTotals> Totals() const;
+    bool RunQuietly() const;
 
   private:
-    std::string command(const char *options) const;
+    std::string GetCommand(const char *options) const;
     std::string list_;
 };

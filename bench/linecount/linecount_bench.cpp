@@ -49,7 +49,7 @@ using velmora::lumbrix::linecount::CountState;
 
 class NoMessages : public velmora::lumbrix::UserMessages {
   public:
-    void showError(std::string_view, std::string_view) override {}
+    void ShowError(std::string_view, std::string_view) override {}
 };
 
 const GeneratedSolution &solution() {
@@ -84,11 +84,11 @@ CountPlan directPlan() {
 // count every file.
 bool countOnce(CountPlan plan, velmora::lumbrix::linecount::LineFigures *totals = nullptr) {
     CodeLineCalculator calculator(std::move(plan));
-    calculator.start();
-    calculator.waitUntilFinished();
-    const auto progress = calculator.progress();
+    calculator.Start();
+    calculator.WaitUntilFinished();
+    const auto progress = calculator.Progress();
     if (totals) {
-        const auto rows = calculator.rows();
+        const auto rows = calculator.Rows();
         const auto &last = rows.back().cells;
         *totals = {
             static_cast<std::uint32_t>(std::stoul(last[1])), static_cast<std::uint32_t>(std::stoul(last[2])),
@@ -96,8 +96,8 @@ bool countOnce(CountPlan plan, velmora::lumbrix::linecount::LineFigures *totals 
             static_cast<std::uint32_t>(std::stoul(last[5]))};
     }
     const bool complete =
-        progress.state == CountState::Done && progress.filesNotCounted == 0 && calculator.canSave();
-    calculator.cancel();
+        progress.state == CountState::Done && progress.filesNotCounted == 0 && calculator.CanSave();
+    calculator.Cancel();
     return complete;
 }
 
@@ -118,7 +118,7 @@ void BM_Count(benchmark::State &state) {
 
 void BM_IdeAndCount(benchmark::State &state) {
     velmora::ide::Ide ide;
-    ide.solution().open(writeSolutionFiles(solution()));
+    ide.GetSolution().Open(writeSolutionFiles(solution()));
     NoMessages messages;
     velmora::lumbrix::IdeServices services(ide, messages);
     for (auto _ : state) {
@@ -131,7 +131,7 @@ void BM_IdeAndCount(benchmark::State &state) {
 void BM_Cloc(benchmark::State &state) {
     const ClocRun cloc(allFiles());
     for (auto _ : state) {
-        if (!cloc.runQuietly()) state.SkipWithError("cloc could not be run (is cloc installed?)");
+        if (!cloc.RunQuietly()) state.SkipWithError("cloc could not be run (is cloc installed?)");
     }
     setCounters(state);
 }
@@ -152,18 +152,18 @@ double showDialogOnce() {
     QApplication::processEvents();
     sinceTurn.start();
     turns.start();
-    dialog.model().dialog().start();
-    const CodeLineCalculator &calculator = dialog.model().calculator();
+    dialog.Model().Dialog().Start();
+    const CodeLineCalculator &calculator = dialog.Model().Calculator();
     auto listed = [&] {
-        const auto progress = calculator.progress();
+        const auto progress = calculator.Progress();
         return progress.state != CountState::Counting &&
-               static_cast<std::size_t>(dialog.list()->topLevelItemCount()) == progress.rows;
+               static_cast<std::size_t>(dialog.List()->topLevelItemCount()) == progress.rows;
     };
     while (!listed())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     turns.stop();
     dialog.close();
-    return calculator.canSave() || calculator.isClosed() ? longestTurn : -1;
+    return calculator.CanSave() || calculator.IsClosed() ? longestTurn : -1;
 }
 
 void BM_Dialog(benchmark::State &state) {
@@ -206,7 +206,7 @@ void printFigures() {
         std::printf("the calculator did not count every file\n");
         return;
     }
-    const std::optional<ClocTotals> theirs = ClocRun(allFiles()).totals();
+    const std::optional<ClocTotals> theirs = ClocRun(allFiles()).Totals();
     std::printf("%-8s %12s %12s\n", "", "calculator", "cloc");
     std::printf("%-8s %12u %12s\n", "CDN", ours.code, theirs ? std::to_string(theirs->code).c_str() : "-");
     std::printf("%-8s %12u %12s\n", "CML", ours.comment,

@@ -7,7 +7,7 @@ namespace {
 
 struct Writer {
     GeneratedSolution &solution;
-    void file(const std::string &project, const std::filesystem::path &path, const std::string &text) {
+    void File(const std::string &project, const std::filesystem::path &path, const std::string &text) {
         std::ofstream(path, std::ios::binary) << text;
         solution.files[project].push_back(path.string());
         solution.bytes += text.size();
@@ -69,8 +69,8 @@ void writeApplication(Writer &out, const std::string &project, const std::filesy
     for (int i = 0; i < states; ++i)
         c << "int " << app << "_Enter" << i
           << "(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent)\n{\n\treturn 0;\n}\n\n";
-    out.file(project, dir / (app + ".h"), h.str());
-    out.file(project, dir / (app + ".c"), c.str());
+    out.File(project, dir / (app + ".h"), h.str());
+    out.File(project, dir / (app + ".c"), c.str());
 }
 
 // About `lines` lines: a heading comment, a multi-line macro, a struct and functions of
@@ -92,7 +92,7 @@ void writePlainFile(Writer &out, const std::string &project, const std::filesyst
     }
     for (; written < lines; ++written)
         c << "\n";
-    out.file(project, path, c.str());
+    out.File(project, path, c.str());
 }
 
 } // namespace

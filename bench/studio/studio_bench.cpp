@@ -107,7 +107,7 @@ void StartToFirstPaintedTree(benchmark::State &state) {
         auto window = std::make_unique<StudioWindow>(options);
         window->resize(1400, 900);
         window->show();
-        window->start();
+        window->Start();
         QTreeView *tree = nullptr;
         PaintWatch watch;
         watch.when = [&] { return tree && tree->model() && tree->model()->rowCount() > 0; };
@@ -148,8 +148,8 @@ void TypingInAStudioEditorTab(benchmark::State &state) {
     StudioWindow window(options);
     window.resize(1400, 900);
     window.show();
-    window.start();
-    velmora::studio::CodeEditor *editor = window.openFile(largeSource());
+    window.Start();
+    velmora::studio::CodeEditor *editor = window.OpenFile(largeSource());
     if (!editor) {
         state.SkipWithError("the source did not open");
         return;
@@ -157,8 +157,8 @@ void TypingInAStudioEditorTab(benchmark::State &state) {
     typeAndPaint(state, *editor);
     state.counters["lines"] = editor->blockCount();
     state.counters["goal_ms"] = 16.0;
-    editor->ideDocument().undo();
-    while (!editor->ideDocument().saved() && editor->ideDocument().undo()) {
+    editor->IdeDocument().Undo();
+    while (!editor->IdeDocument().Saved() && editor->IdeDocument().Undo()) {
     }
 }
 
@@ -196,7 +196,7 @@ int main(int argc, char **argv) {
     QTemporaryDir home;
     qputenv("VELMORA_HOME", home.path().toLocal8Bit());
     QApplication application(argc, argv);
-    velmora::studio::registerProductAddInOnFirstStart(velmora::studio::StudioPaths::current());
+    velmora::studio::registerProductAddInOnFirstStart(velmora::studio::StudioPaths::Current());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

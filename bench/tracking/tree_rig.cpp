@@ -73,7 +73,7 @@ TreeRig::TreeRig(QWidget *site) : control_(std::make_unique<Control>()), onSite_
     c.worker.projects = NameList{"Device"};
     c.worker.projectFiles = {{"Device", NameList{TREE_FIXTURES "/Device.h", TREE_FIXTURES "/Device.c"}}};
     c.worker.activeProject = "Device";
-    if (!c.connection.Connect(static_cast<velmora::ramulo::IRamuloCtrl *>(c.control), *c.sink.Get()).ok() ||
+    if (!c.connection.Connect(static_cast<velmora::ramulo::IRamuloCtrl *>(c.control), *c.sink.Get()).IsOk() ||
         c.control->InPlaceActivate({site, &c.ui}) != velmora::com::S_OK) {
         failure_ = "the tree control did not come up";
         return;

@@ -37,7 +37,7 @@ void BM_LoadMemory(benchmark::State &state) {
         auto view = std::make_unique<MemoryTreeView>();
         state.ResumeTiming();
         items = BuildLargeTree(*view);
-        benchmark::DoNotOptimize(view->root());
+        benchmark::DoNotOptimize(view->Root());
         state.PauseTiming();
         view.reset();
         state.ResumeTiming();
@@ -50,8 +50,8 @@ void BM_LoadQt(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto view = std::make_unique<QtTreeView>();
-        view->widget()->resize(400, 800);
-        view->widget()->show();
+        view->Widget()->resize(400, 800);
+        view->Widget()->show();
         QApplication::processEvents();
         state.ResumeTiming();
         items = BuildLargeTree(*view);
@@ -68,25 +68,25 @@ void BM_LoadQt(benchmark::State &state) {
 // labels of every weight and colour.
 void BM_PaintPage(benchmark::State &state) {
     QtTreeView view;
-    view.widget()->resize(400, 800);
+    view.Widget()->resize(400, 800);
     BuildLargeTree(view);
-    TreeItem project = view.firstChild(view.root());
-    TreeItem app = view.nextSibling(view.firstChild(project));
-    for (TreeItem at = view.firstChild(app); at != kNoItem; at = view.nextSibling(at)) {
-        view.expand(at);
-        view.setLabelStyle(at, {true, std::nullopt});
+    TreeItem project = view.FirstChild(view.Root());
+    TreeItem app = view.NextSibling(view.FirstChild(project));
+    for (TreeItem at = view.FirstChild(app); at != kNoItem; at = view.NextSibling(at)) {
+        view.Expand(at);
+        view.SetLabelStyle(at, {true, std::nullopt});
     }
-    view.expand(app);
-    TreeItem marked = view.firstChild(app);
+    view.Expand(app);
+    TreeItem marked = view.FirstChild(app);
     for (int i = 0; i < 4; ++i)
-        marked = view.nextSibling(marked);
-    view.setLabelStyle(marked, {true, 0xC80000});
-    view.select(view.firstChild(app));
-    view.widget()->show();
+        marked = view.NextSibling(marked);
+    view.SetLabelStyle(marked, {true, 0xC80000});
+    view.Select(view.FirstChild(app));
+    view.Widget()->show();
     QApplication::processEvents();
-    QWidget *viewport = view.widget()->viewport();
+    QWidget *viewport = view.Widget()->viewport();
     QImage page(viewport->size(), QImage::Format_ARGB32_Premultiplied);
-    int rows = viewport->height() / std::max(1, view.widget()->sizeHintForRow(0));
+    int rows = viewport->height() / std::max(1, view.Widget()->sizeHintForRow(0));
     for (auto _ : state) {
         viewport->render(&page);
         benchmark::DoNotOptimize(page.constBits());

@@ -43,7 +43,7 @@ MemoryTextDocument::MemoryTextDocument(std::string_view text) {
     lines_.push_back(std::move(line));
 }
 
-std::string MemoryTextDocument::text() const {
+std::string MemoryTextDocument::Text() const {
     const std::string_view lineEnd = crlf_ ? "\r\n" : "\n";
     std::string result;
     for (size_t i = 0; i < lines_.size(); ++i) {
@@ -53,32 +53,32 @@ std::string MemoryTextDocument::text() const {
     return result;
 }
 
-int MemoryTextDocument::currentColumn() const {
+int MemoryTextDocument::CurrentColumn() const {
     return characterCount(std::string_view(lines_[caret_.line]).substr(0, caret_.offset)) + 1;
 }
 
-bool MemoryTextDocument::select(Position from, Position to) {
+bool MemoryTextDocument::Select(Position from, Position to) {
     anchor_ = from;
     caret_ = to;
     return true;
 }
 
-bool MemoryTextDocument::findFromStart(std::string_view text) {
-    collapseTo({});
-    return findForward(text);
+bool MemoryTextDocument::FindFromStart(std::string_view text) {
+    CollapseTo({});
+    return FindForward(text);
 }
 
-bool MemoryTextDocument::findForward(std::string_view text) {
+bool MemoryTextDocument::FindForward(std::string_view text) {
     if (text.empty()) return false;
-    for (int line = caret_.line; line < lineCount(); ++line) {
+    for (int line = caret_.line; line < LineCount(); ++line) {
         const size_t from = line == caret_.line ? caret_.offset : 0;
         const size_t at = lines_[line].find(text, from);
-        if (at != std::string::npos) return select({line, at}, {line, at + text.size()});
+        if (at != std::string::npos) return Select({line, at}, {line, at + text.size()});
     }
     return false;
 }
 
-bool MemoryTextDocument::findBackward(std::string_view text) {
+bool MemoryTextDocument::FindBackward(std::string_view text) {
     if (text.empty()) return false;
     const Position start = std::min(anchor_, caret_);
     for (int line = start.line; line >= 0; --line) {
@@ -86,27 +86,27 @@ bool MemoryTextDocument::findBackward(std::string_view text) {
         if (line == start.line && start.offset == 0) continue;
         const size_t before = line == start.line ? start.offset - 1 : std::string::npos;
         const size_t at = l.rfind(text, before);
-        if (at != std::string::npos) return select({line, at}, {line, at + text.size()});
+        if (at != std::string::npos) return Select({line, at}, {line, at + text.size()});
     }
     return false;
 }
 
-void MemoryTextDocument::endOfLine() {
-    collapseTo({caret_.line, lines_[caret_.line].size()});
+void MemoryTextDocument::EndOfLine() {
+    CollapseTo({caret_.line, lines_[caret_.line].size()});
 }
 
-void MemoryTextDocument::startOfLine() {
+void MemoryTextDocument::StartOfLine() {
     const std::string &line = lines_[caret_.line];
     const size_t firstNonBlank = line.size() - trimmedLeft(line).size();
-    collapseTo({caret_.line, firstNonBlank == line.size() ? 0 : firstNonBlank});
+    CollapseTo({caret_.line, firstNonBlank == line.size() ? 0 : firstNonBlank});
 }
 
-void MemoryTextDocument::endOfDocument() {
-    collapseTo({lineCount() - 1, lines_.back().size()});
+void MemoryTextDocument::EndOfDocument() {
+    CollapseTo({LineCount() - 1, lines_.back().size()});
 }
 
-bool MemoryTextDocument::moveTo(int line, int column, bool extend) {
-    if (line < 1 || line > lineCount()) return false;
+bool MemoryTextDocument::MoveTo(int line, int column, bool extend) {
+    if (line < 1 || line > LineCount()) return false;
     const std::optional<size_t> offset = offsetOfColumn(lines_[line - 1], column);
     if (!offset) return false;
     caret_ = {line - 1, *offset};
@@ -114,20 +114,20 @@ bool MemoryTextDocument::moveTo(int line, int column, bool extend) {
     return true;
 }
 
-bool MemoryTextDocument::selectLineText(int line) {
-    if (!moveTo(line, 1, false)) return false;
-    startOfLine();
+bool MemoryTextDocument::SelectLineText(int line) {
+    if (!MoveTo(line, 1, false)) return false;
+    StartOfLine();
     caret_.offset = lines_[caret_.line].size();
     return true;
 }
 
-bool MemoryTextDocument::selectWholeLine(int line) {
-    if (!moveTo(line, 1, false)) return false;
+bool MemoryTextDocument::SelectWholeLine(int line) {
+    if (!MoveTo(line, 1, false)) return false;
     caret_.offset = lines_[caret_.line].size();
     return true;
 }
 
-std::string MemoryTextDocument::textBetween(Position from, Position to) const {
+std::string MemoryTextDocument::TextBetween(Position from, Position to) const {
     if (from.line == to.line) return lines_[from.line].substr(from.offset, to.offset - from.offset);
     std::string result = lines_[from.line].substr(from.offset);
     for (int line = from.line + 1; line < to.line; ++line)
@@ -136,11 +136,11 @@ std::string MemoryTextDocument::textBetween(Position from, Position to) const {
     return result;
 }
 
-std::string MemoryTextDocument::selectedText() const {
-    return textBetween(std::min(anchor_, caret_), std::max(anchor_, caret_));
+std::string MemoryTextDocument::SelectedText() const {
+    return TextBetween(std::min(anchor_, caret_), std::max(anchor_, caret_));
 }
 
-MemoryTextDocument::Position MemoryTextDocument::endOf(Position start, std::string_view text) const {
+MemoryTextDocument::Position MemoryTextDocument::EndOf(Position start, std::string_view text) const {
     const size_t lastBreak = text.rfind('\n');
     if (lastBreak == std::string_view::npos) return {start.line, start.offset + text.size()};
     int breaks = 0;
@@ -149,7 +149,7 @@ MemoryTextDocument::Position MemoryTextDocument::endOf(Position start, std::stri
     return {start.line + breaks, text.size() - lastBreak - 1};
 }
 
-MemoryTextDocument::Position MemoryTextDocument::replaceRange(Position from, Position to,
+MemoryTextDocument::Position MemoryTextDocument::ReplaceRange(Position from, Position to,
                                                               std::string_view text) {
     std::string joined = lines_[from.line].substr(0, from.offset);
     joined += text;
@@ -165,20 +165,20 @@ MemoryTextDocument::Position MemoryTextDocument::replaceRange(Position from, Pos
     }
     lines_.erase(lines_.begin() + from.line, lines_.begin() + to.line + 1);
     lines_.insert(lines_.begin() + from.line, replacement.begin(), replacement.end());
-    return endOf(from, text);
+    return EndOf(from, text);
 }
 
-bool MemoryTextDocument::replaceSelection(std::string_view text) {
+bool MemoryTextDocument::ReplaceSelection(std::string_view text) {
     const Position from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
     if (from == to && text.empty()) return true;
-    std::string removed = textBetween(from, to);
-    collapseTo(replaceRange(from, to, text));
+    std::string removed = TextBetween(from, to);
+    CollapseTo(ReplaceRange(from, to, text));
     undo_.push_back({from, std::move(removed), std::string(text)});
     return true;
 }
 
-bool MemoryTextDocument::backspace() {
-    if (anchor_ != caret_) return deleteSelection();
+bool MemoryTextDocument::Backspace() {
+    if (anchor_ != caret_) return DeleteSelection();
     if (caret_.line == 0 && caret_.offset == 0) return false;
     if (caret_.offset == 0) {
         anchor_ = {caret_.line - 1, lines_[caret_.line - 1].size()};
@@ -188,27 +188,27 @@ bool MemoryTextDocument::backspace() {
             --offset;
         anchor_ = {caret_.line, offset};
     }
-    return deleteSelection();
+    return DeleteSelection();
 }
 
-bool MemoryTextDocument::undo() {
+bool MemoryTextDocument::Undo() {
     if (undo_.empty()) return false;
     const Change change = std::move(undo_.back());
     undo_.pop_back();
-    collapseTo(replaceRange(change.at, endOf(change.at, change.inserted), change.removed));
+    CollapseTo(ReplaceRange(change.at, EndOf(change.at, change.inserted), change.removed));
     return true;
 }
 
-TextDocument *MemoryTextDocuments::open(const std::string &path) {
-    if (MemoryTextDocument *document = find(path)) return document;
+TextDocument *MemoryTextDocuments::Open(const std::string &path) {
+    if (MemoryTextDocument *document = Find(path)) return document;
     std::ifstream file(path, std::ios::binary);
     if (!file) return nullptr;
     std::ostringstream content;
     content << file.rdbuf();
-    return &add(path, content.str());
+    return &Add(path, content.str());
 }
 
-std::optional<std::vector<std::string>> MemoryTextDocuments::openDocumentPaths() {
+std::optional<std::vector<std::string>> MemoryTextDocuments::OpenDocumentPaths() {
     if (listingFails_) return std::nullopt;
     std::vector<std::string> paths;
     for (const auto &entry : documents_)
@@ -216,22 +216,22 @@ std::optional<std::vector<std::string>> MemoryTextDocuments::openDocumentPaths()
     return paths;
 }
 
-MemoryTextDocument &MemoryTextDocuments::add(const std::string &path, std::string_view text) {
+MemoryTextDocument &MemoryTextDocuments::Add(const std::string &path, std::string_view text) {
     auto &slot = documents_[path];
     slot = std::make_unique<MemoryTextDocument>(text);
     return *slot;
 }
 
-MemoryTextDocument *MemoryTextDocuments::find(const std::string &path) {
+MemoryTextDocument *MemoryTextDocuments::Find(const std::string &path) {
     const auto it = documents_.find(path);
     return it == documents_.end() ? nullptr : it->second.get();
 }
 
-bool MemoryTextDocuments::save(const std::string &path) {
-    MemoryTextDocument *document = find(path);
+bool MemoryTextDocuments::Save(const std::string &path) {
+    MemoryTextDocument *document = Find(path);
     if (!document) return false;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << document->text();
+    file << document->Text();
     return static_cast<bool>(file.flush());
 }
 

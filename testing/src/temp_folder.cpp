@@ -30,18 +30,18 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-void TempFolder::write(const std::string &name, const std::string &text) const {
-    std::ofstream(file(name), std::ios::binary) << text;
+void TempFolder::Write(const std::string &name, const std::string &text) const {
+    std::ofstream(File(name), std::ios::binary) << text;
 }
 
-std::string TempFolder::read(const std::string &name) const {
-    std::ifstream in(file(name), std::ios::binary);
+std::string TempFolder::Read(const std::string &name) const {
+    std::ifstream in(File(name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TempHome::TempHome() : folder_("velmora-home") {
     if (const char *old = std::getenv("VELMORA_HOME")) saved_ = old, hadOld_ = true;
-    setenv("VELMORA_HOME", folder_.path().c_str(), 1);
+    setenv("VELMORA_HOME", folder_.Path().c_str(), 1);
 }
 
 TempHome::~TempHome() {

@@ -34,16 +34,16 @@ TEST(TempFolderTest, LivesUnderTmpdirAndGoesWithEverythingInIt) {
     vtesting::TempFolder top("outer");
     std::string made;
     {
-        ScopedVariable tmpdir("TMPDIR", top.path());
+        ScopedVariable tmpdir("TMPDIR", top.Path());
         vtesting::TempFolder folder;
-        made = folder.path();
-        EXPECT_EQ(fs::path(made).parent_path(), fs::path(top.path()));
+        made = folder.Path();
+        EXPECT_EQ(fs::path(made).parent_path(), fs::path(top.Path()));
         struct stat info {};
         ASSERT_EQ(stat(made.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0700u);
-        folder.write("a.txt", "line\r\n");
-        EXPECT_EQ(folder.read("a.txt"), "line\r\n");
-        fs::create_directories(folder.file("deep/er"));
+        folder.Write("a.txt", "line\r\n");
+        EXPECT_EQ(folder.Read("a.txt"), "line\r\n");
+        fs::create_directories(folder.File("deep/er"));
     }
     EXPECT_FALSE(fs::exists(made));
 }

@@ -47,11 +47,11 @@ void CliTest::TearDownTestSuite() {
     g_prefix.reset();
 }
 
-std::string CliTest::installed(const std::string &relative) {
+std::string CliTest::Installed(const std::string &relative) {
     return g_prefix->path().toStdString() + "/" + relative;
 }
 
-Outcome CliTest::velmora(const std::vector<std::string> &arguments, const std::string &folder) {
+Outcome CliTest::Velmora(const std::vector<std::string> &arguments, const std::string &folder) {
     QProcess process;
     QStringList words;
     for (const std::string &word : arguments)
@@ -59,9 +59,9 @@ Outcome CliTest::velmora(const std::vector<std::string> &arguments, const std::s
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("VELMORA_HOME", home_.path());
     process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(QString::fromStdString(folder.empty() ? work() : folder));
+    process.setWorkingDirectory(QString::fromStdString(folder.empty() ? Work() : folder));
     process.setStandardInputFile(QProcess::nullDevice());
-    process.start(QString::fromStdString(installed("bin/velmora")), words);
+    process.start(QString::fromStdString(Installed("bin/velmora")), words);
     Outcome run;
     if (!process.waitForFinished(120000)) {
         process.kill();
@@ -74,18 +74,18 @@ Outcome CliTest::velmora(const std::vector<std::string> &arguments, const std::s
     return run;
 }
 
-std::optional<Outcome> CliTest::velmoraOnTerminal(const std::vector<std::string> &arguments,
+std::optional<Outcome> CliTest::VelmoraOnTerminal(const std::vector<std::string> &arguments,
                                                   const std::string &typed) {
     const QString script = QStandardPaths::findExecutable("script");
     if (script.isEmpty()) return std::nullopt;
-    QString command = QString::fromStdString("'" + installed("bin/velmora") + "'");
+    QString command = QString::fromStdString("'" + Installed("bin/velmora") + "'");
     for (const std::string &word : arguments)
         command += " '" + QString::fromStdString(word) + "'";
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("VELMORA_HOME", home_.path());
     process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(QString::fromStdString(work()));
+    process.setWorkingDirectory(QString::fromStdString(Work()));
     process.start(script, {"-qec", command, "/dev/null"});
     process.waitForStarted();
     process.write(typed.data(), static_cast<qint64>(typed.size()));
@@ -101,25 +101,25 @@ std::optional<Outcome> CliTest::velmoraOnTerminal(const std::vector<std::string>
     return run;
 }
 
-void CliTest::expectDone(const std::vector<std::string> &arguments) {
-    const Outcome run = velmora(arguments);
+void CliTest::ExpectDone(const std::vector<std::string> &arguments) {
+    const Outcome run = Velmora(arguments);
     std::string command;
     for (const std::string &word : arguments)
         command += " " + word;
     EXPECT_EQ(run.status, 0) << "velmora" << command << "\n" << run.err;
 }
 
-std::string CliTest::work(const std::string &name) const {
+std::string CliTest::Work(const std::string &name) const {
     return name.empty() ? work_.path().toStdString() : work_.path().toStdString() + "/" + name;
 }
 
-void CliTest::writeFile(const std::string &name, const std::string &bytes) const {
-    QFile file(QString::fromStdString(work(name)));
+void CliTest::WriteFile(const std::string &name, const std::string &bytes) const {
+    QFile file(QString::fromStdString(Work(name)));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-std::string CliTest::readFile(const std::string &path) const {
+std::string CliTest::ReadFile(const std::string &path) const {
     return readAll(QString::fromStdString(path));
 }
 

@@ -29,20 +29,20 @@ class CliTest : public ::testing::Test {
     static void TearDownTestSuite();
 
     // velmora with these arguments in the work folder.
-    Outcome velmora(const std::vector<std::string> &arguments, const std::string &folder = {});
+    Outcome Velmora(const std::vector<std::string> &arguments, const std::string &folder = {});
     // velmora on a terminal (a pseudo-terminal made by script(1)) that the user types `typed`
     // into; nothing when there is no script(1).
-    std::optional<Outcome> velmoraOnTerminal(const std::vector<std::string> &arguments,
+    std::optional<Outcome> VelmoraOnTerminal(const std::vector<std::string> &arguments,
                                              const std::string &typed);
     // Fails the test unless the command succeeded.
-    void expectDone(const std::vector<std::string> &arguments);
+    void ExpectDone(const std::vector<std::string> &arguments);
 
-    std::string work(const std::string &name = {}) const;
-    std::string home() const { return home_.path().toStdString(); }
-    void writeFile(const std::string &name, const std::string &bytes) const;
-    std::string readFile(const std::string &path) const;
+    std::string Work(const std::string &name = {}) const;
+    std::string Home() const { return home_.path().toStdString(); }
+    void WriteFile(const std::string &name, const std::string &bytes) const;
+    std::string ReadFile(const std::string &path) const;
 
-    static std::string installed(const std::string &relative);
+    static std::string Installed(const std::string &relative);
 
     QTemporaryDir home_;
     QTemporaryDir work_;

@@ -35,26 +35,26 @@ class CommandSequence : public CliTest {
             {"delete-state", "--app", "Lamp", "Broken", "--yes"},
         };
         for (const auto &command : commands)
-            expectDone(command);
+            ExpectDone(command);
     }
 };
 
 TEST_F(CommandSequence, TheTreeAndTheTextChartShowWhatTheCommandsMade) {
     BuildLamp();
-    const Outcome tree = velmora({"tree"});
+    const Outcome tree = Velmora({"tree"});
     EXPECT_EQ(tree.status, 0) << tree.err;
     EXPECT_EQ(tree.out, Golden("lamp_tree.txt"));
 
-    expectDone({"chart", "--app", "Lamp", "--txt", "lamp.txt"});
-    EXPECT_EQ(readFile(work("lamp.txt")), Golden("lamp_chart.txt"));
+    ExpectDone({"chart", "--app", "Lamp", "--txt", "lamp.txt"});
+    EXPECT_EQ(ReadFile(Work("lamp.txt")), Golden("lamp_chart.txt"));
     // The same through -s from another folder.
-    const Outcome again = velmora({"-s", work("demo.vmsln"), "tree"}, home());
+    const Outcome again = Velmora({"-s", Work("demo.vmsln"), "tree"}, Home());
     EXPECT_EQ(again.out, tree.out);
 }
 
 TEST_F(CommandSequence, TheTreeAsJsonReadsBackAsTheSameTree) {
     BuildLamp();
-    const Outcome run = velmora({"tree", "--json"});
+    const Outcome run = Velmora({"tree", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error);
@@ -87,20 +87,20 @@ TEST_F(CommandSequence, TheTreeAsJsonReadsBackAsTheSameTree) {
 
 TEST_F(CommandSequence, DiagramTextsNestTheStatesAndLabelTransitionsByEvent) {
     BuildLamp();
-    const Outcome mermaid = velmora({"chart", "--app", "Lamp", "--mermaid", "-"});
+    const Outcome mermaid = Velmora({"chart", "--app", "Lamp", "--mermaid", "-"});
     ASSERT_EQ(mermaid.status, 0) << mermaid.err;
     EXPECT_EQ(mermaid.out, Golden("lamp.mmd"));
-    const Outcome plantuml = velmora({"chart", "--app", "Lamp", "--plantuml", "-"});
+    const Outcome plantuml = Velmora({"chart", "--app", "Lamp", "--plantuml", "-"});
     ASSERT_EQ(plantuml.status, 0) << plantuml.err;
     EXPECT_EQ(plantuml.out, Golden("lamp.puml"));
 }
 
 TEST_F(CommandSequence, TheChartIsWrittenAsImages) {
     BuildLamp();
-    expectDone({"chart", "--app", "Lamp", "--bmp", "lamp.bmp", "--size", "320x200"});
-    expectDone({"chart", "--app", "Lamp", "--png", "lamp.png"});
-    expectDone({"chart", "--app", "Lamp", "--svg", "lamp.svg"});
-    const std::string bmp = readFile(work("lamp.bmp"));
+    ExpectDone({"chart", "--app", "Lamp", "--bmp", "lamp.bmp", "--size", "320x200"});
+    ExpectDone({"chart", "--app", "Lamp", "--png", "lamp.png"});
+    ExpectDone({"chart", "--app", "Lamp", "--svg", "lamp.svg"});
+    const std::string bmp = ReadFile(Work("lamp.bmp"));
     ASSERT_GT(bmp.size(), 62u);
     auto le32 = [&](std::size_t at) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(bmp[at])) |
@@ -111,15 +111,15 @@ TEST_F(CommandSequence, TheChartIsWrittenAsImages) {
     EXPECT_EQ(bmp.substr(0, 2), "BM");
     EXPECT_EQ(le32(18), 320u);
     EXPECT_EQ(le32(22), 200u);
-    EXPECT_EQ(readFile(work("lamp.png")).substr(0, 4), "\x89PNG");
-    const std::string svg = readFile(work("lamp.svg"));
+    EXPECT_EQ(ReadFile(Work("lamp.png")).substr(0, 4), "\x89PNG");
+    const std::string svg = ReadFile(Work("lamp.svg"));
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_NE(svg.find(">Bright<"), std::string::npos);
 }
 
 TEST_F(CommandSequence, TheLineCountCoversTheGeneratedFiles) {
     BuildLamp();
-    const Outcome run = velmora({"lines", "--json"});
+    const Outcome run = Velmora({"lines", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(run.out));
     ASSERT_TRUE(document.isArray()) << run.out;
@@ -136,9 +136,9 @@ TEST_F(CommandSequence, TheLineCountCoversTheGeneratedFiles) {
 
 TEST_F(CommandSequence, HandlersAreEditedFunctionsFoundAndTheApplicationRemoved) {
     BuildLamp();
-    expectDone({"edit-handler", "--app", "Lamp", "--state", "On", "--event", "EV_SWITCH", "--new-event",
+    ExpectDone({"edit-handler", "--app", "Lamp", "--state", "On", "--event", "EV_SWITCH", "--new-event",
                 "EV_OFF", "--action", "SwitchOff"});
-    const Outcome tree = velmora({"tree"});
+    const Outcome tree = Velmora({"tree"});
     EXPECT_NE(tree.out.find("        EV_OFF  [handler]\n          Transit to:  Off  [transition]\n"
                             "          Action:  SwitchOff("),
               std::string::npos)
@@ -146,13 +146,13 @@ TEST_F(CommandSequence, HandlersAreEditedFunctionsFoundAndTheApplicationRemoved)
 
     // goto prints where the editor opens the definition: the function's line as the tree control
     // recorded it when it read the file (the signature, or the brace that opens its body).
-    const Outcome place = velmora({"goto", "--app", "Lamp", "--state", "On", "--entry"});
+    const Outcome place = Velmora({"goto", "--app", "Lamp", "--state", "On", "--entry"});
     ASSERT_EQ(place.status, 0) << place.err;
     const std::size_t colon = place.out.rfind(':');
     ASSERT_NE(colon, std::string::npos);
-    EXPECT_EQ(place.out.substr(0, colon), work("Lamp.cpp"));
+    EXPECT_EQ(place.out.substr(0, colon), Work("Lamp.cpp"));
     const int line = std::stoi(place.out.substr(colon + 1));
-    const std::string source = readFile(work("Lamp.cpp"));
+    const std::string source = ReadFile(Work("Lamp.cpp"));
     std::vector<std::string> lines{""};
     for (char c : source) {
         if (c == '\n')
@@ -169,10 +169,10 @@ TEST_F(CommandSequence, HandlersAreEditedFunctionsFoundAndTheApplicationRemoved)
         << here;
 
     // Removing the application takes its files out of the project; they stay on disk.
-    expectDone({"remove-app", "--app", "Lamp", "--yes"});
-    EXPECT_EQ(readFile(work("lamp.vmproj")).find("Lamp.cpp"), std::string::npos);
-    EXPECT_FALSE(readFile(work("Lamp.cpp")).empty());
-    EXPECT_EQ(velmora({"tree"}).out.find("Lamp  [application"), std::string::npos);
+    ExpectDone({"remove-app", "--app", "Lamp", "--yes"});
+    EXPECT_EQ(ReadFile(Work("lamp.vmproj")).find("Lamp.cpp"), std::string::npos);
+    EXPECT_FALSE(ReadFile(Work("Lamp.cpp")).empty());
+    EXPECT_EQ(Velmora({"tree"}).out.find("Lamp  [application"), std::string::npos);
 }
 
 } // namespace

@@ -11,12 +11,12 @@ namespace {
 class Refusals : public CliTest {
   protected:
     void SetUp() override {
-        expectDone({"new-solution", "demo.vmsln", "--project", "lamp"});
-        expectDone({"new-app", "--project", "lamp", "Lamp"});
-        expectDone({"new-state", "--app", "Lamp", "--parent", "Lamp", "Off"});
-        expectDone({"new-state", "--app", "Lamp", "--parent", "Lamp", "On"});
-        expectDone({"new-state", "--app", "Lamp", "--parent", "On", "Dim"});
-        expectDone({"add-handler", "--app", "Lamp", "--state", "Off", "--event", "EV_SWITCH", "--to", "On"});
+        ExpectDone({"new-solution", "demo.vmsln", "--project", "lamp"});
+        ExpectDone({"new-app", "--project", "lamp", "Lamp"});
+        ExpectDone({"new-state", "--app", "Lamp", "--parent", "Lamp", "Off"});
+        ExpectDone({"new-state", "--app", "Lamp", "--parent", "Lamp", "On"});
+        ExpectDone({"new-state", "--app", "Lamp", "--parent", "On", "Dim"});
+        ExpectDone({"add-handler", "--app", "Lamp", "--state", "Off", "--event", "EV_SWITCH", "--to", "On"});
     }
 };
 
@@ -52,35 +52,35 @@ TEST_F(Refusals, EachRefusalSaysWhyExitsOneAndChangesNoFile) {
         for (const std::string &word : c.arguments)
             command += " " + word;
         SCOPED_TRACE("velmora" + command);
-        const FolderSnapshot before = Snapshot(work());
-        const Outcome run = velmora(c.arguments);
+        const FolderSnapshot before = Snapshot(Work());
+        const Outcome run = Velmora(c.arguments);
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_NE(run.err.find("velmora: "), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(Snapshot(work()), before);
+        EXPECT_EQ(Snapshot(Work()), before);
     }
 }
 
 TEST_F(Refusals, OnATerminalTheQuestionIsAskedAndTheAnswerTaken) {
-    const FolderSnapshot before = Snapshot(work());
-    const std::optional<Outcome> no = velmoraOnTerminal({"delete-state", "--app", "Lamp", "Dim"}, "n\n");
+    const FolderSnapshot before = Snapshot(Work());
+    const std::optional<Outcome> no = VelmoraOnTerminal({"delete-state", "--app", "Lamp", "Dim"}, "n\n");
     if (!no) GTEST_SKIP() << "no script(1) to make a terminal";
     EXPECT_EQ(no->status, 1);
     EXPECT_NE(no->out.find("Are you sure want to delete the state: Dim ?  [y/N]"), std::string::npos)
         << no->out;
-    EXPECT_EQ(Snapshot(work()), before);
+    EXPECT_EQ(Snapshot(Work()), before);
 
-    const std::optional<Outcome> yes = velmoraOnTerminal({"delete-state", "--app", "Lamp", "Dim"}, "y\n");
+    const std::optional<Outcome> yes = VelmoraOnTerminal({"delete-state", "--app", "Lamp", "Dim"}, "y\n");
     ASSERT_TRUE(yes);
     EXPECT_EQ(yes->status, 0) << yes->out;
-    EXPECT_EQ(velmora({"tree"}).out.find("Dim"), std::string::npos);
+    EXPECT_EQ(Velmora({"tree"}).out.find("Dim"), std::string::npos);
 }
 
 class WrongUse : public CliTest {};
 
 TEST_F(WrongUse, UsageErrorsAndMissingOrBrokenSolutionsWriteNothing) {
-    writeFile("broken.vmsln", "velmora solution 1\nprojct lamp.vmproj\n");
+    WriteFile("broken.vmsln", "velmora solution 1\nprojct lamp.vmproj\n");
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -105,47 +105,47 @@ TEST_F(WrongUse, UsageErrorsAndMissingOrBrokenSolutionsWriteNothing) {
         for (const std::string &word : c.arguments)
             command += " " + word;
         SCOPED_TRACE("velmora" + command);
-        const FolderSnapshot before = Snapshot(work());
-        const Outcome run = velmora(c.arguments);
+        const FolderSnapshot before = Snapshot(Work());
+        const Outcome run = Velmora(c.arguments);
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-        EXPECT_EQ(Snapshot(work()), before);
+        EXPECT_EQ(Snapshot(Work()), before);
     }
 }
 
 TEST_F(WrongUse, AFolderWithoutSolutionOrSourcesIsRefusedAndTwoSolutionsMustBeChosen) {
-    Outcome run = velmora({"tree"});
+    Outcome run = Velmora({"tree"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("no solution here"), std::string::npos) << run.err;
-    EXPECT_TRUE(Snapshot(work()).empty());
+    EXPECT_TRUE(Snapshot(Work()).empty());
 
-    writeFile("a.vmsln", "velmora solution 1\n");
-    writeFile("b.vmsln", "velmora solution 1\n");
-    const FolderSnapshot two = Snapshot(work());
-    run = velmora({"tree"});
+    WriteFile("a.vmsln", "velmora solution 1\n");
+    WriteFile("b.vmsln", "velmora solution 1\n");
+    const FolderSnapshot two = Snapshot(Work());
+    run = Velmora({"tree"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("several solution files: a.vmsln b.vmsln"), std::string::npos) << run.err;
-    EXPECT_EQ(Snapshot(work()), two);
+    EXPECT_EQ(Snapshot(Work()), two);
 }
 
 TEST_F(WrongUse, AFolderOfSourcesBecomesASolution) {
-    writeFile("main.c", "int main(void) { return 0; }\n");
-    const Outcome run = velmora({"tree"});
+    WriteFile("main.c", "int main(void) { return 0; }\n");
+    const Outcome run = Velmora({"tree"});
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string name = QDir(QString::fromStdString(work())).dirName().toStdString();
+    const std::string name = QDir(QString::fromStdString(Work())).dirName().toStdString();
     EXPECT_NE(run.out.find("main.c  [file]"), std::string::npos) << run.out;
-    EXPECT_TRUE(Snapshot(work()).count(name + ".vmsln"));
+    EXPECT_TRUE(Snapshot(Work()).count(name + ".vmsln"));
 }
 
 TEST_F(WrongUse, EveryCommandHasItsHelp) {
-    const Outcome overview = velmora({"--help"});
+    const Outcome overview = Velmora({"--help"});
     EXPECT_EQ(overview.status, 0);
     for (const char *command : {"new-solution", "tree", "new-app", "new-state", "add-handler", "edit-handler",
                                 "delete-handler", "delete-state", "move-state", "set-default", "remove-app",
                                 "goto", "events-file", "chart", "lines", "track", "settings"}) {
         SCOPED_TRACE(command);
         EXPECT_NE(overview.out.find(std::string("  ") + command + " "), std::string::npos);
-        const Outcome help = velmora({command, "--help"});
+        const Outcome help = Velmora({command, "--help"});
         EXPECT_EQ(help.status, 0);
         EXPECT_EQ(help.out.rfind(std::string("usage: velmora [-s SOLUTION] ") + command, 0), 0u) << help.out;
     }

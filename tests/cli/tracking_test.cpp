@@ -34,15 +34,15 @@ TEST_F(Tracking, EveryStateChangeOfTheRunningProgramIsPrintedInOrder) {
     for (const char *file :
          {"crossing.vmsln", "crossing.vmproj", "main.c", "Crossing.c", "Crossing.h", "Events.h"})
         ASSERT_TRUE(
-            QFile::copy(QString(VELMORA_CROSSING_EXAMPLE "/") + file, QString::fromStdString(work(file))));
+            QFile::copy(QString(VELMORA_CROSSING_EXAMPLE "/") + file, QString::fromStdString(Work(file))));
     const int port = FreePort();
     ASSERT_GT(port, 0);
-    QFile conf(QString::fromStdString(home() + "/rapi.conf"));
+    QFile conf(QString::fromStdString(Home() + "/rapi.conf"));
     ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
     conf.write(("host = 127.0.0.1\nport = " + std::to_string(port) + "\n").c_str());
     conf.close();
 
-    const Outcome run = velmora({"track", "--run", VELMORA_CROSSING_DEBUG});
+    const Outcome run = Velmora({"track", "--run", VELMORA_CROSSING_DEBUG});
     ASSERT_EQ(run.status, 0) << run.err;
     std::string changes;
     std::size_t start = 0;

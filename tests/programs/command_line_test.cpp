@@ -122,9 +122,9 @@ class FreshFolder {
         std::error_code ignored;
         if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
     }
-    const std::string &path() const { return path_; }
+    const std::string &Path() const { return path_; }
     // The registries (classes.reg, addins.reg, ...) written below the folder.
-    std::vector<std::string> registries() const {
+    std::vector<std::string> Registries() const {
         std::vector<std::string> found;
         for (const auto &entry : std::filesystem::recursive_directory_iterator(path_)) {
             if (entry.path().extension() == ".reg") found.push_back(entry.path().filename().string());
@@ -140,12 +140,12 @@ TEST(CommandLineTest, HelpAndBadArgumentsAreAnsweredBeforeAnythingIsRegistered) 
     for (const Case &c : Cases()) {
         SCOPED_TRACE(Describe(c));
         FreshFolder home;
-        ASSERT_FALSE(home.path().empty());
-        const ProgramRun run = RunProgram(c.program, c.args, home.path());
+        ASSERT_FALSE(home.Path().empty());
+        const ProgramRun run = RunProgram(c.program, c.args, home.Path());
         EXPECT_EQ(run.status, c.status) << run.err;
         const std::string &written = c.stream == Stream::kOut ? run.out : run.err;
         EXPECT_NE(written.find(c.message), std::string::npos) << written;
-        EXPECT_EQ(home.registries(), std::vector<std::string>{});
+        EXPECT_EQ(home.Registries(), std::vector<std::string>{});
     }
 }
 
@@ -155,9 +155,9 @@ TEST(CommandLineTest, AFailedRegistrationSaysWhyWithStatusOne) {
         SCOPED_TRACE(program);
         FreshFolder home;
         const std::vector<std::string> args = program == std::string(LUMBRIX_REGISTER)
-                                                  ? std::vector<std::string>{CROSSING, home.path()}
+                                                  ? std::vector<std::string>{CROSSING, home.Path()}
                                                   : std::vector<std::string>{CROSSING};
-        const ProgramRun run = RunProgram(program, args, home.path());
+        const ProgramRun run = RunProgram(program, args, home.Path());
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_NE(run.err.find(CROSSING), std::string::npos) << run.err;
     }

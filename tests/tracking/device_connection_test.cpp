@@ -99,8 +99,8 @@ class DeviceConnection : public ::testing::Test {
 };
 
 TEST_F(DeviceConnection, TheDevicesStatesReachTheTreeUntilTheDebuggerStops) {
-    ide.debugger().go();
-    const auto connected = tracking->connect(DeviceAddress{"127.0.0.1", port}, tree.Handle());
+    ide.GetDebugger().Go();
+    const auto connected = tracking->Connect(DeviceAddress{"127.0.0.1", port}, tree.Handle());
     ASSERT_TRUE(connected.connected) << connected.message;
     ASSERT_TRUE(TrackingWindowBecomes(true));
     StartDevice();
@@ -109,10 +109,10 @@ TEST_F(DeviceConnection, TheDevicesStatesReachTheTreeUntilTheDebuggerStops) {
     EXPECT_EQ(tree.WaitFor(2), (std::vector<TrackedRecord>{{2, "Alpha"}, {3, "Alpha"}}));
 
     // Break mode keeps the connection; stopping ends tracking on the device.
-    ide.debugger().breakAll();
-    EXPECT_TRUE(tracking->connected());
-    ide.debugger().stop();
-    EXPECT_FALSE(tracking->connected());
+    ide.GetDebugger().BreakAll();
+    EXPECT_TRUE(tracking->Connected());
+    ide.GetDebugger().Stop();
+    EXPECT_FALSE(tracking->Connected());
     EXPECT_TRUE(TrackingWindowBecomes(false));
     ASSERT_TRUE(device->Command("switch")); // waits on the device, nothing reaches the tree
 
@@ -121,8 +121,8 @@ TEST_F(DeviceConnection, TheDevicesStatesReachTheTreeUntilTheDebuggerStops) {
     char text[19];
     vwin::HandleToText(tree.Handle(), text);
     ::setenv(kTrackingVariable, text, 1);
-    ide.debugger().go();
-    const auto again = tracking->connect(std::nullopt);
+    ide.GetDebugger().Go();
+    const auto again = tracking->Connect(std::nullopt);
     ASSERT_TRUE(again.connected) << again.message;
     ASSERT_TRUE(TrackingWindowBecomes(true));
     ASSERT_TRUE(device->Command("switch"));
@@ -132,8 +132,8 @@ TEST_F(DeviceConnection, TheDevicesStatesReachTheTreeUntilTheDebuggerStops) {
     // On request, and the server killed meanwhile: the disconnection still ends.
     server->Kill();
     server->Wait();
-    tracking->disconnect();
-    EXPECT_FALSE(tracking->connected());
+    tracking->Disconnect();
+    EXPECT_FALSE(tracking->Connected());
 }
 
 TEST_F(DeviceConnection, ConnectingFailsWithItsReasonAndLeavesNothingConnected) {
@@ -160,10 +160,10 @@ TEST_F(DeviceConnection, ConnectingFailsWithItsReasonAndLeavesNothingConnected) 
     ASSERT_TRUE(velmora::rapi::SaveServerAddress(settings, {"127.0.0.1", port}, error)) << error;
     for (const Case &c : cases) {
         DeviceTracking entry(ide, c.bridge);
-        const auto result = entry.connect(c.device, c.withWindow ? tree.Handle() : nullptr);
+        const auto result = entry.Connect(c.device, c.withWindow ? tree.Handle() : nullptr);
         EXPECT_FALSE(result.connected) << c.what;
         EXPECT_NE(result.message.find(c.said), std::string::npos) << c.what << ": " << result.message;
-        EXPECT_FALSE(entry.connected()) << c.what;
+        EXPECT_FALSE(entry.Connected()) << c.what;
         velmora::rapi::ServerAddress remembered;
         ASSERT_TRUE(velmora::rapi::LoadServerAddress(settings, remembered, error)) << error;
         EXPECT_EQ(remembered.port, port) << c.what;

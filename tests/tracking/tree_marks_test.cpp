@@ -118,12 +118,12 @@ class TreeMarks : public ShellTest {
             const Node at = stack.back();
             stack.pop_back();
             if (at == kNoNode) continue;
-            if (tree().Image(at) == IMG_CURRENT_STATE) {
-                const std::string label = tree().Label(at);
+            if (Tree().Image(at) == IMG_CURRENT_STATE) {
+                const std::string label = Tree().Label(at);
                 chain.push_back(label.substr(0, label.find("  (")));
             }
-            if (at != application) stack.push_back(tree().NextSibling(at));
-            stack.push_back(tree().FirstChild(at));
+            if (at != application) stack.push_back(Tree().NextSibling(at));
+            stack.push_back(Tree().FirstChild(at));
         }
         return chain;
     }
@@ -143,17 +143,17 @@ class TreeMarks : public ShellTest {
 
     // The debugger as the IDE sets it: the add-in answers from it, the control hears of changes.
     void Debugging(bool on) {
-        on ? ide.debugger().go() : ide.debugger().stop();
+        on ? ide.GetDebugger().Go() : ide.GetDebugger().Stop();
         worker.debuggerActive = on ? 1 : 0;
         if (!on) control->OnDebuggerModeChanged();
     }
 
     // Menus still come for the user's right click: the tree answers.
     void ExpectUsable() {
-        ui.script().dismissMenu();
+        ui.Script().DismissMenu();
         control->RightClick(Find("OutOfOrder"), {1, 1});
-        ASSERT_FALSE(ui.shown().empty());
-        EXPECT_EQ(ui.shown().back().kind, velmora::ui::PromptKind::Menu);
+        ASSERT_FALSE(ui.Shown().empty());
+        EXPECT_EQ(ui.Shown().back().kind, velmora::ui::PromptKind::Menu);
     }
 
     void StartServer() {
@@ -216,7 +216,7 @@ TEST_F(TreeMarks, TheSameRunOnADeviceMarksTheSameChainsThroughTheBridge) {
     StartServer();
     Debugging(true);
     const auto connected =
-        deviceTracking->connect(velmora::ide::DeviceAddress{"127.0.0.1", port}, TreeWindow());
+        deviceTracking->Connect(velmora::ide::DeviceAddress{"127.0.0.1", port}, TreeWindow());
     ASSERT_TRUE(connected.connected) << connected.message;
     ASSERT_TRUE(TrackingWindowBecomes(true));
     program = StartOnDevice({CROSSING_DEBUG, CROSSING_DAY});
@@ -265,7 +265,7 @@ TEST_F(TreeMarks, ADisconnectedBridgeOrAKilledServerLeavesTheTreeUsable) {
     StartServer();
     Debugging(true);
     ASSERT_TRUE(
-        deviceTracking->connect(velmora::ide::DeviceAddress{"127.0.0.1", port}, TreeWindow()).connected);
+        deviceTracking->Connect(velmora::ide::DeviceAddress{"127.0.0.1", port}, TreeWindow()).connected);
     ASSERT_TRUE(TrackingWindowBecomes(true));
     program = StartOnDevice({TRACKING_DEVICE, "Crossing"});
     ASSERT_TRUE(program->Command("activate"));
@@ -273,11 +273,11 @@ TEST_F(TreeMarks, ADisconnectedBridgeOrAKilledServerLeavesTheTreeUsable) {
         Pump();
     EXPECT_EQ(Marked(), (Chain{"Crossing", "Operating", "Vehicles"}));
 
-    deviceTracking->disconnect(); // the bridge gone mid-run
+    deviceTracking->Disconnect(); // the bridge gone mid-run
     ASSERT_TRUE(program->Command("switch"));
     Pump();
     ExpectUsable();
-    ASSERT_TRUE(deviceTracking->connect(std::nullopt, TreeWindow()).connected);
+    ASSERT_TRUE(deviceTracking->Connect(std::nullopt, TreeWindow()).connected);
     ASSERT_TRUE(TrackingWindowBecomes(true));
     server->Kill(); // the server gone mid-run
     server->Wait();
@@ -285,7 +285,7 @@ TEST_F(TreeMarks, ADisconnectedBridgeOrAKilledServerLeavesTheTreeUsable) {
     Pump();
     ExpectUsable();
     Debugging(false);
-    EXPECT_FALSE(deviceTracking->connected()) << "the debugger's stop disconnects";
+    EXPECT_FALSE(deviceTracking->Connected()) << "the debugger's stop disconnects";
     EXPECT_EQ(Marked(), Chain{});
 }
 

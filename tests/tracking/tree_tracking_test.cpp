@@ -68,7 +68,7 @@ class DeviceTracking : public ShellTest {
     std::vector<std::string> Marked() {
         std::vector<std::string> marked;
         for (const char *label : {"Device", "Running  (default)", "Idle  (default)", "Busy"})
-            if (tree().Image(Find(label)) == IMG_CURRENT_STATE) marked.push_back(label);
+            if (Tree().Image(Find(label)) == IMG_CURRENT_STATE) marked.push_back(label);
         return marked;
     }
     // Runs the tree window's loop until the marks are `expected` (or ten seconds have passed).
@@ -135,9 +135,9 @@ TEST_F(DeviceTracking, TheDevicesStateChangesMoveTheMarksInOrder) {
     EXPECT_EQ(EST_UnInitRAPI(), TRUE);
     control->OnDebuggerModeChanged();
     EXPECT_EQ(Marked(), Marks{});
-    ui.script().dismissMenu();
+    ui.Script().DismissMenu();
     control->RightClick(Find("Busy"), {1, 1}); // still answers the user
-    EXPECT_EQ(ui.shown().back().kind, velmora::ui::PromptKind::Menu);
+    EXPECT_EQ(ui.Shown().back().kind, velmora::ui::PromptKind::Menu);
     // The device's trace output reached the add-in's pane through the tree window.
     EXPECT_TRUE(std::any_of(worker.pane.begin(), worker.pane.end(), [](const std::string &line) {
         return line.find("Start state tracking:") != std::string::npos;

@@ -30,21 +30,21 @@ class LineWalk {
         : work_(std::move(work)), state_(state), counts_(counts) {}
 
     // Runs the states until the line is used up; returns whether the code continues.
-    bool run(std::string &code) {
+    bool Run(std::string &code) {
         bool more = true;
         while (more) {
             switch (state_) {
             case CommentState::Normal:
-                more = inNormalText();
+                more = InNormalText();
                 break;
             case CommentState::InBlockComment:
-                more = inBlockComment();
+                more = InBlockComment();
                 break;
             case CommentState::InContinuedLineComment:
-                more = inContinuedLineComment();
+                more = InContinuedLineComment();
                 break;
             case CommentState::InContinuedCode:
-                more = inContinuedCode();
+                more = InContinuedCode();
                 break;
             default:
                 more = false;
@@ -58,18 +58,18 @@ class LineWalk {
   private:
     enum class Counted { Nothing, Comment, Mixed };
 
-    bool inNormalText() {
+    bool InNormalText() {
         if (work_.empty()) return false;
         const std::size_t lineComment = work_.find("//");
         const std::size_t blockComment = work_.find("/*");
         if (lineComment == std::string::npos && blockComment == std::string::npos) {
-            takeCode();
+            TakeCode();
             return false;
         }
         if (lineComment == 0 || blockComment == 0) {
-            countComment();
+            CountComment();
         } else {
-            countMixed();
+            CountMixed();
         }
         if (lineComment < blockComment) { // npos is larger than any position
             state_ = CommentState::InContinuedLineComment;
@@ -84,7 +84,7 @@ class LineWalk {
     }
 
     // The rest of the line is code without comment markers.
-    void takeCode() {
+    void TakeCode() {
         std::string_view code = work_;
         if (code.back() == '\\') {
             continues_ = true;
@@ -95,9 +95,9 @@ class LineWalk {
         if (counts_ && counted_ != Counted::Mixed) ++counts_->code;
     }
 
-    bool inBlockComment() {
+    bool InBlockComment() {
         if (work_.empty()) return false;
-        countComment();
+        CountComment();
         const std::size_t end = work_.find("*/");
         if (end == std::string::npos) return false;
         state_ = CommentState::Normal;
@@ -108,7 +108,7 @@ class LineWalk {
         return true;
     }
 
-    bool inContinuedLineComment() {
+    bool InContinuedLineComment() {
         if (counts_ && counted_ == Counted::Nothing) ++counts_->comment;
         if (work_.back() != '\\') state_ = CommentState::Normal;
         return false;
@@ -116,20 +116,20 @@ class LineWalk {
 
     // This line belongs to the code line that the previous one began and counted; take back
     // that count (never below zero, for a caller that starts a file in this state).
-    bool inContinuedCode() {
+    bool InContinuedCode() {
         if (counts_ && counts_->code > 0) --counts_->code;
         state_ = CommentState::Normal;
         return true;
     }
 
-    void countComment() {
+    void CountComment() {
         if (!counts_ || counted_ != Counted::Nothing) return;
         ++counts_->comment;
         counted_ = Counted::Comment;
     }
 
     // Code stands before a comment marker: the line is code, comment and mixed at once.
-    void countMixed() {
+    void CountMixed() {
         if (!counts_ || counted_ == Counted::Mixed) return;
         if (counted_ == Counted::Comment) --counts_->comment;
         ++counts_->code;
@@ -159,7 +159,7 @@ bool classifyLine(std::string &line, CommentState &state, LineCounts *counts, st
         if (counts) ++counts->blank;
         return false;
     }
-    const bool continues = LineWalk(std::move(work), state, counts).run(line);
+    const bool continues = LineWalk(std::move(work), state, counts).Run(line);
     trimBoth(line);
     return continues;
 }

@@ -35,7 +35,7 @@ bool writeFile(const std::string &path, const std::string &text) {
 }
 
 void errorBox(MessageSink &sink, const std::string &text) {
-    sink.errorBox(text, BoxTitle::Application);
+    sink.ErrorBox(text, BoxTitle::Application);
 }
 
 // The application's name becomes the files' names: anything but a C identifier (a "/" or "..")
@@ -58,12 +58,12 @@ std::string sourcePath(const std::string &projectDirectory, const std::string &a
 }
 
 bool checkAddAppAtomic(ProjectAccess &ide, MessageSink &sink, const AppFilesRequest &request) {
-    const std::optional<std::string> directory = ide.projectDirectory(request.project);
+    const std::optional<std::string> directory = ide.ProjectDirectory(request.project);
     if (!directory || !checkName(sink, request.app)) return false;
     const std::string header = headerPath(*directory, request.app);
     const std::string source = sourcePath(*directory, request.app, request.fileType);
 
-    for (const std::string &file : ide.projectFiles(request.project)) {
+    for (const std::string &file : ide.ProjectFiles(request.project)) {
         if (sameFile(file, header) || sameFile(file, source)) {
             errorBox(sink, "A file with the name you specified already exists.");
             return false;
@@ -87,7 +87,7 @@ bool checkAddAppAtomic(ProjectAccess &ide, MessageSink &sink, const AppFilesRequ
     }
 
     const std::string extension(sourceExtension(request.fileType));
-    if (ide.addFilesToProject(request.project, "./" + request.app + extension, "./" + request.app + ".h", ""))
+    if (ide.AddFilesToProject(request.project, "./" + request.app + extension, "./" + request.app + ".h", ""))
         return true;
     std::remove(header.c_str());
     std::remove(source.c_str());
@@ -95,7 +95,7 @@ bool checkAddAppAtomic(ProjectAccess &ide, MessageSink &sink, const AppFilesRequ
 }
 
 bool createAppFiles(ProjectAccess &ide, MessageSink &sink, const AppFilesRequest &request) {
-    const std::optional<std::string> directory = ide.projectDirectory(request.project);
+    const std::optional<std::string> directory = ide.ProjectDirectory(request.project);
     if (!directory || !checkName(sink, request.app)) return false;
     if (!writeFile(headerPath(*directory, request.app),
                    headerFileText(request.app, request.entry, request.exit))) {

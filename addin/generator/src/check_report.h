@@ -12,48 +12,50 @@ class CheckReport {
   public:
     explicit CheckReport(MessageSink &sink) : sink_(sink) {}
 
-    bool openFailure(std::string_view app, FileRole role) { return box(message::openFailure(app, role)); }
-    bool boxShort(std::string_view file, std::string_view x) { return box(message::expectedShort(file, x)); }
-    bool boxShortMacro(std::string_view file, std::string_view x) {
-        return boxShort(file, x) || pane(message::macroExpansion(file, x));
+    bool OpenFailure(std::string_view app, FileRole role) { return GetBox(message::openFailure(app, role)); }
+    bool BoxShort(std::string_view file, std::string_view x) {
+        return GetBox(message::expectedShort(file, x));
     }
-    bool boxShortPaneShort(std::string_view file, std::string_view x) {
-        return boxShort(file, x) || pane(message::paneExpectedShort(file, x));
+    bool BoxShortMacro(std::string_view file, std::string_view x) {
+        return BoxShort(file, x) || Pane(message::macroExpansion(file, x));
     }
-    bool boxShortSeparator(std::string_view file, std::string_view x) {
-        return boxShort(file, x) || pane(message::separator(file, x));
+    bool BoxShortPaneShort(std::string_view file, std::string_view x) {
+        return BoxShort(file, x) || Pane(message::paneExpectedShort(file, x));
     }
-    bool boxSpacedMacro(std::string_view file, std::string_view x) {
-        return box(message::expectedSpaced(file, x)) || pane(message::macroExpansion(file, x));
+    bool BoxShortSeparator(std::string_view file, std::string_view x) {
+        return BoxShort(file, x) || Pane(message::separator(file, x));
     }
-    bool boxSpaced(std::string_view file, std::string_view x) {
-        return box(message::expectedSpaced(file, x));
+    bool BoxSpacedMacro(std::string_view file, std::string_view x) {
+        return GetBox(message::expectedSpaced(file, x)) || Pane(message::macroExpansion(file, x));
     }
-    bool paneSpaced(std::string_view file, std::string_view x) {
-        return pane(message::paneExpectedSpaced(file, x));
+    bool BoxSpaced(std::string_view file, std::string_view x) {
+        return GetBox(message::expectedSpaced(file, x));
     }
-    bool lineShape(std::string_view file, int line, std::string_view x, BoxTitle title = BoxTitle::System) {
+    bool PaneSpaced(std::string_view file, std::string_view x) {
+        return Pane(message::paneExpectedSpaced(file, x));
+    }
+    bool LineShape(std::string_view file, int line, std::string_view x, BoxTitle title = BoxTitle::System) {
         const std::string text = message::lineShape(file, line, x);
-        return box(text, title) || pane(text);
+        return GetBox(text, title) || Pane(text);
     }
-    bool beginLine(std::string_view file) {
-        return box(message::beginLineBox(file)) || pane(message::beginLinePane(file));
+    bool BeginLine(std::string_view file) {
+        return GetBox(message::beginLineBox(file)) || Pane(message::beginLinePane(file));
     }
 
     // Warnings: reported, and the request goes on.
-    void warnPane(std::string_view text) { sink_.paneLine(text); }
-    void warnBoxAndPane(std::string_view boxText, std::string_view paneText) {
-        sink_.errorBox(boxText, BoxTitle::System);
-        sink_.paneLine(paneText);
+    void WarnPane(std::string_view text) { sink_.PaneLine(text); }
+    void WarnBoxAndPane(std::string_view boxText, std::string_view paneText) {
+        sink_.ErrorBox(boxText, BoxTitle::System);
+        sink_.PaneLine(paneText);
     }
 
   private:
-    bool box(std::string_view text, BoxTitle title = BoxTitle::System) {
-        sink_.errorBox(text, title);
+    bool GetBox(std::string_view text, BoxTitle title = BoxTitle::System) {
+        sink_.ErrorBox(text, title);
         return false;
     }
-    bool pane(std::string_view text) {
-        sink_.paneLine(text);
+    bool Pane(std::string_view text) {
+        sink_.PaneLine(text);
         return false;
     }
     MessageSink &sink_;

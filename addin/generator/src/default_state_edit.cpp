@@ -12,13 +12,13 @@ namespace velmora::lumbrix::generator {
 
 bool changeDefaultState(TextDocuments &ide, MessageSink &sink, const ChangeDefaultRequest &r) {
     CheckReport report(sink);
-    TextDocument *source = ide.open(r.source);
+    TextDocument *source = ide.Open(r.source);
     if (!source) return false;
     const std::string treeOpen = marker::treeOpen(r.app);
     const std::optional<int> t1 = findLineFromStart(*source, treeOpen);
-    if (!t1) return report.paneSpaced(r.source, treeOpen);
+    if (!t1) return report.PaneSpaced(r.source, treeOpen);
     const std::optional<int> t2 = findLineForward(*source, marker::kTreeClose);
-    if (!t2) return report.paneSpaced(r.source, marker::kTreeClose);
+    if (!t2) return report.PaneSpaced(r.source, marker::kTreeClose);
 
     const Region tree{*t1, *t2};
     const std::string prefix = treeRowPrefix(r.app, r.parent);
@@ -27,7 +27,7 @@ bool changeDefaultState(TextDocuments &ide, MessageSink &sink, const ChangeDefau
         const std::optional<std::string_view> rest = rowRestAtStart(text, prefix);
         return rest && closesAtEnd(*rest) && rest->find(',') != std::string_view::npos;
     });
-    if (row == rows.end()) return report.boxSpaced(r.source, prefix + ",");
+    if (row == rows.end()) return report.BoxSpaced(r.source, prefix + ",");
 
     const int line = tree.open + 1 + static_cast<int>(row - rows.begin());
     const std::string whole = wholeLineText(*source, line);

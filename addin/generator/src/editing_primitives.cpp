@@ -11,8 +11,8 @@ namespace {
 
 std::optional<int> lineAfterFind(TextDocument &doc, bool found) {
     if (!found) return std::nullopt;
-    doc.endOfLine();
-    return doc.currentLine();
+    doc.EndOfLine();
+    return doc.CurrentLine();
 }
 
 int endColumn(std::string_view line) {
@@ -22,18 +22,18 @@ int endColumn(std::string_view line) {
 } // namespace
 
 std::optional<int> findLineFromStart(TextDocument &doc, std::string_view text) {
-    return lineAfterFind(doc, doc.findFromStart(text));
+    return lineAfterFind(doc, doc.FindFromStart(text));
 }
 std::optional<int> findLineForward(TextDocument &doc, std::string_view text) {
-    return lineAfterFind(doc, doc.findForward(text));
+    return lineAfterFind(doc, doc.FindForward(text));
 }
 std::optional<int> findLineBackward(TextDocument &doc, std::string_view text) {
-    return lineAfterFind(doc, doc.findBackward(text));
+    return lineAfterFind(doc, doc.FindBackward(text));
 }
 
 std::string wholeLineText(TextDocument &doc, int line) {
-    if (!doc.selectWholeLine(line)) return {};
-    return doc.selectedText();
+    if (!doc.SelectWholeLine(line)) return {};
+    return doc.SelectedText();
 }
 
 std::vector<std::string> compactedInnerLines(TextDocument &doc, Region region) {
@@ -125,7 +125,7 @@ std::vector<Declaration> parseDeclarations(TextDocument &doc, Region handlerRegi
 std::optional<int> positionByCount(TextDocument &doc, int start, unsigned k) {
     if (k == 0) return start;
     unsigned counted = 0;
-    for (int line = start; line <= doc.lineCount(); ++line) {
+    for (int line = start; line <= doc.LineCount(); ++line) {
         if (!isBlank(wholeLineText(doc, line)) && ++counted == k) return line + 1;
     }
     return std::nullopt;
@@ -141,45 +141,45 @@ std::optional<int> runEnd(TextDocument &doc, int first, unsigned n, std::string_
 }
 
 bool insertIndentedLine(TextDocument &doc, int line, std::string_view text) {
-    return doc.moveTo(line, 1) && doc.indent() && doc.replaceSelection(text) && doc.newLine();
+    return doc.MoveTo(line, 1) && doc.Indent() && doc.ReplaceSelection(text) && doc.NewLine();
 }
 
 bool insertAt(TextDocument &doc, int line, std::string_view text) {
-    return doc.moveTo(line, 1) && doc.replaceSelection(text);
+    return doc.MoveTo(line, 1) && doc.ReplaceSelection(text);
 }
 
 bool replaceLineText(TextDocument &doc, int line, std::string_view text) {
-    return doc.selectLineText(line) && doc.replaceSelection(text);
+    return doc.SelectLineText(line) && doc.ReplaceSelection(text);
 }
 
 bool replaceWholeLine(TextDocument &doc, int line, std::string_view text) {
-    return doc.selectWholeLine(line) && doc.replaceSelection(text);
+    return doc.SelectWholeLine(line) && doc.ReplaceSelection(text);
 }
 
 bool deleteLineWithBreak(TextDocument &doc, int line) {
-    if (line < doc.lineCount())
-        return doc.moveTo(line, 1) && doc.moveTo(line + 1, 1, true) && doc.deleteSelection();
-    if (line == 1) return doc.selectWholeLine(line) && doc.deleteSelection();
+    if (line < doc.LineCount())
+        return doc.MoveTo(line, 1) && doc.MoveTo(line + 1, 1, true) && doc.DeleteSelection();
+    if (line == 1) return doc.SelectWholeLine(line) && doc.DeleteSelection();
     const int previousEnd = endColumn(wholeLineText(doc, line - 1));
-    return doc.moveTo(line - 1, previousEnd) && doc.moveTo(line, endColumn(wholeLineText(doc, line)), true) &&
-           doc.deleteSelection();
+    return doc.MoveTo(line - 1, previousEnd) && doc.MoveTo(line, endColumn(wholeLineText(doc, line)), true) &&
+           doc.DeleteSelection();
 }
 
 bool deleteRange(TextDocument &doc, TextPosition from, TextPosition to) {
-    return doc.moveTo(from.line, from.column) && doc.moveTo(to.line, to.column, true) &&
-           doc.deleteSelection();
+    return doc.MoveTo(from.line, from.column) && doc.MoveTo(to.line, to.column, true) &&
+           doc.DeleteSelection();
 }
 
 bool removeBlankLines(TextDocument &doc, int a, int b) {
-    for (int line = a; line <= b && line <= doc.lineCount();) {
+    for (int line = a; line <= b && line <= doc.LineCount();) {
         const std::string text = wholeLineText(doc, line);
         if (!isBlank(text) || line == 1) {
             ++line;
             continue;
         }
         // The blanks go first, so that the line above does not take them over.
-        if (!text.empty() && !(doc.selectWholeLine(line) && doc.deleteSelection())) return false;
-        if (!(doc.moveTo(line, 1) && doc.backspace())) return false;
+        if (!text.empty() && !(doc.SelectWholeLine(line) && doc.DeleteSelection())) return false;
+        if (!(doc.MoveTo(line, 1) && doc.Backspace())) return false;
         --b;
     }
     return true;
@@ -187,16 +187,16 @@ bool removeBlankLines(TextDocument &doc, int a, int b) {
 
 bool moveRunOfLines(TextDocument &doc, int first, int last, int target) {
     const int lastEnd = endColumn(wholeLineText(doc, last));
-    if (!(doc.moveTo(first, 1) && doc.moveTo(last, lastEnd, true))) return false;
-    const std::string run = doc.selectedText();
-    if (!doc.replaceSelection(std::string(static_cast<size_t>(last - first), '\n'))) return false;
-    return doc.moveTo(target, 1) && doc.replaceSelection(run) && doc.newLine();
+    if (!(doc.MoveTo(first, 1) && doc.MoveTo(last, lastEnd, true))) return false;
+    const std::string run = doc.SelectedText();
+    if (!doc.ReplaceSelection(std::string(static_cast<size_t>(last - first), '\n'))) return false;
+    return doc.MoveTo(target, 1) && doc.ReplaceSelection(run) && doc.NewLine();
 }
 
 std::optional<int> appendAtEnd(TextDocument &doc, std::string_view text) {
-    doc.endOfDocument();
-    const int lastLine = doc.currentLine();
-    if (!doc.replaceSelection(text)) return std::nullopt;
+    doc.EndOfDocument();
+    const int lastLine = doc.CurrentLine();
+    if (!doc.ReplaceSelection(text)) return std::nullopt;
     return lastLine;
 }
 

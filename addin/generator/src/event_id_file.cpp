@@ -22,21 +22,21 @@ std::string fileNameOf(const std::string &path) {
 // The document open in the editor, possibly with unsaved changes. The caret goes back where it was.
 std::optional<std::vector<std::string>> eventIdsOfDocument(TextDocument &doc, MessageSink &sink,
                                                            const std::string &path) {
-    const int caretLine = doc.currentLine(), caretColumn = doc.currentColumn();
+    const int caretLine = doc.CurrentLine(), caretColumn = doc.CurrentColumn();
     std::optional<std::vector<std::string>> ids;
     const std::optional<int> open = findLineFromStart(doc, marker::kEventIdOpen);
     const std::optional<int> close = open ? findLineForward(doc, marker::kEventIdClose) : std::nullopt;
     if (!open) {
-        sink.errorBox(message::expectedShort(path, marker::kEventIdOpen), BoxTitle::System);
+        sink.ErrorBox(message::expectedShort(path, marker::kEventIdOpen), BoxTitle::System);
     } else if (!close) {
-        sink.errorBox(message::expectedShort(path, marker::kEventIdClose), BoxTitle::System);
+        sink.ErrorBox(message::expectedShort(path, marker::kEventIdClose), BoxTitle::System);
     } else {
         EventIdTextGatherer gatherer;
         for (const std::string &line : compactedInnerLines(doc, {*open, *close}))
-            if (!line.empty()) gatherer.addLine(line);
-        ids = eventIdsOfGatheredText(gatherer.text());
+            if (!line.empty()) gatherer.AddLine(line);
+        ids = eventIdsOfGatheredText(gatherer.Text());
     }
-    doc.moveTo(caretLine, caretColumn);
+    doc.MoveTo(caretLine, caretColumn);
     return ids;
 }
 
@@ -46,8 +46,8 @@ std::optional<std::vector<std::string>> eventIdsOnDisk(MessageSink &sink, const 
     std::string reason;
     const std::optional<std::string> text = files::readRegularFile(path, &reason);
     if (!text) {
-        sink.paneLine(message::eventIdFileOpenFailure(path));
-        sink.paneLine(message::fileRefused(path, reason));
+        sink.PaneLine(message::eventIdFileOpenFailure(path));
+        sink.PaneLine(message::fileRefused(path, reason));
         return std::nullopt;
     }
     std::istringstream lines(*text);
@@ -59,19 +59,19 @@ std::optional<std::vector<std::string>> eventIdsOnDisk(MessageSink &sink, const 
 void createServiceFile(MessageSink &sink, const std::string &path) {
     // Replaced whole: a disk that fails the write leaves a list file that exists as it was.
     if (!files::replaceFileSafely(path, eventIdFileText(fileNameOf(path))))
-        sink.errorBox("The file: " + path + " could not be created.", BoxTitle::Application);
+        sink.ErrorBox("The file: " + path + " could not be created.", BoxTitle::Application);
 }
 
 EventIdListAnswer getEventIdList(TextDocuments &ide, MessageSink &sink, const std::string &path,
                                  const std::vector<std::string> &currentList) {
-    const std::optional<std::vector<std::string>> openPaths = ide.openDocumentPaths();
+    const std::optional<std::vector<std::string>> openPaths = ide.OpenDocumentPaths();
     if (!openPaths) return {};
     std::optional<std::vector<std::string>> ids;
     const auto open = std::find_if(openPaths->begin(), openPaths->end(),
                                    [&](const std::string &p) { return equalsIgnoringCase(p, path); });
     if (open == openPaths->end()) {
         ids = eventIdsOnDisk(sink, path);
-    } else if (TextDocument *doc = ide.open(*open)) {
+    } else if (TextDocument *doc = ide.Open(*open)) {
         ids = eventIdsOfDocument(*doc, sink, path);
     }
     return {true, ids ? *ids : currentList};

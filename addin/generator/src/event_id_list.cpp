@@ -13,7 +13,7 @@ bool endsWithBackslash(std::string_view line) {
 
 } // namespace
 
-void EventIdTextGatherer::addLine(std::string_view line) {
+void EventIdTextGatherer::AddLine(std::string_view line) {
     if (inLineComment_) {
         inLineComment_ = endsWithBackslash(line);
         return;
@@ -65,11 +65,11 @@ std::optional<std::vector<std::string>> eventIdsOfFile(std::istream &file) {
         if (line.empty()) continue;
         if (line == marker::kEventIdClose) {
             if (!inRegion) return std::nullopt;
-            gatherer.addLine(line);
-            return eventIdsOfGatheredText(gatherer.text());
+            gatherer.AddLine(line);
+            return eventIdsOfGatheredText(gatherer.Text());
         }
         if (inRegion)
-            gatherer.addLine(line);
+            gatherer.AddLine(line);
         else
             inRegion = line == marker::kEventIdOpen;
     }

@@ -11,13 +11,13 @@ namespace {
 
 bool holdsBody(TextDocument &source, std::string_view name) {
     const std::string signature = functionSignature(name);
-    if (!source.findFromStart(signature)) return false;
+    if (!source.FindFromStart(signature)) return false;
     do {
-        source.endOfLine();
+        source.EndOfLine();
         // A declaration carries its ";" on the same line; a body's signature line does not.
-        if (wholeLineText(source, source.currentLine()).find(signature + ";") == std::string::npos)
+        if (wholeLineText(source, source.CurrentLine()).find(signature + ";") == std::string::npos)
             return true;
-    } while (source.findForward(signature));
+    } while (source.FindForward(signature));
     return false;
 }
 
@@ -33,7 +33,7 @@ bool appendFunctionBodies(TextDocument &source, std::initializer_list<std::strin
     const std::optional<int> lastLine = appendAtEnd(source, bodies);
     if (!lastLine) return false;
     // The caret goes inside the first new body; where it lands changes no text.
-    source.moveTo(*lastLine + 3, 5);
+    source.MoveTo(*lastLine + 3, 5);
     return true;
 }
 

@@ -24,7 +24,7 @@ std::optional<Region> locateBlock(TextDocument &source, const std::string &app, 
 
 // The handler region of the header, searched from line 1 down.
 std::optional<Region> locateHandlerRegion(TextDocument &header, const std::string &app) {
-    header.moveTo(1, 1);
+    header.MoveTo(1, 1);
     const std::optional<int> open = findLineForward(header, marker::handlerOpen(app));
     if (!open) return std::nullopt;
     const std::optional<int> close = findLineForward(header, marker::kHandlerClose);
@@ -35,13 +35,13 @@ std::optional<Region> locateHandlerRegion(TextDocument &header, const std::strin
 // The missing marker of a failed locate, for its message.
 std::string missingBlockMarker(TextDocument &source, const std::string &app, const std::string &state) {
     const std::string open = marker::stateDefOpen(app, state);
-    return source.findFromStart(open) ? std::string(marker::kStateDefClose) : open;
+    return source.FindFromStart(open) ? std::string(marker::kStateDefClose) : open;
 }
 
 std::string missingHandlerMarker(TextDocument &header, const std::string &app) {
-    header.moveTo(1, 1);
+    header.MoveTo(1, 1);
     const std::string open = marker::handlerOpen(app);
-    return header.findForward(open) ? std::string(marker::kHandlerClose) : open;
+    return header.FindForward(open) ? std::string(marker::kHandlerClose) : open;
 }
 
 std::optional<Declaration> declarationNamed(const std::vector<Declaration> &declarations,
@@ -64,23 +64,23 @@ bool checkAddEventAtomic(TextDocuments &ide, MessageSink &sink, const AddHandler
     CheckReport report(sink);
     const bool hasAction = isFunction(r.action);
 
-    TextDocument *header = ide.open(r.header);
-    if (!header) return report.openFailure(r.app, FileRole::Header);
+    TextDocument *header = ide.Open(r.header);
+    if (!header) return report.OpenFailure(r.app, FileRole::Header);
     std::optional<Region> handlers;
     bool declared = false;
     if (hasAction) {
         handlers = locateHandlerRegion(*header, r.app);
-        if (!handlers) return report.boxShortMacro(r.header, missingHandlerMarker(*header, r.app));
+        if (!handlers) return report.BoxShortMacro(r.header, missingHandlerMarker(*header, r.app));
         if (declarationNamed(parseDeclarations(*header, *handlers), r.action)) {
-            report.warnBoxAndPane(message::actionExists(r.action), message::actionExists(r.action));
+            report.WarnBoxAndPane(message::actionExists(r.action), message::actionExists(r.action));
             declared = true;
         }
     }
 
-    TextDocument *source = ide.open(r.source);
-    if (!source) return report.openFailure(r.app, FileRole::Source);
+    TextDocument *source = ide.Open(r.source);
+    if (!source) return report.OpenFailure(r.app, FileRole::Source);
     const std::optional<Region> block = locateBlock(*source, r.app, r.state);
-    if (!block) return report.boxShortMacro(r.source, missingBlockMarker(*source, r.app, r.state));
+    if (!block) return report.BoxShortMacro(r.source, missingBlockMarker(*source, r.app, r.state));
 
     // Changes.
     if (hasAction && !declared && !insertAt(*header, handlers->close, functionDeclaration(r.action)))
@@ -97,23 +97,23 @@ bool checkDelEventAtomic(TextDocuments &ide, MessageSink &sink, const DeleteHand
     CheckReport report(sink);
     const bool hasAction = isFunction(r.action);
 
-    TextDocument *source = ide.open(r.source);
-    if (!source) return report.openFailure(r.app, FileRole::Source);
+    TextDocument *source = ide.Open(r.source);
+    if (!source) return report.OpenFailure(r.app, FileRole::Source);
     const std::optional<Region> block = locateBlock(*source, r.app, r.state);
-    if (!block) return report.boxSpacedMacro(r.source, missingBlockMarker(*source, r.app, r.state));
+    if (!block) return report.BoxSpacedMacro(r.source, missingBlockMarker(*source, r.app, r.state));
     const HandlerLine handler = findHandlerLine(*source, *block, r.event);
     if (handler.result == HandlerLine::Result::WrongShape)
-        return report.lineShape(r.source, handler.line, handlerLinePrefix(r.event));
+        return report.LineShape(r.source, handler.line, handlerLinePrefix(r.event));
     if (handler.result == HandlerLine::Result::Missing)
-        report.warnPane(message::missingLine(r.source, handlerLinePrefix(r.event)));
+        report.WarnPane(message::missingLine(r.source, handlerLinePrefix(r.event)));
 
     TextDocument *header = nullptr;
     std::optional<Region> handlers;
     if (hasAction) {
-        header = ide.open(r.header);
-        if (!header) return report.openFailure(r.app, FileRole::Header);
+        header = ide.Open(r.header);
+        if (!header) return report.OpenFailure(r.app, FileRole::Header);
         handlers = locateHandlerRegion(*header, r.app);
-        if (!handlers) return report.boxSpacedMacro(r.header, missingHandlerMarker(*header, r.app));
+        if (!handlers) return report.BoxSpacedMacro(r.header, missingHandlerMarker(*header, r.app));
     }
 
     // Changes.
@@ -122,7 +122,7 @@ bool checkDelEventAtomic(TextDocuments &ide, MessageSink &sink, const DeleteHand
                 declarationNamed(parseDeclarations(*header, *handlers), r.action)) {
             if (!deleteRange(*header, declaration->start, declaration->end)) return false;
         } else {
-            report.warnPane(message::missingDeclarationWarning(r.header, r.action));
+            report.WarnPane(message::missingDeclarationWarning(r.header, r.action));
         }
     }
     if (handler.result == HandlerLine::Result::Found && !deleteLineWithBreak(*source, handler.line))
@@ -135,16 +135,16 @@ bool checkDelEventAtomic(TextDocuments &ide, MessageSink &sink, const DeleteHand
 bool editEventHdlDec(TextDocuments &ide, MessageSink &sink, const EditHandlerRequest &r) {
     CheckReport report(sink);
 
-    TextDocument *source = ide.open(r.source);
+    TextDocument *source = ide.Open(r.source);
     if (!source) return false;
     const std::optional<Region> block = locateBlock(*source, r.app, r.state);
-    if (!block) return report.boxSpacedMacro(r.source, missingBlockMarker(*source, r.app, r.state));
+    if (!block) return report.BoxSpacedMacro(r.source, missingBlockMarker(*source, r.app, r.state));
     const HandlerLine handler = findHandlerLine(*source, *block, r.oldEvent);
     if (handler.result == HandlerLine::Result::WrongShape)
-        return report.lineShape(r.source, handler.line, handlerLinePrefix(r.oldEvent),
+        return report.LineShape(r.source, handler.line, handlerLinePrefix(r.oldEvent),
                                 handler.closesAtEnd ? BoxTitle::System : BoxTitle::Application);
     if (handler.result == HandlerLine::Result::Missing)
-        return report.boxSpacedMacro(r.source, handlerLinePrefix(r.oldEvent));
+        return report.BoxSpacedMacro(r.source, handlerLinePrefix(r.oldEvent));
     const std::string &oldAction = handler.action;
     const bool newHasAction = isFunction(r.newAction);
     const bool headerChanges =
@@ -153,10 +153,10 @@ bool editEventHdlDec(TextDocuments &ide, MessageSink &sink, const EditHandlerReq
     TextDocument *header = nullptr;
     std::optional<Region> handlers;
     if (headerChanges) {
-        header = ide.open(r.header);
-        if (!header) return report.openFailure(r.app, FileRole::Header);
+        header = ide.Open(r.header);
+        if (!header) return report.OpenFailure(r.app, FileRole::Header);
         handlers = locateHandlerRegion(*header, r.app);
-        if (!handlers) return report.boxSpacedMacro(r.header, missingHandlerMarker(*header, r.app));
+        if (!handlers) return report.BoxSpacedMacro(r.header, missingHandlerMarker(*header, r.app));
     }
 
     // Changes: the header's declarations first, then the body and the handler line.
@@ -166,10 +166,10 @@ bool editEventHdlDec(TextDocuments &ide, MessageSink &sink, const EditHandlerReq
             isFunction(oldAction) ? declarationNamed(declarations, oldAction) : std::nullopt;
         if (isFunction(oldAction) && !old) {
             const std::string text = message::missingDeclarationError(r.header, oldAction);
-            report.warnBoxAndPane(text, text);
+            report.WarnBoxAndPane(text, text);
         }
         if (declarationNamed(declarations, r.newAction))
-            report.warnBoxAndPane(message::actionExistsPlain(r.newAction),
+            report.WarnBoxAndPane(message::actionExistsPlain(r.newAction),
                                   message::actionExists(r.newAction));
         // The new declaration goes in below the old one, so the old one's positions still hold.
         if (newHasAction && !insertAt(*header, handlers->close, functionDeclaration(r.newAction)))

@@ -9,26 +9,26 @@ namespace velmora::lumbrix::generator {
 // per change, so the many searches of a request between two edits share one copy of the text.
 class IdeGeneratorAccess::SelectionDocument : public TextDocument {
   public:
-    explicit SelectionDocument(ide::Document &document) : document_(document), s_(document.selection()) {}
+    explicit SelectionDocument(ide::Document &document) : document_(document), s_(document.Selection()) {}
 
-    bool findFromStart(std::string_view text) override { return s_.findFromStart(text); }
-    bool findForward(std::string_view text) override { return s_.findForward(text); }
-    bool findBackward(std::string_view text) override { return s_.findBackward(text); }
-    int currentLine() const override { return s_.currentLine(); }
-    int currentColumn() const override { return s_.currentColumn(); }
-    int lineCount() const override { return document_.lineCount(); }
-    void endOfLine() override { s_.endOfLine(); }
-    void startOfLine() override { s_.startOfLine(ide::LineStart::FirstText); }
-    void endOfDocument() override { s_.endOfDocument(); }
-    bool moveTo(int line, int column, bool extend) override { return s_.moveTo(line, column, extend); }
-    bool selectLineText(int line) override { return s_.selectLineText(line); }
-    bool selectWholeLine(int line) override { return s_.selectWholeLine(line); }
-    std::string selectedText() const override { return s_.text(); }
-    bool replaceSelection(std::string_view text) override { return s_.replace(text); }
-    bool newLine() override { return s_.newLine(); }
-    bool indent() override { return s_.indent(); }
-    bool deleteSelection() override { return s_.isEmpty() || s_.deleteSelection(); }
-    bool backspace() override { return s_.backspace(); }
+    bool FindFromStart(std::string_view text) override { return s_.FindFromStart(text); }
+    bool FindForward(std::string_view text) override { return s_.FindForward(text); }
+    bool FindBackward(std::string_view text) override { return s_.FindBackward(text); }
+    int CurrentLine() const override { return s_.CurrentLine(); }
+    int CurrentColumn() const override { return s_.CurrentColumn(); }
+    int LineCount() const override { return document_.LineCount(); }
+    void EndOfLine() override { s_.EndOfLine(); }
+    void StartOfLine() override { s_.StartOfLine(ide::LineStart::FirstText); }
+    void EndOfDocument() override { s_.EndOfDocument(); }
+    bool MoveTo(int line, int column, bool extend) override { return s_.MoveTo(line, column, extend); }
+    bool SelectLineText(int line) override { return s_.SelectLineText(line); }
+    bool SelectWholeLine(int line) override { return s_.SelectWholeLine(line); }
+    std::string SelectedText() const override { return s_.Text(); }
+    bool ReplaceSelection(std::string_view text) override { return s_.Replace(text); }
+    bool NewLine() override { return s_.NewLine(); }
+    bool Indent() override { return s_.Indent(); }
+    bool DeleteSelection() override { return s_.IsEmpty() || s_.DeleteSelection(); }
+    bool Backspace() override { return s_.Backspace(); }
 
   private:
     ide::Document &document_;
@@ -38,18 +38,18 @@ class IdeGeneratorAccess::SelectionDocument : public TextDocument {
 namespace {
 
 ide::Project *projectNamed(ide::Ide &ide, const std::string &name) {
-    for (const auto &project : ide.solution().projects())
-        if (project->name() == name && project->object()) return project.get();
+    for (const auto &project : ide.GetSolution().GetProjects())
+        if (project->Name() == name && project->Object()) return project.get();
     return nullptr;
 }
 
 void collectFiles(ide::ProjectItems &items, std::vector<std::string> &files) {
-    for (int i = 1; i <= items.count(); ++i) {
-        ide::ProjectItem &item = *items.item(i);
-        if (item.kind() == ide::ProjectItem::Kind::File)
-            files.push_back(item.fileNames(1));
+    for (int i = 1; i <= items.Count(); ++i) {
+        ide::ProjectItem &item = *items.Item(i);
+        if (item.GetKind() == ide::ProjectItem::Kind::File)
+            files.push_back(item.FileNames(1));
         else
-            collectFiles(item.projectItems(), files);
+            collectFiles(item.GetProjectItems(), files);
     }
 }
 
@@ -58,48 +58,48 @@ void collectFiles(ide::ProjectItems &items, std::vector<std::string> &files) {
 IdeGeneratorAccess::IdeGeneratorAccess(ide::Ide &ide) : ide_(ide) {}
 IdeGeneratorAccess::~IdeGeneratorAccess() = default;
 
-TextDocument *IdeGeneratorAccess::open(const std::string &path) {
-    ide::Document *document = ide_.itemOperations().openFile(path);
+TextDocument *IdeGeneratorAccess::Open(const std::string &path) {
+    ide::Document *document = ide_.GetItemOperations().OpenFile(path);
     if (!document) return nullptr;
     auto &slot = documents_[document];
     if (!slot) slot = std::make_unique<SelectionDocument>(*document);
     return slot.get();
 }
 
-std::optional<std::vector<std::string>> IdeGeneratorAccess::openDocumentPaths() {
+std::optional<std::vector<std::string>> IdeGeneratorAccess::OpenDocumentPaths() {
     std::vector<std::string> paths;
-    const ide::Documents &documents = ide_.documents();
-    for (int i = 1; i <= documents.count(); ++i)
-        paths.push_back(documents.item(i)->fullName());
+    const ide::Documents &documents = ide_.GetDocuments();
+    for (int i = 1; i <= documents.Count(); ++i)
+        paths.push_back(documents.Item(i)->FullName());
     return paths;
 }
 
-std::optional<std::string> IdeGeneratorAccess::projectDirectory(const std::string &project) {
+std::optional<std::string> IdeGeneratorAccess::ProjectDirectory(const std::string &project) {
     ide::Project *found = projectNamed(ide_, project);
     if (!found) return std::nullopt;
-    return found->object()->projectDirectory();
+    return found->Object()->ProjectDirectory();
 }
 
-std::vector<std::string> IdeGeneratorAccess::projectFiles(const std::string &project) {
+std::vector<std::string> IdeGeneratorAccess::ProjectFiles(const std::string &project) {
     std::vector<std::string> files;
-    if (ide::Project *found = projectNamed(ide_, project)) collectFiles(found->projectItems(), files);
+    if (ide::Project *found = projectNamed(ide_, project)) collectFiles(found->GetProjectItems(), files);
     return files;
 }
 
-bool IdeGeneratorAccess::addFilesToProject(const std::string &project, const std::string &source,
+bool IdeGeneratorAccess::AddFilesToProject(const std::string &project, const std::string &source,
                                            const std::string &header, const std::string &eventIdFile) {
     ide::Project *found = projectNamed(ide_, project);
     if (!found) return false;
     bool added = true;
     for (const std::string &file : {source, header, eventIdFile})
-        if (!file.empty()) added = found->object()->addFile(file) != nullptr && added;
+        if (!file.empty()) added = found->Object()->AddFile(file) != nullptr && added;
     return added;
 }
 
-RequestUndoStep::RequestUndoStep(ide::Ide &ide) : ide_(ide), opened_(ide.undoContext().open("Velmora")) {}
+RequestUndoStep::RequestUndoStep(ide::Ide &ide) : ide_(ide), opened_(ide.GetUndoContext().Open("Velmora")) {}
 
 RequestUndoStep::~RequestUndoStep() {
-    if (opened_) ide_.undoContext().close();
+    if (opened_) ide_.GetUndoContext().Close();
 }
 
 } // namespace velmora::lumbrix::generator

@@ -55,53 +55,53 @@ bool checkAddStateAtomic(TextDocuments &ide, MessageSink &sink, const AddStateRe
     CheckReport report(sink);
     const std::string &A = r.app;
 
-    TextDocument *header = ide.open(r.header);
-    if (!header) return report.openFailure(A, FileRole::Header);
+    TextDocument *header = ide.Open(r.header);
+    if (!header) return report.OpenFailure(A, FileRole::Header);
     const std::string declareOpen = marker::declareOpen(A);
     const std::optional<int> l1 = findLineFromStart(*header, declareOpen);
-    if (!l1) return report.boxShortPaneShort(r.header, declareOpen);
+    if (!l1) return report.BoxShortPaneShort(r.header, declareOpen);
     const std::optional<int> l2 = findLineForward(*header, marker::kDeclareClose);
-    if (!l2) return report.boxShortMacro(r.header, marker::kDeclareClose);
+    if (!l2) return report.BoxShortMacro(r.header, marker::kDeclareClose);
     const Region declarations{*l1, *l2};
     const std::vector<std::string> declarationLines = compactedInnerLines(*header, declarations);
     const std::optional<int> appDeclaration = firstEqual(declarationLines, declarations, stateDeclareLine(A));
-    if (!appDeclaration) return report.boxShortMacro(r.header, stateDeclareLine(A));
-    header->moveTo(*appDeclaration, 1);
-    header->endOfLine();
+    if (!appDeclaration) return report.BoxShortMacro(r.header, stateDeclareLine(A));
+    header->MoveTo(*appDeclaration, 1);
+    header->EndOfLine();
     const std::optional<int> handlerClose = findLineForward(*header, marker::kHandlerClose);
-    if (!handlerClose) return report.boxShortMacro(r.header, marker::kHandlerClose);
+    if (!handlerClose) return report.BoxShortMacro(r.header, marker::kHandlerClose);
     // The new declaration must land inside the list, before its SME_MAX_STATE line.
     const int declarationLimit = firstEqual(declarationLines, declarations, maxStateLine(A)).value_or(*l2);
     const std::optional<int> declarationAt = positionByCount(*header, *appDeclaration, r.position);
     if (!declarationAt || *declarationAt > declarationLimit)
-        return report.boxShortMacro(r.header, maxStateLine(A));
+        return report.BoxShortMacro(r.header, maxStateLine(A));
 
-    TextDocument *source = ide.open(r.source);
-    if (!source) return report.openFailure(A, FileRole::Source);
+    TextDocument *source = ide.Open(r.source);
+    if (!source) return report.OpenFailure(A, FileRole::Source);
     const std::optional<int> separator = findLineFromStart(*source, marker::kSeparator);
-    if (!separator || *separator == 1) return report.boxShortSeparator(r.source, marker::kSeparator);
+    if (!separator || *separator == 1) return report.BoxShortSeparator(r.source, marker::kSeparator);
     const std::string treeOpen = marker::treeOpen(A);
     const std::optional<int> t1 = findLineFromStart(*source, treeOpen);
-    if (!t1) return report.boxShortMacro(r.source, treeOpen);
+    if (!t1) return report.BoxShortMacro(r.source, treeOpen);
     const std::optional<int> t2 = findLineForward(*source, marker::kTreeClose);
-    if (!t2) return report.boxShortMacro(r.source, marker::kTreeClose);
+    if (!t2) return report.BoxShortMacro(r.source, marker::kTreeClose);
     const Region tree{*t1, *t2};
     const std::vector<std::string> rows = compactedInnerLines(*source, tree);
     const std::optional<int> appRow = lastRowWithShape(rows, tree, treeRowPrefix(A, A));
-    if (!appRow) return report.boxShortMacro(r.source, treeRowPrefix(A, A));
+    if (!appRow) return report.BoxShortMacro(r.source, treeRowPrefix(A, A));
     std::optional<int> parentRow;
     if (!r.defaultChild.empty()) {
         parentRow = lastRowWithShape(rows, tree, treeRowPrefix(A, r.parent));
-        if (!parentRow) return report.boxShortMacro(r.source, treeRowPrefix(A, r.parent));
+        if (!parentRow) return report.BoxShortMacro(r.source, treeRowPrefix(A, r.parent));
     }
     const std::optional<int> rowAt = positionByCount(*source, *appRow, r.position);
-    if (!rowAt || *rowAt > *t2) return report.boxShortMacro(r.source, marker::kTreeClose);
+    if (!rowAt || *rowAt > *t2) return report.BoxShortMacro(r.source, marker::kTreeClose);
 
     // Changes. The header's closing handler marker moves one line down with the new declaration.
     bool done = insertIndentedLine(*header, *declarationAt, stateDeclareLine(r.state)) &&
-                header->moveTo(*handlerClose + 1, 1);
+                header->MoveTo(*handlerClose + 1, 1);
     for (const std::string &function : {r.entry, r.exit})
-        if (done && isFunction(function)) done = header->replaceSelection(functionDeclaration(function));
+        if (done && isFunction(function)) done = header->ReplaceSelection(functionDeclaration(function));
     if (done && parentRow) {
         const std::string row = compacted(wholeLineText(*source, *parentRow));
         done = replaceLineText(*source, *parentRow, replacedAll(row, "-1", r.defaultChild));
@@ -113,8 +113,8 @@ bool checkAddStateAtomic(TextDocuments &ide, MessageSink &sink, const AddStateRe
     done = separatorNow &&
            insertAt(*source, *separatorNow - 1, stateDefinitionBlock(A, r.state, r.entry, r.exit));
     if (done) {
-        source->startOfLine();
-        done = source->replaceSelection(std::string(kEndStateDef) + "\n");
+        source->StartOfLine();
+        done = source->ReplaceSelection(std::string(kEndStateDef) + "\n");
     }
     return done && appendFunctionBodies(*source, {r.entry, r.exit});
 }
@@ -140,18 +140,18 @@ BlockCheck checkDefinitionBlock(TextDocument &source, CheckReport &report, const
     constexpr BlockCheck kRefused{BlockCheck::Result::Refused, {}};
     const std::string open = marker::stateDefOpen(app, state, false);
     if (!findLineFromStart(source, open)) {
-        report.warnPane(message::missingBlock(path, open));
+        report.WarnPane(message::missingBlock(path, open));
         return {BlockCheck::Result::Missing, {}};
     }
     if (!findLineForward(source, marker::kStateDefClose))
-        return report.boxSpacedMacro(path, marker::kStateDefClose), kRefused;
+        return report.BoxSpacedMacro(path, marker::kStateDefClose), kRefused;
     const std::optional<int> end = findLineForward(source, kEndStateDef);
-    if (!end) return report.boxSpacedMacro(path, kEndStateDef), kRefused;
+    if (!end) return report.BoxSpacedMacro(path, kEndStateDef), kRefused;
     const std::optional<int> begin = findLineBackward(source, kBeginStateDef);
-    if (!begin) return report.beginLine(path), kRefused;
+    if (!begin) return report.BeginLine(path), kRefused;
     const std::string beginLine = beginStateDefLine(app, state);
-    if (source.selectLineText(*begin); compacted(source.selectedText()) != beginLine)
-        return report.boxSpacedMacro(path, beginLine), kRefused;
+    if (source.SelectLineText(*begin); compacted(source.SelectedText()) != beginLine)
+        return report.BoxSpacedMacro(path, beginLine), kRefused;
     return {BlockCheck::Result::Found, {*begin, *end}};
 }
 
@@ -205,16 +205,16 @@ bool checkDelStateAtomic(TextDocuments &ide, MessageSink &sink, const DeleteStat
     CheckReport report(sink);
     const std::string &A = r.app;
 
-    TextDocument *source = ide.open(r.source);
-    if (!source) return report.openFailure(A, FileRole::Source);
-    TextDocument *header = ide.open(r.header);
-    if (!header) return report.openFailure(A, FileRole::Header);
+    TextDocument *source = ide.Open(r.source);
+    if (!source) return report.OpenFailure(A, FileRole::Source);
+    TextDocument *header = ide.Open(r.header);
+    if (!header) return report.OpenFailure(A, FileRole::Header);
 
     const std::string treeOpen = marker::treeOpen(A);
     const std::optional<int> t1 = findLineFromStart(*source, treeOpen);
-    if (!t1) return report.boxSpacedMacro(r.source, treeOpen);
+    if (!t1) return report.BoxSpacedMacro(r.source, treeOpen);
     const std::optional<int> t2 = findLineForward(*source, marker::kTreeClose);
-    if (!t2) return report.boxSpacedMacro(r.source, marker::kTreeClose);
+    if (!t2) return report.BoxSpacedMacro(r.source, marker::kTreeClose);
     const Region tree{*t1, *t2};
     const std::string parentPrefix = treeRowPrefix(A, r.parent);
     const std::vector<std::string> rows = compactedInnerLines(*source, tree);
@@ -222,7 +222,7 @@ bool checkDelStateAtomic(TextDocuments &ide, MessageSink &sink, const DeleteStat
         const std::optional<std::string_view> rest = rowRestAtStart(row, parentPrefix);
         return rest && closesAtEnd(*rest) && rest->find(',') != std::string_view::npos;
     });
-    if (!parentFound) return report.boxSpacedMacro(r.source, parentPrefix + ",");
+    if (!parentFound) return report.BoxSpacedMacro(r.source, parentPrefix + ",");
 
     std::vector<DefinitionBlock> blocks;
     for (const std::string &state : r.states) {
@@ -233,13 +233,13 @@ bool checkDelStateAtomic(TextDocuments &ide, MessageSink &sink, const DeleteStat
 
     const std::string declareOpen = marker::declareOpen(A);
     const std::optional<int> d1 = findLineFromStart(*header, declareOpen);
-    if (!d1) return report.boxSpacedMacro(r.header, declareOpen);
+    if (!d1) return report.BoxSpacedMacro(r.header, declareOpen);
     if (!findLineForward(*header, marker::kDeclareClose))
-        return report.boxSpacedMacro(r.header, marker::kDeclareClose);
+        return report.BoxSpacedMacro(r.header, marker::kDeclareClose);
     const std::string handlerOpen = marker::handlerOpen(A);
-    if (!findLineFromStart(*header, handlerOpen)) return report.boxSpacedMacro(r.header, handlerOpen);
+    if (!findLineFromStart(*header, handlerOpen)) return report.BoxSpacedMacro(r.header, handlerOpen);
     if (!findLineForward(*header, marker::kHandlerClose))
-        return report.boxSpacedMacro(r.header, marker::kHandlerClose);
+        return report.BoxSpacedMacro(r.header, marker::kHandlerClose);
 
     // Changes. From here on the answer is 1, even when the editor stops a step early.
     std::vector<std::string> rowPrefixes;
@@ -255,7 +255,7 @@ bool checkDelStateAtomic(TextDocuments &ide, MessageSink &sink, const DeleteStat
         if (block.begin > tree.close) block = {block.begin - *rowsDeleted, block.end - *rowsDeleted};
     if (!deleteDefinitionBlocks(*source, blocks)) return true;
 
-    header->moveTo(1, 1);
+    header->MoveTo(1, 1);
     const std::optional<int> d2 = findLineForward(*header, marker::kDeclareClose);
     std::vector<std::string> states = r.states;
     const bool declarationsDeleted =
@@ -282,13 +282,13 @@ bool checkMoveStateAtomic(TextDocuments &ide, MessageSink &sink, const MoveState
     const std::string &A = r.app;
     const bool siblingGiven = r.newSibling && !r.newSibling->empty();
 
-    TextDocument *header = ide.open(r.header);
-    if (!header) return report.openFailure(A, FileRole::Header);
+    TextDocument *header = ide.Open(r.header);
+    if (!header) return report.OpenFailure(A, FileRole::Header);
     const std::string declareOpen = marker::declareOpen(A);
     const std::optional<int> l1 = findLineFromStart(*header, declareOpen);
-    if (!l1) return report.boxShortPaneShort(r.header, declareOpen);
+    if (!l1) return report.BoxShortPaneShort(r.header, declareOpen);
     const std::optional<int> l2 = findLineForward(*header, marker::kDeclareClose);
-    if (!l2) return report.boxShort(r.header, marker::kDeclareClose);
+    if (!l2) return report.BoxShort(r.header, marker::kDeclareClose);
     const Region declarations{*l1, *l2};
     const std::vector<std::string> declarationLines = compactedInnerLines(*header, declarations);
     const std::optional<int> stateLine = lastEqual(declarationLines, declarations, stateDeclareLine(r.state));
@@ -299,22 +299,22 @@ bool checkMoveStateAtomic(TextDocuments &ide, MessageSink &sink, const MoveState
         siblingLine = firstEqual(declarationLines, declarations, stateDeclareLine(*r.newSibling));
     else
         siblingLine = firstEqual(declarationLines, declarations, maxStateLine(A)).value_or(*l2);
-    if (!stateLine) return report.boxShort(r.header, stateDeclareLine(r.state));
-    if (!parentLine) return report.boxShort(r.header, stateDeclareLine(r.newParent));
-    if (!siblingLine) return report.boxShort(r.header, maxStateLine(A));
+    if (!stateLine) return report.BoxShort(r.header, stateDeclareLine(r.state));
+    if (!parentLine) return report.BoxShort(r.header, stateDeclareLine(r.newParent));
+    if (!siblingLine) return report.BoxShort(r.header, maxStateLine(A));
     // The run of declarations that moves must lie inside the region.
     const std::optional<int> stateRunEnd = runEnd(*header, *stateLine, r.count, kDeclareKeyword, *l2);
-    if (!stateRunEnd) return report.boxShort(r.header, marker::kDeclareClose);
+    if (!stateRunEnd) return report.BoxShort(r.header, marker::kDeclareClose);
 
-    TextDocument *source = ide.open(r.source);
-    if (!source) return report.openFailure(A, FileRole::Source);
-    source->moveTo(1, 1);
-    if (!findLineForward(*source, marker::kSeparator)) return report.boxShort(r.source, marker::kSeparator);
+    TextDocument *source = ide.Open(r.source);
+    if (!source) return report.OpenFailure(A, FileRole::Source);
+    source->MoveTo(1, 1);
+    if (!findLineForward(*source, marker::kSeparator)) return report.BoxShort(r.source, marker::kSeparator);
     const std::string treeOpen = marker::treeOpen(A);
     const std::optional<int> t1 = findLineFromStart(*source, treeOpen);
-    if (!t1) return report.boxShortMacro(r.source, treeOpen);
+    if (!t1) return report.BoxShortMacro(r.source, treeOpen);
     const std::optional<int> t2 = findLineForward(*source, marker::kTreeClose);
-    if (!t2) return report.boxShort(r.source, marker::kTreeClose);
+    if (!t2) return report.BoxShort(r.source, marker::kTreeClose);
     const Region tree{*t1, *t2};
     const std::vector<std::string> rows = compactedInnerLines(*source, tree);
     std::vector<std::string> prefixes = {treeRowPrefix(A, r.state), treeRowPrefix(A, A),
@@ -331,10 +331,10 @@ bool checkMoveStateAtomic(TextDocuments &ide, MessageSink &sink, const MoveState
     }
     const std::optional<int> stateRow = found[0], parentRow = found[2];
     const int siblingRow = siblingGiven && found[3] ? *found[3] : *t2;
-    if (!parentRow) return report.boxShort(r.source, prefixes[2]);
-    if (!stateRow) return report.boxShort(r.source, prefixes[0]);
+    if (!parentRow) return report.BoxShort(r.source, prefixes[2]);
+    if (!stateRow) return report.BoxShort(r.source, prefixes[0]);
     const std::optional<int> rowRunEnd = runEnd(*source, *stateRow, r.count, kTreeRowKeyword, *t2);
-    if (!rowRunEnd) return report.boxShort(r.source, marker::kTreeClose);
+    if (!rowRunEnd) return report.BoxShort(r.source, marker::kTreeClose);
 
     // Changes: the header's run, then the state's parent field and the source's run.
     const int headerRunLength = *stateRunEnd - *stateLine + 1;

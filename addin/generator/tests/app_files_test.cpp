@@ -14,10 +14,10 @@ namespace {
 
 class AppFiles : public ::testing::Test {
   protected:
-    bool check(const std::string &app, std::optional<long> fileType = std::nullopt) {
+    bool Check(const std::string &app, std::optional<long> fileType = std::nullopt) {
         return checkAddAppAtomic(project, sink, {project.name, app, "NULL", "NULL", fileType});
     }
-    bool create(const std::string &app, const std::string &entry, const std::string &exit,
+    bool Create(const std::string &app, const std::string &entry, const std::string &exit,
                 std::optional<long> fileType = std::nullopt) {
         return createAppFiles(project, sink, {project.name, app, entry, exit, fileType});
     }
@@ -26,22 +26,22 @@ class AppFiles : public ::testing::Test {
 };
 
 TEST_F(AppFiles, CreatedFilesMatchTheGoldenFiles) {
-    ASSERT_TRUE(create("Player", "PlayerEntry", "PlayerExit", 0));
-    ASSERT_TRUE(create("Door", "NULL", "NULL", 1));
-    EXPECT_EQ(differenceFromGolden("created/Player.h", project.read("Player.h")), "");
-    EXPECT_EQ(differenceFromGolden("created/Player.cpp", project.read("Player.cpp")), "");
-    EXPECT_EQ(differenceFromGolden("created/Door.h", project.read("Door.h")), "");
-    EXPECT_EQ(differenceFromGolden("created/Door.c", project.read("Door.c")), "");
-    EXPECT_FALSE(project.exists("Door.cpp"));
+    ASSERT_TRUE(Create("Player", "PlayerEntry", "PlayerExit", 0));
+    ASSERT_TRUE(Create("Door", "NULL", "NULL", 1));
+    EXPECT_EQ(differenceFromGolden("created/Player.h", project.Read("Player.h")), "");
+    EXPECT_EQ(differenceFromGolden("created/Player.cpp", project.Read("Player.cpp")), "");
+    EXPECT_EQ(differenceFromGolden("created/Door.h", project.Read("Door.h")), "");
+    EXPECT_EQ(differenceFromGolden("created/Door.c", project.Read("Door.c")), "");
+    EXPECT_FALSE(project.Exists("Door.cpp"));
     EXPECT_TRUE(sink.messages.empty());
 
-    createServiceFile(sink, project.path("Events.h"));
-    EXPECT_EQ(differenceFromGolden("created/Events.h", project.read("Events.h")), "");
+    createServiceFile(sink, project.Path("Events.h"));
+    EXPECT_EQ(differenceFromGolden("created/Events.h", project.Read("Events.h")), "");
 }
 
 TEST_F(AppFiles, NullFunctionsLeaveTheHandlerRegionEmptyAndWriteNoBodies) {
-    ASSERT_TRUE(create("Door", "NULL", "NULL"));
-    const std::string header = project.read("Door.h"), source = project.read("Door.cpp");
+    ASSERT_TRUE(Create("Door", "NULL", "NULL"));
+    const std::string header = project.Read("Door.h"), source = project.Read("Door.cpp");
     EXPECT_NE(header.find("/*{{SME_BEGIN_EVENT_HANDLER(Door)*/\n/*}}SME_END_EVENT_HANDLER*/\n"),
               std::string::npos);
     EXPECT_NE(source.find("\tSME_STATE_ENTRY_FUNC(NULL)\n\tSME_STATE_EXIT_FUNC(NULL)\n"), std::string::npos);
@@ -49,8 +49,8 @@ TEST_F(AppFiles, NullFunctionsLeaveTheHandlerRegionEmptyAndWriteNoBodies) {
 }
 
 TEST_F(AppFiles, NullInAnotherCaseIsAFunction) {
-    ASSERT_TRUE(create("Door", "null", "Null"));
-    const std::string header = project.read("Door.h"), source = project.read("Door.cpp");
+    ASSERT_TRUE(Create("Door", "null", "Null"));
+    const std::string header = project.Read("Door.h"), source = project.Read("Door.cpp");
     EXPECT_NE(header.find("int null(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n"
                           "int Null(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n"),
               std::string::npos);
@@ -60,43 +60,43 @@ TEST_F(AppFiles, NullInAnotherCaseIsAFunction) {
 }
 
 TEST_F(AppFiles, CreationOverwritesWhatTheFilesHold) {
-    project.write("Door.h", "old text that is much longer than nothing\n");
-    ASSERT_TRUE(create("Door", "NULL", "NULL"));
-    EXPECT_EQ(project.read("Door.h"), headerFileText("Door", "NULL", "NULL"));
+    project.Write("Door.h", "old text that is much longer than nothing\n");
+    ASSERT_TRUE(Create("Door", "NULL", "NULL"));
+    EXPECT_EQ(project.Read("Door.h"), headerFileText("Door", "NULL", "NULL"));
 }
 
 // The files are replaced whole: a disk that fails the write leaves what they held.
 TEST_F(AppFiles, AFailedWriteLeavesTheFilesAsTheyWere) {
     const std::string old = "old text\n";
-    project.write("Door.h", old);
-    project.write("Events.h", old);
+    project.Write("Door.h", old);
+    project.Write("Events.h", old);
     {
         const velmora::testing::FileSizeLimit limit(old.size());
-        EXPECT_FALSE(create("Door", "NULL", "NULL"));
-        createServiceFile(sink, project.path("Events.h"));
+        EXPECT_FALSE(Create("Door", "NULL", "NULL"));
+        createServiceFile(sink, project.Path("Events.h"));
     }
-    EXPECT_EQ(project.read("Door.h"), old);
-    EXPECT_EQ(project.read("Events.h"), old);
+    EXPECT_EQ(project.Read("Door.h"), old);
+    EXPECT_EQ(project.Read("Events.h"), old);
     EXPECT_EQ(sink.messages,
               (std::vector{appBox("Application Door's header file failed to open."),
-                           appBox("The file: " + project.path("Events.h") + " could not be created.")}));
+                           appBox("The file: " + project.Path("Events.h") + " could not be created.")}));
 }
 
 TEST_F(AppFiles, EventIdFileGuardIsTheWholeNameInUpperCase) {
     EXPECT_EQ(eventIdGuard("my.events.h"), "MY_EVENTS_H");
-    createServiceFile(sink, project.path("%s%d.h"));
-    const std::string text = project.read("%s%d.h");
+    createServiceFile(sink, project.Path("%s%d.h"));
+    const std::string text = project.Read("%s%d.h");
     EXPECT_NE(text.find("FILE:%s%d.h\n"), std::string::npos);
     EXPECT_NE(text.find("#ifndef %S%D_H\n"), std::string::npos);
 }
 
 TEST_F(AppFiles, CheckCreatesBothFilesEmptyAndAddsThemToTheProject) {
-    ASSERT_TRUE(check("Player"));
-    EXPECT_EQ(project.read("Player.h"), "");
-    EXPECT_EQ(project.read("Player.cpp"), "");
+    ASSERT_TRUE(Check("Player"));
+    EXPECT_EQ(project.Read("Player.h"), "");
+    EXPECT_EQ(project.Read("Player.cpp"), "");
     EXPECT_EQ(project.added, (std::vector<std::string>{"./Player.cpp", "./Player.h"}));
-    ASSERT_TRUE(check("Door", 1));
-    EXPECT_TRUE(project.exists("Door.c"));
+    ASSERT_TRUE(Check("Door", 1));
+    EXPECT_TRUE(project.Exists("Door.c"));
     EXPECT_TRUE(sink.messages.empty());
 }
 
@@ -109,28 +109,28 @@ TEST_F(AppFiles, CheckRefusesTakenNamesAndLeavesDiskAndProjectAlone) {
     };
     const std::vector<Case> cases = {
         {"project file in another case",
-         [](FakeProject &p) { p.files = {p.path("PLAYER.H")}; },
+         [](FakeProject &p) { p.files = {p.Path("PLAYER.H")}; },
          {},
          {appBox("A file with the name you specified already exists.")}},
         {"project source file",
-         [](FakeProject &p) { p.files = {p.path("sub/../Player.cpp")}; },
+         [](FakeProject &p) { p.files = {p.Path("sub/../Player.cpp")}; },
          {},
          {appBox("A file with the name you specified already exists.")}},
         {"header on disk",
-         [](FakeProject &p) { p.write("Player.h", "x"); },
+         [](FakeProject &p) { p.Write("Player.h", "x"); },
          {},
          {appBox("The file: <dir>/Player.h already exists.")}},
         {"source on disk",
-         [](FakeProject &p) { p.write("Player.cpp", "x"); },
+         [](FakeProject &p) { p.Write("Player.cpp", "x"); },
          {},
          {appBox("The file: <dir>/Player.cpp already exists.")}},
         {"c source on disk",
-         [](FakeProject &p) { p.write("Player.c", "x"); },
+         [](FakeProject &p) { p.Write("Player.c", "x"); },
          1,
          {appBox("The file: <dir>/Player.c already exists.")}},
         // Looking into a pipe would wait for a writer for ever.
         {"header is a pipe",
-         [](FakeProject &p) { ASSERT_EQ(::mkfifo(p.path("Player.h").c_str(), 0600), 0); },
+         [](FakeProject &p) { ASSERT_EQ(::mkfifo(p.Path("Player.h").c_str(), 0600), 0); },
          {},
          {appBox("The file: <dir>/Player.h already exists.")}},
     };
@@ -153,16 +153,16 @@ TEST_F(AppFiles, CheckRefusesTakenNamesAndLeavesDiskAndProjectAlone) {
 
 TEST_F(AppFiles, CheckLetsThroughNamesThatOnlyLookTaken) {
     project.files = {"/elsewhere/Player.h"}; // same name, another folder
-    project.write("Player.c", "x");          // not the source file while ".cpp" is selected
-    EXPECT_TRUE(check("Player", 0));
+    project.Write("Player.c", "x");          // not the source file while ".cpp" is selected
+    EXPECT_TRUE(Check("Player", 0));
     EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST_F(AppFiles, NamesThatAreNoIdentifiersNameNoFile) {
     for (const char *name : {"../Escaped", "sub/App", "", "9Lives", "A.B"}) {
         sink.messages.clear();
-        EXPECT_FALSE(check(name)) << name;
-        EXPECT_FALSE(create(name, "NULL", "NULL")) << name;
+        EXPECT_FALSE(Check(name)) << name;
+        EXPECT_FALSE(Create(name, "NULL", "NULL")) << name;
         const std::string text = "The application name \"" + std::string(name) + "\" is not a C identifier.";
         EXPECT_EQ(sink.messages, (std::vector{appBox(text), appBox(text)})) << name;
     }
@@ -174,22 +174,22 @@ TEST_F(AppFiles, NamesThatAreNoIdentifiersNameNoFile) {
 TEST_F(AppFiles, CheckWithoutTheProjectAnswersZeroSilently) {
     EXPECT_FALSE(checkAddAppAtomic(project, sink, {"Other", "Player", "NULL", "NULL", {}}));
     EXPECT_TRUE(sink.messages.empty());
-    EXPECT_FALSE(project.exists("Player.h"));
+    EXPECT_FALSE(project.Exists("Player.h"));
 }
 
 TEST_F(AppFiles, CheckRemovesTheNewFilesWhenTheProjectRefusesThem) {
     project.addingFails = true;
-    EXPECT_FALSE(check("Player"));
-    EXPECT_FALSE(project.exists("Player.h"));
-    EXPECT_FALSE(project.exists("Player.cpp"));
+    EXPECT_FALSE(Check("Player"));
+    EXPECT_FALSE(project.Exists("Player.h"));
+    EXPECT_FALSE(project.Exists("Player.cpp"));
 }
 
 TEST_F(AppFiles, UnwritableFolderIsReportedAndAnswersZero) {
     std::filesystem::remove_all(project.directory);
-    EXPECT_FALSE(check("Player"));
+    EXPECT_FALSE(Check("Player"));
     EXPECT_EQ(sink.messages, (std::vector{appBox("Application Player's header file failed to open.")}));
     sink.messages.clear();
-    EXPECT_FALSE(create("Player", "NULL", "NULL"));
+    EXPECT_FALSE(Create("Player", "NULL", "NULL"));
     EXPECT_EQ(sink.messages, (std::vector{appBox("Application Player's header file failed to open.")}));
     std::filesystem::create_directory(project.directory); // for the fixture's clean-up
 }

@@ -19,43 +19,43 @@ struct AppWorkspace {
         : app(std::move(app)) {
         header = headerFile = this->app + ".h";
         source = sourceFile = this->app + ".cpp";
-        documents.add(headerFile, headerFileText(this->app, entry, exit));
-        documents.add(sourceFile, sourceFileText(this->app, entry, exit));
+        documents.Add(headerFile, headerFileText(this->app, entry, exit));
+        documents.Add(sourceFile, sourceFileText(this->app, entry, exit));
     }
     // Replaces a document's text, as if the user had written it that way.
-    void setHeader(std::string_view text) { documents.add(headerFile, text); }
-    void setSource(std::string_view text) { documents.add(sourceFile, text); }
+    void SetHeader(std::string_view text) { documents.Add(headerFile, text); }
+    void SetSource(std::string_view text) { documents.Add(sourceFile, text); }
 
-    MemoryTextDocument &headerDoc() { return *documents.find(headerFile); }
-    MemoryTextDocument &sourceDoc() { return *documents.find(sourceFile); }
-    std::string headerText() { return headerDoc().text(); }
-    std::string sourceText() { return sourceDoc().text(); }
+    MemoryTextDocument &HeaderDoc() { return *documents.Find(headerFile); }
+    MemoryTextDocument &SourceDoc() { return *documents.Find(sourceFile); }
+    std::string HeaderText() { return HeaderDoc().Text(); }
+    std::string SourceText() { return SourceDoc().Text(); }
 
-    bool addState(std::string state, std::string parent, unsigned position, std::string defaultChild = "",
+    bool AddState(std::string state, std::string parent, unsigned position, std::string defaultChild = "",
                   std::string entry = "NULL", std::string exit = "NULL") {
         return checkAddStateAtomic(documents, sink,
                                    {source, header, state, parent, app, defaultChild, position, entry, exit});
     }
-    bool moveState(std::string state, std::string newParent, std::optional<std::string> sibling,
+    bool MoveState(std::string state, std::string newParent, std::optional<std::string> sibling,
                    unsigned count) {
         return checkMoveStateAtomic(documents, sink, {source, header, state, newParent, sibling, app, count});
     }
-    bool deleteStates(std::vector<std::string> states, std::vector<std::string> functions,
+    bool DeleteStates(std::vector<std::string> states, std::vector<std::string> functions,
                       std::string parent) {
         return checkDelStateAtomic(documents, sink, {states, functions, header, source, app, parent});
     }
-    bool addHandler(std::string state, std::string event, std::string action, std::string destination) {
+    bool AddHandler(std::string state, std::string event, std::string action, std::string destination) {
         return checkAddEventAtomic(documents, sink, {source, header, app, state, destination, event, action});
     }
-    bool deleteHandler(std::string state, std::string event, std::string action) {
+    bool DeleteHandler(std::string state, std::string event, std::string action) {
         return checkDelEventAtomic(documents, sink, {source, header, app, state, event, action});
     }
-    bool editHandler(std::string state, std::string oldEvent, std::string newEvent, std::string destination,
+    bool EditHandler(std::string state, std::string oldEvent, std::string newEvent, std::string destination,
                      std::string newAction) {
         return editEventHdlDec(documents, sink,
                                {source, header, app, state, oldEvent, newEvent, destination, newAction});
     }
-    bool changeDefault(std::string parent, std::string newDefault) {
+    bool ChangeDefault(std::string parent, std::string newDefault) {
         return changeDefaultState(documents, sink, {source, app, parent, newDefault});
     }
 

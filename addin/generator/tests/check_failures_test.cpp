@@ -16,30 +16,30 @@ using Arrange = std::function<void(AppWorkspace &)>;
 // Lamp with the states Off (its default) and On; Off switches to On with the action TurnOn.
 AppWorkspace lampWorkspace() {
     AppWorkspace w("Lamp", "LampEntry", "NULL");
-    EXPECT_TRUE(w.addState("Off", "Lamp", 1, "Off"));
-    EXPECT_TRUE(w.addState("On", "Lamp", 2));
-    EXPECT_TRUE(w.addHandler("Off", "EV_SWITCH", "TurnOn", "On"));
+    EXPECT_TRUE(w.AddState("Off", "Lamp", 1, "Off"));
+    EXPECT_TRUE(w.AddState("On", "Lamp", 2));
+    EXPECT_TRUE(w.AddHandler("Off", "EV_SWITCH", "TurnOn", "On"));
     // Fresh documents: no undo history, no messages.
-    w.setHeader(w.headerText());
-    w.setSource(w.sourceText());
+    w.SetHeader(w.HeaderText());
+    w.SetSource(w.SourceText());
     w.sink.messages.clear();
     return w;
 }
 
 Arrange inHeader(std::string from, std::string to) {
     return [=](AppWorkspace &w) {
-        std::string text = w.headerText();
+        std::string text = w.HeaderText();
         const size_t at = text.find(from);
         ASSERT_NE(at, std::string::npos) << from;
-        w.setHeader(text.replace(at, from.size(), to));
+        w.SetHeader(text.replace(at, from.size(), to));
     };
 }
 Arrange inSource(std::string from, std::string to) {
     return [=](AppWorkspace &w) {
-        std::string text = w.sourceText();
+        std::string text = w.SourceText();
         const size_t at = text.rfind(from); // the last one: On's block comes last
         ASSERT_NE(at, std::string::npos) << from;
-        w.setSource(text.replace(at, from.size(), to));
+        w.SetSource(text.replace(at, from.size(), to));
     };
 }
 const Arrange kAsItIs = [](AppWorkspace &) {};
@@ -71,18 +71,18 @@ Messages shortBox(const std::string &file, const std::string &x) {
 const Messages kHeaderOpen = {box("Application Lamp's header file failed to open.")};
 const Messages kSourceOpen = {box("Application Lamp's source file failed to open.")};
 
-const Request addState = [](AppWorkspace &w) { return w.addState("New", "Lamp", 3, "", "NewEntry"); };
-const Request addUnderGhost = [](AppWorkspace &w) { return w.addState("New", "Ghost", 3, "New"); };
-const Request addPastTheList = [](AppWorkspace &w) { return w.addState("New", "Lamp", 4); };
-const Request deleteOff = [](AppWorkspace &w) { return w.deleteStates({"Off"}, {"TurnOn"}, "Lamp"); };
-const Request deleteOn = [](AppWorkspace &w) { return w.deleteStates({"On"}, {}, "Lamp"); };
-const Request moveOff = [](AppWorkspace &w) { return w.moveState("Off", "On", std::nullopt, 1); };
-const Request addHandler = [](AppWorkspace &w) { return w.addHandler("On", "EV_X", "Fx", "Off"); };
-const Request deleteHandler = [](AppWorkspace &w) { return w.deleteHandler("Off", "EV_SWITCH", "TurnOn"); };
+const Request addState = [](AppWorkspace &w) { return w.AddState("New", "Lamp", 3, "", "NewEntry"); };
+const Request addUnderGhost = [](AppWorkspace &w) { return w.AddState("New", "Ghost", 3, "New"); };
+const Request addPastTheList = [](AppWorkspace &w) { return w.AddState("New", "Lamp", 4); };
+const Request deleteOff = [](AppWorkspace &w) { return w.DeleteStates({"Off"}, {"TurnOn"}, "Lamp"); };
+const Request deleteOn = [](AppWorkspace &w) { return w.DeleteStates({"On"}, {}, "Lamp"); };
+const Request moveOff = [](AppWorkspace &w) { return w.MoveState("Off", "On", std::nullopt, 1); };
+const Request addHandler = [](AppWorkspace &w) { return w.AddHandler("On", "EV_X", "Fx", "Off"); };
+const Request deleteHandler = [](AppWorkspace &w) { return w.DeleteHandler("Off", "EV_SWITCH", "TurnOn"); };
 const Request editHandler = [](AppWorkspace &w) {
-    return w.editHandler("Off", "EV_SWITCH", "EV_SWITCH", "On", "Other");
+    return w.EditHandler("Off", "EV_SWITCH", "EV_SWITCH", "On", "Other");
 };
-const Request changeDefault = [](AppWorkspace &w) { return w.changeDefault("Lamp", "On"); };
+const Request changeDefault = [](AppWorkspace &w) { return w.ChangeDefault("Lamp", "On"); };
 
 const std::string kDeclOpen = "/*{{SME_STATE_DECLARE(Lamp)*/", kDeclClose = "/*}}SME_STATE_DECLARE*/";
 const std::string kHandlerOpen = "/*{{SME_BEGIN_EVENT_HANDLER(Lamp)*/",
@@ -101,7 +101,7 @@ const std::vector<Case> kCases = {
     {"add: application's declaration", inHeader("\tSME_STATE_DECLARE(Lamp)\n", ""), addState,
      shortMacro("Lamp.h", "SME_STATE_DECLARE(Lamp)")},
     {"add: handler closing", inHeader(kHandlerClose, kGone), addState, shortMacro("Lamp.h", kHandlerClose)},
-    {"add: position past the list", kAsItIs, [](AppWorkspace &w) { return w.addState("New", "Lamp", 4); },
+    {"add: position past the list", kAsItIs, [](AppWorkspace &w) { return w.AddState("New", "Lamp", 4); },
      shortMacro("Lamp.h", "SME_MAX_STATE(Lamp)")},
     {"add: no source", kNoSource, addState, kSourceOpen},
     {"add: separator",
@@ -123,7 +123,7 @@ const std::vector<Case> kCases = {
     {"delete: no header", kNoHeader, deleteOff, kHeaderOpen},
     {"delete: tree opening", inSource(kTreeOpen, kGone), deleteOff, spacedMacro("Lamp.cpp", kTreeOpen)},
     {"delete: tree closing", inSource(kTreeClose, kGone), deleteOff, spacedMacro("Lamp.cpp", kTreeClose)},
-    {"delete: parent's row", kAsItIs, [](AppWorkspace &w) { return w.deleteStates({"On"}, {}, "Ghost"); },
+    {"delete: parent's row", kAsItIs, [](AppWorkspace &w) { return w.DeleteStates({"On"}, {}, "Ghost"); },
      spacedMacro("Lamp.cpp", "SME_STATE(Lamp,Ghost,")},
     {"delete: block closing", inSource(kOnDefClose, "SME_END_STATE_DEF\n\n" + kSeparator), deleteOn,
      spacedMacro("Lamp.cpp", "/*}}SME_STATE_DEF*/")},
@@ -134,11 +134,11 @@ const std::vector<Case> kCases = {
      spacedMacro("Lamp.cpp", "SME_BEGIN_STATE_DEF(Lamp,On)")},
     {"delete: no block begin at all",
      [](AppWorkspace &w) {
-         std::string text = w.sourceText();
+         std::string text = w.SourceText();
          for (size_t at = text.find("SME_BEGIN_STATE_DEF"); at != std::string::npos;
               at = text.find("SME_BEGIN_STATE_DEF"))
              text.replace(at, 19, "SME_BEGIN_STATEDEF");
-         w.setSource(text);
+         w.SetSource(text);
      },
      deleteOn,
      boxAndPane("Lamp.cpp  error: SME_BEGIN_STATE_DEF expected.",
@@ -156,16 +156,16 @@ const std::vector<Case> kCases = {
      boxAndPane("Lamp.h  error:" + kDeclOpen + " expected.", "Lamp.h  error:" + kDeclOpen + " expected")},
     {"move: declaration closing", inHeader(kDeclClose, kGone), moveOff, shortBox("Lamp.h", kDeclClose)},
     {"move: state's declaration", kAsItIs,
-     [](AppWorkspace &w) { return w.moveState("Ghost", "On", std::nullopt, 1); },
+     [](AppWorkspace &w) { return w.MoveState("Ghost", "On", std::nullopt, 1); },
      shortBox("Lamp.h", "SME_STATE_DECLARE(Ghost)")},
     {"move: parent's declaration", kAsItIs,
-     [](AppWorkspace &w) { return w.moveState("Off", "Ghost", std::nullopt, 1); },
+     [](AppWorkspace &w) { return w.MoveState("Off", "Ghost", std::nullopt, 1); },
      shortBox("Lamp.h", "SME_STATE_DECLARE(Ghost)")},
     {"move: sibling's declaration", kAsItIs,
-     [](AppWorkspace &w) { return w.moveState("Off", "Lamp", std::string("Ghost"), 1); },
+     [](AppWorkspace &w) { return w.MoveState("Off", "Lamp", std::string("Ghost"), 1); },
      shortBox("Lamp.h", "SME_MAX_STATE(Lamp)")},
     {"move: run past the list", kAsItIs,
-     [](AppWorkspace &w) { return w.moveState("Off", "Lamp", std::nullopt, 3); },
+     [](AppWorkspace &w) { return w.MoveState("Off", "Lamp", std::nullopt, 3); },
      shortBox("Lamp.h", kDeclClose)},
     {"move: no source", kNoSource, moveOff, kSourceOpen},
     {"move: separator", inSource(kSeparator, kGone), moveOff, shortBox("Lamp.cpp", kSeparator)},
@@ -187,14 +187,14 @@ const std::vector<Case> kCases = {
      shortMacro("Lamp.h", kHandlerClose)},
     {"add handler: no source", kNoSource, addHandler, kSourceOpen},
     {"add handler: block opening", kAsItIs,
-     [](AppWorkspace &w) { return w.addHandler("Ghost", "EV_X", "NULL", ""); },
+     [](AppWorkspace &w) { return w.AddHandler("Ghost", "EV_X", "NULL", ""); },
      shortMacro("Lamp.cpp", "/*{{SME_STATE_DEF(Lamp,Ghost)*/")},
     {"add handler: block closing", inSource(kOnDefClose, "SME_END_STATE_DEF\n\n" + kSeparator), addHandler,
      shortMacro("Lamp.cpp", "/*}}SME_STATE_DEF*/")},
     // CheckDelEventAtomic
     {"delete handler: no source", kNoSource, deleteHandler, kSourceOpen},
     {"delete handler: block opening", kAsItIs,
-     [](AppWorkspace &w) { return w.deleteHandler("Ghost", "EV_X", "NULL"); },
+     [](AppWorkspace &w) { return w.DeleteHandler("Ghost", "EV_X", "NULL"); },
      spacedMacro("Lamp.cpp", "/*{{SME_STATE_DEF(Lamp,Ghost)*/")},
     {"delete handler: line with a third comma",
      inSource("SME_ON_EVENT(EV_SWITCH,TurnOn,On)", "SME_ON_EVENT(EV_SWITCH,TurnOn,On,x)"),
@@ -209,7 +209,7 @@ const std::vector<Case> kCases = {
     // EditEventHdlDec
     {"edit: no source", kNoSource, editHandler, {}},
     {"edit: block opening", kAsItIs,
-     [](AppWorkspace &w) { return w.editHandler("Ghost", "EV_SWITCH", "EV_SWITCH", "On", "NULL"); },
+     [](AppWorkspace &w) { return w.EditHandler("Ghost", "EV_SWITCH", "EV_SWITCH", "On", "NULL"); },
      spacedMacro("Lamp.cpp", "/*{{SME_STATE_DEF(Lamp,Ghost)*/")},
     {"edit: line with a third comma",
      inSource("SME_ON_EVENT(EV_SWITCH,TurnOn,On)", "SME_ON_EVENT(EV_SWITCH,TurnOn,On,x)"),
@@ -222,7 +222,7 @@ const std::vector<Case> kCases = {
      {appBox("Lamp.cpp(Line 20)\terror: SME_ON_EVENT(EV_SWITCH, expected."),
       pane("Lamp.cpp(Line 20)\terror: SME_ON_EVENT(EV_SWITCH, expected.")}},
     {"edit: no handler line", kAsItIs,
-     [](AppWorkspace &w) { return w.editHandler("Off", "EV_NONE", "EV_X", "On", "NULL"); },
+     [](AppWorkspace &w) { return w.EditHandler("Off", "EV_NONE", "EV_X", "On", "NULL"); },
      spacedMacro("Lamp.cpp", "SME_ON_EVENT(EV_NONE,")},
     {"edit: no header", kNoHeader, editHandler, kHeaderOpen},
     {"edit: handler opening", inHeader(kHandlerOpen, kGone), editHandler,
@@ -241,7 +241,7 @@ const std::vector<Case> kCases = {
      {pane("Lamp.cpp  error: " + kTreeClose + " expected")}},
     {"default: parent's row",
      kAsItIs,
-     [](AppWorkspace &w) { return w.changeDefault("Ghost", "On"); },
+     [](AppWorkspace &w) { return w.ChangeDefault("Ghost", "On"); },
      {box("Lamp.cpp  error: SME_STATE(Lamp,Ghost, expected.")}},
 };
 
@@ -249,13 +249,13 @@ TEST(CheckFailures, RefuseWithTheirMessageAndChangeNothing) {
     for (const Case &c : kCases) {
         AppWorkspace w = lampWorkspace();
         c.arrange(w);
-        const std::string header = w.headerText(), source = w.sourceText();
+        const std::string header = w.HeaderText(), source = w.SourceText();
         EXPECT_FALSE(c.request(w)) << c.name;
         EXPECT_EQ(w.sink.messages, c.messages) << c.name;
-        EXPECT_EQ(w.headerText(), header) << c.name;
-        EXPECT_EQ(w.sourceText(), source) << c.name;
-        EXPECT_EQ(w.headerDoc().undoDepth(), 0u) << c.name;
-        EXPECT_EQ(w.sourceDoc().undoDepth(), 0u) << c.name;
+        EXPECT_EQ(w.HeaderText(), header) << c.name;
+        EXPECT_EQ(w.SourceText(), source) << c.name;
+        EXPECT_EQ(w.HeaderDoc().UndoDepth(), 0u) << c.name;
+        EXPECT_EQ(w.SourceDoc().UndoDepth(), 0u) << c.name;
     }
 }
 

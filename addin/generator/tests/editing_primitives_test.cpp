@@ -83,32 +83,32 @@ TEST(Declarations, SpanLinesAndDeleteFromTheEndOfThePreviousOne) {
     EXPECT_EQ(declarations[3].start.line, 5);
 
     ASSERT_TRUE(deleteRange(doc, declarations[1].start, declarations[1].end));
-    EXPECT_EQ(doc.text(), "/*{{H*/\nint first(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n"
+    EXPECT_EQ(doc.Text(), "/*{{H*/\nint first(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n"
                           "  int third(void); int fourth(void);\n/*}}H*/\n");
     MemoryTextDocument again(text);
     ASSERT_TRUE(deleteRange(again, declarations[0].start, declarations[0].end));
-    EXPECT_TRUE(again.text().starts_with("/*{{H*/\n\nint second")); // the first leaves its line empty
+    EXPECT_TRUE(again.Text().starts_with("/*{{H*/\n\nint second")); // the first leaves its line empty
 }
 
 TEST(MoveRun, KeepsLineNumbersUntilBlankLinesGo) {
     MemoryTextDocument doc("open\na\nb\nc\nx\ny\nclose\n");
     ASSERT_TRUE(moveRunOfLines(doc, 5, 6, 2)); // x and y in front of a
-    EXPECT_EQ(doc.text(), "open\nx\ny\na\nb\nc\n\n\nclose\n");
+    EXPECT_EQ(doc.Text(), "open\nx\ny\na\nb\nc\n\n\nclose\n");
     ASSERT_TRUE(removeBlankLines(doc, 1, 7 + 2));
-    EXPECT_EQ(doc.text(), "open\nx\ny\na\nb\nc\nclose\n");
+    EXPECT_EQ(doc.Text(), "open\nx\ny\na\nb\nc\nclose\n");
 
     MemoryTextDocument three("open\na\nb\nc\nx\nclose\n");
     ASSERT_TRUE(moveRunOfLines(three, 2, 4, 6)); // a, b and c to the end
-    EXPECT_EQ(three.text(), "open\n\n\n\nx\na\nb\nc\nclose\n");
+    EXPECT_EQ(three.Text(), "open\n\n\n\nx\na\nb\nc\nclose\n");
     EXPECT_EQ(wholeLineText(three, 5), "x"); // x still stands on the line it stood on
     ASSERT_TRUE(removeBlankLines(three, 1, 6 + 3));
-    EXPECT_EQ(three.text(), "open\nx\na\nb\nc\nclose\n");
+    EXPECT_EQ(three.Text(), "open\nx\na\nb\nc\nclose\n");
 }
 
 TEST(RemoveBlankLines, TakesUsersBlankLinesAndTheirBlanks) {
     MemoryTextDocument doc("open\n\ta\n \t\n\nb\nclose\nafter\n\n");
     ASSERT_TRUE(removeBlankLines(doc, 1, 6));
-    EXPECT_EQ(doc.text(), "open\n\ta\nb\nclose\nafter\n\n");
+    EXPECT_EQ(doc.Text(), "open\n\ta\nb\nclose\nafter\n\n");
 }
 
 TEST(RunEnd, StaysBeforeTheLimit) {

@@ -52,7 +52,7 @@ TEST(EventIdList, ParsesTheRegionInTheEditorAndOnDisk) {
     for (const ParseCase &c : kParseCases) {
         const std::string text = listFile(c.region);
         MemoryTextDocuments documents;
-        documents.add("/p/Events.h", text);
+        documents.Add("/p/Events.h", text);
         RecordingSink sink;
         const EventIdListAnswer inEditor = getEventIdList(documents, sink, "/p/EVENTS.H", {"old"});
         EXPECT_TRUE(inEditor.ok) << c.name;
@@ -68,7 +68,7 @@ TEST(EventIdList, EditorFindsMarkersInsideLongerLinesTheDiskDoesNot) {
     const std::string text =
         "enum { /*{{SME_EVENT_ID_LIST_DECLARE*/\nEV_A,\n/*}}SME_EVENT_ID_LIST_DECLARE*/ };\n";
     MemoryTextDocuments documents;
-    documents.add("/p/Events.h", text);
+    documents.Add("/p/Events.h", text);
     RecordingSink sink;
     EXPECT_EQ(getEventIdList(documents, sink, "/p/Events.h", {}).ids, Ids{"EV_A"});
     std::istringstream file(text);
@@ -87,31 +87,31 @@ TEST(EventIdList, OpenDocumentWithoutMarkersIsReportedAndAnswersTheCurrentList) 
     };
     for (const Case &c : cases) {
         MemoryTextDocuments documents;
-        MemoryTextDocument &doc = documents.add("/p/Events.h", c.text);
-        ASSERT_TRUE(doc.moveTo(2, 2));
+        MemoryTextDocument &doc = documents.Add("/p/Events.h", c.text);
+        ASSERT_TRUE(doc.MoveTo(2, 2));
         RecordingSink sink;
         const EventIdListAnswer answer = getEventIdList(documents, sink, "/p/Events.h", {"EV_OLD"});
         EXPECT_TRUE(answer.ok);
         EXPECT_EQ(answer.ids, Ids{"EV_OLD"});
         EXPECT_EQ(sink.messages, std::vector{box(c.message)});
-        EXPECT_EQ(doc.currentLine(), 2); // the caret is back where it was
-        EXPECT_EQ(doc.currentColumn(), 2);
+        EXPECT_EQ(doc.CurrentLine(), 2); // the caret is back where it was
+        EXPECT_EQ(doc.CurrentColumn(), 2);
     }
 }
 
 TEST(EventIdList, FileOnDiskIsReadWhenNotOpen) {
     FakeProject project;
-    project.write("Events.h", listFile("\tEV_A = 1,\r\n\tEV_B\r\n"));
+    project.Write("Events.h", listFile("\tEV_A = 1,\r\n\tEV_B\r\n"));
     MemoryTextDocuments documents;
     RecordingSink sink;
-    EXPECT_EQ(getEventIdList(documents, sink, project.path("Events.h"), {}).ids, (Ids{"EV_A", "EV_B"}));
+    EXPECT_EQ(getEventIdList(documents, sink, project.Path("Events.h"), {}).ids, (Ids{"EV_A", "EV_B"}));
     EXPECT_TRUE(sink.messages.empty());
 
-    project.write("Broken.h", "/*}}SME_EVENT_ID_LIST_DECLARE*/\n/*{{SME_EVENT_ID_LIST_DECLARE*/\nEV_A\n");
-    EXPECT_EQ(getEventIdList(documents, sink, project.path("Broken.h"), {"EV_OLD"}).ids, Ids{"EV_OLD"});
+    project.Write("Broken.h", "/*}}SME_EVENT_ID_LIST_DECLARE*/\n/*{{SME_EVENT_ID_LIST_DECLARE*/\nEV_A\n");
+    EXPECT_EQ(getEventIdList(documents, sink, project.Path("Broken.h"), {"EV_OLD"}).ids, Ids{"EV_OLD"});
     EXPECT_TRUE(sink.messages.empty()); // a broken file on disk is not reported
 
-    const std::string missing = project.path("Missing.h");
+    const std::string missing = project.Path("Missing.h");
     const EventIdListAnswer answer = getEventIdList(documents, sink, missing, {"EV_OLD"});
     EXPECT_TRUE(answer.ok);
     EXPECT_EQ(answer.ids, Ids{"EV_OLD"});
@@ -125,10 +125,10 @@ TEST(EventIdList, FileOnDiskIsReadWhenNotOpen) {
 // the current list.
 TEST(EventIdList, DevicesPipesAndHugeFilesAreRefusedWithTheReason) {
     FakeProject project;
-    const std::string pipe = project.path("Pipe.h");
+    const std::string pipe = project.Path("Pipe.h");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    project.write("Huge.h", listFile("\tEV_A\n"));
-    std::filesystem::resize_file(project.path("Huge.h"), std::uintmax_t{65} << 20); // sparse: no disk used
+    project.Write("Huge.h", listFile("\tEV_A\n"));
+    std::filesystem::resize_file(project.Path("Huge.h"), std::uintmax_t{65} << 20); // sparse: no disk used
     const struct {
         std::string file;
         std::string reason;
@@ -136,8 +136,8 @@ TEST(EventIdList, DevicesPipesAndHugeFilesAreRefusedWithTheReason) {
         {"/dev/zero", "is not a regular file"},
         {"/dev/urandom", "is not a regular file"},
         {pipe, "is not a regular file"},
-        {project.path(""), "is a folder"},
-        {project.path("Huge.h"), "is larger than 64 MiB"},
+        {project.Path(""), "is a folder"},
+        {project.Path("Huge.h"), "is larger than 64 MiB"},
     };
     MemoryTextDocuments documents;
     for (const auto &c : cases) {
@@ -154,7 +154,7 @@ TEST(EventIdList, DevicesPipesAndHugeFilesAreRefusedWithTheReason) {
 
 TEST(EventIdList, NoDocumentListMeansNoAnswer) {
     MemoryTextDocuments documents;
-    documents.setListingFails(true);
+    documents.SetListingFails(true);
     RecordingSink sink;
     EXPECT_FALSE(getEventIdList(documents, sink, "/p/Events.h", {"EV_OLD"}).ok);
 }
@@ -162,9 +162,9 @@ TEST(EventIdList, NoDocumentListMeansNoAnswer) {
 TEST(EventIdList, CreatedFileReadsBackEmpty) {
     FakeProject project;
     RecordingSink sink;
-    createServiceFile(sink, project.path("Events.h"));
+    createServiceFile(sink, project.Path("Events.h"));
     MemoryTextDocuments documents;
-    const EventIdListAnswer answer = getEventIdList(documents, sink, project.path("Events.h"), {"EV_OLD"});
+    const EventIdListAnswer answer = getEventIdList(documents, sink, project.Path("Events.h"), {"EV_OLD"});
     EXPECT_TRUE(answer.ids.empty());
 }
 

@@ -16,16 +16,16 @@ FakeProject::~FakeProject() {
     std::filesystem::remove_all(directory);
 }
 
-std::optional<std::string> FakeProject::projectDirectory(const std::string &project) {
+std::optional<std::string> FakeProject::ProjectDirectory(const std::string &project) {
     if (project != name) return std::nullopt;
     return directory.string();
 }
 
-std::vector<std::string> FakeProject::projectFiles(const std::string &project) {
+std::vector<std::string> FakeProject::ProjectFiles(const std::string &project) {
     return project == name ? files : std::vector<std::string>{};
 }
 
-bool FakeProject::addFilesToProject(const std::string &project, const std::string &source,
+bool FakeProject::AddFilesToProject(const std::string &project, const std::string &source,
                                     const std::string &header, const std::string &eventIdFile) {
     if (project != name || addingFails) return false;
     for (const std::string &file : {source, header, eventIdFile})
@@ -33,14 +33,14 @@ bool FakeProject::addFilesToProject(const std::string &project, const std::strin
     return true;
 }
 
-std::string FakeProject::read(const std::string &file) const {
+std::string FakeProject::Read(const std::string &file) const {
     std::ifstream in(directory / file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-void FakeProject::write(const std::string &file, const std::string &text) const {
+void FakeProject::Write(const std::string &file, const std::string &text) const {
     std::ofstream(directory / file, std::ios::binary) << text;
 }
 

@@ -14,15 +14,15 @@ class FakeProject : public ProjectAccess {
     FakeProject();
     ~FakeProject() override;
 
-    std::optional<std::string> projectDirectory(const std::string &project) override;
-    std::vector<std::string> projectFiles(const std::string &project) override;
-    bool addFilesToProject(const std::string &project, const std::string &source, const std::string &header,
+    std::optional<std::string> ProjectDirectory(const std::string &project) override;
+    std::vector<std::string> ProjectFiles(const std::string &project) override;
+    bool AddFilesToProject(const std::string &project, const std::string &source, const std::string &header,
                            const std::string &eventIdFile) override;
 
-    std::string path(const std::string &name) const { return (directory / name).string(); }
-    std::string read(const std::string &name) const;
-    void write(const std::string &name, const std::string &text) const;
-    bool exists(const std::string &name) const { return std::filesystem::exists(directory / name); }
+    std::string Path(const std::string &name) const { return (directory / name).string(); }
+    std::string Read(const std::string &name) const;
+    void Write(const std::string &name, const std::string &text) const;
+    bool Exists(const std::string &name) const { return std::filesystem::exists(directory / name); }
 
     const std::string name = "Device";
     std::filesystem::path directory;

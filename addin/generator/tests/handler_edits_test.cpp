@@ -10,10 +10,10 @@ const std::string kHandlerOpen = "/*{{SME_BEGIN_EVENT_HANDLER(Lamp)*/",
                   kHandlerClose = "/*}}SME_END_EVENT_HANDLER*/";
 
 std::string handlerRegion(AppWorkspace &w) {
-    return between(w.headerText(), kHandlerOpen, kHandlerClose);
+    return between(w.HeaderText(), kHandlerOpen, kHandlerClose);
 }
 std::string block(AppWorkspace &w, const std::string &state) {
-    return between(w.sourceText(), "/*{{SME_STATE_DEF(Lamp," + state + ")*/", "/*}}SME_STATE_DEF*/");
+    return between(w.SourceText(), "/*{{SME_STATE_DEF(Lamp," + state + ")*/", "/*}}SME_STATE_DEF*/");
 }
 std::string declaration(const std::string &name) {
     return "int " + name + "(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent);\n";
@@ -22,25 +22,25 @@ std::string declaration(const std::string &name) {
 class Handlers : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(w.addState("Off", "Lamp", 1, "Off"));
-        ASSERT_TRUE(w.addState("On", "Lamp", 2));
+        ASSERT_TRUE(w.AddState("Off", "Lamp", 1, "Off"));
+        ASSERT_TRUE(w.AddState("On", "Lamp", 2));
     }
     AppWorkspace w{"Lamp", "LampEntry", "NULL"};
 };
 
 TEST_F(Handlers, AddWritesLineDeclarationAndBody) {
-    ASSERT_TRUE(w.addHandler("Off", "EV_SWITCH", "TurnOn", "On"));
-    ASSERT_TRUE(w.addHandler("Off", "EV_DIM", "NULL", ""));
+    ASSERT_TRUE(w.AddHandler("Off", "EV_SWITCH", "TurnOn", "On"));
+    ASSERT_TRUE(w.AddHandler("Off", "EV_DIM", "NULL", ""));
     EXPECT_EQ(block(w, "Off"),
               "SME_STATE_ENTRY_FUNC(NULL)\nSME_STATE_EXIT_FUNC(NULL)\n"
               "\tSME_ON_EVENT(EV_SWITCH,TurnOn,On)\n\tSME_ON_EVENT(EV_DIM,NULL,SME_INTERNAL_TRAN)\n");
     EXPECT_EQ(handlerRegion(w), declaration("LampEntry") + declaration("TurnOn"));
-    EXPECT_EQ(linesHolding(w.sourceText(), "int TurnOn").size(), 1u);
+    EXPECT_EQ(linesHolding(w.SourceText(), "int TurnOn").size(), 1u);
     EXPECT_TRUE(w.sink.messages.empty());
 }
 
 TEST_F(Handlers, AddToTheApplicationsOwnBlock) {
-    ASSERT_TRUE(w.addHandler("Lamp", "EV_RESET", "NULL", "Off"));
+    ASSERT_TRUE(w.AddHandler("Lamp", "EV_RESET", "NULL", "Off"));
     EXPECT_EQ(block(w, "Lamp"), "\tSME_STATE_ENTRY_FUNC(LampEntry)\n\tSME_STATE_EXIT_FUNC(NULL)\n"
                                 "\tSME_ON_EVENT(EV_RESET,NULL,Off)\n");
 }
@@ -48,36 +48,36 @@ TEST_F(Handlers, AddToTheApplicationsOwnBlock) {
 // A second handler with the same action: the declaration exists, and a second body would
 // redefine the function.
 TEST_F(Handlers, AddWithAnExistingActionWarnsAndAddsNoSecondDeclarationOrBody) {
-    ASSERT_TRUE(w.addHandler("Off", "EV_SWITCH", "Toggle", "On"));
-    ASSERT_TRUE(w.addHandler("On", "EV_SWITCH", "Toggle", "Off"));
+    ASSERT_TRUE(w.AddHandler("Off", "EV_SWITCH", "Toggle", "On"));
+    ASSERT_TRUE(w.AddHandler("On", "EV_SWITCH", "Toggle", "Off"));
     EXPECT_EQ(w.sink.messages, (std::vector{box("Error! The action Toggle already exists."),
                                             pane("Error! The action Toggle already exists.")}));
     EXPECT_EQ(handlerRegion(w), declaration("LampEntry") + declaration("Toggle"));
-    EXPECT_EQ(linesHolding(w.sourceText(), "int Toggle").size(), 1u);
+    EXPECT_EQ(linesHolding(w.SourceText(), "int Toggle").size(), 1u);
     EXPECT_EQ(linesHolding(block(w, "On"), "SME_ON_EVENT"),
               std::vector<std::string>{"\tSME_ON_EVENT(EV_SWITCH,Toggle,Off)"});
 }
 
 TEST_F(Handlers, DeleteRemovesLineAndDeclarationButNotTheBody) {
-    ASSERT_TRUE(w.addHandler("Off", "EV_SWITCH", "TurnOn", "On"));
-    ASSERT_TRUE(w.addHandler("Off", "EV_DIM", "NULL", ""));
-    ASSERT_TRUE(w.deleteHandler("Off", "EV_SWITCH", "TurnOn"));
+    ASSERT_TRUE(w.AddHandler("Off", "EV_SWITCH", "TurnOn", "On"));
+    ASSERT_TRUE(w.AddHandler("Off", "EV_DIM", "NULL", ""));
+    ASSERT_TRUE(w.DeleteHandler("Off", "EV_SWITCH", "TurnOn"));
     EXPECT_EQ(block(w, "Off"), "SME_STATE_ENTRY_FUNC(NULL)\nSME_STATE_EXIT_FUNC(NULL)\n"
                                "\tSME_ON_EVENT(EV_DIM,NULL,SME_INTERNAL_TRAN)\n");
     EXPECT_EQ(handlerRegion(w), declaration("LampEntry"));
-    EXPECT_EQ(linesHolding(w.sourceText(), "int TurnOn").size(), 1u);
+    EXPECT_EQ(linesHolding(w.SourceText(), "int TurnOn").size(), 1u);
     EXPECT_TRUE(w.sink.messages.empty());
 }
 
 TEST_F(Handlers, DeleteOfAMissingLineWarnsAndStillAnswersOne) {
-    const std::string header = w.headerText(), source = w.sourceText();
-    ASSERT_TRUE(w.deleteHandler("Off", "EV_NONE", "NULL"));
+    const std::string header = w.HeaderText(), source = w.SourceText();
+    ASSERT_TRUE(w.DeleteHandler("Off", "EV_NONE", "NULL"));
     EXPECT_EQ(w.sink.messages, std::vector{pane("Lamp.cpp  Warning: SME_ON_EVENT(EV_NONE, not found")});
-    EXPECT_EQ(w.headerText(), header);
-    EXPECT_EQ(w.sourceText(), source);
+    EXPECT_EQ(w.HeaderText(), header);
+    EXPECT_EQ(w.SourceText(), source);
 
     w.sink.messages.clear();
-    ASSERT_TRUE(w.deleteHandler("Off", "EV_NONE", "Gone"));
+    ASSERT_TRUE(w.DeleteHandler("Off", "EV_NONE", "Gone"));
     EXPECT_EQ(w.sink.messages,
               (std::vector{pane("Lamp.cpp  Warning: SME_ON_EVENT(EV_NONE, not found"),
                            pane("Lamp.h\t\tWarning:  int Gone(struct SME_APP_T *pApp, struct "
@@ -85,88 +85,88 @@ TEST_F(Handlers, DeleteOfAMissingLineWarnsAndStillAnswersOne) {
 }
 
 TEST_F(Handlers, DeletingDeclarationsFirstLeavesAnEmptyLineLaterOnesDoNot) {
-    ASSERT_TRUE(w.addHandler("Off", "EV_A", "Fa", "On"));
-    ASSERT_TRUE(w.deleteHandler("Off", "EV_A", "Fa"));
+    ASSERT_TRUE(w.AddHandler("Off", "EV_A", "Fa", "On"));
+    ASSERT_TRUE(w.DeleteHandler("Off", "EV_A", "Fa"));
     EXPECT_EQ(handlerRegion(w), declaration("LampEntry"));
-    ASSERT_TRUE(w.addHandler("Off", "EV_A", "Fa", "On"));
-    ASSERT_TRUE(w.deleteHandler("Lamp", "EV_X", "LampEntry")); // the region's first declaration
+    ASSERT_TRUE(w.AddHandler("Off", "EV_A", "Fa", "On"));
+    ASSERT_TRUE(w.DeleteHandler("Lamp", "EV_X", "LampEntry")); // the region's first declaration
     EXPECT_EQ(handlerRegion(w), "\n" + declaration("Fa"));
 }
 
 TEST_F(Handlers, DeclarationOverTwoLinesIsDeletedAsOne) {
-    ASSERT_TRUE(w.addHandler("Off", "EV_A", "Fa", "On"));
-    std::string header = w.headerText();
+    ASSERT_TRUE(w.AddHandler("Off", "EV_A", "Fa", "On"));
+    std::string header = w.HeaderText();
     header.replace(header.find(declaration("Fa")), declaration("Fa").size(),
                    "int Fa(struct SME_APP_T *pApp,\n        struct SME_EVENT_T *pEvent);\n");
-    w.setHeader(header);
-    ASSERT_TRUE(w.deleteHandler("Off", "EV_A", "Fa"));
+    w.SetHeader(header);
+    ASSERT_TRUE(w.DeleteHandler("Off", "EV_A", "Fa"));
     EXPECT_EQ(handlerRegion(w), declaration("LampEntry"));
 }
 
 TEST_F(Handlers, EditToNullRemovesTheDeclarationAndKeepsTheBody) {
-    ASSERT_TRUE(w.addHandler("Off", "EV_SWITCH", "TurnOn", "On"));
-    ASSERT_TRUE(w.editHandler("Off", "EV_SWITCH", "EV_PRESS", " ", "NULL"));
+    ASSERT_TRUE(w.AddHandler("Off", "EV_SWITCH", "TurnOn", "On"));
+    ASSERT_TRUE(w.EditHandler("Off", "EV_SWITCH", "EV_PRESS", " ", "NULL"));
     EXPECT_EQ(linesHolding(block(w, "Off"), "SME_ON_EVENT"),
               std::vector<std::string>{"\tSME_ON_EVENT(EV_PRESS,NULL,SME_INTERNAL_TRAN)"});
     EXPECT_EQ(handlerRegion(w), declaration("LampEntry"));
-    EXPECT_EQ(linesHolding(w.sourceText(), "int TurnOn").size(), 1u);
+    EXPECT_EQ(linesHolding(w.SourceText(), "int TurnOn").size(), 1u);
     EXPECT_TRUE(w.sink.messages.empty());
 }
 
 TEST_F(Handlers, EditToANewActionSwapsTheDeclarationsAndAppendsItsBody) {
-    ASSERT_TRUE(w.addHandler("Off", "EV_SWITCH", "TurnOn", "On"));
-    ASSERT_TRUE(w.editHandler("Off", "EV_SWITCH", "EV_SWITCH", "On", "SwitchOn"));
+    ASSERT_TRUE(w.AddHandler("Off", "EV_SWITCH", "TurnOn", "On"));
+    ASSERT_TRUE(w.EditHandler("Off", "EV_SWITCH", "EV_SWITCH", "On", "SwitchOn"));
     EXPECT_EQ(handlerRegion(w), declaration("LampEntry") + declaration("SwitchOn"));
-    EXPECT_EQ(linesHolding(w.sourceText(), "int SwitchOn").size(), 1u);
-    EXPECT_EQ(linesHolding(w.sourceText(), "int TurnOn").size(), 1u);
+    EXPECT_EQ(linesHolding(w.SourceText(), "int SwitchOn").size(), 1u);
+    EXPECT_EQ(linesHolding(w.SourceText(), "int TurnOn").size(), 1u);
 }
 
 TEST_F(Handlers, EditOfEventOrDestinationOnlyLeavesTheHeaderAlone) {
-    ASSERT_TRUE(w.addHandler("Off", "EV_SWITCH", "TurnOn", "On"));
-    const std::string header = w.headerText();
-    const size_t headerUndo = w.headerDoc().undoDepth();
-    ASSERT_TRUE(w.editHandler("Off", "EV_SWITCH", "EV_PRESS", "Off", "TurnOn"));
-    EXPECT_EQ(w.headerText(), header);
-    EXPECT_EQ(w.headerDoc().undoDepth(), headerUndo);
+    ASSERT_TRUE(w.AddHandler("Off", "EV_SWITCH", "TurnOn", "On"));
+    const std::string header = w.HeaderText();
+    const size_t headerUndo = w.HeaderDoc().UndoDepth();
+    ASSERT_TRUE(w.EditHandler("Off", "EV_SWITCH", "EV_PRESS", "Off", "TurnOn"));
+    EXPECT_EQ(w.HeaderText(), header);
+    EXPECT_EQ(w.HeaderDoc().UndoDepth(), headerUndo);
     EXPECT_EQ(linesHolding(block(w, "Off"), "SME_ON_EVENT"),
               std::vector<std::string>{"\tSME_ON_EVENT(EV_PRESS,TurnOn,Off)"});
 }
 
 TEST_F(Handlers, EditWithAMissingOldDeclarationOrAnExistingNewActionWarns) {
-    ASSERT_TRUE(w.addHandler("Off", "EV_SWITCH", "NULL", "On"));
-    std::string source = w.sourceText();
+    ASSERT_TRUE(w.AddHandler("Off", "EV_SWITCH", "NULL", "On"));
+    std::string source = w.SourceText();
     source.replace(source.find("EV_SWITCH,NULL"), 14, "EV_SWITCH,Lost");
-    w.setSource(source);
-    ASSERT_TRUE(w.editHandler("Off", "EV_SWITCH", "EV_SWITCH", "On", "LampEntry"));
+    w.SetSource(source);
+    ASSERT_TRUE(w.EditHandler("Off", "EV_SWITCH", "EV_SWITCH", "On", "LampEntry"));
     const std::string missing =
         "Lamp.h  Error!  int Lost(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent); not found.";
     EXPECT_EQ(w.sink.messages,
               (std::vector{box(missing), pane(missing), box("The action LampEntry already exists."),
                            pane("Error! The action LampEntry already exists.")}));
-    EXPECT_EQ(linesHolding(w.sourceText(), "int LampEntry").size(), 1u); // its body is not repeated
+    EXPECT_EQ(linesHolding(w.SourceText(), "int LampEntry").size(), 1u); // its body is not repeated
 }
 
 TEST_F(Handlers, ChangeDefaultRewritesOnlyTheLastArgument) {
-    ASSERT_TRUE(w.changeDefault("Lamp", "On"));
-    ASSERT_TRUE(w.addState("Dim", "On", 3));
-    ASSERT_TRUE(w.changeDefault("On", "Dim"));
-    EXPECT_EQ(linesHolding(w.sourceText(), "SME_STATE(Lamp,Lamp,"),
+    ASSERT_TRUE(w.ChangeDefault("Lamp", "On"));
+    ASSERT_TRUE(w.AddState("Dim", "On", 3));
+    ASSERT_TRUE(w.ChangeDefault("On", "Dim"));
+    EXPECT_EQ(linesHolding(w.SourceText(), "SME_STATE(Lamp,Lamp,"),
               std::vector<std::string>{"\tSME_STATE(Lamp,Lamp,SME_INVALID_STATE,On)"});
-    EXPECT_EQ(linesHolding(w.sourceText(), "SME_STATE(Lamp,On,"),
+    EXPECT_EQ(linesHolding(w.SourceText(), "SME_STATE(Lamp,On,"),
               std::vector<std::string>{"\tSME_STATE(Lamp,On,0,Dim)"});
-    ASSERT_TRUE(w.changeDefault("On", "-1"));
-    EXPECT_EQ(linesHolding(w.sourceText(), "SME_STATE(Lamp,On,"),
+    ASSERT_TRUE(w.ChangeDefault("On", "-1"));
+    EXPECT_EQ(linesHolding(w.SourceText(), "SME_STATE(Lamp,On,"),
               std::vector<std::string>{"\tSME_STATE(Lamp,On,0,-1)"});
 }
 
 TEST_F(Handlers, ChangeDefaultKeepsBlanksBeforeTheLastArgumentAndSkipsLongerNames) {
-    ASSERT_TRUE(w.addState("OnLong", "Lamp", 3));
-    std::string source = w.sourceText();
+    ASSERT_TRUE(w.AddState("OnLong", "Lamp", 3));
+    std::string source = w.SourceText();
     source.replace(source.find("SME_STATE(Lamp,On,0,-1)"), 23, "SME_STATE( Lamp, On, 0, -1 ) ");
-    w.setSource(source);
-    ASSERT_TRUE(w.changeDefault("On", "X"));
-    EXPECT_EQ(linesHolding(w.sourceText(), "On,"), (std::vector<std::string>{"\tSME_STATE( Lamp, On, 0,X)"}));
-    EXPECT_EQ(linesHolding(w.sourceText(), "OnLong,"),
+    w.SetSource(source);
+    ASSERT_TRUE(w.ChangeDefault("On", "X"));
+    EXPECT_EQ(linesHolding(w.SourceText(), "On,"), (std::vector<std::string>{"\tSME_STATE( Lamp, On, 0,X)"}));
+    EXPECT_EQ(linesHolding(w.SourceText(), "OnLong,"),
               (std::vector<std::string>{"\tSME_STATE(Lamp,OnLong,0,-1)"}));
 }
 

@@ -43,49 +43,49 @@ class TreeModel {
     explicit TreeModel(std::string app, std::string entry, std::string exit) {
         states_.push_back({app, -1, {}, {}, entry, exit, {}});
     }
-    const State &at(int i) const { return states_[i]; }
-    State &at(int i) { return states_[i]; }
-    const std::string &app() const { return states_[0].name; }
+    const State &At(int i) const { return states_[i]; }
+    State &At(int i) { return states_[i]; }
+    const std::string &App() const { return states_[0].name; }
 
-    std::vector<int> preorder(int from = 0) const {
+    std::vector<int> Preorder(int from = 0) const {
         std::vector<int> order{from};
         for (int child : states_[from].children) {
-            const std::vector<int> sub = preorder(child);
+            const std::vector<int> sub = Preorder(child);
             order.insert(order.end(), sub.begin(), sub.end());
         }
         return order;
     }
-    int depth(int i) const { return states_[i].parent < 0 ? 0 : depth(states_[i].parent) + 1; }
-    int height(int i) const {
+    int Depth(int i) const { return states_[i].parent < 0 ? 0 : Depth(states_[i].parent) + 1; }
+    int Height(int i) const {
         int h = 0;
         for (int child : states_[i].children)
-            h = std::max(h, height(child) + 1);
+            h = std::max(h, Height(child) + 1);
         return h;
     }
-    bool inSubtree(int i, int root) const {
+    bool InSubtree(int i, int root) const {
         for (; i >= 0; i = states_[i].parent)
             if (i == root) return true;
         return false;
     }
-    int add(State state) {
+    int Add(State state) {
         states_.push_back(std::move(state));
         const int i = static_cast<int>(states_.size()) - 1;
         states_[states_[i].parent].children.push_back(i);
         return i;
     }
-    void detach(int i) {
+    void Detach(int i) {
         auto &siblings = states_[states_[i].parent].children;
         siblings.erase(std::find(siblings.begin(), siblings.end(), i));
     }
     // The state that activation ends in, by the default children.
-    std::string defaultLeaf() const {
+    std::string DefaultLeaf() const {
         int i = 0;
         while (!states_[i].defaultChild.empty() && states_[i].defaultChild != "-1")
-            i = find(states_[i].defaultChild);
+            i = Find(states_[i].defaultChild);
         return states_[i].name;
     }
-    int find(const std::string &name) const {
-        for (int i : preorder())
+    int Find(const std::string &name) const {
+        for (int i : Preorder())
             if (states_[i].name == name) return i;
         return -1;
     }
@@ -126,57 +126,57 @@ void addUserText(AppWorkspace &w) {
     auto insertAfterLine = [](std::string text, const std::string &marker, const std::string &lines) {
         return text.insert(lineEnd(text, marker), lines);
     };
-    std::string header = w.headerText();
+    std::string header = w.HeaderText();
     header = insertAfterLine(header, "#include \"sme.h\"", "/* user: notes on " + w.app + " */\n");
     header = insertAfterLine(header, "SME_END_STATE_DECLARE", "\n/* user: between the regions */\n");
     header.insert(header.rfind("#ifdef __cplusplus"), "int userHeaderFunction(void);\n\n");
-    std::string source = w.sourceText();
+    std::string source = w.SourceText();
     source =
         insertAfterLine(source, "#include \"" + w.app + ".h\"", "#include \"Events.h\"\n/* user: code */\n");
     source = insertAfterLine(source, "SME_END_STATE_TREE_DEF", "\n/* user: after the tree */\n");
     source += "int userSourceFunction(void) { return 7; }\n";
-    w.setHeader(header);
-    w.setSource(source);
+    w.SetHeader(header);
+    w.SetSource(source);
 }
 
 // One random application and the random requests made on it.
 class RandomSession {
   public:
     RandomSession(unsigned seed, int index)
-        : random_(seed), model_("P" + std::to_string(index), maybeFunction(), maybeFunction()),
-          w_(model_.app(), model_.at(0).entry, model_.at(0).exit) {
+        : random_(seed), model_("P" + std::to_string(index), MaybeFunction(), MaybeFunction()),
+          w_(model_.App(), model_.At(0).entry, model_.At(0).exit) {
         addUserText(w_);
-        user_ = userText(w_.app, w_.headerText(), w_.sourceText());
+        user_ = userText(w_.app, w_.HeaderText(), w_.SourceText());
     }
 
     // Makes one random request (and the default changes the control sends with it); answers a
     // description of what went wrong (a request answered 0, reported something or touched the
     // user's text), or nothing.
-    std::string step() {
+    std::string Step() {
         using Request = std::string (RandomSession::*)();
-        const Request requests[] = {&RandomSession::addState,    &RandomSession::addState,
-                                    &RandomSession::addState,    &RandomSession::deleteSubtree,
-                                    &RandomSession::moveSubtree, &RandomSession::addHandler,
-                                    &RandomSession::addHandler,  &RandomSession::deleteHandler,
-                                    &RandomSession::editHandler, &RandomSession::changeDefault};
+        const Request requests[] = {&RandomSession::AddState,    &RandomSession::AddState,
+                                    &RandomSession::AddState,    &RandomSession::DeleteSubtree,
+                                    &RandomSession::MoveSubtree, &RandomSession::AddHandler,
+                                    &RandomSession::AddHandler,  &RandomSession::DeleteHandler,
+                                    &RandomSession::EditHandler, &RandomSession::ChangeDefault};
         failed_ = false;
-        const std::string done = (this->*requests[pick(std::size(requests))])();
+        const std::string done = (this->*requests[Pick(std::size(requests))])();
         if (failed_) return done;
         if (!w_.sink.messages.empty()) return done + ": reported " + w_.sink.messages.front().text;
-        const UserText now = userText(w_.app, w_.headerText(), w_.sourceText());
+        const UserText now = userText(w_.app, w_.HeaderText(), w_.SourceText());
         if (now.header != user_.header) return done + ": changed the user's header text";
         if (now.source[0] != user_.source[0] || now.source[1] != user_.source[1] ||
             !now.source[2].starts_with(user_.source[2]))
             return done + ": changed the user's source text";
         return {};
     }
-    const std::string &lastRequest() const { return last_; }
+    const std::string &LastRequest() const { return last_; }
 
     // The files and a program that activates the application and checks the state it reaches.
-    void writeSnapshot(const fs::path &folder) {
+    void WriteSnapshot(const fs::path &folder) {
         fs::create_directories(folder);
-        std::ofstream(folder / (w_.app + ".h")) << w_.headerText();
-        std::ofstream(folder / (w_.app + ".c")) << w_.sourceText();
+        std::ofstream(folder / (w_.app + ".h")) << w_.HeaderText();
+        std::ofstream(folder / (w_.app + ".c")) << w_.SourceText();
         std::ofstream events(folder / "Events.h");
         events << "#ifndef EVENTS_H\n#define EVENTS_H\nenum {\n";
         for (const std::string &event : kEvents)
@@ -187,177 +187,177 @@ class RandomSession {
             << "int main(void) {\n\tstatic SME_ENGINE_CONTEXT_T context;\n"
             << "\tif (!SmeInitEngine(&context)) return 2;\n"
             << "\tif (!SmeActivateApp(SME_APP(" << w_.app << "), 0)) return 3;\n"
-            << "\treturn SME_APP(" << w_.app << ")->currentState == " << model_.defaultLeaf()
+            << "\treturn SME_APP(" << w_.app << ")->currentState == " << model_.DefaultLeaf()
             << " ? 0 : 4;\n}\n";
     }
 
   private:
-    size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
-    bool chance(int percent) { return static_cast<int>(pick(100)) < percent; }
-    std::string fresh(const char *prefix) { return prefix + std::to_string(++counter_); }
-    std::string maybeFunction() { return chance(50) ? "NULL" : fresh("F"); }
-    std::vector<int> states() const { // every state but the application
-        std::vector<int> all = model_.preorder();
+    size_t Pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
+    bool Chance(int percent) { return static_cast<int>(Pick(100)) < percent; }
+    std::string Fresh(const char *prefix) { return prefix + std::to_string(++counter_); }
+    std::string MaybeFunction() { return Chance(50) ? "NULL" : Fresh("F"); }
+    std::vector<int> States() const { // every state but the application
+        std::vector<int> all = model_.Preorder();
         all.erase(all.begin());
         return all;
     }
-    std::string result(bool answered, std::string request) {
+    std::string Result(bool answered, std::string request) {
         last_ = std::move(request);
         if (!answered) failed_ = true;
         return answered ? last_ : last_ + " answered 0";
     }
-    std::string name(int i) const { return model_.at(i).name; }
+    std::string Name(int i) const { return model_.At(i).name; }
 
-    std::string addState() {
+    std::string AddState() {
         std::vector<int> parents;
-        for (int i : model_.preorder())
-            if (model_.depth(i) < kMaxDepth) parents.push_back(i);
-        const int parent = parents[pick(parents.size())];
-        const std::vector<int> order = model_.preorder(), sub = model_.preorder(parent);
+        for (int i : model_.Preorder())
+            if (model_.Depth(i) < kMaxDepth) parents.push_back(i);
+        const int parent = parents[Pick(parents.size())];
+        const std::vector<int> order = model_.Preorder(), sub = model_.Preorder(parent);
         const unsigned k =
             static_cast<unsigned>(std::find(order.begin(), order.end(), sub.back()) - order.begin()) + 1;
-        State state{fresh("S"), parent, {}, {}, maybeFunction(), maybeFunction(), {}};
-        const std::string defaultChild = model_.at(parent).defaultChild.empty() ? state.name : "";
-        if (!defaultChild.empty()) model_.at(parent).defaultChild = defaultChild;
-        const bool ok = w_.addState(state.name, name(parent), k, defaultChild, state.entry, state.exit);
-        const std::string text = "add " + state.name + " under " + name(parent) + " at " + std::to_string(k);
-        model_.add(std::move(state));
-        return result(ok, text);
+        State state{Fresh("S"), parent, {}, {}, MaybeFunction(), MaybeFunction(), {}};
+        const std::string defaultChild = model_.At(parent).defaultChild.empty() ? state.name : "";
+        if (!defaultChild.empty()) model_.At(parent).defaultChild = defaultChild;
+        const bool ok = w_.AddState(state.name, Name(parent), k, defaultChild, state.entry, state.exit);
+        const std::string text = "add " + state.name + " under " + Name(parent) + " at " + std::to_string(k);
+        model_.Add(std::move(state));
+        return Result(ok, text);
     }
 
-    std::string deleteSubtree() {
+    std::string DeleteSubtree() {
         std::vector<int> candidates;
-        for (int root : states()) {
+        for (int root : States()) {
             bool targeted = false;
-            for (int i : model_.preorder())
-                for (const Handler &h : model_.at(i).handlers)
-                    if (!model_.inSubtree(i, root) && model_.find(h.destination) >= 0 &&
-                        model_.inSubtree(model_.find(h.destination), root))
+            for (int i : model_.Preorder())
+                for (const Handler &h : model_.At(i).handlers)
+                    if (!model_.InSubtree(i, root) && model_.Find(h.destination) >= 0 &&
+                        model_.InSubtree(model_.Find(h.destination), root))
                         targeted = true;
             if (!targeted) candidates.push_back(root);
         }
-        if (candidates.empty()) return addState();
-        const int root = candidates[pick(candidates.size())];
+        if (candidates.empty()) return AddState();
+        const int root = candidates[Pick(candidates.size())];
         std::vector<std::string> names, functions;
-        for (int i : model_.preorder(root)) {
-            names.push_back(name(i));
-            for (const std::string &f : {model_.at(i).entry, model_.at(i).exit})
+        for (int i : model_.Preorder(root)) {
+            names.push_back(Name(i));
+            for (const std::string &f : {model_.At(i).entry, model_.At(i).exit})
                 if (isFunction(f)) functions.push_back(f);
-            for (const Handler &h : model_.at(i).handlers)
+            for (const Handler &h : model_.At(i).handlers)
                 if (isFunction(h.action)) functions.push_back(h.action);
         }
-        const int parent = model_.at(root).parent;
-        bool ok = w_.deleteStates(names, functions, name(parent));
-        model_.detach(root);
-        if (model_.at(parent).defaultChild == name(root)) {
-            model_.at(parent).defaultChild = "-1";
-            ok = ok && w_.changeDefault(name(parent), "-1");
+        const int parent = model_.At(root).parent;
+        bool ok = w_.DeleteStates(names, functions, Name(parent));
+        model_.Detach(root);
+        if (model_.At(parent).defaultChild == Name(root)) {
+            model_.At(parent).defaultChild = "-1";
+            ok = ok && w_.ChangeDefault(Name(parent), "-1");
         }
-        return result(ok, "delete " + name(root) + " and its " + std::to_string(names.size() - 1) +
+        return Result(ok, "delete " + Name(root) + " and its " + std::to_string(names.size() - 1) +
                               " descendants");
     }
 
-    std::string moveSubtree() {
-        const std::vector<int> all = states();
-        if (all.empty()) return addState();
-        const int moved = all[pick(all.size())];
+    std::string MoveSubtree() {
+        const std::vector<int> all = States();
+        if (all.empty()) return AddState();
+        const int moved = all[Pick(all.size())];
         std::vector<int> parents;
-        for (int i : model_.preorder())
-            if (!model_.inSubtree(i, moved) && model_.depth(i) + 1 + model_.height(moved) <= kMaxDepth)
+        for (int i : model_.Preorder())
+            if (!model_.InSubtree(i, moved) && model_.Depth(i) + 1 + model_.Height(moved) <= kMaxDepth)
                 parents.push_back(i);
-        const int newParent = parents[pick(parents.size())];
-        const int oldParent = model_.at(moved).parent;
-        const unsigned count = static_cast<unsigned>(model_.preorder(moved).size());
+        const int newParent = parents[Pick(parents.size())];
+        const int oldParent = model_.At(moved).parent;
+        const unsigned count = static_cast<unsigned>(model_.Preorder(moved).size());
 
-        model_.detach(moved);
-        const std::vector<int> order = model_.preorder(), sub = model_.preorder(newParent);
+        model_.Detach(moved);
+        const std::vector<int> order = model_.Preorder(), sub = model_.Preorder(newParent);
         const auto after = std::find(order.begin(), order.end(), sub.back()) + 1;
         const std::optional<std::string> sibling =
-            after == order.end() ? std::nullopt : std::optional(name(*after));
-        model_.at(moved).parent = newParent;
-        model_.at(newParent).children.push_back(moved);
+            after == order.end() ? std::nullopt : std::optional(Name(*after));
+        model_.At(moved).parent = newParent;
+        model_.At(newParent).children.push_back(moved);
 
-        bool ok = w_.moveState(name(moved), name(newParent), sibling, count);
-        if (oldParent != newParent && model_.at(oldParent).defaultChild == name(moved)) {
-            model_.at(oldParent).defaultChild = "-1";
-            ok = ok && w_.changeDefault(name(oldParent), "-1");
+        bool ok = w_.MoveState(Name(moved), Name(newParent), sibling, count);
+        if (oldParent != newParent && model_.At(oldParent).defaultChild == Name(moved)) {
+            model_.At(oldParent).defaultChild = "-1";
+            ok = ok && w_.ChangeDefault(Name(oldParent), "-1");
         }
-        if (model_.at(newParent).defaultChild.empty() || model_.at(newParent).defaultChild == "-1") {
-            model_.at(newParent).defaultChild = name(moved);
-            ok = ok && w_.changeDefault(name(newParent), name(moved));
+        if (model_.At(newParent).defaultChild.empty() || model_.At(newParent).defaultChild == "-1") {
+            model_.At(newParent).defaultChild = Name(moved);
+            ok = ok && w_.ChangeDefault(Name(newParent), Name(moved));
         }
-        return result(ok, "move " + name(moved) + " (" + std::to_string(count) + ") under " +
-                              name(newParent) + " before " + sibling.value_or("the end"));
+        return Result(ok, "move " + Name(moved) + " (" + std::to_string(count) + ") under " +
+                              Name(newParent) + " before " + sibling.value_or("the end"));
     }
 
-    std::string destination() {
-        const std::vector<int> order = model_.preorder();
-        return chance(30) ? "" : name(order[pick(order.size())]);
+    std::string Destination() {
+        const std::vector<int> order = model_.Preorder();
+        return Chance(30) ? "" : Name(order[Pick(order.size())]);
     }
-    std::vector<std::string> freeEvents(int state) const {
+    std::vector<std::string> FreeEvents(int state) const {
         std::vector<std::string> free;
         for (const std::string &e : kEvents)
-            if (std::none_of(model_.at(state).handlers.begin(), model_.at(state).handlers.end(),
+            if (std::none_of(model_.At(state).handlers.begin(), model_.At(state).handlers.end(),
                              [&](const Handler &h) { return h.event == e; }))
                 free.push_back(e);
         return free;
     }
     // A state with a handler, and that handler's index; nothing when no state has one.
-    std::optional<std::pair<int, size_t>> someHandler() {
+    std::optional<std::pair<int, size_t>> SomeHandler() {
         std::vector<std::pair<int, size_t>> all;
-        for (int i : model_.preorder())
-            for (size_t h = 0; h < model_.at(i).handlers.size(); ++h)
+        for (int i : model_.Preorder())
+            for (size_t h = 0; h < model_.At(i).handlers.size(); ++h)
                 all.emplace_back(i, h);
         if (all.empty()) return std::nullopt;
-        return all[pick(all.size())];
+        return all[Pick(all.size())];
     }
 
-    std::string addHandler() {
-        const std::vector<int> order = model_.preorder();
-        const int state = order[pick(order.size())];
-        const std::vector<std::string> free = freeEvents(state);
-        if (free.empty()) return changeDefault();
-        Handler handler{free[pick(free.size())], chance(40) ? "NULL" : fresh("H"), destination()};
-        const bool ok = w_.addHandler(name(state), handler.event, handler.action, handler.destination);
-        model_.at(state).handlers.push_back(handler);
-        return result(ok, "add handler " + handler.event + " to " + name(state));
+    std::string AddHandler() {
+        const std::vector<int> order = model_.Preorder();
+        const int state = order[Pick(order.size())];
+        const std::vector<std::string> free = FreeEvents(state);
+        if (free.empty()) return ChangeDefault();
+        Handler handler{free[Pick(free.size())], Chance(40) ? "NULL" : Fresh("H"), Destination()};
+        const bool ok = w_.AddHandler(Name(state), handler.event, handler.action, handler.destination);
+        model_.At(state).handlers.push_back(handler);
+        return Result(ok, "add handler " + handler.event + " to " + Name(state));
     }
 
-    std::string deleteHandler() {
-        const auto found = someHandler();
-        if (!found) return addHandler();
-        auto &handlers = model_.at(found->first).handlers;
+    std::string DeleteHandler() {
+        const auto found = SomeHandler();
+        if (!found) return AddHandler();
+        auto &handlers = model_.At(found->first).handlers;
         const Handler handler = handlers[found->second];
         handlers.erase(handlers.begin() + static_cast<std::ptrdiff_t>(found->second));
-        return result(w_.deleteHandler(name(found->first), handler.event, handler.action),
-                      "delete handler " + handler.event + " of " + name(found->first));
+        return Result(w_.DeleteHandler(Name(found->first), handler.event, handler.action),
+                      "delete handler " + handler.event + " of " + Name(found->first));
     }
 
-    std::string editHandler() {
-        const auto found = someHandler();
-        if (!found) return addHandler();
-        Handler &handler = model_.at(found->first).handlers[found->second];
-        std::vector<std::string> events = freeEvents(found->first);
+    std::string EditHandler() {
+        const auto found = SomeHandler();
+        if (!found) return AddHandler();
+        Handler &handler = model_.At(found->first).handlers[found->second];
+        std::vector<std::string> events = FreeEvents(found->first);
         events.push_back(handler.event);
         const std::string oldEvent = handler.event;
-        handler.event = events[pick(events.size())];
-        handler.action = chance(30) ? "NULL" : chance(50) ? handler.action : fresh("H");
-        handler.destination = destination();
-        return result(
-            w_.editHandler(name(found->first), oldEvent, handler.event, handler.destination, handler.action),
-            "edit handler " + oldEvent + " of " + name(found->first));
+        handler.event = events[Pick(events.size())];
+        handler.action = Chance(30) ? "NULL" : Chance(50) ? handler.action : Fresh("H");
+        handler.destination = Destination();
+        return Result(
+            w_.EditHandler(Name(found->first), oldEvent, handler.event, handler.destination, handler.action),
+            "edit handler " + oldEvent + " of " + Name(found->first));
     }
 
-    std::string changeDefault() {
+    std::string ChangeDefault() {
         std::vector<int> composites;
-        for (int i : model_.preorder())
-            if (!model_.at(i).children.empty()) composites.push_back(i);
-        if (composites.empty()) return addState();
-        const int parent = composites[pick(composites.size())];
-        const auto &children = model_.at(parent).children;
-        const std::string child = chance(20) ? "-1" : name(children[pick(children.size())]);
-        model_.at(parent).defaultChild = child;
-        return result(w_.changeDefault(name(parent), child), "default of " + name(parent) + " to " + child);
+        for (int i : model_.Preorder())
+            if (!model_.At(i).children.empty()) composites.push_back(i);
+        if (composites.empty()) return AddState();
+        const int parent = composites[Pick(composites.size())];
+        const auto &children = model_.At(parent).children;
+        const std::string child = Chance(20) ? "-1" : Name(children[Pick(children.size())]);
+        model_.At(parent).defaultChild = child;
+        return Result(w_.ChangeDefault(Name(parent), child), "default of " + Name(parent) + " to " + child);
     }
 
     std::mt19937 random_;
@@ -416,15 +416,15 @@ TEST(GeneratorProperty, RandomRequestsKeepUserTextAndGiveWorkingPrograms) {
     for (int s = 0; s < sequences; ++s) {
         RandomSession session(seed + static_cast<unsigned>(s), s);
         for (int step = 0; step < steps; ++step) {
-            const std::string problem = session.step();
+            const std::string problem = session.Step();
             ASSERT_EQ(problem, "") << "seed " << seed + s << ", step " << step << ": "
-                                   << session.lastRequest();
+                                   << session.LastRequest();
             const fs::path folder = root / ("s" + std::to_string(s) + "_" + std::to_string(step));
-            session.writeSnapshot(folder);
+            session.WriteSnapshot(folder);
             std::ofstream(folder / "app") << "P" << s;
             snapshots.push_back(folder);
             requestOf[folder.filename().string()] = "seed " + std::to_string(seed + s) + ", step " +
-                                                    std::to_string(step) + ": " + session.lastRequest();
+                                                    std::to_string(step) + ": " + session.LastRequest();
         }
     }
 

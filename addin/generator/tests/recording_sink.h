@@ -33,12 +33,12 @@ inline std::ostream &operator<<(std::ostream &out, const RecordedMessage &m) {
 
 class RecordingSink : public MessageSink {
   public:
-    void errorBox(std::string_view text, BoxTitle title) override {
+    void ErrorBox(std::string_view text, BoxTitle title) override {
         messages.push_back(
             {title == BoxTitle::System ? RecordedMessage::Kind::Box : RecordedMessage::Kind::AppTitledBox,
              std::string(text)});
     }
-    void paneLine(std::string_view text) override { messages.push_back(pane(std::string(text))); }
+    void PaneLine(std::string_view text) override { messages.push_back(pane(std::string(text))); }
 
     std::vector<RecordedMessage> messages;
 };

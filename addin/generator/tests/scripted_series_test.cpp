@@ -16,14 +16,14 @@ TEST(ScriptedSeries, FilesAfterTheSeriesMatchTheGoldenFiles) {
     RecordingSink sink;
     ASSERT_TRUE(checkAddAppAtomic(project, sink, {project.name, "Radio", "NULL", "NULL", 0}));
     ASSERT_TRUE(createAppFiles(project, sink, {project.name, "Radio", "RadioEntry", "RadioExit", 0}));
-    const std::string header = project.path("Radio.h"), source = project.path("Radio.cpp");
+    const std::string header = project.Path("Radio.h"), source = project.Path("Radio.cpp");
 
     MemoryTextDocuments documents;
     // The user's own lines, outside the regions.
-    TextDocument &src = *documents.open(source);
-    ASSERT_TRUE(src.findFromStart("#include \"Radio.h\""));
-    src.endOfLine();
-    ASSERT_TRUE(src.replaceSelection("\n#include \"Events.h\""));
+    TextDocument &src = *documents.Open(source);
+    ASSERT_TRUE(src.FindFromStart("#include \"Radio.h\""));
+    src.EndOfLine();
+    ASSERT_TRUE(src.ReplaceSelection("\n#include \"Events.h\""));
 
     auto add = [&](std::string s, std::string p, unsigned k, std::string d, std::string entry,
                    std::string exit) {
@@ -67,10 +67,10 @@ TEST(ScriptedSeries, FilesAfterTheSeriesMatchTheGoldenFiles) {
     EXPECT_TRUE(setDefault("On", "-1"));
     EXPECT_TRUE(sink.messages.empty());
 
-    ASSERT_TRUE(documents.save(header));
-    ASSERT_TRUE(documents.save(source));
-    EXPECT_EQ(differenceFromGolden("series/Radio.h", project.read("Radio.h")), "");
-    EXPECT_EQ(differenceFromGolden("series/Radio.cpp", project.read("Radio.cpp")), "");
+    ASSERT_TRUE(documents.Save(header));
+    ASSERT_TRUE(documents.Save(source));
+    EXPECT_EQ(differenceFromGolden("series/Radio.h", project.Read("Radio.h")), "");
+    EXPECT_EQ(differenceFromGolden("series/Radio.cpp", project.Read("Radio.cpp")), "");
 }
 
 } // namespace

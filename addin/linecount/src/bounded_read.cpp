@@ -20,7 +20,7 @@ class Descriptor {
     }
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
+    int Get() const { return fd_; }
 
   private:
     int fd_;
@@ -40,12 +40,12 @@ ReadOutcome readInPieces(const std::string &path, const std::function<bool(std::
                          std::string &error, std::size_t limit) {
     // O_NONBLOCK: opening a pipe without a writer would wait for one.
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0) {
+    if (file.Get() < 0) {
         error = systemText(errno);
         return ReadOutcome::Failed;
     }
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0) {
+    if (::fstat(file.Get(), &status) != 0) {
         error = systemText(errno);
         return ReadOutcome::Failed;
     }
@@ -64,7 +64,7 @@ ReadOutcome readInPieces(const std::string &path, const std::function<bool(std::
     std::vector<char> buffer(kPieceSize);
     std::size_t read = 0;
     for (;;) {
-        const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
+        const ssize_t got = ::read(file.Get(), buffer.data(), buffer.size());
         if (got < 0) {
             if (errno == EINTR) continue;
             error = systemText(errno);

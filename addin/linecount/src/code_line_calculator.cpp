@@ -32,11 +32,11 @@ CodeLineCalculator::CodeLineCalculator(CountPlan plan)
 }
 
 CodeLineCalculator::~CodeLineCalculator() {
-    cancel();
-    waitUntilFinished();
+    Cancel();
+    WaitUntilFinished();
 }
 
-void CodeLineCalculator::start(CountListener *listener) {
+void CodeLineCalculator::Start(CountListener *listener) {
     if (started_ || closed_) return;
     started_ = true;
     listener_ = listener;
@@ -44,10 +44,10 @@ void CodeLineCalculator::start(CountListener *listener) {
     std::string error;
     if (plan_.reportPath.empty()) {
         problem = "No report can be made: the solution has no active project with a folder.";
-    } else if (solutionFiles_->contains(plan_.reportPath)) {
+    } else if (solutionFiles_->Contains(plan_.reportPath)) {
         problem =
             "The report " + quoted(plan_.reportPath) + " cannot be created: it is a file of the solution.";
-    } else if (!(report_ = ReplacementFile::create(plan_.reportPath, error))) {
+    } else if (!(report_ = ReplacementFile::Create(plan_.reportPath, error))) {
         problem = "The report " + quoted(plan_.reportPath) + " cannot be created: " + error + ".";
     }
     if (!problem.empty()) {
@@ -55,31 +55,31 @@ void CodeLineCalculator::start(CountListener *listener) {
             std::lock_guard lock(mutex_);
             reportProblem_ = problem;
         }
-        finish(CountState::NoReport);
+        Finish(CountState::NoReport);
         return;
     }
     {
         std::lock_guard lock(mutex_);
         progress_.state = CountState::Counting;
     }
-    worker_ = std::thread([this] { count(); });
+    worker_ = std::thread([this] { Count(); });
 }
 
-void CodeLineCalculator::count() {
-    report_->write(report::solutionHeading(plan_.solutionName));
+void CodeLineCalculator::Count() {
+    report_->Write(report::solutionHeading(plan_.solutionName));
     LineFigures solution;
     for (const ProjectPlan &project : plan_.projects) {
-        if (stop_.load() || !countProject(project, solution)) {
-            report_->discard();
-            finish(CountState::Stopped);
+        if (stop_.load() || !CountProject(project, solution)) {
+            report_->Discard();
+            Finish(CountState::Stopped);
             return;
         }
     }
-    addRow(nameRow(RowKind::SolutionName, plan_.solutionName));
-    addRow(figuresRow(RowKind::SolutionTotal, kSolutionTotalLabel, solution));
-    report_->write(report::solutionEnd(solution));
+    AddRow(nameRow(RowKind::SolutionName, plan_.solutionName));
+    AddRow(figuresRow(RowKind::SolutionTotal, kSolutionTotalLabel, solution));
+    report_->Write(report::solutionEnd(solution));
     std::string error;
-    const bool written = report_->commit(error);
+    const bool written = report_->Commit(error);
     {
         std::lock_guard lock(mutex_);
         reportWritten_ = written;
@@ -87,23 +87,23 @@ void CodeLineCalculator::count() {
             reportProblem_ = "The report " + quoted(plan_.reportPath) + " could not be written: " + error +
                              ". The figures are shown, but they cannot be saved.";
     }
-    finish(CountState::Done);
+    Finish(CountState::Done);
 }
 
-bool CodeLineCalculator::countProject(const ProjectPlan &project, LineFigures &solution) {
-    report_->write(report::projectHeading(project.name));
-    addRow(nameRow(RowKind::ProjectName, project.name));
+bool CodeLineCalculator::CountProject(const ProjectPlan &project, LineFigures &solution) {
+    report_->Write(report::projectHeading(project.name));
+    AddRow(nameRow(RowKind::ProjectName, project.name));
     LineFigures figures;
     for (const std::string &path : project.files) {
-        if (!countFileOf(path, figures)) return false;
+        if (!CountFileOf(path, figures)) return false;
     }
-    addRow(figuresRow(RowKind::ProjectTotal, kProjectTotalLabel, figures));
-    report_->write(report::projectEnd(figures));
+    AddRow(figuresRow(RowKind::ProjectTotal, kProjectTotalLabel, figures));
+    report_->Write(report::projectEnd(figures));
     solution += figures;
     return true;
 }
 
-bool CodeLineCalculator::countFileOf(const std::string &path, LineFigures &project) {
+bool CodeLineCalculator::CountFileOf(const std::string &path, LineFigures &project) {
     if (stop_.load()) return false;
     const FileCount count = countFile(path, &stop_);
     const std::string name = listedFileName(path);
@@ -111,28 +111,28 @@ bool CodeLineCalculator::countFileOf(const std::string &path, LineFigures &proje
     case FileCount::Outcome::Stopped:
         return false;
     case FileCount::Outcome::NotCounted:
-        report_->write(report::uncountedLine(name, count.reason));
-        addFileRow(uncountedRow(name, count.reason), true);
+        report_->Write(report::uncountedLine(name, count.reason));
+        AddFileRow(uncountedRow(name, count.reason), true);
         return true;
     case FileCount::Outcome::Counted:
         break;
     }
     project += count.figures;
-    report_->write(report::figuresLine(name, count.figures));
-    addFileRow(figuresRow(RowKind::File, name, count.figures), false);
+    report_->Write(report::figuresLine(name, count.figures));
+    AddFileRow(figuresRow(RowKind::File, name, count.figures), false);
     return true;
 }
 
-void CodeLineCalculator::addRow(Row row) {
+void CodeLineCalculator::AddRow(Row row) {
     {
         std::lock_guard lock(mutex_);
         rows_.push_back(std::move(row));
         progress_.rows = rows_.size();
     }
-    notify();
+    Notify();
 }
 
-void CodeLineCalculator::addFileRow(Row row, bool notCounted) {
+void CodeLineCalculator::AddFileRow(Row row, bool notCounted) {
     {
         std::lock_guard lock(mutex_);
         rows_.push_back(std::move(row));
@@ -140,33 +140,33 @@ void CodeLineCalculator::addFileRow(Row row, bool notCounted) {
         ++progress_.filesDone;
         if (notCounted) ++progress_.filesNotCounted;
     }
-    notify();
+    Notify();
 }
 
-void CodeLineCalculator::finish(CountState state) {
+void CodeLineCalculator::Finish(CountState state) {
     {
         std::lock_guard lock(mutex_);
         progress_.state = state;
     }
-    notify();
+    Notify();
 }
 
-void CodeLineCalculator::notify() {
-    if (listener_) listener_->countChanged(progress());
+void CodeLineCalculator::Notify() {
+    if (listener_) listener_->CountChanged(Progress());
 }
 
-CountProgress CodeLineCalculator::progress() const {
+CountProgress CodeLineCalculator::Progress() const {
     std::lock_guard lock(mutex_);
     return progress_;
 }
 
-std::vector<Row> CodeLineCalculator::rows(std::size_t first) const {
+std::vector<Row> CodeLineCalculator::Rows(std::size_t first) const {
     std::lock_guard lock(mutex_);
     if (first >= rows_.size()) return {};
     return {rows_.begin() + static_cast<std::ptrdiff_t>(first), rows_.end()};
 }
 
-std::string CodeLineCalculator::status() const {
+std::string CodeLineCalculator::Status() const {
     std::lock_guard lock(mutex_);
     switch (progress_.state) {
     case CountState::NoReport:
@@ -190,25 +190,25 @@ std::string CodeLineCalculator::status() const {
     return text;
 }
 
-std::string CodeLineCalculator::helpPage() const {
+std::string CodeLineCalculator::HelpPage() const {
     return lumbrix::helpTopicPath(lumbrix::helpFilePath(), kHelpTopic);
 }
 
-void CodeLineCalculator::requestStop() {
+void CodeLineCalculator::RequestStop() {
     stop_.store(true);
 }
 
-void CodeLineCalculator::waitUntilFinished() {
+void CodeLineCalculator::WaitUntilFinished() {
     if (worker_.joinable()) worker_.join();
 }
 
-bool CodeLineCalculator::canSave() const {
+bool CodeLineCalculator::CanSave() const {
     if (closed_) return false;
     std::lock_guard lock(mutex_);
     return progress_.state == CountState::Done && reportWritten_;
 }
 
-SaveFileRequest CodeLineCalculator::saveRequest() const {
+SaveFileRequest CodeLineCalculator::SaveRequest() const {
     SaveFileRequest request;
     request.title = kSaveDialogTitle;
     request.filter = kSaveFilter;
@@ -219,10 +219,10 @@ SaveFileRequest CodeLineCalculator::saveRequest() const {
     return request;
 }
 
-SaveOutcome CodeLineCalculator::save(SaveFilePrompt &prompt, ShellOpen &shell, MessageBoxes &messages) {
-    if (!canSave()) return SaveOutcome::NotAvailable;
-    waitUntilFinished(); // the worker has only its last notification left
-    const SaveOutcome outcome = saveReportCopy(plan_.reportPath, saveRequest(), *solutionFiles_,
+SaveOutcome CodeLineCalculator::Save(SaveFilePrompt &prompt, ShellOpen &shell, MessageBoxes &messages) {
+    if (!CanSave()) return SaveOutcome::NotAvailable;
+    WaitUntilFinished(); // the worker has only its last notification left
+    const SaveOutcome outcome = saveReportCopy(plan_.reportPath, SaveRequest(), *solutionFiles_,
                                                SaveDialogs{prompt, shell, messages});
     if (outcome == SaveOutcome::Saved) {
         {
@@ -234,15 +234,15 @@ SaveOutcome CodeLineCalculator::save(SaveFilePrompt &prompt, ShellOpen &shell, M
     return outcome;
 }
 
-void CodeLineCalculator::cancel() {
+void CodeLineCalculator::Cancel() {
     if (closed_) return;
-    requestStop();
-    waitUntilFinished();
-    deleteReport();
+    RequestStop();
+    WaitUntilFinished();
+    DeleteReport();
     closed_ = true;
 }
 
-void CodeLineCalculator::deleteReport() {
+void CodeLineCalculator::DeleteReport() {
     std::lock_guard lock(mutex_);
     if (reportWritten_) ::unlink(plan_.reportPath.c_str());
     reportWritten_ = false;

@@ -9,10 +9,10 @@ namespace velmora::lumbrix::linecount {
 namespace {
 
 void collectFileItems(ide::ProjectItems &items, std::vector<std::string> &files) {
-    for (int i = 1; i <= items.count(); ++i) {
-        ide::ProjectItem &item = *items.item(i);
-        if (item.kind() == ide::ProjectItem::Kind::File) files.push_back(item.fileNames(1));
-        collectFileItems(item.projectItems(), files);
+    for (int i = 1; i <= items.Count(); ++i) {
+        ide::ProjectItem &item = *items.Item(i);
+        if (item.GetKind() == ide::ProjectItem::Kind::File) files.push_back(item.FileNames(1));
+        collectFileItems(item.GetProjectItems(), files);
     }
 }
 
@@ -25,15 +25,15 @@ std::string reportPathIn(const std::string &projectFolder) {
 
 CountPlan planFromIde(lumbrix::IdeServices &services) {
     CountPlan plan;
-    plan.solutionName = services.solutionName();
-    plan.reportPath = reportPathIn(services.projectDirectory(services.activeProjectName()));
-    ide::Solution &solution = services.ide().solution();
-    if (!solution.fullName().empty()) plan.solutionFiles.push_back(solution.fullName());
-    for (const auto &project : solution.projects()) {
-        if (project->fullName().empty() || project->name().empty()) continue;
-        plan.projects.push_back({project->name(), services.projectFiles(*project)});
-        plan.solutionFiles.push_back(project->fullName());
-        collectFileItems(project->projectItems(), plan.solutionFiles);
+    plan.solutionName = services.SolutionName();
+    plan.reportPath = reportPathIn(services.ProjectDirectory(services.ActiveProjectName()));
+    ide::Solution &solution = services.GetIde().GetSolution();
+    if (!solution.FullName().empty()) plan.solutionFiles.push_back(solution.FullName());
+    for (const auto &project : solution.GetProjects()) {
+        if (project->FullName().empty() || project->Name().empty()) continue;
+        plan.projects.push_back({project->Name(), services.ProjectFiles(*project)});
+        plan.solutionFiles.push_back(project->FullName());
+        collectFileItems(project->GetProjectItems(), plan.solutionFiles);
     }
     return plan;
 }

@@ -10,7 +10,7 @@ namespace {
 // A carriage return before the "\n" is left on the line; the classifier ignores it.
 class LineSplitter {
   public:
-    void take(std::string_view piece) {
+    void Take(std::string_view piece) {
         for (;;) {
             const std::size_t end = piece.find('\n');
             if (end == std::string_view::npos) {
@@ -18,19 +18,19 @@ class LineSplitter {
                 return;
             }
             partial_ += piece.substr(0, end);
-            classify();
+            Classify();
             piece.remove_prefix(end + 1);
         }
     }
 
     // The last line, when the file does not end with a line end.
-    LineFigures finish() {
-        if (!partial_.empty()) classify();
-        return LineFigures::fromCounts(counts_);
+    LineFigures Finish() {
+        if (!partial_.empty()) Classify();
+        return LineFigures::FromCounts(counts_);
     }
 
   private:
-    void classify() {
+    void Classify() {
         classifier::classifyLine(partial_, state_, &counts_, nullptr);
         partial_.clear();
     }
@@ -49,13 +49,13 @@ FileCount countFile(const std::string &path, const std::atomic<bool> *stop) {
         path,
         [&](std::string_view piece) {
             if (stop && stop->load(std::memory_order_relaxed)) return false;
-            lines.take(piece);
+            lines.Take(piece);
             return true;
         },
         count.reason);
     switch (outcome) {
     case ReadOutcome::Done:
-        count.figures = lines.finish();
+        count.figures = lines.Finish();
         break;
     case ReadOutcome::Stopped:
         count.outcome = FileCount::Outcome::Stopped;
@@ -69,8 +69,8 @@ FileCount countFile(const std::string &path, const std::atomic<bool> *stop) {
 
 LineFigures countText(std::string_view text) {
     LineSplitter lines;
-    lines.take(text);
-    return lines.finish();
+    lines.Take(text);
+    return lines.Finish();
 }
 
 } // namespace velmora::lumbrix::linecount

@@ -22,7 +22,7 @@ Row figuresRow(RowKind kind, std::string_view first, const LineFigures &figures)
     row.cells[3] = figureText(figures.mixed);
     row.cells[4] = figureText(figures.blank);
     row.cells[5] = figureText(figures.total);
-    row.cells[6] = ratioText(figures.commentRatio());
+    row.cells[6] = ratioText(figures.CommentRatio());
     return row;
 }
 

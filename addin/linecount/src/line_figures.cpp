@@ -19,7 +19,7 @@ std::uint32_t sum(std::uint32_t a, std::uint32_t b) {
 
 } // namespace
 
-LineFigures LineFigures::fromCounts(const classifier::LineCounts &counts) {
+LineFigures LineFigures::FromCounts(const classifier::LineCounts &counts) {
     LineFigures figures{counts.code, counts.comment, counts.mixed, counts.blank, 0};
     // Every mixed line is a comment line too, so this is never below 0; the clamp keeps a
     // counter set from elsewhere from wrapping round.
@@ -36,7 +36,7 @@ LineFigures &LineFigures::operator+=(const LineFigures &other) {
     return *this;
 }
 
-float LineFigures::commentRatio() const {
+float LineFigures::CommentRatio() const {
     if (code == 0) return comment > 0 ? 1.0f : 0.0f;
     return static_cast<float>(comment) / static_cast<float>(code);
 }

@@ -25,7 +25,7 @@ ProtectedFiles::ProtectedFiles(std::vector<std::string> paths) : paths_(std::mov
         path = normalised(path);
 }
 
-bool ProtectedFiles::contains(const std::string &path) const {
+bool ProtectedFiles::Contains(const std::string &path) const {
     const std::string wanted = normalised(path);
     if (std::find(paths_.begin(), paths_.end(), wanted) != paths_.end()) return true;
     struct stat target {};

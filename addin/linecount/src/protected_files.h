@@ -14,7 +14,7 @@ namespace velmora::lumbrix::linecount {
 class ProtectedFiles {
   public:
     explicit ProtectedFiles(std::vector<std::string> paths);
-    bool contains(const std::string &path) const;
+    bool Contains(const std::string &path) const;
 
   private:
     std::vector<std::string> paths_; // normalised

@@ -35,7 +35,7 @@ std::string temporaryName(const std::string &target) {
 
 } // namespace
 
-std::unique_ptr<ReplacementFile> ReplacementFile::create(const std::string &target, std::string &error) {
+std::unique_ptr<ReplacementFile> ReplacementFile::Create(const std::string &target, std::string &error) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         std::string temporary = temporaryName(target);
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -54,21 +54,21 @@ ReplacementFile::ReplacementFile(std::string target, std::string temporary, int 
     : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd) {}
 
 ReplacementFile::~ReplacementFile() {
-    discard();
+    Discard();
 }
 
-void ReplacementFile::write(std::string_view bytes) {
+void ReplacementFile::Write(std::string_view bytes) {
     if (done_ || !failure_.empty()) return;
     buffer_ += bytes;
-    if (buffer_.size() >= kBufferSize) flush();
+    if (buffer_.size() >= kBufferSize) Flush();
 }
 
-void ReplacementFile::flush() {
+void ReplacementFile::Flush() {
     std::string_view rest = buffer_;
     while (!rest.empty() && failure_.empty()) {
         const ssize_t written = ::write(fd_, rest.data(), rest.size());
         if (written < 0) {
-            if (errno != EINTR) fail(errno);
+            if (errno != EINTR) Fail(errno);
             continue;
         }
         rest.remove_prefix(static_cast<std::size_t>(written));
@@ -76,41 +76,41 @@ void ReplacementFile::flush() {
     buffer_.clear();
 }
 
-void ReplacementFile::fail(int error) {
+void ReplacementFile::Fail(int error) {
     if (failure_.empty()) failure_ = std::strerror(error);
 }
 
-void ReplacementFile::closeDescriptor() {
+void ReplacementFile::CloseDescriptor() {
     if (fd_ < 0) return;
-    if (::close(fd_) != 0) fail(errno);
+    if (::close(fd_) != 0) Fail(errno);
     fd_ = -1;
 }
 
-bool ReplacementFile::commit(std::string &error) {
+bool ReplacementFile::Commit(std::string &error) {
     if (done_) {
         error = "already finished";
         return false;
     }
-    flush();
+    Flush();
     struct stat existing {};
     if (failure_.empty() && ::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
         ::fchmod(fd_, existing.st_mode & 07777) != 0)
-        fail(errno);
-    if (failure_.empty() && ::fsync(fd_) != 0) fail(errno);
-    closeDescriptor();
-    if (failure_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
+        Fail(errno);
+    if (failure_.empty() && ::fsync(fd_) != 0) Fail(errno);
+    CloseDescriptor();
+    if (failure_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno);
     if (!failure_.empty()) {
         error = failure_;
-        discard();
+        Discard();
         return false;
     }
     done_ = true;
     return true;
 }
 
-void ReplacementFile::discard() {
+void ReplacementFile::Discard() {
     if (done_) return;
-    closeDescriptor();
+    CloseDescriptor();
     ::unlink(temporary_.c_str());
     done_ = true;
 }

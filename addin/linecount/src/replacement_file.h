@@ -17,24 +17,24 @@ class ReplacementFile {
   public:
     // The new file beside `target`; nothing, with the reason in `error`, when the target's folder
     // does not take a new file.
-    static std::unique_ptr<ReplacementFile> create(const std::string &target, std::string &error);
+    static std::unique_ptr<ReplacementFile> Create(const std::string &target, std::string &error);
     ~ReplacementFile(); // discards unless committed
     ReplacementFile(const ReplacementFile &) = delete;
     ReplacementFile &operator=(const ReplacementFile &) = delete;
 
     // Adds bytes; the first failure is kept and makes commit fail.
-    void write(std::string_view bytes);
+    void Write(std::string_view bytes);
     // Writes what is buffered, makes sure it reached the disk, and renames the file over the
     // target. False, with the reason in `error`, when any of it failed; the new file is gone then.
-    bool commit(std::string &error);
+    bool Commit(std::string &error);
     // Removes the new file; the target stays as it was.
-    void discard();
+    void Discard();
 
   private:
     ReplacementFile(std::string target, std::string temporary, int fd);
-    void flush();
-    void fail(int error);
-    void closeDescriptor();
+    void Flush();
+    void Fail(int error);
+    void CloseDescriptor();
 
     std::string target_;
     std::string temporary_;

@@ -34,7 +34,7 @@ std::string projectHeading(std::string_view projectName) {
 std::string figuresLine(std::string_view name, const LineFigures &figures) {
     char numbers[96];
     std::snprintf(numbers, sizeof numbers, "%-8u%-8u%-8u%-8u%-8u%-5.2f\n", figures.code, figures.comment,
-                  figures.mixed, figures.blank, figures.total, static_cast<double>(figures.commentRatio()));
+                  figures.mixed, figures.blank, figures.total, static_cast<double>(figures.CommentRatio()));
     return padded(name, 30) + numbers;
 }
 

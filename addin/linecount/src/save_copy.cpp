@@ -37,10 +37,10 @@ std::string problemWith(const std::string &path, const std::string &reportPath,
     if (!std::filesystem::is_directory(folder, error))
         return "The folder " + quoted(folder) + " does not exist.";
     if (std::filesystem::is_directory(path, error)) return quoted(path) + " is a folder.";
-    if (ProtectedFiles({reportPath}).contains(path))
+    if (ProtectedFiles({reportPath}).Contains(path))
         return quoted(path) +
                " is the report itself, which is deleted once it is saved. Choose another file.";
-    if (solution.contains(path))
+    if (solution.Contains(path))
         return quoted(path) +
                " is a file of the solution; the line count is not saved over it. Choose another file.";
     return {};
@@ -50,7 +50,7 @@ std::string problemWith(const std::string &path, const std::string &reportPath,
 std::optional<std::string> chooseTarget(const std::string &reportPath, SaveFileRequest &request,
                                         const ProtectedFiles &solution, SaveDialogs dialogs) {
     for (;;) {
-        const std::optional<std::string> chosen = dialogs.prompt.askSavePath(request);
+        const std::optional<std::string> chosen = dialogs.prompt.AskSavePath(request);
         if (!chosen) return std::nullopt;
         std::error_code error;
         // A folder's name keeps its own name: the default extension would make a new file of it.
@@ -60,11 +60,11 @@ std::optional<std::string> chooseTarget(const std::string &reportPath, SaveFileR
         request.defaultName = path;
         const std::string problem = problemWith(path, reportPath, solution);
         if (!problem.empty()) {
-            dialogs.messages.showError(kDialogTitle, problem);
+            dialogs.messages.ShowError(kDialogTitle, problem);
             continue;
         }
         if (std::filesystem::exists(std::filesystem::symlink_status(path, error)) &&
-            !dialogs.messages.askYesNo(kDialogTitle,
+            !dialogs.messages.AskYesNo(kDialogTitle,
                                        quoted(path) + " already exists.\nDo you want to replace it?"))
             continue;
         return path;
@@ -72,10 +72,10 @@ std::optional<std::string> chooseTarget(const std::string &reportPath, SaveFileR
 }
 
 bool writeCopy(const std::string &path, const std::string &text, std::string &error) {
-    std::unique_ptr<ReplacementFile> file = ReplacementFile::create(path, error);
+    std::unique_ptr<ReplacementFile> file = ReplacementFile::Create(path, error);
     if (!file) return false;
-    file->write(text);
-    return file->commit(error);
+    file->Write(text);
+    return file->Commit(error);
 }
 
 } // namespace
@@ -101,18 +101,18 @@ SaveOutcome saveReportCopy(const std::string &reportPath, SaveFileRequest reques
     std::string error;
     const std::optional<std::string> report = readWholeFile(reportPath, error);
     if (!report) {
-        dialogs.messages.showError(kDialogTitle,
+        dialogs.messages.ShowError(kDialogTitle,
                                    "The report " + quoted(reportPath) + " cannot be read: " + error + ".");
         return SaveOutcome::Failed;
     }
     if (!writeCopy(*target, savedCopyText(*report), error)) {
-        dialogs.messages.showError(kDialogTitle, "The line count could not be saved to " + quoted(*target) +
+        dialogs.messages.ShowError(kDialogTitle, "The line count could not be saved to " + quoted(*target) +
                                                      ": " + error + ".");
         return SaveOutcome::Failed;
     }
     ::unlink(reportPath.c_str());
-    if (!dialogs.shell.open(*target))
-        dialogs.messages.showError(kDialogTitle, "The line count was saved to " + quoted(*target) +
+    if (!dialogs.shell.Open(*target))
+        dialogs.messages.ShowError(kDialogTitle, "The line count was saved to " + quoted(*target) +
                                                      ", but it could not be opened.");
     return SaveOutcome::Saved;
 }

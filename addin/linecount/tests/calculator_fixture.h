@@ -21,7 +21,7 @@ namespace velmora::lumbrix::linecount::testing {
 
 class ScriptedPrompt : public SaveFilePrompt {
   public:
-    std::optional<std::string> askSavePath(const SaveFileRequest &request) override {
+    std::optional<std::string> AskSavePath(const SaveFileRequest &request) override {
         requests.push_back(request);
         if (answers.empty()) return std::nullopt;
         std::optional<std::string> answer = answers.front();
@@ -34,7 +34,7 @@ class ScriptedPrompt : public SaveFilePrompt {
 
 class RecordingShell : public ShellOpen {
   public:
-    bool open(const std::string &path) override {
+    bool Open(const std::string &path) override {
         opened.push_back(path);
         return true;
     }
@@ -43,10 +43,10 @@ class RecordingShell : public ShellOpen {
 
 class ScriptedMessages : public MessageBoxes {
   public:
-    void showError(std::string_view caption, std::string_view text) override {
+    void ShowError(std::string_view caption, std::string_view text) override {
         errors.push_back(std::string(caption) + ": " + std::string(text));
     }
-    bool askYesNo(std::string_view caption, std::string_view text) override {
+    bool AskYesNo(std::string_view caption, std::string_view text) override {
         questions.push_back(std::string(caption) + ": " + std::string(text));
         if (answers.empty()) return false;
         const bool answer = answers.front();
@@ -62,7 +62,7 @@ class FolderFixture : public ::testing::Test {
   protected:
     FolderFixture() {
         root_ = std::filesystem::temp_directory_path() /
-                ("linecount-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial()++));
+                ("linecount-test-" + std::to_string(::getpid()) + "-" + std::to_string(Serial()++));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
     }
@@ -71,28 +71,28 @@ class FolderFixture : public ::testing::Test {
         std::filesystem::remove_all(root_, error);
     }
 
-    std::string path(const std::string &name) const { return (root_ / name).string(); }
+    std::string Path(const std::string &name) const { return (root_ / name).string(); }
 
     // Writes the file (making its folders) and gives its full path.
-    std::string writeFile(const std::string &name, const std::string &text) const {
+    std::string WriteFile(const std::string &name, const std::string &text) const {
         const std::filesystem::path full = root_ / name;
         std::filesystem::create_directories(full.parent_path());
         std::ofstream(full, std::ios::binary) << text;
         return full.string();
     }
 
-    static std::string readFile(const std::string &full) {
+    static std::string ReadFile(const std::string &full) {
         std::ifstream in(full, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    static bool exists(const std::string &full) {
+    static bool Exists(const std::string &full) {
         std::error_code error;
         return std::filesystem::exists(std::filesystem::symlink_status(full, error));
     }
 
     // The names in a folder, to show that nothing was left behind.
-    std::vector<std::string> namesIn(const std::string &folder) const {
+    std::vector<std::string> NamesIn(const std::string &folder) const {
         std::vector<std::string> names;
         for (const auto &entry : std::filesystem::directory_iterator(folder))
             names.push_back(entry.path().filename().string());
@@ -101,15 +101,15 @@ class FolderFixture : public ::testing::Test {
     }
 
     // Starts the calculator and waits for the count to end.
-    static void countToEnd(CodeLineCalculator &calculator, CountListener *listener = nullptr) {
-        calculator.start(listener);
-        calculator.waitUntilFinished();
+    static void CountToEnd(CodeLineCalculator &calculator, CountListener *listener = nullptr) {
+        calculator.Start(listener);
+        calculator.WaitUntilFinished();
     }
 
     std::filesystem::path root_;
 
   private:
-    static int &serial() {
+    static int &Serial() {
         static int next = 0;
         return next;
     }

@@ -82,12 +82,12 @@ class CountingCases : public testing::FolderFixture, public ::testing::WithParam
 
 TEST_P(CountingCases, ListsEachFileAndTheProjectTotal) {
     const CountCase &c = GetParam();
-    std::filesystem::create_directories(path("lamp"));
+    std::filesystem::create_directories(Path("lamp"));
     ProjectPlan project{"Lamp", {}};
     for (const auto &[name, text] : c.files)
-        project.files.push_back(writeFile("lamp/" + name, text));
-    CodeLineCalculator calculator(CountPlan{"demo", path("lamp/$PrjCL.txt"), {project}, {}});
-    countToEnd(calculator);
+        project.files.push_back(WriteFile("lamp/" + name, text));
+    CodeLineCalculator calculator(CountPlan{"demo", Path("lamp/$PrjCL.txt"), {project}, {}});
+    CountToEnd(calculator);
 
     std::vector<Cells> expected{{"Lamp", "", "", "", "", "", ""}};
     expected.insert(expected.end(), c.fileRows.begin(), c.fileRows.end());
@@ -98,11 +98,11 @@ TEST_P(CountingCases, ListsEachFileAndTheProjectTotal) {
     expected.push_back(solutionTotal);
 
     std::vector<Cells> shown;
-    for (const Row &row : calculator.rows())
+    for (const Row &row : calculator.Rows())
         shown.push_back(row.cells);
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(calculator.progress().state, CountState::Done);
-    EXPECT_TRUE(calculator.canSave());
+    EXPECT_EQ(calculator.Progress().state, CountState::Done);
+    EXPECT_TRUE(calculator.CanSave());
 }
 
 INSTANTIATE_TEST_SUITE_P(Calculator, CountingCases, ::testing::ValuesIn(kCases),
@@ -140,7 +140,7 @@ TEST_F(CountedFile, LinesLongerThanAReadPieceCountAsInMemory) {
         text += std::string(static_cast<std::size_t>(37000 + i), 'x') + " /* c */ y;\r\n";
         text += "/* open\n" + std::string(300000, ' ') + "\n close */ z;\n\n";
     }
-    const FileCount counted = countFile(writeFile("long.c", text));
+    const FileCount counted = countFile(WriteFile("long.c", text));
     ASSERT_EQ(counted.outcome, FileCount::Outcome::Counted);
     EXPECT_EQ(counted.figures, countText(text));
     EXPECT_EQ(counted.figures, (LineFigures{80, 120, 40, 80, 160}));

@@ -28,35 +28,35 @@ class NoReport : public testing::FolderFixture, public ::testing::WithParamInter
 
 TEST_P(NoReport, LeavesTheListEmptyAndSaveDoesNothing) {
     const NoReportCase &c = GetParam();
-    const std::string source = writeFile("p/a.c", "x;\n");
-    const std::string report = c.reportPath.empty() ? "" : path(c.reportPath);
+    const std::string source = WriteFile("p/a.c", "x;\n");
+    const std::string report = c.reportPath.empty() ? "" : Path(c.reportPath);
     std::vector<std::string> solutionFiles{source};
-    if (c.reportIsASolutionFile) solutionFiles.push_back(writeFile(c.reportPath, "listed in the project\n"));
+    if (c.reportIsASolutionFile) solutionFiles.push_back(WriteFile(c.reportPath, "listed in the project\n"));
     CodeLineCalculator calculator(CountPlan{"demo", report, {{"P", {source}}}, solutionFiles});
-    countToEnd(calculator);
+    CountToEnd(calculator);
 
-    EXPECT_EQ(calculator.progress().state, CountState::NoReport);
-    EXPECT_TRUE(calculator.rows().empty());
+    EXPECT_EQ(calculator.Progress().state, CountState::NoReport);
+    EXPECT_TRUE(calculator.Rows().empty());
     std::string status = c.status;
     if (const std::size_t at = status.find('@'); at != std::string::npos) status.replace(at, 1, report);
-    EXPECT_EQ(calculator.status(), status);
-    EXPECT_FALSE(calculator.canSave());
+    EXPECT_EQ(calculator.Status(), status);
+    EXPECT_FALSE(calculator.CanSave());
     testing::ScriptedPrompt prompt;
-    prompt.answers = {path("saved.txt")};
+    prompt.answers = {Path("saved.txt")};
     testing::RecordingShell shell;
     testing::ScriptedMessages messages;
-    EXPECT_EQ(calculator.save(prompt, shell, messages), SaveOutcome::NotAvailable);
+    EXPECT_EQ(calculator.Save(prompt, shell, messages), SaveOutcome::NotAvailable);
     EXPECT_TRUE(prompt.requests.empty());
-    EXPECT_FALSE(exists(path("saved.txt")));
-    calculator.cancel();
+    EXPECT_FALSE(Exists(Path("saved.txt")));
+    calculator.Cancel();
     if (c.reportIsASolutionFile) {
-        EXPECT_EQ(readFile(report), "listed in the project\n");
+        EXPECT_EQ(ReadFile(report), "listed in the project\n");
     }
     // Nothing was made beside the files that were there.
     const std::vector<std::string> names = c.reportIsASolutionFile
                                                ? std::vector<std::string>{"$PrjCL.txt", "a.c"}
                                                : std::vector<std::string>{"a.c"};
-    EXPECT_EQ(namesIn(path("p")), names);
+    EXPECT_EQ(NamesIn(Path("p")), names);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,15 +85,15 @@ class UnreadableFile : public testing::FolderFixture, public ::testing::WithPara
 
 TEST_P(UnreadableFile, GetsARowThatSaysWhyAndTheCountGoesOn) {
     const UnreadableCase &c = GetParam();
-    const std::string before = writeFile("p/before.c", "a;\n// b\n");
-    const std::string bad = path("p/" + c.file);
+    const std::string before = WriteFile("p/before.c", "a;\n// b\n");
+    const std::string bad = Path("p/" + c.file);
     c.make(bad);
-    const std::string after = writeFile("p/after.c", "c;\n");
-    CodeLineCalculator calculator(CountPlan{"demo", path("p/$PrjCL.txt"), {{"P", {before, bad, after}}}, {}});
-    countToEnd(calculator);
+    const std::string after = WriteFile("p/after.c", "c;\n");
+    CodeLineCalculator calculator(CountPlan{"demo", Path("p/$PrjCL.txt"), {{"P", {before, bad, after}}}, {}});
+    CountToEnd(calculator);
 
     std::vector<Cells> shown;
-    for (const Row &row : calculator.rows())
+    for (const Row &row : calculator.Rows())
         shown.push_back(row.cells);
     const std::vector<Cells> expected = {
         {"P", "", "", "", "", "", ""},
@@ -105,15 +105,15 @@ TEST_P(UnreadableFile, GetsARowThatSaysWhyAndTheCountGoesOn) {
         {"Solution Total Lines", "2", "1", "0", "0", "3", "0.50"},
     };
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(calculator.rows()[2].kind, RowKind::UncountedFile);
-    EXPECT_EQ(calculator.progress().filesNotCounted, 1u);
-    EXPECT_EQ(calculator.progress().filesDone, 3u);
-    EXPECT_EQ(calculator.status(), "1 file could not be counted; the list says why.");
-    const std::string report = readFile(path("p/$PrjCL.txt"));
+    EXPECT_EQ(calculator.Rows()[2].kind, RowKind::UncountedFile);
+    EXPECT_EQ(calculator.Progress().filesNotCounted, 1u);
+    EXPECT_EQ(calculator.Progress().filesDone, 3u);
+    EXPECT_EQ(calculator.Status(), "1 file could not be counted; the list says why.");
+    const std::string report = ReadFile(Path("p/$PrjCL.txt"));
     std::string line = c.file;
     line.resize(30, ' ');
     EXPECT_NE(report.find("\n" + line + "not counted: " + c.reason + "\n"), std::string::npos) << report;
-    EXPECT_TRUE(calculator.canSave());
+    EXPECT_TRUE(calculator.CanSave());
 }
 
 void makeFolder(const std::string &path) {
@@ -145,11 +145,11 @@ class Calculator : public testing::FolderFixture {};
 
 TEST_F(Calculator, AFileThatCannotBeOpenedIsNotCounted) {
     if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
-    const std::string locked = writeFile("p/locked.c", "x;\n");
+    const std::string locked = WriteFile("p/locked.c", "x;\n");
     ::chmod(locked.c_str(), 0);
-    CodeLineCalculator calculator(CountPlan{"demo", path("p/$PrjCL.txt"), {{"P", {locked}}}, {}});
-    countToEnd(calculator);
-    EXPECT_EQ(calculator.rows()[1].cells[0], "locked.c (not counted: Permission denied)");
+    CodeLineCalculator calculator(CountPlan{"demo", Path("p/$PrjCL.txt"), {{"P", {locked}}}, {}});
+    CountToEnd(calculator);
+    EXPECT_EQ(calculator.Rows()[1].cells[0], "locked.c (not counted: Permission denied)");
 }
 
 } // namespace

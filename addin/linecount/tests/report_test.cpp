@@ -36,34 +36,34 @@ const std::string kNote = "\nNote:\nCode Number (CDN)\nComment Line Number (CML)
 class DemoCount : public testing::DemoSolution {};
 
 TEST_F(DemoCount, PlanTakesEveryProjectWithItsHeadersFirstAndTheActiveProjectsFolder) {
-    const CountPlan counted = plan();
+    const CountPlan counted = Plan();
     EXPECT_EQ(counted.solutionName, "demo");
-    EXPECT_EQ(counted.reportPath, path("crossing/$PrjCL.txt"));
+    EXPECT_EQ(counted.reportPath, Path("crossing/$PrjCL.txt"));
     ASSERT_EQ(counted.projects.size(), 2u);
     EXPECT_EQ(counted.projects[0].name, "Crossing");
     EXPECT_EQ(counted.projects[0].files,
-              (std::vector<std::string>{path("crossing/src/Lamp.h"), path("crossing/src/main.c")}));
+              (std::vector<std::string>{Path("crossing/src/Lamp.h"), Path("crossing/src/main.c")}));
     EXPECT_EQ(counted.projects[1].name, "Tools");
     EXPECT_TRUE(counted.projects[1].files.empty());
     for (const char *name : {"demo.vmsln", "crossing/crossing.vmproj", "tools/tools.vmproj",
                              "crossing/src/main.c", "crossing/src/Lamp.h", "crossing/notes.txt"}) {
-        EXPECT_NE(std::find(counted.solutionFiles.begin(), counted.solutionFiles.end(), path(name)),
+        EXPECT_NE(std::find(counted.solutionFiles.begin(), counted.solutionFiles.end(), Path(name)),
                   counted.solutionFiles.end())
             << name;
     }
 }
 
 TEST_F(DemoCount, WithoutAnActiveProjectThereIsNoReport) {
-    ide.solution().solutionBuild().setStartupProject(nullptr);
-    EXPECT_EQ(plan().reportPath, "");
+    ide.GetSolution().GetSolutionBuild().SetStartupProject(nullptr);
+    EXPECT_EQ(Plan().reportPath, "");
 }
 
 TEST_F(DemoCount, ListsEveryProjectAndWritesTheReportByteForByte) {
-    CodeLineCalculator calculator(plan());
-    countToEnd(calculator);
+    CodeLineCalculator calculator(Plan());
+    CountToEnd(calculator);
 
     std::vector<Cells> shown;
-    for (const Row &row : calculator.rows())
+    for (const Row &row : calculator.Rows())
         shown.push_back(row.cells);
     const std::vector<Cells> expected = {
         {"Crossing", "", "", "", "", "", ""},
@@ -76,54 +76,54 @@ TEST_F(DemoCount, ListsEveryProjectAndWritesTheReportByteForByte) {
         {"Solution Total Lines", "8", "6", "1", "2", "13", "0.75"},
     };
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(readFile(path("crossing/$PrjCL.txt")), kReport);
-    EXPECT_EQ(calculator.status(), "");
+    EXPECT_EQ(ReadFile(Path("crossing/$PrjCL.txt")), kReport);
+    EXPECT_EQ(calculator.Status(), "");
     // Nothing but the report was added to the project's folder.
-    EXPECT_EQ(namesIn(path("crossing")),
+    EXPECT_EQ(NamesIn(Path("crossing")),
               (std::vector<std::string>{"$PrjCL.txt", "crossing.vmproj", "notes.txt", "src"}));
 }
 
 TEST_F(DemoCount, SaveWritesTheReportWithTheNoteDeletesTheReportAndOpensTheCopy) {
-    CodeLineCalculator calculator(plan());
-    countToEnd(calculator);
+    CodeLineCalculator calculator(Plan());
+    CountToEnd(calculator);
     testing::ScriptedPrompt prompt;
-    prompt.answers = {path("saved/count")};
-    std::filesystem::create_directories(path("saved"));
+    prompt.answers = {Path("saved/count")};
+    std::filesystem::create_directories(Path("saved"));
     testing::RecordingShell shell;
     testing::ScriptedMessages messages;
 
-    EXPECT_EQ(calculator.save(prompt, shell, messages), SaveOutcome::Saved);
+    EXPECT_EQ(calculator.Save(prompt, shell, messages), SaveOutcome::Saved);
 
     ASSERT_EQ(prompt.requests.size(), 1u);
     EXPECT_EQ(prompt.requests[0].title, "保存文件");
     EXPECT_EQ(prompt.requests[0].filter, "Text file|*.txt||");
     EXPECT_EQ(prompt.requests[0].defaultExtension, "txt");
     EXPECT_EQ(prompt.requests[0].defaultName, "demo-linecount.txt");
-    EXPECT_EQ(readFile(path("saved/count.txt")), kReport + kNote);
-    EXPECT_FALSE(exists(path("crossing/$PrjCL.txt")));
-    EXPECT_EQ(shell.opened, std::vector<std::string>{path("saved/count.txt")});
+    EXPECT_EQ(ReadFile(Path("saved/count.txt")), kReport + kNote);
+    EXPECT_FALSE(Exists(Path("crossing/$PrjCL.txt")));
+    EXPECT_EQ(shell.opened, std::vector<std::string>{Path("saved/count.txt")});
     EXPECT_TRUE(messages.errors.empty());
-    EXPECT_TRUE(calculator.isClosed());
-    EXPECT_FALSE(calculator.canSave());
-    EXPECT_EQ(namesIn(path("saved")), std::vector<std::string>{"count.txt"});
+    EXPECT_TRUE(calculator.IsClosed());
+    EXPECT_FALSE(calculator.CanSave());
+    EXPECT_EQ(NamesIn(Path("saved")), std::vector<std::string>{"count.txt"});
 }
 
 TEST_F(DemoCount, CancelAndClosingDeleteTheReport) {
     {
-        CodeLineCalculator calculator(plan());
-        countToEnd(calculator);
-        ASSERT_TRUE(exists(path("crossing/$PrjCL.txt")));
-        calculator.cancel();
-        EXPECT_TRUE(calculator.isClosed());
-        EXPECT_FALSE(exists(path("crossing/$PrjCL.txt")));
+        CodeLineCalculator calculator(Plan());
+        CountToEnd(calculator);
+        ASSERT_TRUE(Exists(Path("crossing/$PrjCL.txt")));
+        calculator.Cancel();
+        EXPECT_TRUE(calculator.IsClosed());
+        EXPECT_FALSE(Exists(Path("crossing/$PrjCL.txt")));
     }
     {
-        CodeLineCalculator calculator(plan());
-        countToEnd(calculator);
-        ASSERT_TRUE(exists(path("crossing/$PrjCL.txt")));
+        CodeLineCalculator calculator(Plan());
+        CountToEnd(calculator);
+        ASSERT_TRUE(Exists(Path("crossing/$PrjCL.txt")));
     } // the close box
-    EXPECT_FALSE(exists(path("crossing/$PrjCL.txt")));
-    EXPECT_EQ(namesIn(path("crossing")), (std::vector<std::string>{"crossing.vmproj", "notes.txt", "src"}));
+    EXPECT_FALSE(Exists(Path("crossing/$PrjCL.txt")));
+    EXPECT_EQ(NamesIn(Path("crossing")), (std::vector<std::string>{"crossing.vmproj", "notes.txt", "src"}));
 }
 
 } // namespace

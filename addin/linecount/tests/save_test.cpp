@@ -9,23 +9,23 @@ namespace {
 class Save : public testing::FolderFixture {
   protected:
     Save() {
-        source_ = writeFile("p/a.c", "a; // b\n");
-        std::filesystem::create_directories(path("out"));
+        source_ = WriteFile("p/a.c", "a; // b\n");
+        std::filesystem::create_directories(Path("out"));
         calculator_ = std::make_unique<CodeLineCalculator>(
-            CountPlan{"demo", path("p/$PrjCL.txt"), {{"P", {source_}}}, {path("p/p.vmproj"), source_}});
-        countToEnd(*calculator_);
-        report_ = readFile(path("p/$PrjCL.txt"));
+            CountPlan{"demo", Path("p/$PrjCL.txt"), {{"P", {source_}}}, {Path("p/p.vmproj"), source_}});
+        CountToEnd(*calculator_);
+        report_ = ReadFile(Path("p/$PrjCL.txt"));
     }
 
-    SaveOutcome save() { return calculator_->save(prompt_, shell_, messages_); }
+    SaveOutcome SaveReport() { return calculator_->Save(prompt_, shell_, messages_); }
 
     // The dialog is still open with its report, and nothing was saved anywhere.
-    void expectNothingSaved() {
-        EXPECT_FALSE(calculator_->isClosed());
-        EXPECT_TRUE(calculator_->canSave());
-        EXPECT_EQ(readFile(path("p/$PrjCL.txt")), report_);
-        EXPECT_EQ(namesIn(path("p")), (std::vector<std::string>{"$PrjCL.txt", "a.c"}));
-        EXPECT_TRUE(namesIn(path("out")).empty());
+    void ExpectNothingSaved() {
+        EXPECT_FALSE(calculator_->IsClosed());
+        EXPECT_TRUE(calculator_->CanSave());
+        EXPECT_EQ(ReadFile(Path("p/$PrjCL.txt")), report_);
+        EXPECT_EQ(NamesIn(Path("p")), (std::vector<std::string>{"$PrjCL.txt", "a.c"}));
+        EXPECT_TRUE(NamesIn(Path("out")).empty());
         EXPECT_TRUE(shell_.opened.empty());
     }
 
@@ -38,10 +38,10 @@ class Save : public testing::FolderFixture {
 };
 
 TEST_F(Save, CancelledWritesNothingAndTheDialogStays) {
-    EXPECT_EQ(save(), SaveOutcome::Cancelled);
+    EXPECT_EQ(SaveReport(), SaveOutcome::Cancelled);
     EXPECT_EQ(prompt_.requests.size(), 1u);
     EXPECT_TRUE(messages_.errors.empty());
-    expectNothingSaved();
+    ExpectNothingSaved();
 }
 
 // Each refused choice is explained and the save dialog comes back with it; cancelled then,
@@ -59,17 +59,17 @@ class SaveRefusal : public Save, public ::testing::WithParamInterface<RefusalCas
 
 TEST_P(SaveRefusal, ExplainsAndAsksAgain) {
     const RefusalCase &c = GetParam();
-    prompt_.answers = {path(c.chosen)};
-    EXPECT_EQ(save(), SaveOutcome::Cancelled);
+    prompt_.answers = {Path(c.chosen)};
+    EXPECT_EQ(SaveReport(), SaveOutcome::Cancelled);
     ASSERT_EQ(messages_.errors.size(), 1u);
     std::string message = c.message;
     for (std::size_t at; (at = message.find("@")) != std::string::npos;)
         message.replace(at, 1, root_.string());
     EXPECT_EQ(messages_.errors[0], "Code Line Calculator: " + message);
     ASSERT_EQ(prompt_.requests.size(), 2u);
-    EXPECT_EQ(prompt_.requests[1].defaultName, path(c.chosen));
-    EXPECT_EQ(readFile(source_), "a; // b\n");
-    expectNothingSaved();
+    EXPECT_EQ(prompt_.requests[1].defaultName, Path(c.chosen));
+    EXPECT_EQ(ReadFile(source_), "a; // b\n");
+    ExpectNothingSaved();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,62 +94,62 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return info.param.name; });
 
 TEST_F(Save, AProjectFileReachedThroughALinkIsRefused) {
-    std::filesystem::create_symlink(source_, path("out/link.c"));
-    prompt_.answers = {path("out/link.c")};
-    EXPECT_EQ(save(), SaveOutcome::Cancelled);
+    std::filesystem::create_symlink(source_, Path("out/link.c"));
+    prompt_.answers = {Path("out/link.c")};
+    EXPECT_EQ(SaveReport(), SaveOutcome::Cancelled);
     EXPECT_EQ(messages_.errors.size(), 1u);
-    EXPECT_EQ(readFile(source_), "a; // b\n");
+    EXPECT_EQ(ReadFile(source_), "a; // b\n");
 }
 
 TEST_F(Save, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
-    const std::string kept = writeFile("out/count.txt", "older\n");
+    const std::string kept = WriteFile("out/count.txt", "older\n");
     prompt_.answers = {kept, kept};
     messages_.answers = {false, true};
-    EXPECT_EQ(save(), SaveOutcome::Saved);
+    EXPECT_EQ(SaveReport(), SaveOutcome::Saved);
     EXPECT_EQ(messages_.questions,
               (std::vector<std::string>(2, "Code Line Calculator: \"" + kept +
                                                "\" already exists.\nDo you want to replace it?")));
     EXPECT_EQ(prompt_.requests.size(), 2u);
-    EXPECT_EQ(readFile(kept).substr(0, report_.size()), report_);
-    EXPECT_EQ(namesIn(path("out")), std::vector<std::string>{"count.txt"});
+    EXPECT_EQ(ReadFile(kept).substr(0, report_.size()), report_);
+    EXPECT_EQ(NamesIn(Path("out")), std::vector<std::string>{"count.txt"});
     EXPECT_EQ(shell_.opened, std::vector<std::string>{kept});
 }
 
 TEST_F(Save, TheDefaultExtensionGoesOnlyOnANameWithoutOne) {
-    prompt_.answers = {path("out/count.log")};
-    EXPECT_EQ(save(), SaveOutcome::Saved);
-    EXPECT_EQ(namesIn(path("out")), std::vector<std::string>{"count.log"});
+    prompt_.answers = {Path("out/count.log")};
+    EXPECT_EQ(SaveReport(), SaveOutcome::Saved);
+    EXPECT_EQ(NamesIn(Path("out")), std::vector<std::string>{"count.log"});
 }
 
 TEST_F(Save, AFileThatCannotBeWrittenIsReportedAndTheReportStays) {
     prompt_.answers = {"/proc/linecount.txt"};
-    EXPECT_EQ(save(), SaveOutcome::Failed);
+    EXPECT_EQ(SaveReport(), SaveOutcome::Failed);
     ASSERT_EQ(messages_.errors.size(), 1u);
     EXPECT_EQ(messages_.errors[0].rfind("Code Line Calculator: The line count could not be saved to "
                                         "\"/proc/linecount.txt\": ",
                                         0),
               0u)
         << messages_.errors[0];
-    expectNothingSaved();
+    ExpectNothingSaved();
 }
 
 TEST_F(Save, AReportDeletedMeanwhileIsReportedAndNothingIsWritten) {
-    std::filesystem::remove(path("p/$PrjCL.txt"));
-    prompt_.answers = {path("out/count.txt")};
-    EXPECT_EQ(save(), SaveOutcome::Failed);
+    std::filesystem::remove(Path("p/$PrjCL.txt"));
+    prompt_.answers = {Path("out/count.txt")};
+    EXPECT_EQ(SaveReport(), SaveOutcome::Failed);
     EXPECT_EQ(messages_.errors,
-              std::vector<std::string>{"Code Line Calculator: The report \"" + path("p/$PrjCL.txt") +
+              std::vector<std::string>{"Code Line Calculator: The report \"" + Path("p/$PrjCL.txt") +
                                        "\" cannot be read: No such file or directory."});
-    EXPECT_TRUE(namesIn(path("out")).empty());
-    EXPECT_FALSE(calculator_->isClosed());
+    EXPECT_TRUE(NamesIn(Path("out")).empty());
+    EXPECT_FALSE(calculator_->IsClosed());
 }
 
 TEST_F(Save, NotOfferedAfterTheDialogClosed) {
-    calculator_->cancel();
-    prompt_.answers = {path("out/count.txt")};
-    EXPECT_EQ(save(), SaveOutcome::NotAvailable);
+    calculator_->Cancel();
+    prompt_.answers = {Path("out/count.txt")};
+    EXPECT_EQ(SaveReport(), SaveOutcome::NotAvailable);
     EXPECT_TRUE(prompt_.requests.empty());
-    EXPECT_FALSE(exists(path("p/$PrjCL.txt")));
+    EXPECT_FALSE(Exists(Path("p/$PrjCL.txt")));
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace velmora::lumbrix::linecount::testing {
 
 class IgnoredMessages : public lumbrix::UserMessages {
   public:
-    void showError(std::string_view, std::string_view) override {}
+    void ShowError(std::string_view, std::string_view) override {}
 };
 
 inline const std::string kMainC = "// heading\n"
@@ -33,18 +33,19 @@ inline const std::string kLampH = "#ifndef LAMP_H\n#define LAMP_H\n/* lamp */\n/
 class DemoSolution : public FolderFixture {
   protected:
     DemoSolution() {
-        ide.solution().create(path("demo.vmsln"));
-        std::filesystem::create_directories(path("crossing/src"));
-        std::filesystem::create_directories(path("tools"));
-        ide::Project &crossing = ide.solution().addNewProject("Crossing", path("crossing/crossing.vmproj"));
-        crossing.object()->addFile(writeFile("crossing/src/main.c", kMainC));
-        crossing.object()->addFilter("Headers")->addFile(writeFile("crossing/src/Lamp.h", kLampH));
-        crossing.object()->addFile(writeFile("crossing/notes.txt", "not a source\n"));
-        ide.solution().addNewProject("Tools", path("tools/tools.vmproj"));
-        ide.solution().solutionBuild().setStartupProject(&crossing);
+        ide.GetSolution().Create(Path("demo.vmsln"));
+        std::filesystem::create_directories(Path("crossing/src"));
+        std::filesystem::create_directories(Path("tools"));
+        ide::Project &crossing =
+            ide.GetSolution().AddNewProject("Crossing", Path("crossing/crossing.vmproj"));
+        crossing.Object()->AddFile(WriteFile("crossing/src/main.c", kMainC));
+        crossing.Object()->AddFilter("Headers")->AddFile(WriteFile("crossing/src/Lamp.h", kLampH));
+        crossing.Object()->AddFile(WriteFile("crossing/notes.txt", "not a source\n"));
+        ide.GetSolution().AddNewProject("Tools", Path("tools/tools.vmproj"));
+        ide.GetSolution().GetSolutionBuild().SetStartupProject(&crossing);
     }
 
-    CountPlan plan() { return planFromIde(services); }
+    CountPlan Plan() { return planFromIde(services); }
 
     ide::Ide ide;
     IgnoredMessages userMessages;

@@ -31,22 +31,22 @@ class UntouchedFiles : public testing::DemoSolution {
   protected:
     UntouchedFiles() {
         // One file that is listed but missing, one that is listed but no source.
-        ide.solution().projects().item(1)->object()->addFile(path("crossing/src/gone.c"));
+        ide.GetSolution().GetProjects().Item(1)->Object()->AddFile(Path("crossing/src/gone.c"));
         // Times set far back, so that a write in the same clock tick as the snapshot shows too.
         const timespec old[2] = {{978307200, 0}, {978307200, 0}};
-        for (const std::string &file : plan().solutionFiles)
+        for (const std::string &file : Plan().solutionFiles)
             ::utimensat(AT_FDCWD, file.c_str(), old, 0);
     }
 
-    std::map<std::string, FileState> snapshot() {
+    std::map<std::string, FileState> Snapshot() {
         std::map<std::string, FileState> states;
-        for (const std::string &file : plan().solutionFiles) {
+        for (const std::string &file : Plan().solutionFiles) {
             struct stat status {};
             if (::stat(file.c_str(), &status) != 0) {
                 states[file] = {}; // missing, and must stay so
                 continue;
             }
-            states[file] = {readFile(file), nanoseconds(status.st_mtim), nanoseconds(status.st_ctim),
+            states[file] = {ReadFile(file), nanoseconds(status.st_mtim), nanoseconds(status.st_ctim),
                             status.st_ino, status.st_mode};
         }
         return states;
@@ -54,32 +54,32 @@ class UntouchedFiles : public testing::DemoSolution {
 };
 
 TEST_F(UntouchedFiles, ACountAndASaveChangeNoFileOfTheSolution) {
-    const auto before = snapshot();
+    const auto before = Snapshot();
     ASSERT_EQ(before.size(), 7u);
-    ASSERT_EQ(before.at(path("crossing/src/gone.c")), FileState{});
+    ASSERT_EQ(before.at(Path("crossing/src/gone.c")), FileState{});
 
-    CodeLineCalculator calculator(plan());
-    countToEnd(calculator);
-    ASSERT_EQ(calculator.progress().filesNotCounted, 1u);
-    EXPECT_EQ(snapshot(), before);
+    CodeLineCalculator calculator(Plan());
+    CountToEnd(calculator);
+    ASSERT_EQ(calculator.Progress().filesNotCounted, 1u);
+    EXPECT_EQ(Snapshot(), before);
 
     testing::ScriptedPrompt prompt;
     // A project file, a missing project file, the project file by another spelling, then a file
     // of the user's own.
-    prompt.answers = {path("crossing/src/main.c"), path("crossing/src/gone.c"),
-                      path("crossing/../crossing/crossing.vmproj"), path("count.txt")};
+    prompt.answers = {Path("crossing/src/main.c"), Path("crossing/src/gone.c"),
+                      Path("crossing/../crossing/crossing.vmproj"), Path("count.txt")};
     testing::RecordingShell shell;
     testing::ScriptedMessages messages;
     messages.answers = {true, true, true}; // would replace, if it were asked
-    EXPECT_EQ(calculator.save(prompt, shell, messages), SaveOutcome::Saved);
+    EXPECT_EQ(calculator.Save(prompt, shell, messages), SaveOutcome::Saved);
     EXPECT_EQ(messages.errors.size(), 3u);
-    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(Snapshot(), before);
 
-    CodeLineCalculator again(plan());
-    again.start();
-    again.cancel();
-    EXPECT_EQ(snapshot(), before);
-    EXPECT_FALSE(exists(path("crossing/$PrjCL.txt")));
+    CodeLineCalculator again(Plan());
+    again.Start();
+    again.Cancel();
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(Exists(Path("crossing/$PrjCL.txt")));
 }
 
 } // namespace

@@ -14,14 +14,14 @@ namespace {
 class Worker : public testing::FolderFixture {
   protected:
     // Two projects of three files each.
-    CountPlan plan() {
-        std::filesystem::create_directories(path("p"));
-        CountPlan counted{"demo", path("p/$PrjCL.txt"), {}, {}};
+    CountPlan Plan() {
+        std::filesystem::create_directories(Path("p"));
+        CountPlan counted{"demo", Path("p/$PrjCL.txt"), {}, {}};
         for (const char *project : {"P", "Q"}) {
             ProjectPlan files{project, {}};
             for (int i = 0; i < 3; ++i)
                 files.files.push_back(
-                    writeFile(std::string(project) + "/f" + std::to_string(i) + ".c", "x;\n// y\n"));
+                    WriteFile(std::string(project) + "/f" + std::to_string(i) + ".c", "x;\n// y\n"));
             counted.projects.push_back(files);
         }
         return counted;
@@ -30,7 +30,7 @@ class Worker : public testing::FolderFixture {
 
 class RecordingListener : public CountListener {
   public:
-    void countChanged(const CountProgress &progress) override {
+    void CountChanged(const CountProgress &progress) override {
         std::lock_guard lock(mutex);
         seen.push_back(progress);
     }
@@ -40,9 +40,9 @@ class RecordingListener : public CountListener {
 
 TEST_F(Worker, TellsTheProgressAfterEveryRowAndOnceAtTheEnd) {
     RecordingListener listener;
-    CodeLineCalculator calculator(plan());
-    EXPECT_EQ(calculator.progress().filesTotal, 6u);
-    countToEnd(calculator, &listener);
+    CodeLineCalculator calculator(Plan());
+    EXPECT_EQ(calculator.Progress().filesTotal, 6u);
+    CountToEnd(calculator, &listener);
 
     const std::size_t rows = 2 * (1 + 3 + 1) + 2;
     ASSERT_EQ(listener.seen.size(), rows + 1);
@@ -54,24 +54,24 @@ TEST_F(Worker, TellsTheProgressAfterEveryRowAndOnceAtTheEnd) {
     EXPECT_EQ(listener.seen[1].filesDone, 1u);
     EXPECT_EQ(listener.seen.back().state, CountState::Done);
     EXPECT_EQ(listener.seen.back().filesDone, 6u);
-    EXPECT_EQ(calculator.rows(rows - 1).size(), 1u); // a view takes only the rows it lacks
-    EXPECT_TRUE(calculator.rows(rows).empty());
+    EXPECT_EQ(calculator.Rows(rows - 1).size(), 1u); // a view takes only the rows it lacks
+    EXPECT_TRUE(calculator.Rows(rows).empty());
 }
 
 // Holds the worker after the first file's row until the dialog asks it to stop.
 class HoldingListener : public CountListener {
   public:
-    void countChanged(const CountProgress &progress) override {
+    void CountChanged(const CountProgress &progress) override {
         if (progress.filesDone != 1 || progress.state != CountState::Counting || held_) return;
         {
             std::lock_guard lock(mutex_);
             held_ = true;
         }
         reached_.notify_all();
-        while (!calculator->stopRequested())
+        while (!calculator->StopRequested())
             std::this_thread::yield();
     }
-    void waitUntilHeld() {
+    void WaitUntilHeld() {
         std::unique_lock lock(mutex_);
         reached_.wait(lock, [this] { return held_; });
     }
@@ -85,28 +85,28 @@ class HoldingListener : public CountListener {
 
 TEST_F(Worker, ClosingTheDialogMidCountStopsItKeepsTheRowsAndLeavesNoReport) {
     HoldingListener listener;
-    CodeLineCalculator calculator(plan());
+    CodeLineCalculator calculator(Plan());
     listener.calculator = &calculator;
-    calculator.start(&listener);
-    listener.waitUntilHeld();
+    calculator.Start(&listener);
+    listener.WaitUntilHeld();
 
-    calculator.cancel();
+    calculator.Cancel();
 
-    EXPECT_EQ(calculator.progress().state, CountState::Stopped);
-    EXPECT_EQ(calculator.progress().filesDone, 1u);
-    const std::vector<Row> rows = calculator.rows();
+    EXPECT_EQ(calculator.Progress().state, CountState::Stopped);
+    EXPECT_EQ(calculator.Progress().filesDone, 1u);
+    const std::vector<Row> rows = calculator.Rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].cells[0], "P");
     EXPECT_EQ(rows[1].cells[0], "f0.c");
-    EXPECT_EQ(calculator.status(), "The count was stopped.");
-    EXPECT_FALSE(calculator.canSave());
-    EXPECT_TRUE(calculator.isClosed());
-    EXPECT_EQ(namesIn(path("p")), std::vector<std::string>{}) << "no report, and no part of one";
-    EXPECT_EQ(namesIn(path("P")), (std::vector<std::string>{"f0.c", "f1.c", "f2.c"}));
+    EXPECT_EQ(calculator.Status(), "The count was stopped.");
+    EXPECT_FALSE(calculator.CanSave());
+    EXPECT_TRUE(calculator.IsClosed());
+    EXPECT_EQ(NamesIn(Path("p")), std::vector<std::string>{}) << "no report, and no part of one";
+    EXPECT_EQ(NamesIn(Path("P")), (std::vector<std::string>{"f0.c", "f1.c", "f2.c"}));
 }
 
 TEST_F(Worker, AStoppedCountStopsInsideAFile) {
-    const std::string file = writeFile("big.c", std::string(1 << 20, '\n'));
+    const std::string file = WriteFile("big.c", std::string(1 << 20, '\n'));
     std::atomic<bool> stop{true};
     EXPECT_EQ(countFile(file, &stop).outcome, FileCount::Outcome::Stopped);
     stop = false;
@@ -115,12 +115,12 @@ TEST_F(Worker, AStoppedCountStopsInsideAFile) {
 
 TEST_F(Worker, ClosingBeforeTheCountStartedWritesNothing) {
     {
-        CodeLineCalculator calculator(plan());
-        calculator.cancel();
-        calculator.start();
-        EXPECT_EQ(calculator.progress().state, CountState::NotStarted);
+        CodeLineCalculator calculator(Plan());
+        calculator.Cancel();
+        calculator.Start();
+        EXPECT_EQ(calculator.Progress().state, CountState::NotStarted);
     }
-    EXPECT_FALSE(exists(path("p/$PrjCL.txt")));
+    EXPECT_FALSE(Exists(Path("p/$PrjCL.txt")));
 }
 
 } // namespace

@@ -21,18 +21,18 @@ TEST(EndToEndTest, AddInCreatesTheControlByProgIdAndTalksToIt) {
     ASSERT_NE(::mkdtemp(folder.data()), nullptr);
     com::ClassRegistry registry(folder + "/classes.reg");
     const com::Status registered = registry.Register(VELMORA_TEST_CONTROL_SERVER);
-    ASSERT_TRUE(registered.ok()) << registered.message;
+    ASSERT_TRUE(registered.IsOk()) << registered.message;
 
     com::ComPtr<com::IDispatch> control;
     const com::Status created =
         registry.CreateInstance(kRamuloVersionIndependentProgId, com::IDispatch::kIid, control.PutVoid());
-    ASSERT_TRUE(created.ok()) << created.message;
+    ASSERT_TRUE(created.IsOk()) << created.message;
 
     testing::RecordingWorker worker;
     auto sink = RamuloEventsSink::Create(worker);
     ControlConnection connection;
     const com::Status connected = connection.Connect(control.Get(), *sink.Get());
-    ASSERT_TRUE(connected.ok()) << connected.message;
+    ASSERT_TRUE(connected.IsOk()) << connected.message;
     EXPECT_EQ(connection.Cookie(), 1u);
 
     com::Bstr saved("Prj");
@@ -47,7 +47,7 @@ TEST(EndToEndTest, AddInCreatesTheControlByProgIdAndTalksToIt) {
     ctrl->OnDocumentSaved(saved.Get()); // no listener any more: the requests go nowhere
     EXPECT_TRUE(worker.calls.empty());
 
-    EXPECT_TRUE(registry.Unregister(VELMORA_TEST_CONTROL_SERVER).ok());
+    EXPECT_TRUE(registry.Unregister(VELMORA_TEST_CONTROL_SERVER).IsOk());
     std::filesystem::remove_all(folder);
 }
 

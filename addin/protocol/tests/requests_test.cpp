@@ -28,7 +28,7 @@ class RequestsTest : public ::testing::Test {
         ASSERT_EQ(control_->Events().Advise(wire_.Get(), &cookie), com::S_OK);
         const com::Status connected =
             connection_.Connect(static_cast<IRamuloCtrl *>(control_.Get()), *sink_.Get());
-        ASSERT_TRUE(connected.ok()) << connected.message;
+        ASSERT_TRUE(connected.IsOk()) << connected.message;
     }
     void TearDown() override {
         connection_.Disconnect();
@@ -285,7 +285,7 @@ TEST_F(RequestsTest, WithoutAListeningAddInEverySlotKeepsItsValue) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(connection_.Connect(static_cast<IRamuloCtrl *>(control_.Get()), *sink_.Get()).ok());
+        ASSERT_TRUE(connection_.Connect(static_cast<IRamuloCtrl *>(control_.Get()), *sink_.Get()).IsOk());
         c.detach(*this);
         checkReturns_ = false;
         FillSlots(Slots(), counters_);
@@ -431,7 +431,8 @@ TEST_F(RequestsTest, EverySinkHearsTheRequestInTheOrderOfAdvice) {
     RecordingWorker second;
     auto secondSink = RamuloEventsSink::Create(second);
     ControlConnection secondConnection;
-    ASSERT_TRUE(secondConnection.Connect(static_cast<IRamuloCtrl *>(control_.Get()), *secondSink.Get()).ok());
+    ASSERT_TRUE(
+        secondConnection.Connect(static_cast<IRamuloCtrl *>(control_.Get()), *secondSink.Get()).IsOk());
     std::vector<std::string> order;
     worker_.during = [&](const std::string &) { order.push_back("first"); };
     second.during = [&](const std::string &) { order.push_back("second"); };

@@ -37,11 +37,11 @@ bool isSourceFile(std::string_view lowerPath) {
 
 void collectFiles(ide::ProjectItems &items, std::vector<std::string> &headers,
                   std::vector<std::string> &sources) {
-    for (int i = 1; i <= items.count(); ++i) {
-        ide::ProjectItem &item = *items.item(i);
+    for (int i = 1; i <= items.Count(); ++i) {
+        ide::ProjectItem &item = *items.Item(i);
         // A folder's FileNames(1) is its name, which is no file of the project.
-        if (item.kind() == ide::ProjectItem::Kind::File) {
-            const std::string path = item.fileNames(1);
+        if (item.GetKind() == ide::ProjectItem::Kind::File) {
+            const std::string path = item.FileNames(1);
             const std::string lower = lowerCase(path);
             if (isSourceFile(lower)) {
                 sources.push_back(path);
@@ -49,18 +49,18 @@ void collectFiles(ide::ProjectItems &items, std::vector<std::string> &headers,
                 headers.push_back(path);
             }
         }
-        collectFiles(item.projectItems(), headers, sources);
+        collectFiles(item.GetProjectItems(), headers, sources);
     }
 }
 
 void removeItems(ide::ProjectItems &items, const std::string &source, const std::string &header) {
-    for (int i = 1; i <= items.count();) {
-        ide::ProjectItem &item = *items.item(i);
-        const std::string lower = lowerCase(item.fileNames(1));
+    for (int i = 1; i <= items.Count();) {
+        ide::ProjectItem &item = *items.Item(i);
+        const std::string lower = lowerCase(item.FileNames(1));
         const bool named = lower == source || lower == header;
-        if (item.kind() == ide::ProjectItem::Kind::File && named && item.remove())
+        if (item.GetKind() == ide::ProjectItem::Kind::File && named && item.Remove())
             continue; // the next moved up
-        removeItems(item.projectItems(), source, header);
+        removeItems(item.GetProjectItems(), source, header);
         ++i;
     }
 }
@@ -68,7 +68,7 @@ void removeItems(ide::ProjectItems &items, const std::string &source, const std:
 } // namespace
 
 IdeServices::IdeServices(ide::Ide &ide, UserMessages &messages)
-    : ide_(ide), messages_(messages), pane_(ide.windows()) {}
+    : ide_(ide), messages_(messages), pane_(ide.GetWindows()) {}
 
 std::string solutionNameOf(std::string_view fullName) {
     if (fullName.size() < 5) return {};
@@ -78,87 +78,87 @@ std::string solutionNameOf(std::string_view fullName) {
     return std::string(fullName.substr(slash + 1, dot - slash - 1));
 }
 
-std::string IdeServices::solutionName() const {
-    return solutionNameOf(ide_.solution().fullName());
+std::string IdeServices::SolutionName() const {
+    return solutionNameOf(ide_.GetSolution().FullName());
 }
 
-bool IdeServices::isDebuggerActive() const {
-    return ide_.debugger().currentMode() != ide::DebugMode::Design;
+bool IdeServices::IsDebuggerActive() const {
+    return ide_.GetDebugger().CurrentMode() != ide::DebugMode::Design;
 }
 
 // A failed save loses nothing (the document keeps its text, the file stays as it was), but the
 // user must learn that the file on disk is not what the editor shows: the reason goes to the pane.
-void IdeServices::saveReportingFailure(ide::Document &document) {
+void IdeServices::SaveReportingFailure(ide::Document &document) {
     std::string error;
-    if (document.save({}, &error) || document.save({}, &error)) return;
-    pane_.writeLine("The file could not be saved: " + error);
+    if (document.Save({}, &error) || document.Save({}, &error)) return;
+    pane_.WriteLine("The file could not be saved: " + error);
 }
 
-bool IdeServices::testOpenedDocIsModified(std::string_view path, bool autoSave) {
-    ide::Documents &documents = ide_.documents();
-    for (int i = 1; i <= documents.count(); ++i) {
-        ide::Document &document = *documents.item(i);
-        if (!equalsIgnoringCase(document.fullName(), path)) continue;
-        if (document.saved()) return false;
+bool IdeServices::TestOpenedDocIsModified(std::string_view path, bool autoSave) {
+    ide::Documents &documents = ide_.GetDocuments();
+    for (int i = 1; i <= documents.Count(); ++i) {
+        ide::Document &document = *documents.Item(i);
+        if (!equalsIgnoringCase(document.FullName(), path)) continue;
+        if (document.Saved()) return false;
         // Saved to its own file: the path asked with may differ in case, and names that differ
         // in case are different files here.
-        if (autoSave) saveReportingFailure(document);
+        if (autoSave) SaveReportingFailure(document);
         return true;
     }
     return false;
 }
 
-std::string IdeServices::activeProjectName() {
-    const std::vector<std::string> startup = ide_.solution().solutionBuild().startupProjects();
+std::string IdeServices::ActiveProjectName() {
+    const std::vector<std::string> startup = ide_.GetSolution().GetSolutionBuild().StartupProjects();
     if (!startup.empty()) {
         const std::string unique = lowerCase(startup.front());
-        for (const auto &project : ide_.solution().projects()) {
-            if (endsWith(lowerCase(project->fullName()), unique)) return project->name();
+        for (const auto &project : ide_.GetSolution().GetProjects()) {
+            if (endsWith(lowerCase(project->FullName()), unique)) return project->Name();
         }
     }
-    const std::vector<ide::Project *> active = ide_.activeSolutionProjects();
-    return active.empty() ? std::string() : active.front()->name();
+    const std::vector<ide::Project *> active = ide_.ActiveSolutionProjects();
+    return active.empty() ? std::string() : active.front()->Name();
 }
 
-ide::Project *IdeServices::findProject(std::string_view name) const {
-    ide::Projects &projects = ide_.solution().projects();
-    for (int i = 1; i <= projects.count(); ++i) {
-        if (equalsIgnoringCase(projects.item(i)->name(), name)) return projects.item(i);
+ide::Project *IdeServices::FindProject(std::string_view name) const {
+    ide::Projects &projects = ide_.GetSolution().GetProjects();
+    for (int i = 1; i <= projects.Count(); ++i) {
+        if (equalsIgnoringCase(projects.Item(i)->Name(), name)) return projects.Item(i);
     }
     return nullptr;
 }
 
-std::string IdeServices::projectDirectory(std::string_view name) const {
+std::string IdeServices::ProjectDirectory(std::string_view name) const {
     if (name.empty()) return {};
-    const ide::Project *project = findProject(name);
+    const ide::Project *project = FindProject(name);
     if (!project) return {};
-    const std::size_t slash = lastSeparator(project->fullName());
-    return slash == std::string::npos ? std::string() : project->fullName().substr(0, slash);
+    const std::size_t slash = lastSeparator(project->FullName());
+    return slash == std::string::npos ? std::string() : project->FullName().substr(0, slash);
 }
 
-std::vector<std::string> IdeServices::projectNames() const {
+std::vector<std::string> IdeServices::ProjectNames() const {
     std::vector<std::string> names;
-    ide::Projects &projects = ide_.solution().projects();
-    for (int i = 1; i <= projects.count(); ++i) {
-        const ide::Project &project = *projects.item(i);
-        if (!project.fullName().empty() && !project.name().empty()) names.push_back(project.name());
+    ide::Projects &projects = ide_.GetSolution().GetProjects();
+    for (int i = 1; i <= projects.Count(); ++i) {
+        const ide::Project &project = *projects.Item(i);
+        if (!project.FullName().empty() && !project.Name().empty()) names.push_back(project.Name());
     }
     return names;
 }
 
-std::vector<std::string> IdeServices::projectFiles(ide::Project &project) const {
+std::vector<std::string> IdeServices::ProjectFiles(ide::Project &project) const {
     std::vector<std::string> headers, sources;
-    collectFiles(project.projectItems(), headers, sources);
+    collectFiles(project.GetProjectItems(), headers, sources);
     headers.insert(headers.end(), sources.begin(), sources.end());
     return headers;
 }
 
-void IdeServices::addFilesToProject(ide::Project &project, std::string_view source, std::string_view header,
+void IdeServices::AddFilesToProject(ide::Project &project, std::string_view source, std::string_view header,
                                     std::string_view eventIdFile) {
-    ide_.executeCommand("File.SaveAll");
-    ide::VcProject *vcProject = project.object();
+    ide_.ExecuteCommand("File.SaveAll");
+    ide::VcProject *vcProject = project.Object();
     const auto add = [&](std::string_view file, std::string_view failure) {
-        if (!vcProject || !vcProject->addFile(file)) messages_.showError(kErrorCaption, failure);
+        if (!vcProject || !vcProject->AddFile(file)) messages_.ShowError(kErrorCaption, failure);
     };
     if (!eventIdFile.empty()) {
         add(eventIdFile, "Failed to add eventid files to current project!");
@@ -168,36 +168,36 @@ void IdeServices::addFilesToProject(ide::Project &project, std::string_view sour
     add(header, "Failed to add head files to current project!");
 }
 
-void IdeServices::removeFilesFromProject(ide::Project &project, std::string_view source,
+void IdeServices::RemoveFilesFromProject(ide::Project &project, std::string_view source,
                                          std::string_view header) {
-    ide_.executeCommand("File.SaveAll");
-    removeItems(project.projectItems(), lowerCase(source), lowerCase(header));
+    ide_.ExecuteCommand("File.SaveAll");
+    removeItems(project.GetProjectItems(), lowerCase(source), lowerCase(header));
 }
 
-bool IdeServices::executeCommand(std::string_view command) {
-    return ide_.executeCommand(command, "");
+bool IdeServices::ExecuteCommand(std::string_view command) {
+    return ide_.ExecuteCommand(command, "");
 }
 
-bool IdeServices::openFileAndMoveLineTo(std::string_view path, std::uint32_t line) {
-    if (!isFileOpen(path) && !openFile(path)) return false;
-    ide::Documents &documents = ide_.documents();
-    for (int i = 1; i <= documents.count(); ++i) {
-        ide::Document &document = *documents.item(i);
-        if (document.fullName() != path) continue;
-        document.activate();
+bool IdeServices::OpenFileAndMoveLineTo(std::string_view path, std::uint32_t line) {
+    if (!IsFileOpen(path) && !OpenFile(path)) return false;
+    ide::Documents &documents = ide_.GetDocuments();
+    for (int i = 1; i <= documents.Count(); ++i) {
+        ide::Document &document = *documents.Item(i);
+        if (document.FullName() != path) continue;
+        document.Activate();
         if (line != kKeepCaret)
-            document.selection().gotoLine(static_cast<int>(std::min<std::uint32_t>(line, INT32_MAX)));
+            document.Selection().GotoLine(static_cast<int>(std::min<std::uint32_t>(line, INT32_MAX)));
         return true;
     }
     return false;
 }
 
-bool IdeServices::isFileOpen(std::string_view path) const {
-    return ide_.itemOperations().isFileOpen(path, ide::ViewKind::Code);
+bool IdeServices::IsFileOpen(std::string_view path) const {
+    return ide_.GetItemOperations().IsFileOpen(path, ide::ViewKind::Code);
 }
 
-bool IdeServices::openFile(std::string_view path) {
-    return ide_.itemOperations().openFile(path, ide::ViewKind::Code) != nullptr;
+bool IdeServices::OpenFile(std::string_view path) {
+    return ide_.GetItemOperations().OpenFile(path, ide::ViewKind::Code) != nullptr;
 }
 
 } // namespace velmora::lumbrix

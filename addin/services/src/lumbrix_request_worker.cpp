@@ -17,78 +17,78 @@ std::int32_t flag(bool value) {
 
 // The FileType setting, for the requests that create application files.
 std::optional<long> fileType() {
-    return ProcessSettings::instance().fileType();
+    return ProcessSettings::Instance().FileType();
 }
 
 } // namespace
 
-bool LumbrixRequestWorker::GeneratorIde::addFilesToProject(const std::string &project,
+bool LumbrixRequestWorker::GeneratorIde::AddFilesToProject(const std::string &project,
                                                            const std::string &source,
                                                            const std::string &header,
                                                            const std::string &eventIdFile) {
-    ide::Project *found = services_.findProject(project);
+    ide::Project *found = services_.FindProject(project);
     if (!found) return false;
-    services_.addFilesToProject(*found, source, header, eventIdFile);
+    services_.AddFilesToProject(*found, source, header, eventIdFile);
     return true;
 }
 
-void LumbrixRequestWorker::GeneratorMessages::errorBox(std::string_view text, gen::BoxTitle title) {
-    services_.messages().showError(title == gen::BoxTitle::System ? "Error" : "Lumbrix", text);
+void LumbrixRequestWorker::GeneratorMessages::ErrorBox(std::string_view text, gen::BoxTitle title) {
+    services_.Messages().ShowError(title == gen::BoxTitle::System ? "Error" : "Lumbrix", text);
 }
 
-void LumbrixRequestWorker::GeneratorMessages::paneLine(std::string_view text) {
-    services_.outputPane().writeLine(text);
+void LumbrixRequestWorker::GeneratorMessages::PaneLine(std::string_view text) {
+    services_.GetOutputPane().WriteLine(text);
 }
 
 LumbrixRequestWorker::LumbrixRequestWorker(IdeServices &services)
     : services_(services), generatorIde_(services), generatorMessages_(services) {}
 
 std::string LumbrixRequestWorker::GetSlnName() {
-    return services_.solutionName();
+    return services_.SolutionName();
 }
 
 std::int32_t LumbrixRequestWorker::IsDebuggerActive() {
-    return flag(services_.isDebuggerActive());
+    return flag(services_.IsDebuggerActive());
 }
 
 std::int32_t LumbrixRequestWorker::TestOpenedDocIsModified(const std::string &fullPath, bool autoSave) {
-    return flag(services_.testOpenedDocIsModified(fullPath, autoSave));
+    return flag(services_.TestOpenedDocIsModified(fullPath, autoSave));
 }
 
 std::string LumbrixRequestWorker::GetActiveProjectName() {
-    return services_.activeProjectName();
+    return services_.ActiveProjectName();
 }
 
 std::string LumbrixRequestWorker::GetProjectDir(const std::string &projectName) {
-    return services_.projectDirectory(projectName);
+    return services_.ProjectDirectory(projectName);
 }
 
 NameList LumbrixRequestWorker::GetProjectList() {
-    return NameList(services_.projectNames());
+    return NameList(services_.ProjectNames());
 }
 
 std::optional<NameList> LumbrixRequestWorker::GetProjectFileList(const std::string &projectName) {
-    ide::Project *project = services_.findProject(projectName);
+    ide::Project *project = services_.FindProject(projectName);
     if (!project) return std::nullopt;
-    return NameList(services_.projectFiles(*project));
+    return NameList(services_.ProjectFiles(*project));
 }
 
 std::optional<std::int32_t> LumbrixRequestWorker::AddSrcHdrFilesToPrj(const std::string &projectName,
                                                                       const std::string &srcFile,
                                                                       const std::string &headFile,
                                                                       const std::string &eventIdFile) {
-    ide::Project *project = services_.findProject(projectName);
+    ide::Project *project = services_.FindProject(projectName);
     if (!project) return std::nullopt;
-    services_.addFilesToProject(*project, srcFile, headFile, eventIdFile);
+    services_.AddFilesToProject(*project, srcFile, headFile, eventIdFile);
     return 1;
 }
 
 std::optional<std::int32_t> LumbrixRequestWorker::DelSrcHdrFilesFromPrj(const std::string &projectName,
                                                                         const std::string &srcFile,
                                                                         const std::string &headFile) {
-    ide::Project *project = services_.findProject(projectName);
+    ide::Project *project = services_.FindProject(projectName);
     if (!project) return std::nullopt;
-    services_.removeFilesFromProject(*project, srcFile, headFile);
+    services_.RemoveFilesFromProject(*project, srcFile, headFile);
     return 1;
 }
 
@@ -98,7 +98,7 @@ std::int32_t LumbrixRequestWorker::EditEventHdlDec(const std::string &srcFilePat
                                                    const std::string &originEvent,
                                                    const std::string &eventName, const std::string &destState,
                                                    const std::string &actionName) {
-    const gen::RequestUndoStep step(services_.ide());
+    const gen::RequestUndoStep step(services_.GetIde());
     return flag(gen::editEventHdlDec(
         generatorIde_, generatorMessages_,
         {srcFilePath, hdrFilePath, appName, stateName, originEvent, eventName, destState, actionName}));
@@ -120,7 +120,7 @@ void LumbrixRequestWorker::CreateServiceFile(const std::string &filePath) {
 std::int32_t LumbrixRequestWorker::ChangeDefaultState(const std::string &srcFilePath, const std::string &app,
                                                       const std::string &parent,
                                                       const std::string &selected) {
-    const gen::RequestUndoStep step(services_.ide());
+    const gen::RequestUndoStep step(services_.GetIde());
     return flag(
         gen::changeDefaultState(generatorIde_, generatorMessages_, {srcFilePath, app, parent, selected}));
 }
@@ -148,7 +148,7 @@ std::int32_t LumbrixRequestWorker::CheckAddStateAtomic(
     const std::string &srcFilePath, const std::string &hdrFilePath, const std::string &stateName,
     const std::string &parent, const std::string &appName, const std::string &defChild,
     std::uint32_t siblingChildNum, const std::string &entryFuncName, const std::string &exitFuncName) {
-    const gen::RequestUndoStep step(services_.ide());
+    const gen::RequestUndoStep step(services_.GetIde());
     return flag(gen::checkAddStateAtomic(generatorIde_, generatorMessages_,
                                          {srcFilePath, hdrFilePath, stateName, parent, appName, defChild,
                                           siblingChildNum, entryFuncName, exitFuncName}));
@@ -158,7 +158,7 @@ std::int32_t
 LumbrixRequestWorker::CheckDelStateAtomic(const NameList &delStateList, const NameList &delHandlerList,
                                           const std::string &hdrFilePath, const std::string &srcFilePath,
                                           const std::string &appName, const std::string &parentName) {
-    const gen::RequestUndoStep step(services_.ide());
+    const gen::RequestUndoStep step(services_.GetIde());
     return flag(gen::checkDelStateAtomic(
         generatorIde_, generatorMessages_,
         {delStateList.Names(), delHandlerList.Names(), hdrFilePath, srcFilePath, appName, parentName}));
@@ -169,7 +169,7 @@ LumbrixRequestWorker::CheckAddEventAtomic(const std::string &srcFilePath, const 
                                           const std::string &appName, const std::string &srcState,
                                           const std::string &destState, const std::string &eventId,
                                           const std::string &handlerName) {
-    const gen::RequestUndoStep step(services_.ide());
+    const gen::RequestUndoStep step(services_.GetIde());
     return flag(gen::checkAddEventAtomic(
         generatorIde_, generatorMessages_,
         {srcFilePath, hdrFilePath, appName, srcState, destState, eventId, handlerName}));
@@ -179,7 +179,7 @@ std::int32_t
 LumbrixRequestWorker::CheckDelEventAtomic(const std::string &srcFilePath, const std::string &hdrFilePath,
                                           const std::string &appName, const std::string &stateName,
                                           const std::string &eventName, const std::string &delAction) {
-    const gen::RequestUndoStep step(services_.ide());
+    const gen::RequestUndoStep step(services_.GetIde());
     return flag(
         gen::checkDelEventAtomic(generatorIde_, generatorMessages_,
                                  {srcFilePath, hdrFilePath, appName, stateName, eventName, delAction}));
@@ -191,35 +191,35 @@ std::int32_t LumbrixRequestWorker::CheckMoveStateAtomic(const std::string &srcFi
                                                         const std::string &newParent,
                                                         const std::string &newSibling,
                                                         const std::string &appName, std::uint32_t nState) {
-    const gen::RequestUndoStep step(services_.ide());
+    const gen::RequestUndoStep step(services_.GetIde());
     return flag(gen::checkMoveStateAtomic(
         generatorIde_, generatorMessages_,
         {srcFilePath, hdrFilePath, stateName, newParent, newSibling, appName, nState}));
 }
 
 std::int32_t LumbrixRequestWorker::ExecuteCommand(const std::string &commandName) {
-    return flag(services_.executeCommand(commandName));
+    return flag(services_.ExecuteCommand(commandName));
 }
 
 std::int32_t LumbrixRequestWorker::OpenFileAndMoveLineTo(const std::string &filePath,
                                                          std::uint32_t lineNumber) {
-    return flag(services_.openFileAndMoveLineTo(filePath, lineNumber));
+    return flag(services_.OpenFileAndMoveLineTo(filePath, lineNumber));
 }
 
 std::int32_t LumbrixRequestWorker::IsFileOpen(const std::string &fileName) {
-    return flag(services_.isFileOpen(fileName));
+    return flag(services_.IsFileOpen(fileName));
 }
 
 std::int32_t LumbrixRequestWorker::OpenFile(const std::string &fileName) {
-    return flag(services_.openFile(fileName));
+    return flag(services_.OpenFile(fileName));
 }
 
 void LumbrixRequestWorker::OutPutStringToPane(const std::string &text) {
-    services_.outputPane().writeLine(text);
+    services_.GetOutputPane().WriteLine(text);
 }
 
 void LumbrixRequestWorker::CleanPane() {
-    services_.outputPane().clear();
+    services_.GetOutputPane().Clear();
 }
 
 } // namespace velmora::lumbrix

@@ -4,26 +4,26 @@
 
 namespace velmora::lumbrix {
 
-ide::OutputWindowPane *OutputPane::pane() {
-    ide::Window *window = windows_.item(ide::WindowKind::Output);
-    ide::OutputWindow *output = window ? window->outputWindow() : nullptr;
+ide::OutputWindowPane *OutputPane::Pane() {
+    ide::Window *window = windows_.Item(ide::WindowKind::Output);
+    ide::OutputWindow *output = window ? window->GetOutputWindow() : nullptr;
     if (!output) return nullptr;
-    ide::OutputWindowPanes &panes = output->outputWindowPanes();
-    for (int i = 1; i <= panes.count(); ++i) {
-        if (panes.item(i)->name() == kOutputPaneName) return panes.item(i);
+    ide::OutputWindowPanes &panes = output->GetOutputWindowPanes();
+    for (int i = 1; i <= panes.Count(); ++i) {
+        if (panes.Item(i)->Name() == kOutputPaneName) return panes.Item(i);
     }
-    return &panes.add(kOutputPaneName);
+    return &panes.Add(kOutputPaneName);
 }
 
-void OutputPane::writeLine(std::string_view text) {
-    if (ide::OutputWindowPane *target = pane()) {
-        target->outputString(text);
-        target->outputString("\n");
+void OutputPane::WriteLine(std::string_view text) {
+    if (ide::OutputWindowPane *target = Pane()) {
+        target->OutputString(text);
+        target->OutputString("\n");
     }
 }
 
-void OutputPane::clear() {
-    if (ide::OutputWindowPane *target = pane()) target->clear();
+void OutputPane::Clear() {
+    if (ide::OutputWindowPane *target = Pane()) target->Clear();
 }
 
 } // namespace velmora::lumbrix

@@ -22,7 +22,7 @@ class RecordedMessages : public UserMessages {
         std::string caption;
         std::string text;
     };
-    void showError(std::string_view caption, std::string_view text) override {
+    void ShowError(std::string_view caption, std::string_view text) override {
         boxes.push_back({std::string(caption), std::string(text)});
     }
     std::vector<Box> boxes;
@@ -30,15 +30,15 @@ class RecordedMessages : public UserMessages {
 
 class IdeSolutionFixture : public ::testing::Test {
   protected:
-    IdeSolutionFixture() { ide.solution().create(path("demo.vmsln")); }
+    IdeSolutionFixture() { ide.GetSolution().Create(Path("demo.vmsln")); }
 
-    std::string path(const std::string &name) const {
+    std::string Path(const std::string &name) const {
         return folder.filePath(QString::fromStdString(name)).toStdString();
     }
 
     // Writes a file (making its folders) and gives its full path.
-    std::string writeFile(const std::string &name, const std::string &text = "") const {
-        const std::string full = path(name);
+    std::string WriteFile(const std::string &name, const std::string &text = "") const {
+        const std::string full = Path(name);
         QDir().mkpath(QFileInfo(QString::fromStdString(full)).absolutePath());
         QFile file(QString::fromStdString(full));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -46,16 +46,16 @@ class IdeSolutionFixture : public ::testing::Test {
         return full;
     }
 
-    std::string readFile(const std::string &full) const {
+    std::string ReadFile(const std::string &full) const {
         QFile file(QString::fromStdString(full));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << full;
         return file.readAll().toStdString();
     }
 
     // A project "<name>/<name>.vmproj" of the solution.
-    ide::Project &addProject(const std::string &name) {
-        QDir().mkpath(QString::fromStdString(path(name)));
-        return ide.solution().addNewProject(name, path(name + "/" + name + ".vmproj"));
+    ide::Project &AddProject(const std::string &name) {
+        QDir().mkpath(QString::fromStdString(Path(name)));
+        return ide.GetSolution().AddNewProject(name, Path(name + "/" + name + ".vmproj"));
     }
 
     QTemporaryDir folder;

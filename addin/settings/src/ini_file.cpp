@@ -149,7 +149,7 @@ int leadingInteger(std::string_view text) {
     return static_cast<int>(value);
 }
 
-std::optional<std::string> IniFile::readString(std::string_view section, std::string_view key,
+std::optional<std::string> IniFile::ReadString(std::string_view section, std::string_view key,
                                                std::size_t maxLength) const {
     const auto lines = readLines(path_, nullptr);
     if (!lines) return std::nullopt;
@@ -166,13 +166,13 @@ std::optional<std::string> IniFile::readString(std::string_view section, std::st
     return std::nullopt;
 }
 
-std::optional<int> IniFile::readInteger(std::string_view section, std::string_view key) const {
-    const auto text = readString(section, key);
+std::optional<int> IniFile::ReadInteger(std::string_view section, std::string_view key) const {
+    const auto text = ReadString(section, key);
     if (!text || text->empty()) return std::nullopt;
     return leadingInteger(*text);
 }
 
-std::string IniFile::write(std::string_view section, const std::vector<Entry> &entries) const {
+std::string IniFile::Write(std::string_view section, const std::vector<Entry> &entries) const {
     if (std::string why = entriesProblem(section, entries); !why.empty()) return why;
     std::string error;
     auto lines = readLines(path_, &error);

@@ -8,13 +8,13 @@ namespace velmora::lumbrix {
 
 SettingsValues readSettings(const IniFile &file) {
     SettingsValues values;
-    values.maxLevel = file.readInteger(kSettingsSection, kMaxLevelKey).value_or(kDefaultMaxLevel);
-    values.fileType = file.readInteger(kSettingsSection, kFileTypeKey).value_or(kFileTypeCpp);
+    values.maxLevel = file.ReadInteger(kSettingsSection, kMaxLevelKey).value_or(kDefaultMaxLevel);
+    values.fileType = file.ReadInteger(kSettingsSection, kFileTypeKey).value_or(kFileTypeCpp);
     return values;
 }
 
 std::string writeSettings(const IniFile &file, const SettingsValues &values) {
-    return file.write(kSettingsSection, {{std::string(kMaxLevelKey), std::to_string(values.maxLevel)},
+    return file.Write(kSettingsSection, {{std::string(kMaxLevelKey), std::to_string(values.maxLevel)},
                                          {std::string(kFileTypeKey), std::to_string(values.fileType)}});
 }
 
@@ -26,16 +26,16 @@ const std::string &settingsFilePath() {
     return path;
 }
 
-ProcessSettings &ProcessSettings::instance() {
+ProcessSettings &ProcessSettings::Instance() {
     static ProcessSettings settings{IniFile(settingsFilePath())};
     return settings;
 }
 
-std::string ProcessSettings::update(const SettingsValues &values) {
-    if (file_.path().empty())
+std::string ProcessSettings::Update(const SettingsValues &values) {
+    if (file_.Path().empty())
         return "there is no per-user folder for " + std::string(kSettingsFileName) +
                " (set VELMORA_HOME, XDG_CONFIG_HOME or HOME)";
-    const std::string folder = std::filesystem::path(file_.path()).parent_path().string();
+    const std::string folder = std::filesystem::path(file_.Path()).parent_path().string();
     if (std::string why; !vbase::EnsurePrivateFolder(folder, &why)) return why;
     const std::string error = writeSettings(file_, values);
     if (error.empty()) values_ = values;

@@ -21,10 +21,10 @@ std::optional<int> parseInteger(std::string_view text) {
 
 SettingsDialogModel::SettingsDialogModel(ProcessSettings &settings, ShowMessage showMessage)
     : settings_(settings), showMessage_(std::move(showMessage)),
-      levelText_(std::to_string(settings.maxLevel())),
-      fileType_(settings.fileType() == kFileTypeCpp ? kFileTypeCpp : kFileTypeC) {}
+      levelText_(std::to_string(settings.MaxLevel())),
+      fileType_(settings.FileType() == kFileTypeCpp ? kFileTypeCpp : kFileTypeC) {}
 
-std::optional<int> SettingsDialogModel::validatedLevel() {
+std::optional<int> SettingsDialogModel::ValidatedLevel() {
     const auto level = parseInteger(levelText_);
     if (!level) {
         showMessage_(MessageKind::Validation, "Please enter an integer.");
@@ -39,14 +39,14 @@ std::optional<int> SettingsDialogModel::validatedLevel() {
     return level;
 }
 
-void SettingsDialogModel::leaveLevelBox() {
-    if (!validatedLevel()) levelText_ = std::to_string(kResetLevel);
+void SettingsDialogModel::LeaveLevelBox() {
+    if (!ValidatedLevel()) levelText_ = std::to_string(kResetLevel);
 }
 
-bool SettingsDialogModel::pressOk() {
-    const auto level = validatedLevel();
+bool SettingsDialogModel::PressOk() {
+    const auto level = ValidatedLevel();
     if (!level) return false;
-    const std::string error = settings_.update({*level, fileType_});
+    const std::string error = settings_.Update({*level, fileType_});
     if (!error.empty()) {
         showMessage_(MessageKind::Error, "The settings could not be saved: " + error);
         return false;

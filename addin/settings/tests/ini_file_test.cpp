@@ -16,28 +16,28 @@ using vtesting::TempFolder;
 
 TEST(IniFile, ReadsKeysOfTheirSectionOnly) {
     TempFolder folder;
-    folder.write("a.ini", "; settings\r\n"
+    folder.Write("a.ini", "; settings\r\n"
                           "[Other]\r\n"
                           "MaxLevel=9\r\n"
                           "[ statechart ]\r\n"
                           "  maxlevel =  6 \r\n"
                           "Empty=\r\n"
                           "Quoted=\" x \"\r\n");
-    IniFile ini(folder.file("a.ini"));
-    EXPECT_EQ(ini.readString("StateChart", "MaxLevel"), "6");
-    EXPECT_EQ(ini.readString("StateChart", "Empty"), "");
-    EXPECT_EQ(ini.readString("StateChart", "Quoted"), " x ");
-    EXPECT_EQ(ini.readString("StateChart", "Missing"), std::nullopt);
-    EXPECT_EQ(ini.readString("Missing", "MaxLevel"), std::nullopt);
-    EXPECT_EQ(ini.readInteger("StateChart", "MaxLevel"), 6);
-    EXPECT_EQ(ini.readInteger("StateChart", "Empty"), std::nullopt);
-    EXPECT_EQ(IniFile(folder.file("none.ini")).readInteger("StateChart", "MaxLevel"), std::nullopt);
+    IniFile ini(folder.File("a.ini"));
+    EXPECT_EQ(ini.ReadString("StateChart", "MaxLevel"), "6");
+    EXPECT_EQ(ini.ReadString("StateChart", "Empty"), "");
+    EXPECT_EQ(ini.ReadString("StateChart", "Quoted"), " x ");
+    EXPECT_EQ(ini.ReadString("StateChart", "Missing"), std::nullopt);
+    EXPECT_EQ(ini.ReadString("Missing", "MaxLevel"), std::nullopt);
+    EXPECT_EQ(ini.ReadInteger("StateChart", "MaxLevel"), 6);
+    EXPECT_EQ(ini.ReadInteger("StateChart", "Empty"), std::nullopt);
+    EXPECT_EQ(IniFile(folder.File("none.ini")).ReadInteger("StateChart", "MaxLevel"), std::nullopt);
 }
 
 TEST(IniFile, ValuesAreReadUpTo127Bytes) {
     TempFolder folder;
-    folder.write("a.ini", "[S]\nK=" + std::string(200, 'x') + "\n");
-    EXPECT_EQ(IniFile(folder.file("a.ini")).readString("S", "K")->size(), 127u);
+    folder.Write("a.ini", "[S]\nK=" + std::string(200, 'x') + "\n");
+    EXPECT_EQ(IniFile(folder.File("a.ini")).ReadString("S", "K")->size(), 127u);
 }
 
 TEST(IniFile, LeadingIntegerOfAText) {
@@ -58,23 +58,23 @@ TEST(IniFile, LeadingIntegerOfAText) {
 
 TEST(IniFile, WritingCreatesTheFileAndTheSection) {
     TempFolder folder;
-    IniFile ini(folder.file("new.ini"));
-    EXPECT_EQ(ini.write("StateChart", {{"MaxLevel", "5"}, {"FileType", "1"}}), "");
-    EXPECT_EQ(folder.read("new.ini"), "[StateChart]\nMaxLevel=5\nFileType=1\n");
+    IniFile ini(folder.File("new.ini"));
+    EXPECT_EQ(ini.Write("StateChart", {{"MaxLevel", "5"}, {"FileType", "1"}}), "");
+    EXPECT_EQ(folder.Read("new.ini"), "[StateChart]\nMaxLevel=5\nFileType=1\n");
 }
 
 TEST(IniFile, WritingChangesOnlyItsKeysAndKeepsEverythingElse) {
     TempFolder folder;
-    folder.write("a.ini", "; kept\n"
+    folder.Write("a.ini", "; kept\n"
                           "[StateChart]\n"
                           "maxlevel=3\n"
                           "Colour=red\n"
                           "\n"
                           "[Other]\n"
                           "FileType=7\n");
-    IniFile ini(folder.file("a.ini"));
-    EXPECT_EQ(ini.write("StateChart", {{"MaxLevel", "5"}, {"FileType", "1"}}), "");
-    EXPECT_EQ(folder.read("a.ini"), "; kept\n"
+    IniFile ini(folder.File("a.ini"));
+    EXPECT_EQ(ini.Write("StateChart", {{"MaxLevel", "5"}, {"FileType", "1"}}), "");
+    EXPECT_EQ(folder.Read("a.ini"), "; kept\n"
                                     "[StateChart]\n"
                                     "MaxLevel=5\n"
                                     "Colour=red\n"
@@ -86,31 +86,31 @@ TEST(IniFile, WritingChangesOnlyItsKeysAndKeepsEverythingElse) {
 
 TEST(IniFile, WritingKeepsTheLineEndsOfTheFile) {
     TempFolder folder;
-    folder.write("a.ini", "; kept\r\n[StateChart]\r\nMaxLevel=3\r\nodd=line\r\r\nlf=only\n");
-    IniFile ini(folder.file("a.ini"));
-    ASSERT_EQ(ini.write("StateChart", {{"MaxLevel", "5"}, {"FileType", "1"}}), "");
+    folder.Write("a.ini", "; kept\r\n[StateChart]\r\nMaxLevel=3\r\nodd=line\r\r\nlf=only\n");
+    IniFile ini(folder.File("a.ini"));
+    ASSERT_EQ(ini.Write("StateChart", {{"MaxLevel", "5"}, {"FileType", "1"}}), "");
     const std::string once = "; kept\r\n[StateChart]\r\nMaxLevel=5\r\nodd=line\r\r\nlf=only\nFileType=1\r\n";
-    EXPECT_EQ(folder.read("a.ini"), once);
-    ASSERT_EQ(ini.write("StateChart", {{"MaxLevel", "5"}, {"FileType", "1"}}), "");
-    EXPECT_EQ(folder.read("a.ini"), once);
-    EXPECT_EQ(ini.readString("StateChart", "odd"), "line");
+    EXPECT_EQ(folder.Read("a.ini"), once);
+    ASSERT_EQ(ini.Write("StateChart", {{"MaxLevel", "5"}, {"FileType", "1"}}), "");
+    EXPECT_EQ(folder.Read("a.ini"), once);
+    EXPECT_EQ(ini.ReadString("StateChart", "odd"), "line");
 }
 
 TEST(IniFile, WrittenValuesReadBackAsTheyWereGiven) {
     TempFolder folder;
-    IniFile ini(folder.file("a.ini"));
+    IniFile ini(folder.File("a.ini"));
     for (const std::string value : {"plain", " leading", "trailing\t", "\"quoted\"", "\"", "a \"b\" c", "",
                                     "=x=", "; not a comment", "[not a section]"}) {
         SCOPED_TRACE(value);
-        ASSERT_EQ(ini.write("S", {{"K", value}}), "");
-        EXPECT_EQ(ini.readString("S", "K", 1000), value);
+        ASSERT_EQ(ini.Write("S", {{"K", value}}), "");
+        EXPECT_EQ(ini.ReadString("S", "K", 1000), value);
     }
 }
 
 TEST(IniFile, WhatTheFileCannotHoldIsRefusedAndTheFileKept) {
     TempFolder folder;
-    folder.write("a.ini", "[S]\nK=old\n");
-    IniFile ini(folder.file("a.ini"));
+    folder.Write("a.ini", "[S]\nK=old\n");
+    IniFile ini(folder.File("a.ini"));
     const struct {
         const char *section;
         const char *key;
@@ -130,32 +130,32 @@ TEST(IniFile, WhatTheFileCannotHoldIsRefusedAndTheFileKept) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.error);
-        EXPECT_EQ(ini.write(c.section, {{"Fine", "1"}, {c.key, c.value}}), c.error);
-        EXPECT_EQ(folder.read("a.ini"), "[S]\nK=old\n");
+        EXPECT_EQ(ini.Write(c.section, {{"Fine", "1"}, {c.key, c.value}}), c.error);
+        EXPECT_EQ(folder.Read("a.ini"), "[S]\nK=old\n");
     }
 }
 
 TEST(IniFile, AFileThatCannotBeReadIsNotOverwritten) {
     TempFolder folder;
-    std::filesystem::create_directory(folder.file("a.ini")); // a folder where the file should be
-    EXPECT_EQ(IniFile(folder.file("a.ini")).write("StateChart", {{"MaxLevel", "5"}}),
-              "cannot read " + folder.file("a.ini") + ": is a folder");
-    EXPECT_TRUE(std::filesystem::is_directory(folder.file("a.ini")));
+    std::filesystem::create_directory(folder.File("a.ini")); // a folder where the file should be
+    EXPECT_EQ(IniFile(folder.File("a.ini")).Write("StateChart", {{"MaxLevel", "5"}}),
+              "cannot read " + folder.File("a.ini") + ": is a folder");
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File("a.ini")));
 }
 
 // A disk that fails the write keeps the old file byte for byte, and the error says why.
 TEST(IniFile, AFailedWriteKeepsTheFileAndNamesTheCause) {
     TempFolder folder;
     const std::string original = "; mine\n[StateChart]\nMaxLevel=3\n";
-    folder.write("a.ini", original);
+    folder.Write("a.ini", original);
     std::string error;
     {
         const velmora::testing::FileSizeLimit limit(original.size());
-        error = IniFile(folder.file("a.ini")).write("StateChart", {{"MaxLevel", "5"}, {"FileType", "1"}});
+        error = IniFile(folder.File("a.ini")).Write("StateChart", {{"MaxLevel", "5"}, {"FileType", "1"}});
     }
-    EXPECT_EQ(error, "cannot write " + folder.file("a.ini") + ": File too large");
-    EXPECT_EQ(folder.read("a.ini"), original);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}),
+    EXPECT_EQ(error, "cannot write " + folder.File("a.ini") + ": File too large");
+    EXPECT_EQ(folder.Read("a.ini"), original);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}),
               1); // nothing left beside it
 }
 

@@ -12,11 +12,11 @@ using vtesting::TempFolder;
 class LumbrixEntry : public ::testing::Test {
   protected:
     TempFolder folder;
-    std::string file = folder.file("addins.reg");
+    std::string file = folder.File("addins.reg");
 };
 
 TEST_F(LumbrixEntry, IsRegisteredUnderItsProgIdWithItsHelpFolder) {
-    ASSERT_TRUE(ide::registerAddIn(lumbrixAddInRegistration("/opt/velmora/help"), file).ok());
+    ASSERT_TRUE(ide::registerAddIn(lumbrixAddInRegistration("/opt/velmora/help"), file).IsOk());
     const auto addIns = ide::registeredAddIns(file);
     ASSERT_EQ(addIns.size(), 1u);
     EXPECT_EQ(addIns[0].progId, "Lumbrix.Connect");

@@ -17,7 +17,7 @@ using Kind = SettingsDialogModel::MessageKind;
 
 class SettingsDialog : public ::testing::Test {
   protected:
-    SettingsDialogModel open() {
+    SettingsDialogModel Open() {
         return SettingsDialogModel(settings, [this](Kind kind, const std::string &text) {
             messages.push_back(text);
             kinds.push_back(kind);
@@ -25,23 +25,23 @@ class SettingsDialog : public ::testing::Test {
     }
 
     TempFolder folder;
-    ProcessSettings settings{IniFile(folder.file("Lumbrix.ini"))};
+    ProcessSettings settings{IniFile(folder.File("Lumbrix.ini"))};
     std::vector<std::string> messages;
     std::vector<Kind> kinds;
 };
 
 TEST_F(SettingsDialog, FirstOpeningWithoutAFileShowsTheDefaults) {
-    SettingsDialogModel dialog = open();
-    EXPECT_EQ(dialog.levelText(), "4");
-    EXPECT_EQ(dialog.fileType(), kFileTypeCpp);
-    EXPECT_EQ(dialog.outcome(), SettingsDialogModel::Outcome::Open);
+    SettingsDialogModel dialog = Open();
+    EXPECT_EQ(dialog.LevelText(), "4");
+    EXPECT_EQ(dialog.FileType(), kFileTypeCpp);
+    EXPECT_EQ(dialog.GetOutcome(), SettingsDialogModel::Outcome::Open);
 }
 
 TEST_F(SettingsDialog, StartsWithTheProcessWideValues) {
-    ASSERT_EQ(settings.update({7, 1}), "");
-    SettingsDialogModel dialog = open();
-    EXPECT_EQ(dialog.levelText(), "7");
-    EXPECT_EQ(dialog.fileType(), kFileTypeC);
+    ASSERT_EQ(settings.Update({7, 1}), "");
+    SettingsDialogModel dialog = Open();
+    EXPECT_EQ(dialog.LevelText(), "7");
+    EXPECT_EQ(dialog.FileType(), kFileTypeC);
 }
 
 TEST_F(SettingsDialog, LeavingTheBoxWithARefusedValueResetsItToFour) {
@@ -60,10 +60,10 @@ TEST_F(SettingsDialog, LeavingTheBoxWithARefusedValueResetsItToFour) {
     };
     for (const auto &c : cases) {
         messages.clear();
-        SettingsDialogModel dialog = open();
-        dialog.setLevelText(c.text);
-        dialog.leaveLevelBox();
-        EXPECT_EQ(dialog.levelText(), c.boxAfter) << c.text;
+        SettingsDialogModel dialog = Open();
+        dialog.SetLevelText(c.text);
+        dialog.LeaveLevelBox();
+        EXPECT_EQ(dialog.LevelText(), c.boxAfter) << c.text;
         if (c.message) {
             EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.text;
         } else {
@@ -73,53 +73,53 @@ TEST_F(SettingsDialog, LeavingTheBoxWithARefusedValueResetsItToFour) {
 }
 
 TEST_F(SettingsDialog, OkWritesBothKeysAndUpdatesTheProcessWideValues) {
-    SettingsDialogModel dialog = open();
-    dialog.setLevelText("6");
-    dialog.chooseFileType(kFileTypeC);
-    EXPECT_TRUE(dialog.pressOk());
-    EXPECT_EQ(dialog.outcome(), SettingsDialogModel::Outcome::Accepted);
-    EXPECT_EQ(folder.read("Lumbrix.ini"), "[StateChart]\nMaxLevel=6\nFileType=1\n");
+    SettingsDialogModel dialog = Open();
+    dialog.SetLevelText("6");
+    dialog.ChooseFileType(kFileTypeC);
+    EXPECT_TRUE(dialog.PressOk());
+    EXPECT_EQ(dialog.GetOutcome(), SettingsDialogModel::Outcome::Accepted);
+    EXPECT_EQ(folder.Read("Lumbrix.ini"), "[StateChart]\nMaxLevel=6\nFileType=1\n");
     // The next application is generated as .c without a restart.
-    EXPECT_EQ(settings.sourceExtension(), ".c");
-    EXPECT_EQ(settings.maxLevel(), 6);
+    EXPECT_EQ(settings.SourceExtension(), ".c");
+    EXPECT_EQ(settings.MaxLevel(), 6);
 }
 
 TEST_F(SettingsDialog, OkWithARefusedValueStaysOpenAndWritesNothing) {
-    SettingsDialogModel dialog = open();
-    dialog.setLevelText("12");
-    EXPECT_FALSE(dialog.pressOk());
-    EXPECT_EQ(dialog.outcome(), SettingsDialogModel::Outcome::Open);
+    SettingsDialogModel dialog = Open();
+    dialog.SetLevelText("12");
+    EXPECT_FALSE(dialog.PressOk());
+    EXPECT_EQ(dialog.GetOutcome(), SettingsDialogModel::Outcome::Open);
     EXPECT_EQ(messages, std::vector<std::string>{"Please enter an integer between 2 and 8."});
-    EXPECT_FALSE(std::filesystem::exists(folder.file("Lumbrix.ini")));
-    EXPECT_EQ(dialog.levelText(), "12"); // only leaving the box resets it
+    EXPECT_FALSE(std::filesystem::exists(folder.File("Lumbrix.ini")));
+    EXPECT_EQ(dialog.LevelText(), "12"); // only leaving the box resets it
 }
 
 TEST_F(SettingsDialog, CancelChangesNothing) {
-    SettingsDialogModel dialog = open();
-    dialog.setLevelText("6");
-    dialog.chooseFileType(kFileTypeC);
-    dialog.pressCancel();
-    EXPECT_EQ(dialog.outcome(), SettingsDialogModel::Outcome::Cancelled);
-    EXPECT_FALSE(std::filesystem::exists(folder.file("Lumbrix.ini")));
-    EXPECT_EQ(settings.values(), (SettingsValues{4, 0}));
+    SettingsDialogModel dialog = Open();
+    dialog.SetLevelText("6");
+    dialog.ChooseFileType(kFileTypeC);
+    dialog.PressCancel();
+    EXPECT_EQ(dialog.GetOutcome(), SettingsDialogModel::Outcome::Cancelled);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("Lumbrix.ini")));
+    EXPECT_EQ(settings.Values(), (SettingsValues{4, 0}));
 }
 
 TEST_F(SettingsDialog, AStoredFileTypeOtherThanZeroOrOneSelectsC) {
-    folder.write("Lumbrix.ini", "[StateChart]\nFileType=5\n");
-    ProcessSettings odd{IniFile(folder.file("Lumbrix.ini"))};
+    folder.Write("Lumbrix.ini", "[StateChart]\nFileType=5\n");
+    ProcessSettings odd{IniFile(folder.File("Lumbrix.ini"))};
     SettingsDialogModel dialog(odd, [](Kind, const std::string &) {});
-    EXPECT_EQ(dialog.fileType(), kFileTypeC);
-    EXPECT_TRUE(dialog.pressOk());
-    EXPECT_EQ(odd.fileType(), kFileTypeC);
+    EXPECT_EQ(dialog.FileType(), kFileTypeC);
+    EXPECT_TRUE(dialog.PressOk());
+    EXPECT_EQ(odd.FileType(), kFileTypeC);
 }
 
 TEST_F(SettingsDialog, AFailedWriteIsReportedAndTheDialogStaysOpen) {
-    std::filesystem::create_directory(folder.file("Lumbrix.ini"));
-    SettingsDialogModel dialog = open();
-    EXPECT_FALSE(dialog.pressOk());
+    std::filesystem::create_directory(folder.File("Lumbrix.ini"));
+    SettingsDialogModel dialog = Open();
+    EXPECT_FALSE(dialog.PressOk());
     ASSERT_EQ(kinds.size(), 1u);
     EXPECT_EQ(kinds[0], Kind::Error);
-    EXPECT_EQ(dialog.outcome(), SettingsDialogModel::Outcome::Open);
+    EXPECT_EQ(dialog.GetOutcome(), SettingsDialogModel::Outcome::Open);
 }
 
 } // namespace

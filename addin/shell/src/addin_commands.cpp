@@ -10,15 +10,15 @@ std::string fullCommandName(std::string_view shortName) {
 }
 
 com::HRESULT createCommands(ide::Ide &ide, ide::AddIn &addIn) {
-    ide::Commands &commands = ide.commands();
-    if (!commands.item(fullCommandName("Setting"))) removeCommands(ide);
-    if (ide.commandBars().item(kToolbarName)) return com::S_OK;
+    ide::Commands &commands = ide.GetCommands();
+    if (!commands.Item(fullCommandName("Setting"))) removeCommands(ide);
+    if (ide.GetCommandBars().Item(kToolbarName)) return com::S_OK;
 
-    ide::CommandBar *toolbar = commands.addCommandBar(kToolbarName, ide::CommandBarType::Toolbar, nullptr, 1);
+    ide::CommandBar *toolbar = commands.AddCommandBar(kToolbarName, ide::CommandBarType::Toolbar, nullptr, 1);
     if (!toolbar) return com::E_FAIL;
     int position = 1;
     for (const CommandSpec &entry : kCommands) {
-        ide::Command *command = commands.item(fullCommandName(entry.shortName));
+        ide::Command *command = commands.Item(fullCommandName(entry.shortName));
         if (!command) {
             ide::Command::Definition definition;
             definition.buttonText = entry.buttonText;
@@ -26,20 +26,21 @@ com::HRESULT createCommands(ide::Ide &ide, ide::AddIn &addIn) {
             definition.msoButton = false;
             definition.bitmapId = entry.bitmapId;
             definition.status = ide::kCommandSupported | ide::kCommandEnabled;
-            command = commands.addNamedCommand(addIn, entry.shortName, std::move(definition));
+            command = commands.AddNamedCommand(addIn, entry.shortName, std::move(definition));
         }
-        if (!command || !command->addControl(*toolbar, position++)) return com::E_FAIL;
+        if (!command || !command->AddControl(*toolbar, position++)) return com::E_FAIL;
     }
-    toolbar->setVisible(true);
+    toolbar->SetVisible(true);
     return com::S_OK;
 }
 
 void removeCommands(ide::Ide &ide) {
-    ide::Commands &commands = ide.commands();
+    ide::Commands &commands = ide.GetCommands();
     for (const CommandSpec &entry : kCommands) {
-        if (ide::Command *command = commands.item(fullCommandName(entry.shortName))) command->remove();
+        if (ide::Command *command = commands.Item(fullCommandName(entry.shortName))) command->Remove();
     }
-    if (ide::CommandBar *toolbar = ide.commandBars().item(kToolbarName)) commands.removeCommandBar(*toolbar);
+    if (ide::CommandBar *toolbar = ide.GetCommandBars().Item(kToolbarName))
+        commands.RemoveCommandBar(*toolbar);
 }
 
 } // namespace velmora::lumbrix

@@ -12,7 +12,7 @@
 namespace {
 
 // The settings are read when the library is loaded and kept for the process.
-[[maybe_unused]] const bool g_settingsRead = (velmora::lumbrix::ProcessSettings::instance(), true);
+[[maybe_unused]] const bool g_settingsRead = (velmora::lumbrix::ProcessSettings::Instance(), true);
 
 } // namespace
 

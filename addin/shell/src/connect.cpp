@@ -47,7 +47,7 @@ com::ComPtr<Connect> Connect::Create() {
 Connect::Connect() = default;
 
 Connect::~Connect() {
-    releaseAll();
+    ReleaseAll();
 }
 
 com::HRESULT Connect::QueryInterface(const com::IID &iid, void **object) {
@@ -71,83 +71,83 @@ std::uint32_t Connect::Release() {
     return left;
 }
 
-void Connect::Messages::showError(std::string_view caption, std::string_view text) {
-    if (ShellUi *ui = connect_.windows()) {
-        ui->showError(caption, text);
+void Connect::Messages::ShowError(std::string_view caption, std::string_view text) {
+    if (ShellUi *ui = connect_.GetWindows()) {
+        ui->ShowError(caption, text);
     } else if (connect_.services_) {
-        connect_.services_->outputPane().writeLine(std::string(caption) + ": " + std::string(text));
+        connect_.services_->GetOutputPane().WriteLine(std::string(caption) + ": " + std::string(text));
     }
 }
 
-ShellUi *Connect::windows() {
+ShellUi *Connect::GetWindows() {
     if (ShellUi *hostWindows = shellUi()) return hostWindows;
     if (!ownWindows_) ownWindows_ = makeDesktopWindows();
     return ownWindows_.get();
 }
 
-void Connect::writeToPane(std::string_view text) {
-    if (services_) services_->outputPane().writeLine(text);
+void Connect::WriteToPane(std::string_view text) {
+    if (services_) services_->GetOutputPane().WriteLine(text);
 }
 
 com::HRESULT Connect::OnConnection(ide::Ide *application, ConnectMode, ide::AddIn *addInInst, void *) {
-    releaseAll();
+    ReleaseAll();
     if (!application || !addInInst) return com::E_INVALIDARG;
     ide_ = application;
     addIn_ = addInInst;
-    addIn_->connect(*this);
-    forwarder_.clearProjectBeingAdded();
-    forwarder_.subscribe(ide_->events());
+    addIn_->Connect(*this);
+    forwarder_.ClearProjectBeingAdded();
+    forwarder_.Subscribe(ide_->GetEvents());
 
     services_ = std::make_unique<IdeServices>(*ide_, messages_);
     worker_ = std::make_unique<LumbrixRequestWorker>(*services_);
     sink_ = RamuloEventsSink::Create(*worker_);
 
-    if (const com::HRESULT hr = createToolWindow(); com::Failed(hr)) return hr;
+    if (const com::HRESULT hr = CreateToolWindow(); com::Failed(hr)) return hr;
     if (const com::HRESULT hr = createCommands(*ide_, *addIn_); com::Failed(hr)) {
         removeCommands(*ide_);
         return hr;
     }
-    if (ide::CommandBar *toolbar = ide_->commandBars().item(kToolbarName)) toolbar->setVisible(true);
-    writeToPane("Velmora connected!\n");
+    if (ide::CommandBar *toolbar = ide_->GetCommandBars().Item(kToolbarName)) toolbar->SetVisible(true);
+    WriteToPane("Velmora connected!\n");
     return com::S_OK;
 }
 
-com::HRESULT Connect::createToolWindow() {
+com::HRESULT Connect::CreateToolWindow() {
     ide::Window *window = nullptr;
     com::IDispatch *control = nullptr;
     const com::Status created =
-        ide_->windows().createToolWindow(*addIn_, velmora::ramulo::kRamuloVersionIndependentProgId,
-                                         kToolWindowCaption, kToolWindowPositionGuid, &window, &control);
+        ide_->GetWindows().CreateToolWindow(*addIn_, velmora::ramulo::kRamuloVersionIndependentProgId,
+                                            kToolWindowCaption, kToolWindowPositionGuid, &window, &control);
     controlObject_ = com::ComPtr<com::IDispatch>::Attach(control);
-    if (!created.ok()) return created.hr;
+    if (!created.IsOk()) return created.hr;
     if (!window) return com::E_FAIL;
     toolWindow_ = window;
     if (!controlObject_) return com::S_OK; // a window without a control stays hidden
-    toolWindow_->setVisible(true);
-    if (control_.Connect(controlObject_.Get(), *sink_.Get()).ok()) forwarder_.setControl(control_.Ctrl());
+    toolWindow_->SetVisible(true);
+    if (control_.Connect(controlObject_.Get(), *sink_.Get()).IsOk()) forwarder_.SetControl(control_.Ctrl());
     return com::S_OK;
 }
 
 com::HRESULT Connect::OnDisconnection(DisconnectMode, void *) {
     if (!ide_) return com::S_OK;
-    writeToPane("Velmora disconnected!\n");
-    releaseAll();
+    WriteToPane("Velmora disconnected!\n");
+    ReleaseAll();
     return com::S_OK;
 }
 
 // Unadvises the sink, ends the IDE subscriptions, hides the toolbar and the tool window and lets
 // go of everything.
-void Connect::releaseAll() {
+void Connect::ReleaseAll() {
     control_.Disconnect();
-    forwarder_.setControl(nullptr);
-    forwarder_.unsubscribe();
+    forwarder_.SetControl(nullptr);
+    forwarder_.Unsubscribe();
     if (ide_) {
-        if (ide::CommandBar *toolbar = ide_->commandBars().item(kToolbarName)) toolbar->setVisible(false);
+        if (ide::CommandBar *toolbar = ide_->GetCommandBars().Item(kToolbarName)) toolbar->SetVisible(false);
     }
     // The IDE keeps every window it made; one whose control no longer answers is not shown.
-    if (toolWindow_) toolWindow_->close();
-    forwarder_.clearProjectBeingAdded();
-    if (addIn_) addIn_->disconnect();
+    if (toolWindow_) toolWindow_->Close();
+    forwarder_.ClearProjectBeingAdded();
+    if (addIn_) addIn_->Disconnect();
     sink_.Reset();
     worker_.reset();
     services_.reset();
@@ -164,7 +164,7 @@ com::HRESULT Connect::QueryStatus(std::string_view commandName, ide::StatusTextW
     const std::optional<AddInCommand> command = commandNamed(commandName);
     if (!command) return com::S_OK;
     const int supportedAndEnabled = ide::kCommandSupported | ide::kCommandEnabled;
-    const bool showsOpenWindow = command == AddInCommand::Show && toolWindow_ && toolWindow_->visible();
+    const bool showsOpenWindow = command == AddInCommand::Show && toolWindow_ && toolWindow_->Visible();
     *status = showsOpenWindow ? ide::kCommandLatched : supportedAndEnabled;
     return com::S_OK;
 }
@@ -175,40 +175,40 @@ com::HRESULT Connect::Exec(std::string_view commandName, ide::ExecuteOption opti
     const std::optional<AddInCommand> command = commandNamed(commandName);
     if (!command) return com::S_OK;
     *handled = true;
-    ShellUi *ui = windows();
+    ShellUi *ui = GetWindows();
     switch (*command) {
     case AddInCommand::Show:
-        if (toolWindow_) toolWindow_->setVisible(true);
+        if (toolWindow_) toolWindow_->SetVisible(true);
         break;
     case AddInCommand::CodeLine:
-        if (ui && services_) ui->showCodeLineCalculator(*services_);
+        if (ui && services_) ui->ShowCodeLineCalculator(*services_);
         break;
     case AddInCommand::Setting:
         if (ui) {
-            SettingsDialogModel dialog(ProcessSettings::instance(),
+            SettingsDialogModel dialog(ProcessSettings::Instance(),
                                        [ui](SettingsDialogModel::MessageKind, const std::string &text) {
-                                           ui->showError("Velmora Settings", text);
+                                           ui->ShowError("Velmora Settings", text);
                                        });
-            ui->showSettingsDialog(dialog);
+            ui->ShowSettingsDialog(dialog);
         }
         break;
     case AddInCommand::Help:
-        if (ui) ui->showHelp(helpTopicPath(helpFilePath(), kHelpIntroduction));
+        if (ui) ui->ShowHelp(helpTopicPath(helpFilePath(), kHelpIntroduction));
         break;
     case AddInCommand::About:
-        if (ui) ui->showAboutBox();
+        if (ui) ui->ShowAboutBox();
         break;
     }
     return com::S_OK;
 }
 
-int Connect::queryStatus(std::string_view fullName, ide::StatusTextWanted wanted) {
+int Connect::QueryStatus(std::string_view fullName, ide::StatusTextWanted wanted) {
     int status = 0;
     QueryStatus(fullName, wanted, &status);
     return status;
 }
 
-bool Connect::exec(std::string_view fullName, ide::ExecuteOption option) {
+bool Connect::Exec(std::string_view fullName, ide::ExecuteOption option) {
     bool handled = false;
     Exec(fullName, option, &handled);
     return handled;

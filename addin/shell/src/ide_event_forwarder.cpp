@@ -24,87 +24,87 @@ bool isSourceOrHeader(std::string_view path) {
     return endsWith(lower, ".c") || endsWith(lower, ".cpp") || endsWith(lower, ".h");
 }
 
-void IdeEventForwarder::subscribe(ide::Events &events) {
-    unsubscribe();
+void IdeEventForwarder::Subscribe(ide::Events &events) {
+    Unsubscribe();
     events_ = &events;
-    documentCookie_ = events.documentEvents().advise(*this);
-    solutionCookie_ = events.solutionEvents().advise(*this);
-    dteCookie_ = events.dteEvents().advise(*this);
-    projectEngine_ = events.getObject("VCProjectEngineEventsObject");
-    if (projectEngine_) projectEngineCookie_ = projectEngine_->advise(*this);
+    documentCookie_ = events.GetDocumentEvents().Advise(*this);
+    solutionCookie_ = events.GetSolutionEvents().Advise(*this);
+    dteCookie_ = events.GetDteEvents().Advise(*this);
+    projectEngine_ = events.GetObject("VCProjectEngineEventsObject");
+    if (projectEngine_) projectEngineCookie_ = projectEngine_->Advise(*this);
 }
 
-void IdeEventForwarder::unsubscribe() {
+void IdeEventForwarder::Unsubscribe() {
     if (!events_) return;
-    events_->documentEvents().unadvise(documentCookie_);
-    events_->solutionEvents().unadvise(solutionCookie_);
-    events_->dteEvents().unadvise(dteCookie_);
-    if (projectEngine_) projectEngine_->unadvise(projectEngineCookie_);
+    events_->GetDocumentEvents().Unadvise(documentCookie_);
+    events_->GetSolutionEvents().Unadvise(solutionCookie_);
+    events_->GetDteEvents().Unadvise(dteCookie_);
+    if (projectEngine_) projectEngine_->Unadvise(projectEngineCookie_);
     events_ = nullptr;
     projectEngine_ = nullptr;
     documentCookie_ = solutionCookie_ = dteCookie_ = projectEngineCookie_ = 0;
 }
 
-void IdeEventForwarder::documentSaved(ide::Document &document) {
+void IdeEventForwarder::DocumentSaved(ide::Document &document) {
     if (!control_) return;
-    com::Bstr name(document.fullName());
+    com::Bstr name(document.FullName());
     control_->OnDocumentSaved(name.Get());
 }
 
-void IdeEventForwarder::projectUpdated(bool opened) {
+void IdeEventForwarder::ProjectUpdated(bool opened) {
     if (control_) control_->OnProjectUpdated(opened ? 1 : 0);
 }
 
-void IdeEventForwarder::opened() {
+void IdeEventForwarder::Opened() {
     if (!control_) return;
-    projectUpdated(true);
+    ProjectUpdated(true);
     projectBeingAdded_ = false;
 }
 
-void IdeEventForwarder::afterClosing() {
-    projectUpdated(false);
+void IdeEventForwarder::AfterClosing() {
+    ProjectUpdated(false);
 }
 
-void IdeEventForwarder::renamed(std::string_view) {
-    projectUpdated(true);
+void IdeEventForwarder::Renamed(std::string_view) {
+    ProjectUpdated(true);
 }
 
-void IdeEventForwarder::projectAdded(ide::Project &project) {
+void IdeEventForwarder::ProjectAdded(ide::Project &project) {
     // A project without a file (a solution folder) changes nothing the control shows.
-    if (!control_ || project.fullName().empty()) return;
-    projectUpdated(true);
+    if (!control_ || project.FullName().empty()) return;
+    ProjectUpdated(true);
     projectBeingAdded_ = false;
 }
 
-void IdeEventForwarder::projectRemoved(ide::Project &) {
-    projectUpdated(true);
+void IdeEventForwarder::ProjectRemoved(ide::Project &) {
+    ProjectUpdated(true);
 }
 
-void IdeEventForwarder::projectRenamed(ide::Project &, std::string_view) {
-    projectUpdated(true);
+void IdeEventForwarder::ProjectRenamed(ide::Project &, std::string_view) {
+    ProjectUpdated(true);
 }
 
-void IdeEventForwarder::modeChanged(ide::IdeMode lastMode) {
+void IdeEventForwarder::ModeChanged(ide::IdeMode lastMode) {
     // Only leaving debugging concerns the control: it drops its current-state marks.
     if (control_ && lastMode == ide::IdeMode::Debug) control_->OnDebuggerModeChanged();
 }
 
-void IdeEventForwarder::itemAdded(ide::VcItem &item, ide::VcItem *) {
+void IdeEventForwarder::ItemAdded(ide::VcItem &item, ide::VcItem *) {
     if (!control_) return;
-    if (ide::VcFile *file = item.asFile()) {
-        if (projectBeingAdded_ || !isSourceOrHeader(file->fullPath())) return;
-        com::Bstr path(file->fullPath());
+    if (ide::VcFile *file = item.AsFile()) {
+        if (projectBeingAdded_ || !isSourceOrHeader(file->FullPath())) return;
+        com::Bstr path(file->FullPath());
         control_->OnItemAdded(path.Get());
-    } else if (item.asProject()) {
+    } else if (item.AsProject()) {
         projectBeingAdded_ = true;
     }
 }
 
-void IdeEventForwarder::itemRemoved(ide::VcItem &item, ide::VcItem *) {
+void IdeEventForwarder::ItemRemoved(ide::VcItem &item, ide::VcItem *) {
     if (!control_) return;
-    ide::VcFile *file = item.asFile();
-    if (!file || projectBeingAdded_ || !isSourceOrHeader(file->fullPath())) return;
-    com::Bstr path(file->fullPath());
+    ide::VcFile *file = item.AsFile();
+    if (!file || projectBeingAdded_ || !isSourceOrHeader(file->FullPath())) return;
+    com::Bstr path(file->FullPath());
     control_->OnItemRemoved(path.Get());
 }
 

@@ -87,11 +87,12 @@ void reportMissingTopics(const std::string &helpFolder) {
 
 int unregister(const std::string &library, const std::string *control) {
     velmora::com::ClassRegistry classes;
-    if (const auto s = velmora::ide::unregisterAddIn(velmora::lumbrix::kAddInProgId); !s.ok()) return fail(s);
+    if (const auto s = velmora::ide::unregisterAddIn(velmora::lumbrix::kAddInProgId); !s.IsOk())
+        return fail(s);
     if (const std::string ramulo = controlLibrary(library, control); !ramulo.empty()) {
-        if (const auto s = classes.Unregister(ramulo); !s.ok()) return fail(s);
+        if (const auto s = classes.Unregister(ramulo); !s.IsOk()) return fail(s);
     }
-    if (const auto s = classes.Unregister(absolute(library)); !s.ok()) return fail(s);
+    if (const auto s = classes.Unregister(absolute(library)); !s.IsOk()) return fail(s);
     return 0;
 }
 
@@ -103,17 +104,17 @@ int registerAddIn(const std::string &library, const std::string &helpFolder, con
         if (!problem.empty()) return badArguments(problem);
     }
     velmora::com::ClassRegistry classes;
-    if (const auto s = classes.Register(absolute(library)); !s.ok()) return fail(s);
+    if (const auto s = classes.Register(absolute(library)); !s.IsOk()) return fail(s);
     const std::string ramulo = controlLibrary(library, control);
     if (!ramulo.empty()) {
-        if (const auto s = classes.Register(ramulo); !s.ok()) return fail(s);
+        if (const auto s = classes.Register(ramulo); !s.IsOk()) return fail(s);
     } else {
         std::fprintf(stderr, "lumbrix-register: warning: no tree control library beside %s\n",
                      absolute(library).c_str());
     }
     const velmora::ide::AddInRegistration registration =
         velmora::lumbrix::lumbrixAddInRegistration(absolute(helpFolder));
-    if (const auto s = velmora::ide::registerAddIn(registration); !s.ok()) return fail(s);
+    if (const auto s = velmora::ide::registerAddIn(registration); !s.IsOk()) return fail(s);
     reportMissingTopics(registration.satelliteDllPath);
     std::printf("registered %s%s%s with the help in %s\n", absolute(library).c_str(),
                 ramulo.empty() ? "" : " and ", ramulo.c_str(), registration.satelliteDllPath.c_str());

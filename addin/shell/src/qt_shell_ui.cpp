@@ -15,16 +15,16 @@ class QtShellUi::Prompts final : public ui::UiServices {
   public:
     Prompts(QtShellUi &shell, QWidget *owner) : shell_(shell), prompts_(owner, shell.openExternally_) {}
 
-    ui::Answer messageBox(const ui::MessageBoxRequest &request) override {
-        return prompts_.messageBox(request);
+    ui::Answer MessageBox(const ui::MessageBoxRequest &request) override {
+        return prompts_.MessageBox(request);
     }
-    int popupMenu(const ui::Menu &menu, ui::ScreenPoint at) override { return prompts_.popupMenu(menu, at); }
-    ui::DialogResult runDialog(ui::DialogModel &dialog) override { return prompts_.runDialog(dialog); }
-    std::optional<std::string> saveFile(const ui::SaveFileRequest &request) override {
-        return prompts_.saveFile(request);
+    int PopupMenu(const ui::Menu &menu, ui::ScreenPoint at) override { return prompts_.PopupMenu(menu, at); }
+    ui::DialogResult RunDialog(ui::DialogModel &dialog) override { return prompts_.RunDialog(dialog); }
+    std::optional<std::string> SaveFile(const ui::SaveFileRequest &request) override {
+        return prompts_.SaveFile(request);
     }
-    bool showHelp(const std::string &pagePath) override { return shell_.help_.showHelp(pagePath); }
-    bool shellOpen(const std::string &pathOrUrl) override { return prompts_.shellOpen(pathOrUrl); }
+    bool ShowHelp(const std::string &pagePath) override { return shell_.help_.ShowHelp(pagePath); }
+    bool ShellOpen(const std::string &pathOrUrl) override { return prompts_.ShellOpen(pathOrUrl); }
 
   private:
     QtShellUi &shell_;
@@ -36,32 +36,32 @@ QtShellUi::QtShellUi(std::function<bool(const std::string &)> openExternally)
 
 QtShellUi::~QtShellUi() = default;
 
-void QtShellUi::showError(std::string_view caption, std::string_view text) {
+void QtShellUi::ShowError(std::string_view caption, std::string_view text) {
     Prompts(*this, QApplication::activeWindow())
-        .messageBox(
+        .MessageBox(
             {std::string(text), std::string(caption), ui::MessageIcon::Error, ui::MessageButtons::Ok, 0});
 }
 
 // The plan is taken here, on the IDE's thread; the count itself runs on the dialog's worker.
-void QtShellUi::showCodeLineCalculator(IdeServices &services) {
+void QtShellUi::ShowCodeLineCalculator(IdeServices &services) {
     QWidget *owner = QApplication::activeWindow();
     Prompts prompts(*this, owner);
     linecount::CalculatorDialog dialog(linecount::planFromIde(services), prompts, owner);
-    dialog.run();
+    dialog.Run();
 }
 
-void QtShellUi::showSettingsDialog(SettingsDialogModel &dialog) {
+void QtShellUi::ShowSettingsDialog(SettingsDialogModel &dialog) {
     SettingsDialogView view(dialog, QApplication::activeWindow());
-    view.run();
+    view.Run();
 }
 
-void QtShellUi::showAboutBox() {
+void QtShellUi::ShowAboutBox() {
     AboutBoxView about(QApplication::activeWindow());
     about.exec();
 }
 
-void QtShellUi::showHelp(std::string_view page) {
-    help_.showHelp(std::string(page));
+void QtShellUi::ShowHelp(std::string_view page) {
+    help_.ShowHelp(std::string(page));
 }
 
 std::unique_ptr<ShellUi> makeDesktopWindows() {

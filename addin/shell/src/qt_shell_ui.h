@@ -23,11 +23,11 @@ class QtShellUi final : public ShellUi {
     explicit QtShellUi(std::function<bool(const std::string &)> openExternally = {});
     ~QtShellUi() override;
 
-    void showError(std::string_view caption, std::string_view text) override;
-    void showCodeLineCalculator(IdeServices &services) override;
-    void showSettingsDialog(SettingsDialogModel &dialog) override;
-    void showAboutBox() override;
-    void showHelp(std::string_view page) override;
+    void ShowError(std::string_view caption, std::string_view text) override;
+    void ShowCodeLineCalculator(IdeServices &services) override;
+    void ShowSettingsDialog(SettingsDialogModel &dialog) override;
+    void ShowAboutBox() override;
+    void ShowHelp(std::string_view page) override;
 
   private:
     class Prompts;

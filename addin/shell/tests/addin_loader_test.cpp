@@ -16,36 +16,36 @@ class Installed : public testing::ShellFixture {
   protected:
     Installed() {
         registry.Register(VELMORA_LUMBRIX_LIBRARY);
-        ide::registerAddIn(lumbrixAddInRegistration(path("help")), addIns);
+        ide::registerAddIn(lumbrixAddInRegistration(Path("help")), addIns);
     }
-    std::string addIns = path("addins.reg");
+    std::string addIns = Path("addins.reg");
 };
 
 TEST_F(Installed, TheLoaderConnectsTheRegisteredAddInAndDisconnectsItAgain) {
     ide::AddInLoader loader(ide, registry, addIns);
-    EXPECT_TRUE(loader.loadStartupAddIns().empty());
-    EXPECT_EQ(loader.loadedCount(), 1u);
-    ASSERT_NE(ide.windows().item("Velmora"), nullptr);
-    EXPECT_TRUE(ide.windows().item("Velmora")->visible());
-    EXPECT_EQ(paneText(), "Velmora connected!\n\n");
-    EXPECT_TRUE(loader.loadStartupAddIns().empty()); // nothing loaded twice
-    EXPECT_EQ(loader.loadedCount(), 1u);
+    EXPECT_TRUE(loader.LoadStartupAddIns().empty());
+    EXPECT_EQ(loader.LoadedCount(), 1u);
+    ASSERT_NE(ide.GetWindows().Item("Velmora"), nullptr);
+    EXPECT_TRUE(ide.GetWindows().Item("Velmora")->Visible());
+    EXPECT_EQ(PaneText(), "Velmora connected!\n\n");
+    EXPECT_TRUE(loader.LoadStartupAddIns().empty()); // nothing loaded twice
+    EXPECT_EQ(loader.LoadedCount(), 1u);
 
-    loader.unloadAll();
-    EXPECT_EQ(paneText(), "Velmora connected!\n\nVelmora disconnected!\n\n");
-    EXPECT_FALSE(ide.commandBars().item("Velmora")->visible());
+    loader.UnloadAll();
+    EXPECT_EQ(PaneText(), "Velmora connected!\n\nVelmora disconnected!\n\n");
+    EXPECT_FALSE(ide.GetCommandBars().Item("Velmora")->Visible());
 }
 
 TEST_F(Installed, TheHostGivesTheLoadedAddInItsWindows) {
     ide::AddInLoader loader(ide, registry, addIns);
-    ASSERT_TRUE(loader.loadStartupAddIns().empty());
+    ASSERT_TRUE(loader.LoadStartupAddIns().empty());
     void *library = dlopen(VELMORA_LUMBRIX_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(library, nullptr);
     using SetShellUi = void (*)(ShellUi *);
     auto setUi = reinterpret_cast<SetShellUi>(dlsym(library, "LumbrixSetShellUi"));
     ASSERT_NE(setUi, nullptr);
     setUi(&ui);
-    EXPECT_TRUE(ide.executeCommand("Lumbrix.Connect.About"));
+    EXPECT_TRUE(ide.ExecuteCommand("Lumbrix.Connect.About"));
     setUi(nullptr);
     dlclose(library);
     EXPECT_EQ(ui.shown, (std::vector<std::string>{"about"}));
@@ -61,10 +61,10 @@ TEST_F(Installed, AnAddInThatCannotBeCreatedIsReportedAndSkipped) {
     ide::registerAddIn(manual, addIns);
 
     ide::AddInLoader loader(ide, registry, addIns);
-    const std::vector<std::string> problems = loader.loadStartupAddIns();
+    const std::vector<std::string> problems = loader.LoadStartupAddIns();
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].rfind("Missing.Connect: ", 0), 0u) << problems[0];
-    EXPECT_EQ(loader.loadedCount(), 1u);
+    EXPECT_EQ(loader.LoadedCount(), 1u);
 }
 
 TEST(RegisterTool, RegistersTheClassAndTheAddInInThePerUserFolder) {

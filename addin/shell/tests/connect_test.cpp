@@ -13,9 +13,9 @@ using testing::ShellFixture;
 
 std::vector<std::string> toolbarCommands(ide::Ide &ide) {
     std::vector<std::string> names;
-    if (ide::CommandBar *bar = ide.commandBars().item("Velmora")) {
-        for (const auto &control : bar->controls())
-            names.push_back(control->command().name());
+    if (ide::CommandBar *bar = ide.GetCommandBars().Item("Velmora")) {
+        for (const auto &control : bar->Controls())
+            names.push_back(control->GetCommand().Name());
     }
     return names;
 }
@@ -25,38 +25,39 @@ const std::vector<std::string> kAllCommands = {"Lumbrix.Connect.Show", "Lumbrix.
                                                "Lumbrix.Connect.About"};
 
 TEST_F(ShellFixture, ConnectingShowsTheControlInTheToolWindowAndPutsTheCommandsOnTheToolbar) {
-    ASSERT_EQ(connectAddIn(), com::S_OK);
-    ide::Window *window = ide.windows().item("Velmora");
+    ASSERT_EQ(ConnectAddIn(), com::S_OK);
+    ide::Window *window = ide.GetWindows().Item("Velmora");
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->kind(), ide::WindowKind::Tool);
-    EXPECT_TRUE(window->visible());
-    EXPECT_TRUE(connect->controlConnected());
-    EXPECT_EQ(control().control().Events().SinkCount(), 1u);
+    EXPECT_EQ(window->GetKind(), ide::WindowKind::Tool);
+    EXPECT_TRUE(window->Visible());
+    EXPECT_TRUE(connect->ControlConnected());
+    EXPECT_EQ(Control().Control().Events().SinkCount(), 1u);
 
-    ide::CommandBar *toolbar = ide.commandBars().item("Velmora");
+    ide::CommandBar *toolbar = ide.GetCommandBars().Item("Velmora");
     ASSERT_NE(toolbar, nullptr);
-    EXPECT_EQ(toolbar->type(), ide::CommandBarType::Toolbar);
-    EXPECT_TRUE(toolbar->visible());
+    EXPECT_EQ(toolbar->Type(), ide::CommandBarType::Toolbar);
+    EXPECT_TRUE(toolbar->Visible());
     EXPECT_EQ(toolbarCommands(ide), kAllCommands);
-    const ide::Command::Definition &codeLine = ide.commands().item("Lumbrix.Connect.CodeLine")->definition();
+    const ide::Command::Definition &codeLine =
+        ide.GetCommands().Item("Lumbrix.Connect.CodeLine")->GetDefinition();
     EXPECT_EQ(codeLine.tooltip, "Code line caculator");
     EXPECT_EQ(codeLine.bitmapId, 206);
     EXPECT_FALSE(codeLine.msoButton);
     EXPECT_EQ(codeLine.status, 3);
-    EXPECT_EQ(paneText(), "Velmora connected!\n\n");
+    EXPECT_EQ(PaneText(), "Velmora connected!\n\n");
 }
 
 TEST_F(ShellFixture, DisconnectingUnadvisesHidesTheToolbarAndKeepsTheCommands) {
-    ASSERT_EQ(connectAddIn(), com::S_OK);
-    velmora::ramulo::RamuloCtrlObject &ctrl = control().control();
+    ASSERT_EQ(ConnectAddIn(), com::S_OK);
+    velmora::ramulo::RamuloCtrlObject &ctrl = Control().Control();
     connect->OnDisconnection(DisconnectMode::UserClosed, nullptr);
     addIn = nullptr;
     EXPECT_EQ(ctrl.Events().SinkCount(), 0u);
-    EXPECT_FALSE(ide.windows().item("Velmora")->visible());
-    EXPECT_FALSE(ide.commandBars().item("Velmora")->visible());
-    EXPECT_NE(ide.commands().item("Lumbrix.Connect.Show"), nullptr);
-    EXPECT_EQ(paneText(), "Velmora connected!\n\nVelmora disconnected!\n\n");
-    EXPECT_FALSE(ide.executeCommand("Lumbrix.Connect.About")); // no command target any more
+    EXPECT_FALSE(ide.GetWindows().Item("Velmora")->Visible());
+    EXPECT_FALSE(ide.GetCommandBars().Item("Velmora")->Visible());
+    EXPECT_NE(ide.GetCommands().Item("Lumbrix.Connect.Show"), nullptr);
+    EXPECT_EQ(PaneText(), "Velmora connected!\n\nVelmora disconnected!\n\n");
+    EXPECT_FALSE(ide.ExecuteCommand("Lumbrix.Connect.About")); // no command target any more
     EXPECT_TRUE(ui.shown.empty());
 
     // A request raised now finds no add-in and leaves the answer slot as it was.
@@ -65,14 +66,14 @@ TEST_F(ShellFixture, DisconnectingUnadvisesHidesTheToolbarAndKeepsTheCommands) {
 }
 
 TEST_F(ShellFixture, ShowIsLatchedWhileTheToolWindowIsShown) {
-    ASSERT_EQ(connectAddIn(), com::S_OK);
-    EXPECT_EQ(connect->queryStatus("Lumbrix.Connect.Show", StatusTextWanted::None), 4);
-    EXPECT_EQ(connect->queryStatus("lumbrix.connect.show", StatusTextWanted::None), 4);
-    ide.windows().item("Velmora")->close();
-    EXPECT_EQ(connect->queryStatus("Lumbrix.Connect.Show", StatusTextWanted::None), 3);
+    ASSERT_EQ(ConnectAddIn(), com::S_OK);
+    EXPECT_EQ(connect->QueryStatus("Lumbrix.Connect.Show", StatusTextWanted::None), 4);
+    EXPECT_EQ(connect->QueryStatus("lumbrix.connect.show", StatusTextWanted::None), 4);
+    ide.GetWindows().Item("Velmora")->Close();
+    EXPECT_EQ(connect->QueryStatus("Lumbrix.Connect.Show", StatusTextWanted::None), 3);
     for (const std::string &name : kAllCommands) {
         if (name != "Lumbrix.Connect.Show") {
-            EXPECT_EQ(connect->queryStatus(name, StatusTextWanted::None), 3) << name;
+            EXPECT_EQ(connect->QueryStatus(name, StatusTextWanted::None), 3) << name;
         }
     }
     int status = 99;
@@ -83,113 +84,113 @@ TEST_F(ShellFixture, ShowIsLatchedWhileTheToolWindowIsShown) {
 }
 
 TEST_F(ShellFixture, ExecRunsEachCommandOnlyForTheDefaultOption) {
-    ASSERT_EQ(connectAddIn(), com::S_OK);
-    ide::Window *window = ide.windows().item("Velmora");
-    window->close();
+    ASSERT_EQ(ConnectAddIn(), com::S_OK);
+    ide::Window *window = ide.GetWindows().Item("Velmora");
+    window->Close();
 
     bool handled = false;
     EXPECT_EQ(connect->Exec("Lumbrix.Connect.Show", ExecuteOption::PromptUser, &handled), com::S_OK);
     EXPECT_FALSE(handled);
-    EXPECT_FALSE(window->visible());
+    EXPECT_FALSE(window->Visible());
 
-    EXPECT_TRUE(connect->exec("LUMBRIX.CONNECT.SHOW", ExecuteOption::DoDefault));
-    EXPECT_TRUE(window->visible());
+    EXPECT_TRUE(connect->Exec("LUMBRIX.CONNECT.SHOW", ExecuteOption::DoDefault));
+    EXPECT_TRUE(window->Visible());
 
     handled = true;
     connect->Exec("Other.Command", ExecuteOption::DoDefault, &handled);
     EXPECT_FALSE(handled);
 
-    EXPECT_TRUE(ide.executeCommand("Lumbrix.Connect.CodeLine"));
-    EXPECT_TRUE(ide.executeCommand("Lumbrix.Connect.About"));
-    EXPECT_TRUE(ide.executeCommand("Lumbrix.Connect.Help"));
+    EXPECT_TRUE(ide.ExecuteCommand("Lumbrix.Connect.CodeLine"));
+    EXPECT_TRUE(ide.ExecuteCommand("Lumbrix.Connect.About"));
+    EXPECT_TRUE(ide.ExecuteCommand("Lumbrix.Connect.Help"));
     EXPECT_EQ(ui.shown,
               (std::vector<std::string>{"code line calculator", "about", "help ::/introduction.htm"}));
 }
 
 TEST_F(ShellFixture, HelpShowsTheIntroductionPageOfTheRegisteredHelpFolder) {
-    ASSERT_EQ(connectAddIn(), com::S_OK);
-    ASSERT_TRUE(
-        ide::registerAddIn(lumbrixAddInRegistration("/opt/velmora/help")).ok()); // the per-user registration
-    EXPECT_TRUE(ide.executeCommand("Lumbrix.Connect.Help"));
-    ASSERT_TRUE(ide::unregisterAddIn(kAddInProgId).ok());
+    ASSERT_EQ(ConnectAddIn(), com::S_OK);
+    ASSERT_TRUE(ide::registerAddIn(lumbrixAddInRegistration("/opt/velmora/help"))
+                    .IsOk()); // the per-user registration
+    EXPECT_TRUE(ide.ExecuteCommand("Lumbrix.Connect.Help"));
+    ASSERT_TRUE(ide::unregisterAddIn(kAddInProgId).IsOk());
     EXPECT_EQ(ui.shown, (std::vector<std::string>{"help /opt/velmora/help/Lumbrix.chm/introduction.htm"}));
 }
 
 TEST_F(ShellFixture, SettingCommandRunsTheDialogOnTheProcessWideValues) {
-    ASSERT_EQ(connectAddIn(), com::S_OK);
+    ASSERT_EQ(ConnectAddIn(), com::S_OK);
     ui.onSettings = [](SettingsDialogModel &dialog) {
-        dialog.setLevelText("9");
-        dialog.leaveLevelBox();
-        dialog.chooseFileType(kFileTypeC);
-        dialog.pressOk();
+        dialog.SetLevelText("9");
+        dialog.LeaveLevelBox();
+        dialog.ChooseFileType(kFileTypeC);
+        dialog.PressOk();
     };
-    EXPECT_TRUE(ide.executeCommand("Lumbrix.Connect.Setting"));
+    EXPECT_TRUE(ide.ExecuteCommand("Lumbrix.Connect.Setting"));
     ASSERT_EQ(ui.shown.size(), 2u);
     EXPECT_EQ(ui.shown[1], "error Velmora Settings: Please enter an integer between 2 and 8.");
-    EXPECT_EQ(ProcessSettings::instance().values(), (SettingsValues{4, kFileTypeC}));
-    ProcessSettings::instance().update({4, kFileTypeCpp});
+    EXPECT_EQ(ProcessSettings::Instance().Values(), (SettingsValues{4, kFileTypeC}));
+    ProcessSettings::Instance().Update({4, kFileTypeCpp});
 }
 
 TEST_F(ShellFixture, ReconnectingAfterTheUserDeletedTheToolbarAddsItAgain) {
-    ASSERT_EQ(connectAddIn(), com::S_OK);
+    ASSERT_EQ(ConnectAddIn(), com::S_OK);
     connect->OnDisconnection(DisconnectMode::UserClosed, nullptr);
-    ASSERT_TRUE(ide.commands().removeCommandBar(*ide.commandBars().item("Velmora")));
-    const int commandCount = ide.commands().count();
+    ASSERT_TRUE(ide.GetCommands().RemoveCommandBar(*ide.GetCommandBars().Item("Velmora")));
+    const int commandCount = ide.GetCommands().Count();
 
     ASSERT_EQ(connect->OnConnection(&ide, ConnectMode::Startup, addIn, nullptr), com::S_OK);
     EXPECT_EQ(toolbarCommands(ide), kAllCommands);
-    EXPECT_TRUE(ide.commandBars().item("Velmora")->visible());
-    EXPECT_EQ(ide.commands().count(), commandCount);
+    EXPECT_TRUE(ide.GetCommandBars().Item("Velmora")->Visible());
+    EXPECT_EQ(ide.GetCommands().Count(), commandCount);
 }
 
 TEST_F(ShellFixture, CommandsOfAnInstallationWithoutSettingAreReplaced) {
-    addIn = &ide.addIns().add("Lumbrix.Connect");
+    addIn = &ide.GetAddIns().Add("Lumbrix.Connect");
     ide::Command::Definition old;
     old.tooltip = "old";
     for (const char *name : {"Show", "CodeLine", "Help", "About"}) {
-        ASSERT_NE(ide.commands().addNamedCommand(*addIn, name, old), nullptr);
+        ASSERT_NE(ide.GetCommands().AddNamedCommand(*addIn, name, old), nullptr);
     }
-    ide::CommandBar *oldBar = ide.commands().addCommandBar("Velmora", ide::CommandBarType::Toolbar);
+    ide::CommandBar *oldBar = ide.GetCommands().AddCommandBar("Velmora", ide::CommandBarType::Toolbar);
     ASSERT_NE(oldBar, nullptr);
-    ide.commands().item("Lumbrix.Connect.Show")->addControl(*oldBar, 1);
+    ide.GetCommands().Item("Lumbrix.Connect.Show")->AddControl(*oldBar, 1);
 
     ASSERT_EQ(connect->OnConnection(&ide, ConnectMode::Startup, addIn, nullptr), com::S_OK);
     EXPECT_EQ(toolbarCommands(ide), kAllCommands);
-    EXPECT_EQ(ide.commands().item("Lumbrix.Connect.Show")->definition().tooltip, "Show Velmora");
+    EXPECT_EQ(ide.GetCommands().Item("Lumbrix.Connect.Show")->GetDefinition().tooltip, "Show Velmora");
 }
 
 TEST_F(ShellFixture, AToolWindowThatCannotBeCreatedFailsTheConnection) {
-    ide.windows().setClassRegistry(com::ClassRegistry(path("empty.reg")));
-    addIn = &ide.addIns().add("Lumbrix.Connect");
+    ide.GetWindows().SetClassRegistry(com::ClassRegistry(Path("empty.reg")));
+    addIn = &ide.GetAddIns().Add("Lumbrix.Connect");
     EXPECT_TRUE(com::Failed(connect->OnConnection(&ide, ConnectMode::Startup, addIn, nullptr)));
-    EXPECT_EQ(ide.commandBars().item("Velmora"), nullptr);
-    EXPECT_EQ(ide.commands().item("Lumbrix.Connect.Show"), nullptr);
+    EXPECT_EQ(ide.GetCommandBars().Item("Velmora"), nullptr);
+    EXPECT_EQ(ide.GetCommands().Item("Lumbrix.Connect.Show"), nullptr);
 }
 
 TEST_F(ShellFixture, AWindowWithoutAControlStaysHiddenAndTheConnectionGoesOn) {
-    com::ClassRegistry plain(path("plain.reg"));
-    ASSERT_TRUE(plain.Register(VELMORA_TEST_PLAIN_OBJECT_SERVER).ok());
-    ide.windows().setClassRegistry(plain);
-    ASSERT_EQ(connectAddIn(), com::S_OK);
-    ide::Window *window = ide.windows().item("Velmora");
+    com::ClassRegistry plain(Path("plain.reg"));
+    ASSERT_TRUE(plain.Register(VELMORA_TEST_PLAIN_OBJECT_SERVER).IsOk());
+    ide.GetWindows().SetClassRegistry(plain);
+    ASSERT_EQ(ConnectAddIn(), com::S_OK);
+    ide::Window *window = ide.GetWindows().Item("Velmora");
     ASSERT_NE(window, nullptr);
-    EXPECT_FALSE(window->visible());
-    EXPECT_FALSE(connect->controlConnected());
+    EXPECT_FALSE(window->Visible());
+    EXPECT_FALSE(connect->ControlConnected());
     EXPECT_EQ(toolbarCommands(ide), kAllCommands);
-    EXPECT_EQ(paneText(), "Velmora connected!\n\n");
+    EXPECT_EQ(PaneText(), "Velmora connected!\n\n");
     // Without a control, IDE events are not forwarded anywhere.
-    ide.debugger().go();
-    ide.debugger().stop();
+    ide.GetDebugger().Go();
+    ide.GetDebugger().Stop();
 }
 
 TEST_F(ShellFixture, ASecondConnectionFirstReleasesTheFirst) {
-    ASSERT_EQ(connectAddIn(), com::S_OK);
-    velmora::ramulo::RamuloCtrlObject &first = control().control();
+    ASSERT_EQ(ConnectAddIn(), com::S_OK);
+    velmora::ramulo::RamuloCtrlObject &first = Control().Control();
     first.AddRef();
     ASSERT_EQ(connect->OnConnection(&ide, ConnectMode::Startup, addIn, nullptr), com::S_OK);
     EXPECT_EQ(first.Events().SinkCount(), 0u);
     first.Release();
-    EXPECT_TRUE(connect->controlConnected());
+    EXPECT_TRUE(connect->ControlConnected());
 }
 
 } // namespace

@@ -10,93 +10,93 @@ using Lines = std::vector<std::string>;
 class Forwarding : public testing::ShellFixture {
   protected:
     void SetUp() override {
-        ASSERT_EQ(connectAddIn(), com::S_OK);
-        notifications().clear();
+        ASSERT_EQ(ConnectAddIn(), com::S_OK);
+        Notifications().clear();
     }
 };
 
 TEST_F(Forwarding, AddingSourceFilesToAProjectGivesOneItemAddedEach) {
-    ide::Project &app = addProject("App");
-    notifications().clear();
-    const std::string source = writeFile("App/Lamp.CPP"), text = writeFile("App/notes.txt");
-    ASSERT_NE(app.object()->addFile(source), nullptr);
-    ASSERT_NE(app.object()->addFile(text), nullptr);
-    EXPECT_EQ(notifications(), (Lines{"OnItemAdded(" + source + ")"}));
+    ide::Project &app = AddProject("App");
+    Notifications().clear();
+    const std::string source = WriteFile("App/Lamp.CPP"), text = WriteFile("App/notes.txt");
+    ASSERT_NE(app.Object()->AddFile(source), nullptr);
+    ASSERT_NE(app.Object()->AddFile(text), nullptr);
+    EXPECT_EQ(Notifications(), (Lines{"OnItemAdded(" + source + ")"}));
 
-    notifications().clear();
-    ASSERT_TRUE(app.findFile(source)->remove());
-    ASSERT_TRUE(app.findFile(text)->remove());
-    EXPECT_EQ(notifications(), (Lines{"OnItemRemoved(" + source + ")"}));
+    Notifications().clear();
+    ASSERT_TRUE(app.FindFile(source)->Remove());
+    ASSERT_TRUE(app.FindFile(text)->Remove());
+    EXPECT_EQ(Notifications(), (Lines{"OnItemRemoved(" + source + ")"}));
 }
 
 TEST_F(Forwarding, AProjectJoiningTheSolutionGivesOneRefreshAndNoneOfItsFiles) {
     // A project file with sources, written by one IDE and added to the solution of another.
     {
         ide::Ide other;
-        other.solution().create(path("other.vmsln"));
-        QDir().mkpath(QString::fromStdString(path("Lib")));
-        ide::Project &lib = other.solution().addNewProject("Lib", path("Lib/Lib.vmproj"));
-        ASSERT_NE(lib.object()->addFile(writeFile("Lib/a.c")), nullptr);
-        ASSERT_NE(lib.object()->addFile(writeFile("Lib/a.h")), nullptr);
+        other.GetSolution().Create(Path("other.vmsln"));
+        QDir().mkpath(QString::fromStdString(Path("Lib")));
+        ide::Project &lib = other.GetSolution().AddNewProject("Lib", Path("Lib/Lib.vmproj"));
+        ASSERT_NE(lib.Object()->AddFile(WriteFile("Lib/a.c")), nullptr);
+        ASSERT_NE(lib.Object()->AddFile(WriteFile("Lib/a.h")), nullptr);
     }
-    ide.solution().addFromFile(path("Lib/Lib.vmproj"));
-    EXPECT_EQ(notifications(), (Lines{"OnProjectUpdated(1)"}));
-    EXPECT_FALSE(connect->eventForwarder().projectBeingAdded());
+    ide.GetSolution().AddFromFile(Path("Lib/Lib.vmproj"));
+    EXPECT_EQ(Notifications(), (Lines{"OnProjectUpdated(1)"}));
+    EXPECT_FALSE(connect->EventForwarder().ProjectBeingAdded());
 
-    notifications().clear();
-    ASSERT_NE(ide.solution().projects().item(1)->object()->addFile(writeFile("Lib/b.c")), nullptr);
-    EXPECT_EQ(notifications(), (Lines{"OnItemAdded(" + path("Lib/b.c") + ")"}));
+    Notifications().clear();
+    ASSERT_NE(ide.GetSolution().GetProjects().Item(1)->Object()->AddFile(WriteFile("Lib/b.c")), nullptr);
+    EXPECT_EQ(Notifications(), (Lines{"OnItemAdded(" + Path("Lib/b.c") + ")"}));
 }
 
 TEST_F(Forwarding, ASolutionFolderChangesNothing) {
-    ASSERT_NE(ide.solution().addSolutionFolder("Docs"), nullptr);
-    EXPECT_TRUE(notifications().empty());
+    ASSERT_NE(ide.GetSolution().AddSolutionFolder("Docs"), nullptr);
+    EXPECT_TRUE(Notifications().empty());
 }
 
 TEST_F(Forwarding, SolutionOpenedClosedAndRenamed) {
-    addProject("App");
-    notifications().clear();
-    ide.solution().close();
-    EXPECT_EQ(notifications(), (Lines{"OnProjectUpdated(0)"}));
-    notifications().clear();
-    ide.solution().open(path("demo.vmsln"));
-    EXPECT_EQ(notifications(), (Lines{"OnProjectUpdated(1)"})); // the project's files are not forwarded
-    notifications().clear();
-    ASSERT_TRUE(ide.solution().saveAs(path("renamed.vmsln")));
-    EXPECT_EQ(notifications(), (Lines{"OnProjectUpdated(1)"}));
+    AddProject("App");
+    Notifications().clear();
+    ide.GetSolution().Close();
+    EXPECT_EQ(Notifications(), (Lines{"OnProjectUpdated(0)"}));
+    Notifications().clear();
+    ide.GetSolution().Open(Path("demo.vmsln"));
+    EXPECT_EQ(Notifications(), (Lines{"OnProjectUpdated(1)"})); // the project's files are not forwarded
+    Notifications().clear();
+    ASSERT_TRUE(ide.GetSolution().SaveAs(Path("renamed.vmsln")));
+    EXPECT_EQ(Notifications(), (Lines{"OnProjectUpdated(1)"}));
 }
 
 TEST_F(Forwarding, ProjectsRemovedAndRenamedRefresh) {
-    ide::Project &app = addProject("App");
-    notifications().clear();
-    ASSERT_TRUE(app.setName("Renamed"));
-    ASSERT_TRUE(ide.solution().remove(app));
-    EXPECT_EQ(notifications(), (Lines{"OnProjectUpdated(1)", "OnProjectUpdated(1)"}));
+    ide::Project &app = AddProject("App");
+    Notifications().clear();
+    ASSERT_TRUE(app.SetName("Renamed"));
+    ASSERT_TRUE(ide.GetSolution().Remove(app));
+    EXPECT_EQ(Notifications(), (Lines{"OnProjectUpdated(1)", "OnProjectUpdated(1)"}));
 }
 
 TEST_F(Forwarding, OnlyLeavingTheDebuggerIsForwarded) {
-    ide.debugger().go();
-    ide.debugger().breakAll();
-    EXPECT_TRUE(notifications().empty());
-    ide.debugger().stop();
-    EXPECT_EQ(notifications(), (Lines{"OnDebuggerModeChanged()"}));
+    ide.GetDebugger().Go();
+    ide.GetDebugger().BreakAll();
+    EXPECT_TRUE(Notifications().empty());
+    ide.GetDebugger().Stop();
+    EXPECT_EQ(Notifications(), (Lines{"OnDebuggerModeChanged()"}));
 }
 
 TEST_F(Forwarding, SavedDocumentsAreForwardedWithTheirPath) {
-    const std::string file = writeFile("a.c", "x\n");
-    ide::Document *document = ide.itemOperations().openFile(file);
-    ASSERT_TRUE(document->selection().replace("y"));
-    ASSERT_TRUE(document->save());
-    EXPECT_EQ(notifications(), (Lines{"OnDocumentSaved(" + file + ")"}));
+    const std::string file = WriteFile("a.c", "x\n");
+    ide::Document *document = ide.GetItemOperations().OpenFile(file);
+    ASSERT_TRUE(document->Selection().Replace("y"));
+    ASSERT_TRUE(document->Save());
+    EXPECT_EQ(Notifications(), (Lines{"OnDocumentSaved(" + file + ")"}));
 }
 
 TEST_F(Forwarding, NothingIsForwardedAfterDisconnection) {
-    std::vector<std::string> &seen = notifications();
+    std::vector<std::string> &seen = Notifications();
     connect->OnDisconnection(DisconnectMode::UserClosed, nullptr);
     addIn = nullptr;
-    ide.debugger().go();
-    ide.debugger().stop();
-    ide.solution().close();
+    ide.GetDebugger().Go();
+    ide.GetDebugger().Stop();
+    ide.GetSolution().Close();
     EXPECT_TRUE(seen.empty());
 }
 

@@ -20,22 +20,22 @@ namespace {
 class RealControl : public testing::IdeSolutionFixture {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(registry.Register(VELMORA_RAMULO_LIBRARY).ok());
-        ide.windows().setClassRegistry(registry);
-        ide.windows().setControlSite({nullptr, &prompts});
+        ASSERT_TRUE(registry.Register(VELMORA_RAMULO_LIBRARY).IsOk());
+        ide.GetWindows().SetClassRegistry(registry);
+        ide.GetWindows().SetControlSite({nullptr, &prompts});
         setShellUi(&ui);
-        demo = &addProject("Demo");
+        demo = &AddProject("Demo");
         for (const char *name : {"Light.h", "Light.cpp", "util.c"}) {
             QFile fixture(QString(VELMORA_SCAN_FIXTURES "/demo/") + name);
             ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-            ASSERT_NE(demo->object()->addFile(
-                          writeFile(std::string("Demo/") + name, fixture.readAll().toStdString())),
+            ASSERT_NE(demo->Object()->AddFile(
+                          WriteFile(std::string("Demo/") + name, fixture.readAll().toStdString())),
                       nullptr);
         }
-        addIn = &ide.addIns().add("Lumbrix.Connect");
+        addIn = &ide.GetAddIns().Add("Lumbrix.Connect");
         ASSERT_EQ(connect->OnConnection(&ide, ConnectMode::Startup, addIn, nullptr), com::S_OK);
-        ASSERT_TRUE(connect->toolWindow() && connect->toolWindow()->inPlaceControl());
-        connect->toolWindow()->object()->QueryInterface(::velmora::ramulo::shell::IRamuloTreeAccess::kIid,
+        ASSERT_TRUE(connect->ToolWindow() && connect->ToolWindow()->InPlaceControl());
+        connect->ToolWindow()->Object()->QueryInterface(::velmora::ramulo::shell::IRamuloTreeAccess::kIid,
                                                         treeAccess.PutVoid());
         ASSERT_TRUE(treeAccess);
     }
@@ -44,14 +44,14 @@ class RealControl : public testing::IdeSolutionFixture {
         setShellUi(nullptr);
     }
 
-    ::velmora::ramulo::StateTree &tree() { return *treeAccess->Tree(); }
+    ::velmora::ramulo::StateTree &Tree() { return *treeAccess->Tree(); }
     ::velmora::ramulo::Node Find(std::string_view label) {
-        for (::velmora::ramulo::Node at = tree().Root(); at != ::velmora::ramulo::kNoNode;) {
-            if (tree().Label(at) == label) return at;
-            ::velmora::ramulo::Node next = tree().FirstChild(at);
+        for (::velmora::ramulo::Node at = Tree().Root(); at != ::velmora::ramulo::kNoNode;) {
+            if (Tree().Label(at) == label) return at;
+            ::velmora::ramulo::Node next = Tree().FirstChild(at);
             while (next == ::velmora::ramulo::kNoNode && at != ::velmora::ramulo::kNoNode) {
-                next = tree().NextSibling(at);
-                if (next == ::velmora::ramulo::kNoNode) at = tree().Parent(at);
+                next = Tree().NextSibling(at);
+                if (next == ::velmora::ramulo::kNoNode) at = Tree().Parent(at);
             }
             at = next;
         }
@@ -77,30 +77,30 @@ class RealControl : public testing::IdeSolutionFixture {
 };
 
 TEST_F(RealControl, TheToolWindowsControlBuildsItsTreeThroughTheAddIn) {
-    EXPECT_EQ(tree().Root(), ::velmora::ramulo::kNoNode) << "the build is posted";
+    EXPECT_EQ(Tree().Root(), ::velmora::ramulo::kNoNode) << "the build is posted";
     vwin::PumpMessages();
-    const std::string dump = ::velmora::ramulo::DumpTree(tree());
+    const std::string dump = ::velmora::ramulo::DumpTree(Tree());
     EXPECT_NE(dump.find("Solution 'demo': 1 project(s)  [solution]"), std::string::npos) << dump;
     EXPECT_NE(dump.find("    Light  [application has-default]"), std::string::npos) << dump;
     EXPECT_NE(dump.find("      util.c  [file]"), std::string::npos) << dump;
 
     treeAccess->DoubleClick(Find("Light.h"));
-    ASSERT_NE(ide.documents().find(path("Demo/Light.h")), nullptr) << "the add-in opened the header";
-    EXPECT_TRUE(prompts.shown().empty());
+    ASSERT_NE(ide.GetDocuments().Find(Path("Demo/Light.h")), nullptr) << "the add-in opened the header";
+    EXPECT_TRUE(prompts.Shown().empty());
 }
 
 TEST_F(RealControl, TrackingFollowsTheDebuggerMode) {
     vwin::PumpMessages();
-    ide.selectProjects({demo});
+    ide.SelectProjects({demo});
     SendRecord(2, "Light");
-    EXPECT_EQ(tree().Image(Find("On")), ::velmora::ramulo::IMG_STATE) << "design mode: ignored";
-    ide.debugger().go();
+    EXPECT_EQ(Tree().Image(Find("On")), ::velmora::ramulo::IMG_STATE) << "design mode: ignored";
+    ide.GetDebugger().Go();
     SendRecord(2, "Light");
-    EXPECT_EQ(tree().Image(Find("On")), ::velmora::ramulo::IMG_CURRENT_STATE);
-    ide.debugger().stop();
-    EXPECT_EQ(tree().Image(Find("On")), ::velmora::ramulo::IMG_STATE)
+    EXPECT_EQ(Tree().Image(Find("On")), ::velmora::ramulo::IMG_CURRENT_STATE);
+    ide.GetDebugger().Stop();
+    EXPECT_EQ(Tree().Image(Find("On")), ::velmora::ramulo::IMG_STATE)
         << "stopping the debugger cleared the marks";
-    EXPECT_EQ(tree().Image(Find("Light")), ::velmora::ramulo::IMG_APPLICATION);
+    EXPECT_EQ(Tree().Image(Find("Light")), ::velmora::ramulo::IMG_APPLICATION);
 }
 
 } // namespace

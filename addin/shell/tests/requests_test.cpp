@@ -24,57 +24,57 @@ const auto *const kHome = ::testing::AddGlobalTestEnvironment(new TemporaryHome)
 
 class Requests : public testing::ShellFixture {
   protected:
-    void SetUp() override { ASSERT_EQ(connectAddIn(), com::S_OK); }
-    velmora::ramulo::RamuloCtrlObject &ctrl() { return control().control(); }
+    void SetUp() override { ASSERT_EQ(ConnectAddIn(), com::S_OK); }
+    velmora::ramulo::RamuloCtrlObject &Ctrl() { return Control().Control(); }
 };
 
 TEST_F(Requests, QuestionsAboutTheSolutionAreAnsweredThroughTheSlots) {
-    addProject("App");
-    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::GetSlnName>(), "demo");
-    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::GetProjectList>(),
+    AddProject("App");
+    EXPECT_EQ(Ctrl().Requests().Raise<velmora::ramulo::RequestId::GetSlnName>(), "demo");
+    EXPECT_EQ(Ctrl().Requests().Raise<velmora::ramulo::RequestId::GetProjectList>(),
               velmora::ramulo::NameList{"App"});
-    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::GetProjectDir>("App"), path("App"));
-    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::IsDebuggerActive>(), 0);
+    EXPECT_EQ(Ctrl().Requests().Raise<velmora::ramulo::RequestId::GetProjectDir>("App"), Path("App"));
+    EXPECT_EQ(Ctrl().Requests().Raise<velmora::ramulo::RequestId::IsDebuggerActive>(), 0);
 }
 
 TEST_F(Requests, ProjectScopedRequestsForAnUnknownProjectAreLeftUnanswered) {
-    ide::Project &app = addProject("App");
-    ASSERT_NE(app.object()->addFile(writeFile("App/a.h")), nullptr);
-    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::GetProjectFileList>("App"),
-              velmora::ramulo::NameList{path("App/a.h")});
-    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::AddSrcHdrFilesToPrj>(
-                  "App", writeFile("App/b.c"), "", ""),
+    ide::Project &app = AddProject("App");
+    ASSERT_NE(app.Object()->AddFile(WriteFile("App/a.h")), nullptr);
+    EXPECT_EQ(Ctrl().Requests().Raise<velmora::ramulo::RequestId::GetProjectFileList>("App"),
+              velmora::ramulo::NameList{Path("App/a.h")});
+    EXPECT_EQ(Ctrl().Requests().Raise<velmora::ramulo::RequestId::AddSrcHdrFilesToPrj>(
+                  "App", WriteFile("App/b.c"), "", ""),
               1);
 
-    ctrl().Slots().addSrcHdrFilesOk = 7;
-    ctrl().Slots().delSrcHdrFilesOk = 7;
-    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::GetProjectFileList>("Missing"),
-              velmora::ramulo::NameList{path("App/a.h")});
+    Ctrl().Slots().addSrcHdrFilesOk = 7;
+    Ctrl().Slots().delSrcHdrFilesOk = 7;
+    EXPECT_EQ(Ctrl().Requests().Raise<velmora::ramulo::RequestId::GetProjectFileList>("Missing"),
+              velmora::ramulo::NameList{Path("App/a.h")});
     EXPECT_EQ(
-        ctrl().Requests().Raise<velmora::ramulo::RequestId::AddSrcHdrFilesToPrj>("Missing", "x.c", "x.h", ""),
+        Ctrl().Requests().Raise<velmora::ramulo::RequestId::AddSrcHdrFilesToPrj>("Missing", "x.c", "x.h", ""),
         7);
     EXPECT_EQ(
-        ctrl().Requests().Raise<velmora::ramulo::RequestId::DelSrcHdrFilesFromPrj>("Missing", "x.c", "x.h"),
+        Ctrl().Requests().Raise<velmora::ramulo::RequestId::DelSrcHdrFilesFromPrj>("Missing", "x.c", "x.h"),
         7);
 }
 
 TEST_F(Requests, AddingFilesNotifiesTheControlWhileTheRequestRuns) {
-    addProject("App");
-    notifications().clear();
-    const std::string source = writeFile("App/Lamp.c"), header = writeFile("App/Lamp.h");
+    AddProject("App");
+    Notifications().clear();
+    const std::string source = WriteFile("App/Lamp.c"), header = WriteFile("App/Lamp.h");
     EXPECT_EQ(
-        ctrl().Requests().Raise<velmora::ramulo::RequestId::AddSrcHdrFilesToPrj>("App", source, header, ""),
+        Ctrl().Requests().Raise<velmora::ramulo::RequestId::AddSrcHdrFilesToPrj>("App", source, header, ""),
         1);
-    EXPECT_EQ(notifications(),
+    EXPECT_EQ(Notifications(),
               (std::vector<std::string>{"OnItemAdded(" + source + ")", "OnItemAdded(" + header + ")"}));
 }
 
 TEST_F(Requests, AFailedAdditionShowsItsMessageBox) {
-    ide::Project &app = addProject("App");
-    const std::string source = writeFile("App/Lamp.c");
-    ASSERT_NE(app.object()->addFile(source), nullptr);
-    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::AddSrcHdrFilesToPrj>(
-                  "App", source, writeFile("App/Lamp.h"), ""),
+    ide::Project &app = AddProject("App");
+    const std::string source = WriteFile("App/Lamp.c");
+    ASSERT_NE(app.Object()->AddFile(source), nullptr);
+    EXPECT_EQ(Ctrl().Requests().Raise<velmora::ramulo::RequestId::AddSrcHdrFilesToPrj>(
+                  "App", source, WriteFile("App/Lamp.h"), ""),
               1);
     EXPECT_EQ(ui.shown,
               (std::vector<std::string>{"error Error: Failed to add c/cpp files to current project!"}));
@@ -82,7 +82,7 @@ TEST_F(Requests, AFailedAdditionShowsItsMessageBox) {
 
 TEST_F(Requests, ParseCommentStateUpdatesTheControlsCountersInPlace) {
     std::uint32_t lineCounter = 10;
-    const auto answer = ctrl().Requests().Raise<velmora::ramulo::RequestId::ParseCommentState>(
+    const auto answer = Ctrl().Requests().Raise<velmora::ramulo::RequestId::ParseCommentState>(
         "#define A \\", 0, nullptr, &lineCounter);
     EXPECT_EQ(answer.isOk, 1);
     EXPECT_EQ(answer.funcPosLine, &lineCounter);
@@ -90,63 +90,63 @@ TEST_F(Requests, ParseCommentStateUpdatesTheControlsCountersInPlace) {
 }
 
 TEST_F(Requests, DocumentsAreTestedOpenedAndPositioned) {
-    const std::string file = writeFile("a.c", "1\n2\n3\n");
-    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::OpenFileAndMoveLineTo>(file, 2), 1);
-    EXPECT_EQ(ide.documents().find(file)->selection().currentLine(), 2);
-    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::OpenFileAndMoveLineTo>(file, 0xFFFFFFFFu),
+    const std::string file = WriteFile("a.c", "1\n2\n3\n");
+    EXPECT_EQ(Ctrl().Requests().Raise<velmora::ramulo::RequestId::OpenFileAndMoveLineTo>(file, 2), 1);
+    EXPECT_EQ(ide.GetDocuments().Find(file)->Selection().CurrentLine(), 2);
+    EXPECT_EQ(Ctrl().Requests().Raise<velmora::ramulo::RequestId::OpenFileAndMoveLineTo>(file, 0xFFFFFFFFu),
               1);
-    EXPECT_EQ(ide.documents().find(file)->selection().currentLine(), 2);
-    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::TestOpenedDocIsModified>(file, true), 0);
-    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::IsFileOpen>(file), 1);
-    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::ExecuteCommand>("File.SaveAll"), 1);
+    EXPECT_EQ(ide.GetDocuments().Find(file)->Selection().CurrentLine(), 2);
+    EXPECT_EQ(Ctrl().Requests().Raise<velmora::ramulo::RequestId::TestOpenedDocIsModified>(file, true), 0);
+    EXPECT_EQ(Ctrl().Requests().Raise<velmora::ramulo::RequestId::IsFileOpen>(file), 1);
+    EXPECT_EQ(Ctrl().Requests().Raise<velmora::ramulo::RequestId::ExecuteCommand>("File.SaveAll"), 1);
 }
 
 TEST_F(Requests, PaneRequestsWriteToTheVelmoraPane) {
-    ctrl().Requests().Raise<velmora::ramulo::RequestId::CleanPane>();
-    ctrl().Requests().Raise<velmora::ramulo::RequestId::OutPutStringToPane>("scanned");
-    EXPECT_EQ(paneText(), "scanned\n");
+    Ctrl().Requests().Raise<velmora::ramulo::RequestId::CleanPane>();
+    Ctrl().Requests().Raise<velmora::ramulo::RequestId::OutPutStringToPane>("scanned");
+    EXPECT_EQ(PaneText(), "scanned\n");
 }
 
 TEST_F(Requests, GeneratorRequestsEditTheIdesDocuments) {
-    ide::Project &app = addProject("App");
+    ide::Project &app = AddProject("App");
     (void)app;
-    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::CheckAddAppAtomic>("App", "Lamp"), 1);
+    EXPECT_EQ(Ctrl().Requests().Raise<velmora::ramulo::RequestId::CheckAddAppAtomic>("App", "Lamp"), 1);
     EXPECT_EQ(
-        ctrl().Requests().Raise<velmora::ramulo::RequestId::CreateAppFiles>("App", "Lamp", "NULL", "NULL"),
+        Ctrl().Requests().Raise<velmora::ramulo::RequestId::CreateAppFiles>("App", "Lamp", "NULL", "NULL"),
         1);
-    const std::string source = path("App/Lamp.cpp"), header = path("App/Lamp.h");
+    const std::string source = Path("App/Lamp.cpp"), header = Path("App/Lamp.h");
     EXPECT_TRUE(QFile::exists(QString::fromStdString(source)));
-    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::GetProjectFileList>("App"),
+    EXPECT_EQ(Ctrl().Requests().Raise<velmora::ramulo::RequestId::GetProjectFileList>("App"),
               (velmora::ramulo::NameList{header, source}));
 
-    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::CheckAddStateAtomic>(
+    EXPECT_EQ(Ctrl().Requests().Raise<velmora::ramulo::RequestId::CheckAddStateAtomic>(
                   source, header, "On", "Lamp", "Lamp", "On", 0, "NULL", "NULL"),
               1);
-    ide::Document *edited = ide.documents().find(source);
+    ide::Document *edited = ide.GetDocuments().Find(source);
     ASSERT_NE(edited, nullptr);
-    EXPECT_FALSE(edited->saved()); // an unsaved, undoable editor change
-    EXPECT_NE(edited->text().find("On"), std::string::npos);
+    EXPECT_FALSE(edited->Saved()); // an unsaved, undoable editor change
+    EXPECT_NE(edited->Text().find("On"), std::string::npos);
 }
 
 TEST_F(Requests, ChoosingCInTheSettingsMakesTheNextApplicationACFile) {
-    addProject("App");
+    AddProject("App");
     ui.onSettings = [](SettingsDialogModel &dialog) {
-        dialog.chooseFileType(kFileTypeC);
-        dialog.pressOk();
+        dialog.ChooseFileType(kFileTypeC);
+        dialog.PressOk();
     };
-    ASSERT_TRUE(ide.executeCommand("Lumbrix.Connect.Setting"));
-    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::CheckAddAppAtomic>("App", "Door"), 1);
-    EXPECT_EQ(ctrl().Requests().Raise<velmora::ramulo::RequestId::GetProjectFileList>("App"),
-              (velmora::ramulo::NameList{path("App/Door.h"), path("App/Door.c")}));
-    ProcessSettings::instance().update({kDefaultMaxLevel, kFileTypeCpp});
+    ASSERT_TRUE(ide.ExecuteCommand("Lumbrix.Connect.Setting"));
+    EXPECT_EQ(Ctrl().Requests().Raise<velmora::ramulo::RequestId::CheckAddAppAtomic>("App", "Door"), 1);
+    EXPECT_EQ(Ctrl().Requests().Raise<velmora::ramulo::RequestId::GetProjectFileList>("App"),
+              (velmora::ramulo::NameList{Path("App/Door.h"), Path("App/Door.c")}));
+    ProcessSettings::Instance().Update({kDefaultMaxLevel, kFileTypeCpp});
 }
 
 TEST(ClassServer, TheLibraryRegistersAndCreatesConnect) {
     QTemporaryDir folder;
     com::ClassRegistry registry(folder.filePath("classes.reg").toStdString());
-    ASSERT_TRUE(registry.Register(VELMORA_LUMBRIX_LIBRARY).ok());
+    ASSERT_TRUE(registry.Register(VELMORA_LUMBRIX_LIBRARY).IsOk());
     com::ComPtr<IDTExtensibility2> addIn;
-    ASSERT_TRUE(registry.CreateInstance("Lumbrix.Connect", IDTExtensibility2::kIid, addIn.PutVoid()).ok());
+    ASSERT_TRUE(registry.CreateInstance("Lumbrix.Connect", IDTExtensibility2::kIid, addIn.PutVoid()).IsOk());
     EXPECT_TRUE(addIn);
     EXPECT_EQ(registry.ClsidFromProgId("Lumbrix.Connect.1"), CLSID_Connect);
 }

@@ -20,16 +20,16 @@ namespace velmora::lumbrix::testing {
 // Every window the add-in's commands opened, and every message box.
 class RecordedUi : public ShellUi {
   public:
-    void showError(std::string_view caption, std::string_view text) override {
+    void ShowError(std::string_view caption, std::string_view text) override {
         shown.push_back("error " + std::string(caption) + ": " + std::string(text));
     }
-    void showCodeLineCalculator(IdeServices &) override { shown.push_back("code line calculator"); }
-    void showSettingsDialog(SettingsDialogModel &dialog) override {
-        shown.push_back("settings " + dialog.levelText());
+    void ShowCodeLineCalculator(IdeServices &) override { shown.push_back("code line calculator"); }
+    void ShowSettingsDialog(SettingsDialogModel &dialog) override {
+        shown.push_back("settings " + dialog.LevelText());
         if (onSettings) onSettings(dialog);
     }
-    void showAboutBox() override { shown.push_back("about"); }
-    void showHelp(std::string_view page) override { shown.push_back("help " + std::string(page)); }
+    void ShowAboutBox() override { shown.push_back("about"); }
+    void ShowHelp(std::string_view page) override { shown.push_back("help " + std::string(page)); }
 
     std::vector<std::string> shown;
     std::function<void(SettingsDialogModel &)> onSettings;
@@ -39,7 +39,7 @@ class ShellFixture : public IdeSolutionFixture {
   protected:
     ShellFixture() {
         registry.Register(VELMORA_TEST_CONTROL_SERVER);
-        ide.windows().setClassRegistry(registry);
+        ide.GetWindows().SetClassRegistry(registry);
         setShellUi(&ui);
     }
     ~ShellFixture() override {
@@ -47,26 +47,26 @@ class ShellFixture : public IdeSolutionFixture {
         setShellUi(nullptr);
     }
 
-    com::HRESULT connectAddIn() {
-        addIn = &ide.addIns().add("Lumbrix.Connect");
+    com::HRESULT ConnectAddIn() {
+        addIn = &ide.GetAddIns().Add("Lumbrix.Connect");
         return connect->OnConnection(&ide, ConnectMode::Startup, addIn, nullptr);
     }
 
     // The stand-in control in the add-in's tool window.
-    ITestControl &control() {
-        ide::Window *window = connect->toolWindow();
+    ITestControl &Control() {
+        ide::Window *window = connect->ToolWindow();
         EXPECT_NE(window, nullptr);
         com::ComPtr<ITestControl> test;
-        if (window && window->object()) window->object()->QueryInterface(ITestControl::kIid, test.PutVoid());
+        if (window && window->Object()) window->Object()->QueryInterface(ITestControl::kIid, test.PutVoid());
         EXPECT_TRUE(test);
         return *test.Get(); // the window holds the control
     }
-    std::vector<std::string> &notifications() { return control().notifications(); }
+    std::vector<std::string> &Notifications() { return Control().Notifications(); }
 
-    std::string paneText() {
-        ide::OutputWindowPanes &panes = ide.windows().output().outputWindow()->outputWindowPanes();
-        for (int i = 1; i <= panes.count(); ++i) {
-            if (panes.item(i)->name() == "Velmora") return panes.item(i)->text();
+    std::string PaneText() {
+        ide::OutputWindowPanes &panes = ide.GetWindows().Output().GetOutputWindow()->GetOutputWindowPanes();
+        for (int i = 1; i <= panes.Count(); ++i) {
+            if (panes.Item(i)->Name() == "Velmora") return panes.Item(i)->Text();
         }
         return "(no pane)";
     }

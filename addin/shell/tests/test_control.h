@@ -17,8 +17,8 @@ class ITestControl : public com::IUnknown {
         0x7A3C51E2, 0x4B1D, 0x4F0A, {0x8E, 0x61, 0x2C, 0x9B, 0x5D, 0x14, 0xA7, 0xF0}};
 
     // "OnProjectUpdated(1)", "OnItemAdded(<path>)", "OnDebuggerModeChanged()" and so on.
-    virtual std::vector<std::string> &notifications() = 0;
-    virtual velmora::ramulo::RamuloCtrlObject &control() = 0;
+    virtual std::vector<std::string> &Notifications() = 0;
+    virtual velmora::ramulo::RamuloCtrlObject &Control() = 0;
 
   protected:
     ~ITestControl() = default;

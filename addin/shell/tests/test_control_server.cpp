@@ -24,25 +24,25 @@ class TestControl final : public velmora::ramulo::RamuloCtrlObject, public ITest
     std::uint32_t Release() override { return RamuloCtrlObject::Release(); }
 
     com::HRESULT OnDocumentSaved(com::BSTR name) override {
-        return record("OnDocumentSaved(" + com::Utf8FromBstr(name) + ")");
+        return Record("OnDocumentSaved(" + com::Utf8FromBstr(name) + ")");
     }
     com::HRESULT OnProjectUpdated(std::int32_t isOpened) override {
-        return record("OnProjectUpdated(" + std::to_string(isOpened) + ")");
+        return Record("OnProjectUpdated(" + std::to_string(isOpened) + ")");
     }
     com::HRESULT OnItemAdded(com::BSTR name) override {
-        return record("OnItemAdded(" + com::Utf8FromBstr(name) + ")");
+        return Record("OnItemAdded(" + com::Utf8FromBstr(name) + ")");
     }
     com::HRESULT OnItemRemoved(com::BSTR name) override {
-        return record("OnItemRemoved(" + com::Utf8FromBstr(name) + ")");
+        return Record("OnItemRemoved(" + com::Utf8FromBstr(name) + ")");
     }
-    com::HRESULT OnDebuggerModeChanged() override { return record("OnDebuggerModeChanged()"); }
+    com::HRESULT OnDebuggerModeChanged() override { return Record("OnDebuggerModeChanged()"); }
 
-    std::vector<std::string> &notifications() override { return notifications_; }
-    velmora::ramulo::RamuloCtrlObject &control() override { return *this; }
+    std::vector<std::string> &Notifications() override { return notifications_; }
+    velmora::ramulo::RamuloCtrlObject &Control() override { return *this; }
 
   private:
     ~TestControl() override = default;
-    com::HRESULT record(std::string line) {
+    com::HRESULT Record(std::string line) {
         notifications_.push_back(std::move(line));
         return com::S_OK;
     }

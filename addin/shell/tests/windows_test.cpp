@@ -29,36 +29,36 @@ class ToolbarWindows : public testing::ShellFixture {
     ToolbarWindows() {
         qputenv("VELMORA_HOME", QByteArray::fromStdString(folder.path().toStdString()));
         registry.Register(VELMORA_LUMBRIX_LIBRARY);
-        ide::registerAddIn(lumbrixAddInRegistration(path("help")), addIns);
-        writeFile("help/Lumbrix.chm/introduction.htm", "<html><body><h1>Velmora</h1></body></html>");
-        ide::Project &project = addProject("Crossing");
-        project.object()->addFile(writeFile("Crossing/main.c", "int main(void) { return 0; } // all\n"));
-        ide.solution().solutionBuild().setStartupProject(&project);
-        EXPECT_TRUE(loader.loadStartupAddIns().empty());
+        ide::registerAddIn(lumbrixAddInRegistration(Path("help")), addIns);
+        WriteFile("help/Lumbrix.chm/introduction.htm", "<html><body><h1>Velmora</h1></body></html>");
+        ide::Project &project = AddProject("Crossing");
+        project.Object()->AddFile(WriteFile("Crossing/main.c", "int main(void) { return 0; } // all\n"));
+        ide.GetSolution().GetSolutionBuild().SetStartupProject(&project);
+        EXPECT_TRUE(loader.LoadStartupAddIns().empty());
     }
     ~ToolbarWindows() override {
-        loader.unloadAll();
+        loader.UnloadAll();
         qputenv("VELMORA_HOME", homeBefore);
     }
 
     // Runs the command of the toolbar's control with that button text, as a click on it does.
-    bool clickToolbar(std::string_view buttonText) {
-        ide::CommandBar *toolbar = ide.commandBars().item("Velmora");
-        if (!toolbar || !toolbar->visible()) return false;
-        for (const auto &control : toolbar->controls())
-            if (control->command().definition().buttonText == buttonText)
-                return ide.commands().execute(control->command().name());
+    bool ClickToolbar(std::string_view buttonText) {
+        ide::CommandBar *toolbar = ide.GetCommandBars().Item("Velmora");
+        if (!toolbar || !toolbar->Visible()) return false;
+        for (const auto &control : toolbar->Controls())
+            if (control->GetCommand().GetDefinition().buttonText == buttonText)
+                return ide.GetCommands().Execute(control->GetCommand().Name());
         return false;
     }
 
-    template <class T> static T *child(QWidget *window, const QString &text) {
+    template <class T> static T *Child(QWidget *window, const QString &text) {
         for (T *widget : window->findChildren<T *>())
             if (widget->text() == text) return widget;
         return nullptr;
     }
 
     QByteArray homeBefore = qgetenv("VELMORA_HOME");
-    std::string addIns = path("addins.reg");
+    std::string addIns = Path("addins.reg");
     ide::AddInLoader loader{ide, registry, addIns};
 };
 
@@ -68,19 +68,19 @@ TEST_F(ToolbarWindows, CodeLineOpensTheCalculatorWithItsListFilled) {
     whenShown([&](QWidget *dialog) {
         title = dialog->windowTitle();
         auto *list = dialog->findChild<QTreeWidget *>();
-        QPushButton *save = child<QPushButton>(dialog, "Save");
+        QPushButton *save = Child<QPushButton>(dialog, "Save");
         ASSERT_TRUE(list && save);
         ASSERT_TRUE(QTest::qWaitFor([&] { return save->isEnabled(); }, kWait));
         for (int r = 0; r < list->topLevelItemCount(); ++r)
             rows.push_back(list->topLevelItem(r)->text(0).toStdString() + " " +
                            list->topLevelItem(r)->text(1).toStdString());
-        QTest::mouseClick(child<QPushButton>(dialog, "Cancel"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(dialog, "Cancel"), Qt::LeftButton);
     });
-    EXPECT_TRUE(clickToolbar("CodeLine"));
+    EXPECT_TRUE(ClickToolbar("CodeLine"));
     EXPECT_EQ(title.toStdString(), "Code Line Calculator");
     EXPECT_EQ(rows, (std::vector<std::string>{"Crossing ", "main.c 1", "Total Lines 1", "demo ",
                                               "Solution Total Lines 1"}));
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("Crossing/$PrjCL.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("Crossing/$PrjCL.txt"))));
 }
 
 TEST_F(ToolbarWindows, SettingOpensTheSettingsDialogWhichRefusesNineWhenTheBoxIsLeft) {
@@ -104,7 +104,7 @@ TEST_F(ToolbarWindows, SettingOpensTheSettingsDialogWhichRefusesNineWhenTheBoxIs
         boxAfter = level->text();
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    EXPECT_TRUE(clickToolbar("Setting"));
+    EXPECT_TRUE(ClickToolbar("Setting"));
     EXPECT_EQ(title.toStdString(), "Velmora Settings");
     EXPECT_EQ(message.toStdString(), "Please enter an integer between 2 and 8.");
     EXPECT_EQ(boxAfter.toStdString(), "4");
@@ -115,22 +115,22 @@ TEST_F(ToolbarWindows, AboutOpensTheAboutBox) {
     bool versionShown = false;
     whenShown([&](QWidget *dialog) {
         title = dialog->windowTitle();
-        versionShown = child<QLabel>(dialog, "UML Velmora V7.2") != nullptr;
-        QTest::mouseClick(child<QPushButton>(dialog, "OK"), Qt::LeftButton);
+        versionShown = Child<QLabel>(dialog, "UML Velmora V7.2") != nullptr;
+        QTest::mouseClick(Child<QPushButton>(dialog, "OK"), Qt::LeftButton);
     });
-    EXPECT_TRUE(clickToolbar("About"));
+    EXPECT_TRUE(ClickToolbar("About"));
     EXPECT_EQ(title.toStdString(), "About UML Velmora");
     EXPECT_TRUE(versionShown);
 }
 
 TEST_F(ToolbarWindows, HelpShowsTheIntroductionInTheHelpViewer) {
-    EXPECT_TRUE(clickToolbar("Help"));
+    EXPECT_TRUE(ClickToolbar("Help"));
     ui::HelpViewer *viewer = velmora::testing::shownWindow<ui::HelpViewer>();
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->browser()->source().toLocalFile().toStdString(),
-              path("help/Lumbrix.chm/introduction.htm"));
-    EXPECT_TRUE(viewer->browser()->toPlainText().contains("Velmora"));
-    loader.unloadAll();
+    EXPECT_EQ(viewer->Browser()->source().toLocalFile().toStdString(),
+              Path("help/Lumbrix.chm/introduction.htm"));
+    EXPECT_TRUE(viewer->Browser()->toPlainText().contains("Velmora"));
+    loader.UnloadAll();
     EXPECT_EQ(velmora::testing::shownWindow<ui::HelpViewer>(), nullptr) << "the add-in's windows go with it";
 }
 

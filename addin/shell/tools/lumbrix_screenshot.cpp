@@ -25,7 +25,7 @@ namespace {
 
 class NoMessages : public lumbrix::UserMessages {
   public:
-    void showError(std::string_view, std::string_view) override {}
+    void ShowError(std::string_view, std::string_view) override {}
 };
 
 std::string writeFile(const QDir &root, const std::string &name, const std::string &text) {
@@ -45,28 +45,28 @@ std::string lines(const std::string &line, int count) {
 // "Lights": the project Crossing with four sources and one listed file that is gone from the
 // disk, and the project Tools without files.
 void makeSolution(ide::Ide &ide, const QDir &root) {
-    ide.solution().create(root.filePath("Lights.vmsln").toStdString());
+    ide.GetSolution().Create(root.filePath("Lights.vmsln").toStdString());
     QDir().mkpath(root.filePath("Crossing"));
     QDir().mkpath(root.filePath("Tools"));
     ide::Project &crossing =
-        ide.solution().addNewProject("Crossing", root.filePath("Crossing/Crossing.vmproj").toStdString());
-    auto *items = crossing.object();
-    items->addFilter("Headers")->addFile(
+        ide.GetSolution().AddNewProject("Crossing", root.filePath("Crossing/Crossing.vmproj").toStdString());
+    auto *items = crossing.Object();
+    items->AddFilter("Headers")->AddFile(
         writeFile(root, "Crossing/Lamp.h",
                   "#ifndef LAMP_H\n#define LAMP_H\n/* a lamp */\nvoid LampOn(void);\n#endif\n"));
-    items->addFile(writeFile(root, "Crossing/main.c",
+    items->AddFile(writeFile(root, "Crossing/main.c",
                              "// the crossing's start\n#include \"Lamp.h\"\n\nint main(void)\n{\n"
                              "    LampOn(); // green first\n    return 0;\n}\n"));
-    items->addFile(
+    items->AddFile(
         writeFile(root, "Crossing/Traffic.c",
                   "/* Traffic: the state machine of the lights.\n   Generated regions follow. */\n\n" +
                       lines("static int state; /* current */\n", 12) + lines("\n", 4) +
                       lines("void Step(void) { state++; }\n", 30)));
-    items->addFile(
+    items->AddFile(
         writeFile(root, "Crossing/Lamp.c", lines("// lamp driver\n", 5) + lines("int lamp;\n", 20)));
-    items->addFile(root.filePath("Crossing/Removed.c").toStdString());
-    ide.solution().addNewProject("Tools", root.filePath("Tools/Tools.vmproj").toStdString());
-    ide.solution().solutionBuild().setStartupProject(&crossing);
+    items->AddFile(root.filePath("Crossing/Removed.c").toStdString());
+    ide.GetSolution().AddNewProject("Tools", root.filePath("Tools/Tools.vmproj").toStdString());
+    ide.GetSolution().GetSolutionBuild().SetStartupProject(&crossing);
 }
 
 bool save(QWidget &window, const QDir &folder, const char *name) {
@@ -86,10 +86,10 @@ bool calculatorShot(const QDir &out, const QDir &root) {
     lumbrix::IdeServices services(ide, messages);
     ui::QtUi prompts(nullptr, [](const std::string &) { return false; });
     lumbrix::linecount::CalculatorDialog dialog(lumbrix::linecount::planFromIde(services), prompts);
-    dialog.model().dialog().start();
-    dialog.model().calculator().waitUntilFinished();
-    const std::size_t rows = dialog.model().calculator().rows().size();
-    while (static_cast<std::size_t>(dialog.list()->topLevelItemCount()) < rows)
+    dialog.Model().Dialog().Start();
+    dialog.Model().Calculator().WaitUntilFinished();
+    const std::size_t rows = dialog.Model().Calculator().Rows().size();
+    while (static_cast<std::size_t>(dialog.List()->topLevelItemCount()) < rows)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const bool saved = save(dialog, out, "calculator.png");
     dialog.close();

@@ -15,10 +15,10 @@ namespace {
 class LineNumberArea final : public QWidget {
   public:
     explicit LineNumberArea(CodeEditor &editor) : QWidget(&editor), editor_(editor) {}
-    QSize sizeHint() const override { return {editor_.lineNumberWidth(), 0}; }
+    QSize sizeHint() const override { return {editor_.LineNumberWidth(), 0}; }
 
   protected:
-    void paintEvent(QPaintEvent *event) override { editor_.paintLineNumbers(event); }
+    void paintEvent(QPaintEvent *event) override { editor_.PaintLineNumbers(event); }
 
   private:
     CodeEditor &editor_;
@@ -36,29 +36,29 @@ void prepareBuffer(QTextDocument &buffer) {
 
 CodeEditor::CodeEditor(ide::Document &document, QWidget *parent)
     : QPlainTextEdit(parent), document_(document), lineNumbers_(new LineNumberArea(*this)) {
-    prepareBuffer(document.textDocument());
-    setDocument(&document.textDocument());
+    prepareBuffer(document.TextDocument());
+    setDocument(&document.TextDocument());
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4);
-    connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { updateMargin(); });
+    connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { UpdateMargin(); });
     connect(this, &QPlainTextEdit::updateRequest, this,
-            [this](const QRect &rect, int dy) { updateLineNumbers(rect, dy); });
-    updateMargin();
+            [this](const QRect &rect, int dy) { UpdateLineNumbers(rect, dy); });
+    UpdateMargin();
 }
 
-int CodeEditor::lineNumberWidth() const {
+int CodeEditor::LineNumberWidth() const {
     int digits = 1;
     for (int lines = std::max(1, blockCount()); lines >= 10; lines /= 10)
         ++digits;
     return 8 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * std::max(digits, 3);
 }
 
-void CodeEditor::updateMargin() {
-    setViewportMargins(lineNumberWidth(), 0, 0, 0);
+void CodeEditor::UpdateMargin() {
+    setViewportMargins(LineNumberWidth(), 0, 0, 0);
 }
 
-void CodeEditor::updateLineNumbers(const QRect &rect, int dy) {
+void CodeEditor::UpdateLineNumbers(const QRect &rect, int dy) {
     if (dy != 0)
         lineNumbers_->scroll(0, dy);
     else
@@ -68,10 +68,10 @@ void CodeEditor::updateLineNumbers(const QRect &rect, int dy) {
 void CodeEditor::resizeEvent(QResizeEvent *event) {
     QPlainTextEdit::resizeEvent(event);
     const QRect area = contentsRect();
-    lineNumbers_->setGeometry(QRect(area.left(), area.top(), lineNumberWidth(), area.height()));
+    lineNumbers_->setGeometry(QRect(area.left(), area.top(), LineNumberWidth(), area.height()));
 }
 
-void CodeEditor::paintLineNumbers(QPaintEvent *event) {
+void CodeEditor::PaintLineNumbers(QPaintEvent *event) {
     QPainter painter(lineNumbers_);
     painter.fillRect(event->rect(), QColor("#f0f0f0"));
     painter.setPen(QColor("#808080"));
@@ -89,7 +89,7 @@ void CodeEditor::paintLineNumbers(QPaintEvent *event) {
     }
 }
 
-bool CodeEditor::goToLine(int line) {
+bool CodeEditor::GoToLine(int line) {
     const QTextBlock block = QPlainTextEdit::document()->findBlockByNumber(line - 1);
     if (line < 1 || !block.isValid()) return false;
     QTextCursor cursor(block);
@@ -99,17 +99,17 @@ bool CodeEditor::goToLine(int line) {
     return true;
 }
 
-int CodeEditor::currentLine() const {
+int CodeEditor::CurrentLine() const {
     return textCursor().blockNumber() + 1;
 }
 
 void CodeEditor::keyPressEvent(QKeyEvent *event) {
     if (event->matches(QKeySequence::Undo)) {
-        document_.undo();
+        document_.Undo();
         return;
     }
     if (event->matches(QKeySequence::Redo)) {
-        document_.redo();
+        document_.Redo();
         return;
     }
     QPlainTextEdit::keyPressEvent(event);

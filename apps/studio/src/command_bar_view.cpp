@@ -11,32 +11,32 @@ namespace velmora::studio {
 
 CommandBarView::CommandBarView(ide::Ide &ide, QMainWindow &mainWindow, QMenu &toolsMenu)
     : QObject(&mainWindow), ide_(ide), mainWindow_(mainWindow), toolsMenu_(toolsMenu) {
-    connect(&toolsMenu_, &QMenu::aboutToShow, this, [this] { sync(); });
+    connect(&toolsMenu_, &QMenu::aboutToShow, this, [this] { Sync(); });
 }
 
-QAction *CommandBarView::actionFor(ide::Command &command) {
-    const auto found = actions_.find(command.name());
+QAction *CommandBarView::ActionFor(ide::Command &command) {
+    const auto found = actions_.find(command.Name());
     if (found != actions_.end()) return found->second;
-    const ide::Command::Definition &definition = command.definition();
+    const ide::Command::Definition &definition = command.GetDefinition();
     auto *action = new QAction(QString::fromStdString(definition.buttonText), this);
     action->setToolTip(QString::fromStdString(definition.tooltip));
-    action->setObjectName(QString::fromStdString(command.name()));
-    const std::string name = command.name();
+    action->setObjectName(QString::fromStdString(command.Name()));
+    const std::string name = command.Name();
     connect(action, &QAction::triggered, this, [this, name] {
-        ide_.commands().execute(name);
+        ide_.GetCommands().Execute(name);
         if (afterCommand) afterCommand();
-        sync();
+        Sync();
     });
     actions_[name] = action;
     toolsMenu_.addAction(action);
     return action;
 }
 
-void CommandBarView::updateStatus(QAction &action, const std::string &commandName) const {
-    ide::Command *command = ide_.commands().item(commandName);
-    ide::AddIn *addIn = command ? command->addIn() : nullptr;
+void CommandBarView::UpdateStatus(QAction &action, const std::string &commandName) const {
+    ide::Command *command = ide_.GetCommands().Item(commandName);
+    ide::AddIn *addIn = command ? command->GetAddIn() : nullptr;
     const int status =
-        addIn && addIn->target() ? addIn->target()->queryStatus(commandName, ide::StatusTextWanted::None) : 0;
+        addIn && addIn->Target() ? addIn->Target()->QueryStatus(commandName, ide::StatusTextWanted::None) : 0;
     // A latched command (its window is open) stays enabled: running it again raises the window.
     action.setEnabled(status & (ide::kCommandEnabled | ide::kCommandLatched));
     action.setCheckable(status & ide::kCommandLatched);
@@ -44,30 +44,30 @@ void CommandBarView::updateStatus(QAction &action, const std::string &commandNam
     action.setVisible(command && !(status & ide::kCommandInvisible));
 }
 
-void CommandBarView::sync() {
-    for (int i = 1; i <= ide_.commands().count(); ++i)
-        actionFor(*ide_.commands().item(i));
+void CommandBarView::Sync() {
+    for (int i = 1; i <= ide_.GetCommands().Count(); ++i)
+        ActionFor(*ide_.GetCommands().Item(i));
     for (auto &[name, action] : actions_)
-        updateStatus(*action, name);
+        UpdateStatus(*action, name);
 
-    for (int i = 1; i <= ide_.commandBars().count(); ++i) {
-        ide::CommandBar *bar = ide_.commandBars().item(i);
-        if (bar->type() != ide::CommandBarType::Toolbar) continue;
-        QToolBar *&toolbar = toolbars_[bar->name()];
+    for (int i = 1; i <= ide_.GetCommandBars().Count(); ++i) {
+        ide::CommandBar *bar = ide_.GetCommandBars().Item(i);
+        if (bar->Type() != ide::CommandBarType::Toolbar) continue;
+        QToolBar *&toolbar = toolbars_[bar->Name()];
         if (!toolbar) {
-            toolbar = new QToolBar(QString::fromStdString(bar->name()), &mainWindow_);
-            toolbar->setObjectName(QString::fromStdString("bar:" + bar->name()));
+            toolbar = new QToolBar(QString::fromStdString(bar->Name()), &mainWindow_);
+            toolbar->setObjectName(QString::fromStdString("bar:" + bar->Name()));
             toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
             mainWindow_.addToolBar(toolbar);
         }
         toolbar->clear();
-        for (const auto &control : bar->controls())
-            toolbar->addAction(actionFor(control->command()));
-        toolbar->setVisible(bar->visible());
+        for (const auto &control : bar->Controls())
+            toolbar->addAction(ActionFor(control->GetCommand()));
+        toolbar->setVisible(bar->Visible());
     }
     // Bars the IDE no longer has.
     for (auto it = toolbars_.begin(); it != toolbars_.end();) {
-        if (!ide_.commandBars().item(it->first)) {
+        if (!ide_.GetCommandBars().Item(it->first)) {
             delete it->second;
             it = toolbars_.erase(it);
         } else {
@@ -76,12 +76,12 @@ void CommandBarView::sync() {
     }
 }
 
-QToolBar *CommandBarView::toolbar(const std::string &name) const {
+QToolBar *CommandBarView::Toolbar(const std::string &name) const {
     const auto found = toolbars_.find(name);
     return found == toolbars_.end() ? nullptr : found->second;
 }
 
-QAction *CommandBarView::action(const std::string &commandName) const {
+QAction *CommandBarView::Action(const std::string &commandName) const {
     const auto found = actions_.find(commandName);
     return found == actions_.end() ? nullptr : found->second;
 }

@@ -42,7 +42,7 @@ void CppHighlighter::highlightBlock(const QString &text) {
         }
     }
     setCurrentBlockState(0);
-    int position = previousBlockState() == kInBlockComment ? markBlockComment(text, 0) : 0;
+    int position = previousBlockState() == kInBlockComment ? MarkBlockComment(text, 0) : 0;
     // Comments start outside strings only: a "//" or "/*" inside a string keeps its format.
     while (position < text.size()) {
         const int line = text.indexOf(QLatin1String("//"), position);
@@ -57,11 +57,11 @@ void CppHighlighter::highlightBlock(const QString &text) {
             setFormat(start, text.size() - start, commentFormat_);
             break;
         }
-        position = markBlockComment(text, start);
+        position = MarkBlockComment(text, start);
     }
 }
 
-int CppHighlighter::markBlockComment(const QString &text, int start) {
+int CppHighlighter::MarkBlockComment(const QString &text, int start) {
     const QRegularExpressionMatch end =
         blockEnd_.match(text, start == 0 && previousBlockState() == kInBlockComment ? 0 : start + 2);
     if (!end.hasMatch()) {

@@ -9,50 +9,50 @@ namespace velmora::studio {
 DebugSession::DebugSession(ide::Ide &ide, ide::OutputWindowPane &pane, QObject *parent)
     : QObject(parent), ide_(ide), pane_(pane) {
     connect(&process_, &QProcess::finished, this,
-            [this](int exitCode, QProcess::ExitStatus status) { finished(exitCode, status); });
+            [this](int exitCode, QProcess::ExitStatus status) { Finished(exitCode, status); });
     connect(&process_, &QProcess::readyReadStandardOutput, this,
-            [this] { forward(QProcess::StandardOutput); });
-    connect(&process_, &QProcess::readyReadStandardError, this, [this] { forward(QProcess::StandardError); });
+            [this] { Forward(QProcess::StandardOutput); });
+    connect(&process_, &QProcess::readyReadStandardError, this, [this] { Forward(QProcess::StandardError); });
 }
 
 DebugSession::~DebugSession() {
-    if (running()) {
+    if (Running()) {
         process_.disconnect(this);
         process_.kill();
         process_.waitForFinished(5000);
     }
 }
 
-ide::Project *DebugSession::programProject() const {
-    ide::Solution &solution = ide_.solution();
-    for (const std::string &startup : solution.solutionBuild().startupProjects()) {
-        for (const auto &project : solution.projects()) {
-            if (project->uniqueName() == startup && !project->programPath().empty()) return project.get();
+ide::Project *DebugSession::ProgramProject() const {
+    ide::Solution &solution = ide_.GetSolution();
+    for (const std::string &startup : solution.GetSolutionBuild().StartupProjects()) {
+        for (const auto &project : solution.GetProjects()) {
+            if (project->UniqueName() == startup && !project->ProgramPath().empty()) return project.get();
         }
     }
-    for (const auto &project : solution.projects()) {
-        if (!project->programPath().empty()) return project.get();
+    for (const auto &project : solution.GetProjects()) {
+        if (!project->ProgramPath().empty()) return project.get();
     }
     return nullptr;
 }
 
-bool DebugSession::start(std::string *error) {
+bool DebugSession::Start(std::string *error) {
     auto fail = [&](std::string text) {
         if (error) *error = std::move(text);
         return false;
     };
-    if (running()) return fail("The program is running already.");
-    ide::Project *project = programProject();
+    if (Running()) return fail("The program is running already.");
+    ide::Project *project = ProgramProject();
     if (!project) {
         return fail("No project names a program to run: add a line \"program PATH\" to the project file.");
     }
-    const QString program = QString::fromStdString(project->programPath());
+    const QString program = QString::fromStdString(project->ProgramPath());
     if (!QFileInfo(program).isExecutable()) {
-        return fail("The program " + program.toStdString() + " of " + project->name() + " cannot be run.");
+        return fail("The program " + program.toStdString() + " of " + project->Name() + " cannot be run.");
     }
     process_.setProgram(program);
-    process_.setArguments(QString::fromStdString(project->arguments()).split(' ', Qt::SkipEmptyParts));
-    process_.setWorkingDirectory(QFileInfo(QString::fromStdString(project->fullName())).absolutePath());
+    process_.setArguments(QString::fromStdString(project->Arguments()).split(' ', Qt::SkipEmptyParts));
+    process_.setWorkingDirectory(QFileInfo(QString::fromStdString(project->FullName())).absolutePath());
     process_.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     stopping_ = false;
     process_.start();
@@ -63,17 +63,17 @@ bool DebugSession::start(std::string *error) {
     programName_ = QFileInfo(program).fileName().toStdString();
     // The tree follows the states of the active project's applications: without a project the
     // user chose, that is the project whose program runs.
-    if (ide_.activeSolutionProjects().empty()) ide_.selectProjects({project});
-    pane_.outputString("Started " + program.toStdString() + " (process " +
+    if (ide_.ActiveSolutionProjects().empty()) ide_.SelectProjects({project});
+    pane_.OutputString("Started " + program.toStdString() + " (process " +
                        std::to_string(process_.processId()) + ")\n");
-    ide_.debugger().go();
+    ide_.GetDebugger().Go();
     if (onModeChanged) onModeChanged();
     return true;
 }
 
-void DebugSession::stop() {
-    if (!running()) {
-        if (ide_.debugger().currentMode() != ide::DebugMode::Design) ide_.debugger().stop();
+void DebugSession::Stop() {
+    if (!Running()) {
+        if (ide_.GetDebugger().CurrentMode() != ide::DebugMode::Design) ide_.GetDebugger().Stop();
         if (onModeChanged) onModeChanged();
         return;
     }
@@ -82,25 +82,25 @@ void DebugSession::stop() {
     process_.waitForFinished(5000);
 }
 
-void DebugSession::forward(QProcess::ProcessChannel channel) {
+void DebugSession::Forward(QProcess::ProcessChannel channel) {
     process_.setReadChannel(channel);
     const QByteArray bytes = process_.readAll();
-    if (!bytes.isEmpty()) pane_.outputString(bytes.toStdString());
+    if (!bytes.isEmpty()) pane_.OutputString(bytes.toStdString());
 }
 
-void DebugSession::finished(int exitCode, QProcess::ExitStatus status) {
-    forward(QProcess::StandardOutput);
-    forward(QProcess::StandardError);
+void DebugSession::Finished(int exitCode, QProcess::ExitStatus status) {
+    Forward(QProcess::StandardOutput);
+    Forward(QProcess::StandardError);
     if (stopping_) {
-        pane_.outputString("The program '" + programName_ + "' was stopped.\n");
+        pane_.OutputString("The program '" + programName_ + "' was stopped.\n");
     } else if (status == QProcess::CrashExit) {
-        pane_.outputString("The program '" + programName_ + "' ended abnormally.\n");
+        pane_.OutputString("The program '" + programName_ + "' ended abnormally.\n");
     } else {
-        pane_.outputString("The program '" + programName_ + "' has exited with code " +
+        pane_.OutputString("The program '" + programName_ + "' has exited with code " +
                            std::to_string(exitCode) + ".\n");
     }
     stopping_ = false;
-    if (ide_.debugger().currentMode() != ide::DebugMode::Design) ide_.debugger().stop();
+    if (ide_.GetDebugger().CurrentMode() != ide::DebugMode::Design) ide_.GetDebugger().Stop();
     if (onModeChanged) onModeChanged();
 }
 

@@ -13,10 +13,10 @@ DeviceConnection::DeviceConnection(std::string settingsFile, std::string library
     : settingsFile_(std::move(settingsFile)), libraryFolder_(std::move(libraryFolder)) {}
 
 DeviceConnection::~DeviceConnection() {
-    disconnect();
+    Disconnect();
 }
 
-DeviceAddress DeviceConnection::address(std::string *error) const {
+DeviceAddress DeviceConnection::Address(std::string *error) const {
     rapi::ServerAddress read;
     std::string problem;
     DeviceAddress address;
@@ -29,12 +29,12 @@ DeviceAddress DeviceConnection::address(std::string *error) const {
     return address;
 }
 
-HWND DeviceConnection::treeWindow() {
+HWND DeviceConnection::TreeWindow() {
     const char *text = std::getenv("qor_vcdev_info_var");
     return text ? vwin::HandleFromText(text) : nullptr;
 }
 
-bool DeviceConnection::loadBridge(std::string *error) {
+bool DeviceConnection::LoadBridge(std::string *error) {
     if (init_ && uninit_) return true;
     const std::string path = libraryFolder_ + "/libTessaro.so";
     HMODULE bridge = vwin::LoadLibrary(path.c_str());
@@ -53,7 +53,7 @@ bool DeviceConnection::loadBridge(std::string *error) {
     return true;
 }
 
-bool DeviceConnection::connect(const DeviceAddress &address, std::string *error) {
+bool DeviceConnection::Connect(const DeviceAddress &address, std::string *error) {
     auto fail = [&](std::string text) {
         if (error) *error = std::move(text);
         return false;
@@ -61,12 +61,12 @@ bool DeviceConnection::connect(const DeviceAddress &address, std::string *error)
     if (address.host.empty() || address.host.find_first_of(" \t\r\n=") != std::string::npos)
         return fail("The device's host name \"" + address.host + "\" cannot be used.");
     if (address.port == 0) return fail("The device's port must be a number from 1 to 65535.");
-    HWND tree = treeWindow();
+    HWND tree = TreeWindow();
     if (!tree) return fail("There is no tree window to show the device's states in: is Velmora connected?");
     const std::string text = "host = " + address.host + "\nport = " + std::to_string(address.port) + "\n";
     if (std::string problem; !files::replaceFileSafely(settingsFile_, text, &problem)) return fail(problem);
-    if (!loadBridge(error)) return false;
-    disconnect();
+    if (!LoadBridge(error)) return false;
+    Disconnect();
     if (!init_(tree)) {
         return fail("No tracking connection to " + address.host + " port " + std::to_string(address.port) +
                     ": is velmora-rapid running there, with this user's secret?");
@@ -75,7 +75,7 @@ bool DeviceConnection::connect(const DeviceAddress &address, std::string *error)
     return true;
 }
 
-void DeviceConnection::disconnect() {
+void DeviceConnection::Disconnect() {
     if (connected_ && uninit_) uninit_();
     connected_ = false;
 }

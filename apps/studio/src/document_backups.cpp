@@ -24,43 +24,43 @@ bool processRuns(long pid) {
 
 DocumentBackups::DocumentBackups(ide::Ide &ide, std::string backupFolder, QObject *parent)
     : QObject(parent), ide_(ide), folder_(std::move(backupFolder)) {
-    connect(&timer_, &QTimer::timeout, this, [this] { backUpNow(); });
+    connect(&timer_, &QTimer::timeout, this, [this] { BackUpNow(); });
 }
 
 DocumentBackups::~DocumentBackups() = default;
 
-std::string DocumentBackups::sessionFolder() const {
+std::string DocumentBackups::SessionFolder() const {
     return folder_ + "/" + std::to_string(::getpid());
 }
 
-void DocumentBackups::start(int intervalMs) {
+void DocumentBackups::Start(int intervalMs) {
     timer_.start(intervalMs);
 }
 
-std::string DocumentBackups::fileFor(const ide::Document &document) const {
+std::string DocumentBackups::FileFor(const ide::Document &document) const {
     const QByteArray digest =
-        QCryptographicHash::hash(QByteArray::fromStdString(document.fullName()), QCryptographicHash::Sha1)
+        QCryptographicHash::hash(QByteArray::fromStdString(document.FullName()), QCryptographicHash::Sha1)
             .toHex();
-    return sessionFolder() + "/" + digest.left(20).toStdString() + ".backup";
+    return SessionFolder() + "/" + digest.left(20).toStdString() + ".backup";
 }
 
-bool DocumentBackups::backUpNow() {
+bool DocumentBackups::BackUpNow() {
     bool allWritten = true;
-    ide::Documents &documents = ide_.documents();
+    ide::Documents &documents = ide_.GetDocuments();
     std::map<std::string, int> keep;
-    for (int i = 1; i <= documents.count(); ++i) {
-        ide::Document &document = *documents.item(i);
-        if (document.saved()) continue;
-        const std::string file = fileFor(document);
-        const int revision = document.textDocument().revision();
+    for (int i = 1; i <= documents.Count(); ++i) {
+        ide::Document &document = *documents.Item(i);
+        if (document.Saved()) continue;
+        const std::string file = FileFor(document);
+        const int revision = document.TextDocument().revision();
         keep[file] = revision;
         if (const auto found = written_.find(file); found != written_.end() && found->second == revision)
             continue;
-        if (!QDir().mkpath(QString::fromStdString(sessionFolder()))) {
+        if (!QDir().mkpath(QString::fromStdString(SessionFolder()))) {
             allWritten = false;
             continue;
         }
-        const std::string bytes = document.fullName() + "\n" + document.text();
+        const std::string bytes = document.FullName() + "\n" + document.Text();
         if (!files::replaceFileSafely(file, bytes)) {
             allWritten = false;
             keep.erase(file);
@@ -74,7 +74,7 @@ bool DocumentBackups::backUpNow() {
     return allWritten;
 }
 
-std::vector<DocumentBackup> DocumentBackups::abandoned() const {
+std::vector<DocumentBackup> DocumentBackups::Abandoned() const {
     std::vector<DocumentBackup> found;
     const QDir root(QString::fromStdString(folder_));
     const QString own = QString::number(::getpid());
@@ -99,8 +99,8 @@ std::vector<DocumentBackup> DocumentBackups::abandoned() const {
     return found;
 }
 
-void DocumentBackups::discardAbandoned() const {
-    for (const DocumentBackup &backup : abandoned())
+void DocumentBackups::DiscardAbandoned() const {
+    for (const DocumentBackup &backup : Abandoned())
         QDir(QString::fromStdString(backup.session)).removeRecursively();
     // Sessions that left an empty folder behind.
     const QDir root(QString::fromStdString(folder_));
@@ -112,9 +112,9 @@ void DocumentBackups::discardAbandoned() const {
     }
 }
 
-void DocumentBackups::endSession() {
+void DocumentBackups::EndSession() {
     timer_.stop();
-    QDir(QString::fromStdString(sessionFolder())).removeRecursively();
+    QDir(QString::fromStdString(SessionFolder())).removeRecursively();
     written_.clear();
 }
 

@@ -11,56 +11,56 @@ EditorTabs::EditorTabs(ui::UiServices &prompts, QWidget *parent) : QTabWidget(pa
     setTabsClosable(true);
     setMovable(true);
     setDocumentMode(true);
-    connect(this, &QTabWidget::tabCloseRequested, this, [this](int index) { closeTab(index); });
+    connect(this, &QTabWidget::tabCloseRequested, this, [this](int index) { CloseTab(index); });
 }
 
-CodeEditor *EditorTabs::editorAt(int index) const {
+CodeEditor *EditorTabs::EditorAt(int index) const {
     return dynamic_cast<CodeEditor *>(widget(index));
 }
 
-CodeEditor *EditorTabs::currentEditor() const {
-    return editorAt(currentIndex());
+CodeEditor *EditorTabs::CurrentEditor() const {
+    return EditorAt(currentIndex());
 }
 
-CodeEditor *EditorTabs::editorOf(const ide::Document &document) const {
+CodeEditor *EditorTabs::EditorOf(const ide::Document &document) const {
     for (int i = 0; i < count(); ++i) {
-        if (CodeEditor *editor = editorAt(i); editor && &editor->ideDocument() == &document) return editor;
+        if (CodeEditor *editor = EditorAt(i); editor && &editor->IdeDocument() == &document) return editor;
     }
     return nullptr;
 }
 
 CodeEditor &EditorTabs::show(ide::Document &document) {
-    CodeEditor *editor = editorOf(document);
+    CodeEditor *editor = EditorOf(document);
     if (!editor) {
         editor = new CodeEditor(document, this);
         const int index = addTab(editor, QString());
-        setTabToolTip(index, QString::fromStdString(document.fullName()));
-        connect(&document.textDocument(), &QTextDocument::modificationChanged, editor,
-                [this, &document] { refreshTitle(document); });
-        refreshTitle(document);
+        setTabToolTip(index, QString::fromStdString(document.FullName()));
+        connect(&document.TextDocument(), &QTextDocument::modificationChanged, editor,
+                [this, &document] { RefreshTitle(document); });
+        RefreshTitle(document);
     }
     setCurrentWidget(editor);
     return *editor;
 }
 
-void EditorTabs::refreshTitle(ide::Document &document) {
-    CodeEditor *editor = editorOf(document);
+void EditorTabs::RefreshTitle(ide::Document &document) {
+    CodeEditor *editor = EditorOf(document);
     if (!editor) return;
-    const QString name = QString::fromStdString(document.name());
-    setTabText(indexOf(editor), document.saved() ? name : name + "*");
+    const QString name = QString::fromStdString(document.Name());
+    setTabText(indexOf(editor), document.Saved() ? name : name + "*");
 }
 
-bool EditorTabs::mayClose(ide::Document &document) {
-    if (!document.isOpen() || document.saved()) return true;
+bool EditorTabs::MayClose(ide::Document &document) {
+    if (!document.IsOpen() || document.Saved()) return true;
     ui::MessageBoxRequest question;
     question.caption = "Velmora Studio";
-    question.text = "Save changes to " + document.fullName() + "?";
+    question.text = "Save changes to " + document.FullName() + "?";
     question.icon = ui::MessageIcon::Question;
     question.buttons = ui::MessageButtons::YesNoCancel;
-    switch (prompts_.messageBox(question)) {
+    switch (prompts_.MessageBox(question)) {
     case ui::Answer::Yes: {
         std::string reason;
-        if (document.save({}, &reason)) return true;
+        if (document.Save({}, &reason)) return true;
         if (onSaveFailed) onSaveFailed(reason);
         return false;
     }
@@ -71,27 +71,27 @@ bool EditorTabs::mayClose(ide::Document &document) {
     }
 }
 
-bool EditorTabs::closeTab(int index) {
-    CodeEditor *editor = editorAt(index);
+bool EditorTabs::CloseTab(int index) {
+    CodeEditor *editor = EditorAt(index);
     if (!editor) return false;
-    ide::Document &document = editor->ideDocument();
-    if (!mayClose(document)) return false;
+    ide::Document &document = editor->IdeDocument();
+    if (!MayClose(document)) return false;
     removeTab(indexOf(editor));
     delete editor;
-    document.close();
+    document.Close();
     return true;
 }
 
-void EditorTabs::sync() {
+void EditorTabs::Sync() {
     for (int i = count() - 1; i >= 0; --i) {
-        CodeEditor *editor = editorAt(i);
+        CodeEditor *editor = EditorAt(i);
         if (!editor) continue;
-        if (!editor->ideDocument().isOpen()) {
+        if (!editor->IdeDocument().IsOpen()) {
             removeTab(i);
             delete editor;
             continue;
         }
-        refreshTitle(editor->ideDocument());
+        RefreshTitle(editor->IdeDocument());
     }
 }
 

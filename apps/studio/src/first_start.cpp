@@ -9,8 +9,8 @@ FirstStartResult registerProductAddInOnFirstStart(const StudioPaths &paths) {
     FirstStartResult result;
     if (paths.userFolder.empty()) return result;
     if (QFileInfo::exists(QString::fromStdString(paths.userFolder + "/addins.reg"))) return result;
-    const QString tool = QString::fromStdString(paths.registerTool());
-    const QString library = QString::fromStdString(paths.libraryFolder() + "/libLumbrix.so");
+    const QString tool = QString::fromStdString(paths.RegisterTool());
+    const QString library = QString::fromStdString(paths.LibraryFolder() + "/libLumbrix.so");
     if (!QFileInfo(tool).isExecutable() || !QFileInfo::exists(library)) {
         result.message = "Velmora is not installed beside the Studio: " + tool.toStdString() + " or " +
                          library.toStdString() + " is missing.";
@@ -21,7 +21,7 @@ FirstStartResult registerProductAddInOnFirstStart(const StudioPaths &paths) {
     environment.insert("VELMORA_HOME", QString::fromStdString(paths.userFolder));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(tool, {library, QString::fromStdString(paths.helpFolder())});
+    process.start(tool, {library, QString::fromStdString(paths.HelpFolder())});
     const bool finished = process.waitForFinished(30000);
     const std::string output = process.readAll().trimmed().toStdString();
     result.registered = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;

@@ -18,6 +18,6 @@ int main(int argc, char **argv) {
     if (argc == 2) options.open = argv[1];
     velmora::studio::StudioWindow window(std::move(options));
     window.show();
-    window.start();
+    window.Start();
     return QApplication::exec();
 }

@@ -24,61 +24,61 @@ OutputDock::OutputDock(ide::OutputWindow &window, QWidget *parent)
     text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     connect(choice_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        ide::OutputWindowPane *shown = paneAt(index);
-        text_->setPlainText(shown ? QString::fromStdString(shown->text()) : QString());
+        ide::OutputWindowPane *shown = PaneAt(index);
+        text_->setPlainText(shown ? QString::fromStdString(shown->Text()) : QString());
         text_->verticalScrollBar()->setValue(text_->verticalScrollBar()->maximum());
     });
-    window_.setListener(this);
-    sync();
+    window_.SetListener(this);
+    Sync();
 }
 
 OutputDock::~OutputDock() {
-    window_.setListener(nullptr);
+    window_.SetListener(nullptr);
 }
 
-ide::OutputWindowPane *OutputDock::paneAt(int index) const {
-    return window_.outputWindowPanes().item(index + 1);
+ide::OutputWindowPane *OutputDock::PaneAt(int index) const {
+    return window_.GetOutputWindowPanes().Item(index + 1);
 }
 
-ide::OutputWindowPane &OutputDock::pane(const std::string &name) {
-    ide::OutputWindowPanes &panes = window_.outputWindowPanes();
-    for (int i = 1; i <= panes.count(); ++i) {
-        if (panes.item(i)->name() == name) return *panes.item(i);
+ide::OutputWindowPane &OutputDock::Pane(const std::string &name) {
+    ide::OutputWindowPanes &panes = window_.GetOutputWindowPanes();
+    for (int i = 1; i <= panes.Count(); ++i) {
+        if (panes.Item(i)->Name() == name) return *panes.Item(i);
     }
-    ide::OutputWindowPane &made = panes.add(name);
-    sync();
+    ide::OutputWindowPane &made = panes.Add(name);
+    Sync();
     return made;
 }
 
-void OutputDock::sync() {
-    ide::OutputWindowPanes &panes = window_.outputWindowPanes();
-    for (int i = choice_->count() + 1; i <= panes.count(); ++i) {
-        choice_->addItem(QString::fromStdString(panes.item(i)->name()));
+void OutputDock::Sync() {
+    ide::OutputWindowPanes &panes = window_.GetOutputWindowPanes();
+    for (int i = choice_->count() + 1; i <= panes.Count(); ++i) {
+        choice_->addItem(QString::fromStdString(panes.Item(i)->Name()));
     }
 }
 
-void OutputDock::showPane(const std::string &name) {
-    sync();
+void OutputDock::ShowPane(const std::string &name) {
+    Sync();
     const int index = choice_->findText(QString::fromStdString(name));
     if (index >= 0) choice_->setCurrentIndex(index);
 }
 
-std::string OutputDock::shownPane() const {
+std::string OutputDock::ShownPane() const {
     return choice_->currentText().toStdString();
 }
 
-QString OutputDock::shownText() const {
+QString OutputDock::ShownText() const {
     return text_->toPlainText();
 }
 
-void OutputDock::textWritten(ide::OutputWindowPane &pane, std::string_view text) {
-    ide::OutputWindowPane *before = paneAt(choice_->currentIndex());
-    sync();
-    ide::OutputWindowPane *shown = paneAt(choice_->currentIndex());
+void OutputDock::TextWritten(ide::OutputWindowPane &pane, std::string_view text) {
+    ide::OutputWindowPane *before = PaneAt(choice_->currentIndex());
+    Sync();
+    ide::OutputWindowPane *shown = PaneAt(choice_->currentIndex());
     if (shown != before) return; // the view has just been given the pane's whole text
-    const bool firstText = pane.text().size() == text.size();
+    const bool firstText = pane.Text().size() == text.size();
     if (shown != &pane && firstText) {
-        showPane(pane.name());
+        ShowPane(pane.Name());
         return;
     }
     if (shown != &pane) return;
@@ -90,8 +90,8 @@ void OutputDock::textWritten(ide::OutputWindowPane &pane, std::string_view text)
     if (atEnd) bar->setValue(bar->maximum());
 }
 
-void OutputDock::paneCleared(ide::OutputWindowPane &pane) {
-    if (paneAt(choice_->currentIndex()) == &pane) text_->clear();
+void OutputDock::PaneCleared(ide::OutputWindowPane &pane) {
+    if (PaneAt(choice_->currentIndex()) == &pane) text_->clear();
 }
 
 } // namespace velmora::studio

@@ -47,22 +47,22 @@ SolutionExplorer::SolutionExplorer(ide::Ide &ide, QWidget *parent) : QTreeWidget
     setUniformRowHeights(true);
     connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
         if (item->data(0, kKindRole).toInt() != kFile || !onOpenFile) return;
-        if (ide::ProjectItem *file = projectItemOf(item)) onOpenFile(file->fileNames(1));
+        if (ide::ProjectItem *file = ProjectItemOf(item)) onOpenFile(file->FileNames(1));
     });
     // The project of the chosen item is the one the user works in (the add-in's active project).
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-        if (ide::Project *project = projectOf(item)) ide_.selectProjects({project});
+        if (ide::Project *project = ProjectOf(item)) ide_.SelectProjects({project});
     });
-    rebuild();
+    Rebuild();
 }
 
-void SolutionExplorer::rebuildSoon() {
+void SolutionExplorer::RebuildSoon() {
     if (rebuildPending_) return;
     rebuildPending_ = true;
-    QTimer::singleShot(0, this, [this] { rebuild(); });
+    QTimer::singleShot(0, this, [this] { Rebuild(); });
 }
 
-void SolutionExplorer::rebuild() {
+void SolutionExplorer::Rebuild() {
     rebuildPending_ = false;
     QStringList expanded;
     for (int i = 0; i < topLevelItemCount(); ++i)
@@ -74,27 +74,27 @@ void SolutionExplorer::rebuild() {
     // Projects chosen before that have left the solution are chosen no more (compared by
     // address only: a removed project is gone).
     std::vector<ide::Project *> chosen;
-    for (ide::Project *project : ide_.activeSolutionProjects()) {
-        for (const auto &listed : ide_.solution().projects()) {
+    for (ide::Project *project : ide_.ActiveSolutionProjects()) {
+        for (const auto &listed : ide_.GetSolution().GetProjects()) {
             if (listed.get() == project) chosen.push_back(project);
         }
     }
-    ide_.selectProjects(chosen);
-    ide::Solution &solution = ide_.solution();
-    if (!solution.isOpen()) return;
-    const QString name = QFileInfo(QString::fromStdString(solution.fullName())).completeBaseName();
-    const int count = solution.projects().count();
+    ide_.SelectProjects(chosen);
+    ide::Solution &solution = ide_.GetSolution();
+    if (!solution.IsOpen()) return;
+    const QString name = QFileInfo(QString::fromStdString(solution.FullName())).completeBaseName();
+    const int count = solution.GetProjects().Count();
     QTreeWidgetItem *root = makeItem(
         nullptr, QString("Solution '%1' (%2 project%3)").arg(name).arg(count).arg(count == 1 ? "" : "s"),
         kSolution, nullptr);
     addTopLevelItem(root);
-    for (const auto &project : solution.projects()) {
+    for (const auto &project : solution.GetProjects()) {
         QTreeWidgetItem *item =
-            makeItem(root, QString::fromStdString(project->name()), kProject, project.get());
+            makeItem(root, QString::fromStdString(project->Name()), kProject, project.get());
         QFont bold = item->font(0);
         bold.setBold(true);
         item->setFont(0, bold);
-        addItems(item, *project);
+        AddItems(item, *project);
         if (fresh) expanded << item->data(0, kKeyRole).toString();
     }
     root->setExpanded(true);
@@ -108,35 +108,35 @@ void SolutionExplorer::rebuild() {
     }
 }
 
-void SolutionExplorer::addItems(QTreeWidgetItem *parent, ide::Project &project) {
+void SolutionExplorer::AddItems(QTreeWidgetItem *parent, ide::Project &project) {
     struct Pending {
         QTreeWidgetItem *parent;
         ide::ProjectItems *items;
     };
-    std::vector<Pending> pending{{parent, &project.projectItems()}};
+    std::vector<Pending> pending{{parent, &project.GetProjectItems()}};
     while (!pending.empty()) {
         const Pending next = pending.back();
         pending.pop_back();
-        for (int i = 1; i <= next.items->count(); ++i) {
-            ide::ProjectItem *child = next.items->item(i);
-            const bool folder = child->kind() == ide::ProjectItem::Kind::Folder;
+        for (int i = 1; i <= next.items->Count(); ++i) {
+            ide::ProjectItem *child = next.items->Item(i);
+            const bool folder = child->GetKind() == ide::ProjectItem::Kind::Folder;
             QTreeWidgetItem *item =
-                makeItem(next.parent, QString::fromStdString(child->name()), folder ? kFolder : kFile, child);
+                makeItem(next.parent, QString::fromStdString(child->Name()), folder ? kFolder : kFile, child);
             if (folder) {
-                pending.push_back({item, &child->projectItems()});
+                pending.push_back({item, &child->GetProjectItems()});
             } else {
-                item->setToolTip(0, QString::fromStdString(child->fileNames(1)));
+                item->setToolTip(0, QString::fromStdString(child->FileNames(1)));
             }
         }
     }
 }
 
-QTreeWidgetItem *SolutionExplorer::findItem(const QString &text) const {
+QTreeWidgetItem *SolutionExplorer::FindItem(const QString &text) const {
     const QList<QTreeWidgetItem *> found = findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     return found.isEmpty() ? nullptr : found.front();
 }
 
-ide::Project *SolutionExplorer::projectOf(QTreeWidgetItem *item) const {
+ide::Project *SolutionExplorer::ProjectOf(QTreeWidgetItem *item) const {
     for (; item; item = item->parent()) {
         if (item->data(0, kKindRole).toInt() == kProject)
             return static_cast<ide::Project *>(item->data(0, kPointerRole).value<void *>());
@@ -144,75 +144,75 @@ ide::Project *SolutionExplorer::projectOf(QTreeWidgetItem *item) const {
     return nullptr;
 }
 
-ide::ProjectItem *SolutionExplorer::projectItemOf(QTreeWidgetItem *item) const {
+ide::ProjectItem *SolutionExplorer::ProjectItemOf(QTreeWidgetItem *item) const {
     if (!item) return nullptr;
     const int kind = item->data(0, kKindRole).toInt();
     if (kind != kFolder && kind != kFile) return nullptr;
     return static_cast<ide::ProjectItem *>(item->data(0, kPointerRole).value<void *>());
 }
 
-bool SolutionExplorer::addFile(QTreeWidgetItem *where, const std::string &path, std::string *error) {
-    ide::Project *project = projectOf(where);
-    ide::ProjectItem *folder = projectItemOf(where);
-    if (!project || !project->object() || (folder && folder->kind() != ide::ProjectItem::Kind::Folder)) {
+bool SolutionExplorer::AddFile(QTreeWidgetItem *where, const std::string &path, std::string *error) {
+    ide::Project *project = ProjectOf(where);
+    ide::ProjectItem *folder = ProjectItemOf(where);
+    if (!project || !project->Object() || (folder && folder->GetKind() != ide::ProjectItem::Kind::Folder)) {
         if (error) *error = "Choose a project or a folder to add the file to.";
         return false;
     }
     ide::VcFile *added =
-        folder ? folder->vcItem().asFilter()->addFile(path) : project->object()->addFile(path);
+        folder ? folder->GetVcItem().AsFilter()->AddFile(path) : project->Object()->AddFile(path);
     if (!added) {
         if (error)
-            *error = "The file " + path + " could not be added to " + project->name() +
+            *error = "The file " + path + " could not be added to " + project->Name() +
                      ": it is in the project already, is a folder, or the project file cannot be written.";
         return false;
     }
-    rebuild();
+    Rebuild();
     return true;
 }
 
-bool SolutionExplorer::addFolder(QTreeWidgetItem *where, const std::string &name, std::string *error) {
-    ide::Project *project = projectOf(where);
-    ide::ProjectItem *folder = projectItemOf(where);
-    if (!project || !project->object() || (folder && folder->kind() != ide::ProjectItem::Kind::Folder)) {
+bool SolutionExplorer::AddFolder(QTreeWidgetItem *where, const std::string &name, std::string *error) {
+    ide::Project *project = ProjectOf(where);
+    ide::ProjectItem *folder = ProjectItemOf(where);
+    if (!project || !project->Object() || (folder && folder->GetKind() != ide::ProjectItem::Kind::Folder)) {
         if (error) *error = "Choose a project or a folder to add the folder to.";
         return false;
     }
     ide::VcFilter *added =
-        folder ? folder->vcItem().asFilter()->addFilter(name) : project->object()->addFilter(name);
+        folder ? folder->GetVcItem().AsFilter()->AddFilter(name) : project->Object()->AddFilter(name);
     if (!added) {
-        if (error) *error = "The folder \"" + name + "\" could not be added to " + project->name() + ".";
+        if (error) *error = "The folder \"" + name + "\" could not be added to " + project->Name() + ".";
         return false;
     }
-    rebuild();
+    Rebuild();
     return true;
 }
 
-bool SolutionExplorer::removeItem(QTreeWidgetItem *item, std::string *error) {
-    ide::ProjectItem *projectItem = projectItemOf(item);
+bool SolutionExplorer::RemoveItem(QTreeWidgetItem *item, std::string *error) {
+    ide::ProjectItem *projectItem = ProjectItemOf(item);
     if (!projectItem) {
         if (error) *error = "Only files and folders of a project can be removed.";
         return false;
     }
-    const std::string name = projectItem->name();
-    if (!projectItem->remove()) {
+    const std::string name = projectItem->Name();
+    if (!projectItem->Remove()) {
         if (error) *error = name + " could not be removed: the project file cannot be written.";
         return false;
     }
-    rebuild();
+    Rebuild();
     return true;
 }
 
-void SolutionExplorer::report(const std::string &text) const {
+void SolutionExplorer::Report(const std::string &text) const {
     if (onError) onError(text);
 }
 
 void SolutionExplorer::contextMenuEvent(QContextMenuEvent *event) {
     QTreeWidgetItem *item = itemAt(viewport()->mapFromGlobal(event->globalPos()));
     if (!item) item = currentItem();
-    if (item) showMenu(item, event->globalPos());
+    if (item) ShowMenu(item, event->globalPos());
 }
 
-void SolutionExplorer::showMenu(QTreeWidgetItem *item, const QPoint &at) {
+void SolutionExplorer::ShowMenu(QTreeWidgetItem *item, const QPoint &at) {
     setCurrentItem(item);
     const int kind = item->data(0, kKindRole).toInt();
     QMenu menu(this);
@@ -227,13 +227,13 @@ void SolutionExplorer::showMenu(QTreeWidgetItem *item, const QPoint &at) {
     if (menu.isEmpty()) return;
     QAction *chosen = menu.exec(at);
     if (!chosen) return;
-    ide::Project *project = projectOf(item);
+    ide::Project *project = ProjectOf(item);
     const QString folder =
-        project ? QFileInfo(QString::fromStdString(project->fullName())).absolutePath() : QString();
+        project ? QFileInfo(QString::fromStdString(project->FullName())).absolutePath() : QString();
     std::string error;
     bool done = true;
     if (chosen == open) {
-        if (ide::ProjectItem *file = projectItemOf(item); file && onOpenFile) onOpenFile(file->fileNames(1));
+        if (ide::ProjectItem *file = ProjectItemOf(item); file && onOpenFile) onOpenFile(file->FileNames(1));
     } else if (chosen == addExisting || chosen == addNew) {
         const QString path =
             chosen == addExisting
@@ -247,22 +247,22 @@ void SolutionExplorer::showMenu(QTreeWidgetItem *item, const QPoint &at) {
         if (chosen == addNew && !QFileInfo::exists(path)) {
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly)) {
-                report("The file " + path.toStdString() +
+                Report("The file " + path.toStdString() +
                        " cannot be created: " + file.errorString().toStdString());
                 return;
             }
         }
-        done = addFile(item, path.toStdString(), &error);
+        done = AddFile(item, path.toStdString(), &error);
     } else if (chosen == addFolderAction) {
         bool ok = false;
         const QString name =
             QInputDialog::getText(this, "New Folder", "Folder name:", QLineEdit::Normal, {}, &ok);
         if (!ok || name.trimmed().isEmpty()) return;
-        done = addFolder(item, name.trimmed().toStdString(), &error);
+        done = AddFolder(item, name.trimmed().toStdString(), &error);
     } else if (chosen == remove) {
-        done = removeItem(item, &error);
+        done = RemoveItem(item, &error);
     }
-    if (!done) report(error);
+    if (!done) Report(error);
 }
 
 } // namespace velmora::studio

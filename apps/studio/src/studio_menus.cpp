@@ -24,7 +24,7 @@ const QString kSolutionFilter = "Velmora solutions (*.vmsln)";
 
 } // namespace
 
-QAction *StudioWindow::addMenuAction(QMenu &menu, const QString &name, const QString &text,
+QAction *StudioWindow::AddMenuAction(QMenu &menu, const QString &name, const QString &text,
                                      const QKeySequence &keys) {
     QAction *action = menu.addAction(text);
     action->setObjectName(name);
@@ -32,129 +32,129 @@ QAction *StudioWindow::addMenuAction(QMenu &menu, const QString &name, const QSt
     return action;
 }
 
-void StudioWindow::buildMenus() {
-    buildFileMenu();
-    buildEditMenu();
+void StudioWindow::BuildMenus() {
+    BuildFileMenu();
+    BuildEditMenu();
     viewMenu_ = menuBar()->addMenu("&View");
     for (QDockWidget *dock : findChildren<QDockWidget *>())
         viewMenu_->addAction(dock->toggleViewAction());
-    buildDebugMenu();
+    BuildDebugMenu();
     toolsMenu_ = menuBar()->addMenu("&Tools");
     QMenu *help = menuBar()->addMenu("&Help");
-    connect(addMenuAction(*help, "help.contents", "Velmora &Help", QKeySequence::HelpContents),
-            &QAction::triggered, this, [this] { showHelp(); });
-    connect(addMenuAction(*help, "help.about", "&About Velmora Studio"), &QAction::triggered, this,
-            [this] { showAbout(); });
+    connect(AddMenuAction(*help, "help.contents", "Velmora &Help", QKeySequence::HelpContents),
+            &QAction::triggered, this, [this] { ShowHelp(); });
+    connect(AddMenuAction(*help, "help.about", "&About Velmora Studio"), &QAction::triggered, this,
+            [this] { ShowAbout(); });
 }
 
-void StudioWindow::buildFileMenu() {
+void StudioWindow::BuildFileMenu() {
     QMenu *file = menuBar()->addMenu("&File");
-    connect(addMenuAction(*file, "file.newSolution", "&New Solution..."), &QAction::triggered, this, [this] {
+    connect(AddMenuAction(*file, "file.newSolution", "&New Solution..."), &QAction::triggered, this, [this] {
         const QString path =
             QFileDialog::getSaveFileName(this, "New Solution", QDir::homePath(), kSolutionFilter, nullptr,
                                          QFileDialog::DontUseNativeDialog);
         if (!path.isEmpty())
-            newSolution(path.endsWith(".vmsln") ? path.toStdString() : (path + ".vmsln").toStdString());
+            NewSolution(path.endsWith(".vmsln") ? path.toStdString() : (path + ".vmsln").toStdString());
     });
-    connect(addMenuAction(*file, "file.openSolution", "&Open Solution...", QKeySequence::Open),
+    connect(AddMenuAction(*file, "file.openSolution", "&Open Solution...", QKeySequence::Open),
             &QAction::triggered, this, [this] {
                 const QString path =
                     QFileDialog::getOpenFileName(this, "Open Solution", QDir::homePath(), kSolutionFilter,
                                                  nullptr, QFileDialog::DontUseNativeDialog);
-                if (!path.isEmpty()) openSolutionOrFolder(path.toStdString());
+                if (!path.isEmpty()) OpenSolutionOrFolder(path.toStdString());
             });
-    connect(addMenuAction(*file, "file.openFolder", "Open &Folder..."), &QAction::triggered, this, [this] {
+    connect(AddMenuAction(*file, "file.openFolder", "Open &Folder..."), &QAction::triggered, this, [this] {
         const QString path =
             QFileDialog::getExistingDirectory(this, "Open Folder of Sources", QDir::homePath(),
                                               QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
-        if (!path.isEmpty()) openSolutionOrFolder(path.toStdString());
+        if (!path.isEmpty()) OpenSolutionOrFolder(path.toStdString());
     });
     recentMenu_ = file->addMenu("Recent &Solutions");
-    refreshRecentMenu();
+    RefreshRecentMenu();
     file->addSeparator();
-    connect(addMenuAction(*file, "file.save", "&Save", QKeySequence::Save), &QAction::triggered, this,
-            [this] { saveActiveDocument(); });
-    connect(addMenuAction(*file, "file.saveAll", "Save A&ll", QKeySequence("Ctrl+Shift+S")),
-            &QAction::triggered, this, [this] { saveAll(); });
-    connect(addMenuAction(*file, "file.close", "&Close", QKeySequence::Close), &QAction::triggered, this,
+    connect(AddMenuAction(*file, "file.save", "&Save", QKeySequence::Save), &QAction::triggered, this,
+            [this] { SaveActiveDocument(); });
+    connect(AddMenuAction(*file, "file.saveAll", "Save A&ll", QKeySequence("Ctrl+Shift+S")),
+            &QAction::triggered, this, [this] { SaveAll(); });
+    connect(AddMenuAction(*file, "file.close", "&Close", QKeySequence::Close), &QAction::triggered, this,
             [this] {
-                if (editors_->currentIndex() >= 0) editors_->closeTab(editors_->currentIndex());
+                if (editors_->currentIndex() >= 0) editors_->CloseTab(editors_->currentIndex());
             });
-    connect(addMenuAction(*file, "file.closeSolution", "Close Solu&tion"), &QAction::triggered, this,
-            [this] { closeSolution(); });
+    connect(AddMenuAction(*file, "file.closeSolution", "Close Solu&tion"), &QAction::triggered, this,
+            [this] { CloseSolution(); });
     file->addSeparator();
-    connect(addMenuAction(*file, "file.exit", "E&xit", QKeySequence::Quit), &QAction::triggered, this,
+    connect(AddMenuAction(*file, "file.exit", "E&xit", QKeySequence::Quit), &QAction::triggered, this,
             [this] { close(); });
 }
 
-void StudioWindow::refreshRecentMenu() {
+void StudioWindow::RefreshRecentMenu() {
     recentMenu_->clear();
-    const std::vector<std::string> recent = settings_->recentSolutions();
+    const std::vector<std::string> recent = settings_->RecentSolutions();
     for (const std::string &path : recent) {
         QAction *action = recentMenu_->addAction(QString::fromStdString(path));
-        connect(action, &QAction::triggered, this, [this, path] { openSolutionOrFolder(path); });
+        connect(action, &QAction::triggered, this, [this, path] { OpenSolutionOrFolder(path); });
     }
     recentMenu_->setEnabled(!recent.empty());
 }
 
-void StudioWindow::buildEditMenu() {
+void StudioWindow::BuildEditMenu() {
     QMenu *edit = menuBar()->addMenu("&Edit");
-    connect(addMenuAction(*edit, "edit.undo", "&Undo", QKeySequence::Undo), &QAction::triggered, this,
+    connect(AddMenuAction(*edit, "edit.undo", "&Undo", QKeySequence::Undo), &QAction::triggered, this,
             [this] {
-                if (CodeEditor *editor = editors_->currentEditor()) editor->ideDocument().undo();
+                if (CodeEditor *editor = editors_->CurrentEditor()) editor->IdeDocument().Undo();
             });
-    connect(addMenuAction(*edit, "edit.redo", "&Redo", QKeySequence::Redo), &QAction::triggered, this,
+    connect(AddMenuAction(*edit, "edit.redo", "&Redo", QKeySequence::Redo), &QAction::triggered, this,
             [this] {
-                if (CodeEditor *editor = editors_->currentEditor()) editor->ideDocument().redo();
+                if (CodeEditor *editor = editors_->CurrentEditor()) editor->IdeDocument().Redo();
             });
     edit->addSeparator();
-    connect(addMenuAction(*edit, "edit.goToLine", "&Go To Line...", QKeySequence("Ctrl+G")),
-            &QAction::triggered, this, [this] { goToLineAsked(); });
+    connect(AddMenuAction(*edit, "edit.goToLine", "&Go To Line...", QKeySequence("Ctrl+G")),
+            &QAction::triggered, this, [this] { GoToLineAsked(); });
     // The editor handles these keys itself, through the same document calls.
     for (QAction *action : edit->actions())
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    menuAction("edit.goToLine")->setShortcutContext(Qt::WindowShortcut);
+    MenuAction("edit.goToLine")->setShortcutContext(Qt::WindowShortcut);
 }
 
-void StudioWindow::goToLineAsked() {
-    CodeEditor *editor = editors_->currentEditor();
+void StudioWindow::GoToLineAsked() {
+    CodeEditor *editor = editors_->CurrentEditor();
     if (!editor) return;
     bool ok = false;
     const int lines = editor->blockCount();
     const int line = QInputDialog::getInt(this, "Go To Line", QString("Line number (1 - %1):").arg(lines),
-                                          editor->currentLine(), 1, lines, 1, &ok);
-    if (ok) editor->goToLine(line);
+                                          editor->CurrentLine(), 1, lines, 1, &ok);
+    if (ok) editor->GoToLine(line);
 }
 
-void StudioWindow::buildDebugMenu() {
+void StudioWindow::BuildDebugMenu() {
     QMenu *debug = menuBar()->addMenu("&Debug");
-    connect(addMenuAction(*debug, "debug.start", "&Start", QKeySequence("F5")), &QAction::triggered, this,
-            [this] { startDebugging(); });
-    connect(addMenuAction(*debug, "debug.stop", "Stop &Debugging", QKeySequence("Shift+F5")),
-            &QAction::triggered, this, [this] { stopDebugging(); });
+    connect(AddMenuAction(*debug, "debug.start", "&Start", QKeySequence("F5")), &QAction::triggered, this,
+            [this] { StartDebugging(); });
+    connect(AddMenuAction(*debug, "debug.stop", "Stop &Debugging", QKeySequence("Shift+F5")),
+            &QAction::triggered, this, [this] { StopDebugging(); });
     debug->addSeparator();
-    connect(addMenuAction(*debug, "debug.connectDevice", "&Connect to Device..."), &QAction::triggered, this,
-            [this] { askForDevice(); });
-    connect(addMenuAction(*debug, "debug.disconnectDevice", "D&isconnect Device"), &QAction::triggered, this,
+    connect(AddMenuAction(*debug, "debug.connectDevice", "&Connect to Device..."), &QAction::triggered, this,
+            [this] { AskForDevice(); });
+    connect(AddMenuAction(*debug, "debug.disconnectDevice", "D&isconnect Device"), &QAction::triggered, this,
             [this] {
-                device_->disconnect();
-                note("Device tracking ended.");
-                refreshDebugActions();
+                device_->Disconnect();
+                Note("Device tracking ended.");
+                RefreshDebugActions();
             });
 }
 
-void StudioWindow::refreshDebugActions() {
+void StudioWindow::RefreshDebugActions() {
     if (!debug_ || shutDown_) return;
-    const bool designing = ide_->debugger().currentMode() == ide::DebugMode::Design;
-    menuAction("debug.start")->setEnabled(designing);
-    menuAction("debug.stop")->setEnabled(!designing);
-    menuAction("debug.disconnectDevice")->setEnabled(device_->connected());
-    refreshTitle();
+    const bool designing = ide_->GetDebugger().CurrentMode() == ide::DebugMode::Design;
+    MenuAction("debug.start")->setEnabled(designing);
+    MenuAction("debug.stop")->setEnabled(!designing);
+    MenuAction("debug.disconnectDevice")->setEnabled(device_->Connected());
+    RefreshTitle();
 }
 
-void StudioWindow::askForDevice() {
+void StudioWindow::AskForDevice() {
     std::string problem;
-    const DeviceAddress current = device_->address(&problem);
+    const DeviceAddress current = device_->Address(&problem);
     QDialog dialog(this);
     dialog.setObjectName("deviceDialog");
     dialog.setWindowTitle("Connect to Device");
@@ -171,9 +171,9 @@ void StudioWindow::askForDevice() {
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (!problem.empty()) note(problem);
+    if (!problem.empty()) Note(problem);
     if (dialog.exec() == QDialog::Accepted)
-        connectDevice(host->text().trimmed().toStdString(), port->value());
+        ConnectDevice(host->text().trimmed().toStdString(), port->value());
 }
 
 } // namespace velmora::studio

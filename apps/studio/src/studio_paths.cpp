@@ -8,18 +8,18 @@
 
 namespace velmora::studio {
 
-StudioPaths StudioPaths::current() {
+StudioPaths StudioPaths::Current() {
     StudioPaths paths;
     paths.userFolder = vbase::UserFolder();
     paths.programFolder = QCoreApplication::applicationDirPath().toStdString();
     return paths;
 }
 
-std::string StudioPaths::libraryFolder() const {
+std::string StudioPaths::LibraryFolder() const {
     return QDir(QString::fromStdString(programFolder) + "/../lib").absolutePath().toStdString();
 }
 
-std::string StudioPaths::helpFolder() const {
+std::string StudioPaths::HelpFolder() const {
     const QString program = QString::fromStdString(programFolder);
     for (const QString &candidate : {program + "/../help", program + "/../share/velmora/help"}) {
         if (QFileInfo(candidate + "/Lumbrix.chm").isDir())

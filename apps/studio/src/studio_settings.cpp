@@ -13,7 +13,7 @@ QSettings open(const std::string &file) {
 
 } // namespace
 
-std::vector<std::string> StudioSettings::recentSolutions() const {
+std::vector<std::string> StudioSettings::RecentSolutions() const {
     std::vector<std::string> recent;
     for (const QString &path : open(file_).value("recent/solutions").toStringList()) {
         if (QFileInfo(path).isFile()) recent.push_back(path.toStdString());
@@ -21,7 +21,7 @@ std::vector<std::string> StudioSettings::recentSolutions() const {
     return recent;
 }
 
-void StudioSettings::addRecentSolution(const std::string &path) {
+void StudioSettings::AddRecentSolution(const std::string &path) {
     QSettings settings = open(file_);
     QStringList recent = settings.value("recent/solutions").toStringList();
     const QString added = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
@@ -32,20 +32,20 @@ void StudioSettings::addRecentSolution(const std::string &path) {
     settings.setValue("recent/solutions", recent);
 }
 
-std::string StudioSettings::lastSolution() const {
-    const std::vector<std::string> recent = recentSolutions();
+std::string StudioSettings::LastSolution() const {
+    const std::vector<std::string> recent = RecentSolutions();
     return recent.empty() ? std::string() : recent.front();
 }
 
-QByteArray StudioSettings::geometry() const {
+QByteArray StudioSettings::Geometry() const {
     return open(file_).value("layout/geometry").toByteArray();
 }
 
-QByteArray StudioSettings::windowState() const {
+QByteArray StudioSettings::WindowState() const {
     return open(file_).value("layout/state").toByteArray();
 }
 
-void StudioSettings::saveLayout(const QByteArray &geometry, const QByteArray &state) {
+void StudioSettings::SaveLayout(const QByteArray &geometry, const QByteArray &state) {
     QSettings settings = open(file_);
     settings.setValue("layout/geometry", geometry);
     settings.setValue("layout/state", state);

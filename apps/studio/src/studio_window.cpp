@@ -50,79 +50,79 @@ QDockWidget *makeDock(QMainWindow &window, const QString &name, const QString &t
 
 StudioWindow::StudioWindow(StudioOptions options)
     : options_(std::move(options)),
-      settings_(std::make_unique<StudioSettings>(options_.paths.settingsFile())),
+      settings_(std::make_unique<StudioSettings>(options_.paths.SettingsFile())),
       prompts_(std::make_unique<ui::QtUi>(this)), ide_(std::make_unique<ide::Ide>()) {
     setObjectName("studio");
     resize(1280, 800);
-    QDir().mkpath(QString::fromStdString(options_.paths.studioFolder()));
+    QDir().mkpath(QString::fromStdString(options_.paths.StudioFolder()));
     device_ =
-        std::make_unique<DeviceConnection>(options_.paths.rapiSettingsFile(), options_.paths.libraryFolder());
+        std::make_unique<DeviceConnection>(options_.paths.RapiSettingsFile(), options_.paths.LibraryFolder());
 
     editors_ = new EditorTabs(*prompts_, this);
-    editors_->onSaveFailed = [this](const std::string &reason) { report(reason); };
+    editors_->onSaveFailed = [this](const std::string &reason) { Report(reason); };
     setCentralWidget(editors_);
 
     explorer_ = new SolutionExplorer(*ide_, this);
-    explorer_->onOpenFile = [this](const std::string &path) { openFile(path); };
-    explorer_->onError = [this](const std::string &text) { report(text); };
+    explorer_->onOpenFile = [this](const std::string &path) { OpenFile(path); };
+    explorer_->onError = [this](const std::string &text) { Report(text); };
     resizeDocks(
         {makeDock(*this, "solutionExplorer", "Solution Explorer", explorer_, Qt::RightDockWidgetArea)}, {280},
         Qt::Horizontal);
 
-    output_ = new OutputDock(*ide_->windows().output().outputWindow(), this);
+    output_ = new OutputDock(*ide_->GetWindows().Output().GetOutputWindow(), this);
     resizeDocks({makeDock(*this, "outputWindow", "Output", output_, Qt::BottomDockWidgetArea)}, {200},
                 Qt::Vertical);
-    output_->pane(kGeneralPane);
+    output_->Pane(kGeneralPane);
 
-    toolDocks_ = new ToolWindowDocks(ide_->windows(), *this);
-    debug_ = new DebugSession(*ide_, output_->pane(kDebugPane), this);
-    debug_->onModeChanged = [this] { refreshDebugActions(); };
-    backups_ = new DocumentBackups(*ide_, options_.paths.backupFolder(), this);
+    toolDocks_ = new ToolWindowDocks(ide_->GetWindows(), *this);
+    debug_ = new DebugSession(*ide_, output_->Pane(kDebugPane), this);
+    debug_->onModeChanged = [this] { RefreshDebugActions(); };
+    backups_ = new DocumentBackups(*ide_, options_.paths.BackupFolder(), this);
 
-    buildMenus();
+    BuildMenus();
     commandBars_ = new CommandBarView(*ide_, *this, *toolsMenu_);
-    commandBars_->afterCommand = [this] { syncWithIde(); };
+    commandBars_->afterCommand = [this] { SyncWithIde(); };
 
-    ide::Events &events = ide_->events();
-    cookies_[0] = events.solutionEvents().advise(*this);
-    cookies_[1] = events.getObject("VCProjectEngineEventsObject")->advise(*this);
-    cookies_[2] = events.documentEvents().advise(*this);
-    cookies_[3] = events.dteEvents().advise(*this);
+    ide::Events &events = ide_->GetEvents();
+    cookies_[0] = events.GetSolutionEvents().Advise(*this);
+    cookies_[1] = events.GetObject("VCProjectEngineEventsObject")->Advise(*this);
+    cookies_[2] = events.GetDocumentEvents().Advise(*this);
+    cookies_[3] = events.GetDteEvents().Advise(*this);
 
     syncTimer_ = new QTimer(this);
-    connect(syncTimer_, &QTimer::timeout, this, [this] { syncWithIde(); });
+    connect(syncTimer_, &QTimer::timeout, this, [this] { SyncWithIde(); });
     statusBar()->showMessage("Ready");
-    refreshTitle();
-    refreshDebugActions();
+    RefreshTitle();
+    RefreshDebugActions();
 }
 
 StudioWindow::~StudioWindow() {
-    shutDown();
+    ShutDown();
 }
 
 // Everything that refers to the IDE object goes before it: the add-ins first, then the views of
 // its documents and panes.
-void StudioWindow::shutDown() {
+void StudioWindow::ShutDown() {
     if (shutDown_) return;
     shutDown_ = true;
     syncTimer_->stop();
-    debug_->stop();
-    device_->disconnect();
+    debug_->Stop();
+    device_->Disconnect();
     // The solution closes while the add-ins still hear it, as on any exit: the control then
     // lets go of what it published for the solution (the tree window's tracking variable).
-    ide_->documents().closeAll();
-    ide_->solution().close();
-    if (loader_) loader_->unloadAll();
+    ide_->GetDocuments().CloseAll();
+    ide_->GetSolution().Close();
+    if (loader_) loader_->UnloadAll();
     while (editors_->count() > 0) {
         QWidget *editor = editors_->widget(0);
         editors_->removeTab(0);
         delete editor;
     }
-    ide::Events &events = ide_->events();
-    events.solutionEvents().unadvise(cookies_[0]);
-    events.getObject("VCProjectEngineEventsObject")->unadvise(cookies_[1]);
-    events.documentEvents().unadvise(cookies_[2]);
-    events.dteEvents().unadvise(cookies_[3]);
+    ide::Events &events = ide_->GetEvents();
+    events.GetSolutionEvents().Unadvise(cookies_[0]);
+    events.GetObject("VCProjectEngineEventsObject")->Unadvise(cookies_[1]);
+    events.GetDocumentEvents().Unadvise(cookies_[2]);
+    events.GetDteEvents().Unadvise(cookies_[3]);
     delete output_;
     output_ = nullptr;
     delete debug_;
@@ -136,51 +136,51 @@ void StudioWindow::shutDown() {
     pump_.reset();
 }
 
-void StudioWindow::start() {
+void StudioWindow::Start() {
     const FirstStartResult firstStart = registerProductAddInOnFirstStart(options_.paths);
-    if (!firstStart.message.empty()) note(firstStart.message);
+    if (!firstStart.message.empty()) Note(firstStart.message);
     pump_ = std::make_unique<ui::QueuePump>(this);
-    loadAddIns();
-    if (const QByteArray geometry = settings_->geometry(); !geometry.isEmpty()) restoreGeometry(geometry);
-    if (const QByteArray state = settings_->windowState(); !state.isEmpty()) restoreState(state);
-    syncWithIde();
-    openInitialSolution();
-    offerBackups();
-    backups_->start(options_.backupIntervalMs);
+    LoadAddIns();
+    if (const QByteArray geometry = settings_->Geometry(); !geometry.isEmpty()) restoreGeometry(geometry);
+    if (const QByteArray state = settings_->WindowState(); !state.isEmpty()) restoreState(state);
+    SyncWithIde();
+    OpenInitialSolution();
+    OfferBackups();
+    backups_->Start(options_.backupIntervalMs);
     syncTimer_->start(kSyncIntervalMs);
 }
 
-void StudioWindow::loadAddIns() {
-    ide_->windows().setControlSite({this, prompts_.get()});
+void StudioWindow::LoadAddIns() {
+    ide_->GetWindows().SetControlSite({this, prompts_.get()});
     loader_ = std::make_unique<ide::AddInLoader>(*ide_, com::ClassRegistry(), ide::addInRegistrationFile());
-    for (const std::string &problem : loader_->loadStartupAddIns())
-        note("Add-in not loaded: " + problem);
-    output_->sync();
-    toolDocks_->sync();
-    commandBars_->sync();
+    for (const std::string &problem : loader_->LoadStartupAddIns())
+        Note("Add-in not loaded: " + problem);
+    output_->Sync();
+    toolDocks_->Sync();
+    commandBars_->Sync();
     for (QDockWidget *dock : findChildren<QDockWidget *>()) {
         if (dock->objectName().startsWith("tool:")) viewMenu_->addAction(dock->toggleViewAction());
     }
 }
 
-void StudioWindow::openInitialSolution() {
+void StudioWindow::OpenInitialSolution() {
     if (!options_.open.empty()) {
-        openSolutionOrFolder(options_.open);
+        OpenSolutionOrFolder(options_.open);
         return;
     }
-    if (const std::string last = settings_->lastSolution(); !last.empty()) {
+    if (const std::string last = settings_->LastSolution(); !last.empty()) {
         try {
-            ide_->solution().open(last);
-            settings_->addRecentSolution(last);
+            ide_->GetSolution().Open(last);
+            settings_->AddRecentSolution(last);
         } catch (const ide::FileError &error) {
-            note(std::string("The last solution could not be opened: ") + error.what());
+            Note(std::string("The last solution could not be opened: ") + error.what());
         }
-        refreshRecentMenu();
+        RefreshRecentMenu();
     }
 }
 
-void StudioWindow::offerBackups() {
-    const std::vector<DocumentBackup> backups = backups_->abandoned();
+void StudioWindow::OfferBackups() {
+    const std::vector<DocumentBackup> backups = backups_->Abandoned();
     if (backups.empty()) return;
     std::string list;
     for (const DocumentBackup &backup : backups)
@@ -191,48 +191,48 @@ void StudioWindow::offerBackups() {
     question.buttons = ui::MessageButtons::YesNo;
     question.text = "Velmora Studio did not end normally. It kept the unsaved changes of:" + list +
                     "\n\nTake these changes back? (They are not saved until you save them.)";
-    if (prompts_->messageBox(question) == ui::Answer::Yes) {
+    if (prompts_->MessageBox(question) == ui::Answer::Yes) {
         for (const DocumentBackup &backup : backups) {
-            ide::Document *document = ide_->itemOperations().openFile(backup.path);
+            ide::Document *document = ide_->GetItemOperations().OpenFile(backup.path);
             if (!document) {
-                note("The backup of " + backup.path +
-                     " could not be taken back: " + ide_->itemOperations().lastError());
+                Note("The backup of " + backup.path +
+                     " could not be taken back: " + ide_->GetItemOperations().LastError());
                 continue;
             }
-            QTextCursor all(&document->textDocument());
+            QTextCursor all(&document->TextDocument());
             all.select(QTextCursor::Document);
             all.insertText(QString::fromStdString(backup.text));
             editors_->show(*document);
-            note("Took back the unsaved changes of " + backup.path);
+            Note("Took back the unsaved changes of " + backup.path);
         }
     }
-    backups_->discardAbandoned();
-    backups_->backUpNow();
+    backups_->DiscardAbandoned();
+    backups_->BackUpNow();
 }
 
-QAction *StudioWindow::menuAction(const QString &name) const {
+QAction *StudioWindow::MenuAction(const QString &name) const {
     return findChild<QAction *>(name);
 }
 
-void StudioWindow::note(const std::string &text) {
-    if (output_) output_->pane(kGeneralPane).outputString(text + "\n");
+void StudioWindow::Note(const std::string &text) {
+    if (output_) output_->Pane(kGeneralPane).OutputString(text + "\n");
 }
 
-void StudioWindow::report(const std::string &text) {
-    note(text);
+void StudioWindow::Report(const std::string &text) {
+    Note(text);
     ui::MessageBoxRequest box;
     box.caption = "Velmora Studio";
     box.text = text;
     box.icon = ui::MessageIcon::Error;
-    prompts_->messageBox(box);
+    prompts_->MessageBox(box);
 }
 
-bool StudioWindow::openSolutionOrFolder(const std::string &path) {
+bool StudioWindow::OpenSolutionOrFolder(const std::string &path) {
     const QFileInfo info(QString::fromStdString(path));
-    if (!mayCloseAllDocuments()) return false;
+    if (!MayCloseAllDocuments()) return false;
     // The user has answered for every unsaved document: the old solution's documents go.
-    ide_->documents().closeAll();
-    editors_->sync();
+    ide_->GetDocuments().CloseAll();
+    editors_->Sync();
     std::string solutionFile = info.absoluteFilePath().toStdString();
     try {
         if (info.isDir()) {
@@ -240,141 +240,141 @@ bool StudioWindow::openSolutionOrFolder(const std::string &path) {
             const QString existing = info.absoluteFilePath() + "/" + name + ".vmsln";
             solutionFile = existing.toStdString();
             if (QFileInfo(existing).isFile()) {
-                ide_->solution().open(solutionFile);
+                ide_->GetSolution().Open(solutionFile);
             } else {
-                ide_->solution().createFromSourceFolder(info.absoluteFilePath().toStdString(),
-                                                        name.toStdString());
-                note("Made the solution " + solutionFile + " from the sources in the folder.");
+                ide_->GetSolution().CreateFromSourceFolder(info.absoluteFilePath().toStdString(),
+                                                           name.toStdString());
+                Note("Made the solution " + solutionFile + " from the sources in the folder.");
             }
         } else {
-            ide_->solution().open(solutionFile);
+            ide_->GetSolution().Open(solutionFile);
         }
-        settings_->addRecentSolution(solutionFile);
+        settings_->AddRecentSolution(solutionFile);
     } catch (const ide::FileError &error) {
-        report(std::string("The solution could not be opened:\n") + error.what());
+        Report(std::string("The solution could not be opened:\n") + error.what());
         return false;
     }
-    refreshRecentMenu();
+    RefreshRecentMenu();
     return true;
 }
 
-bool StudioWindow::newSolution(const std::string &path) {
-    if (!mayCloseAllDocuments()) return false;
+bool StudioWindow::NewSolution(const std::string &path) {
+    if (!MayCloseAllDocuments()) return false;
     try {
-        ide_->documents().closeAll();
-        ide_->solution().create(path);
-        settings_->addRecentSolution(path);
+        ide_->GetDocuments().CloseAll();
+        ide_->GetSolution().Create(path);
+        settings_->AddRecentSolution(path);
     } catch (const ide::FileError &error) {
-        report(std::string("The solution could not be made:\n") + error.what());
+        Report(std::string("The solution could not be made:\n") + error.what());
         return false;
     }
-    editors_->sync();
-    refreshRecentMenu();
+    editors_->Sync();
+    RefreshRecentMenu();
     return true;
 }
 
-CodeEditor *StudioWindow::openFile(const std::string &path) {
-    ide::Document *document = ide_->itemOperations().openFile(path);
+CodeEditor *StudioWindow::OpenFile(const std::string &path) {
+    ide::Document *document = ide_->GetItemOperations().OpenFile(path);
     if (!document) {
-        report("The file " + path + " could not be opened: " + ide_->itemOperations().lastError());
+        Report("The file " + path + " could not be opened: " + ide_->GetItemOperations().LastError());
         return nullptr;
     }
     return &editors_->show(*document);
 }
 
-bool StudioWindow::saveActiveDocument() {
-    CodeEditor *editor = editors_->currentEditor();
+bool StudioWindow::SaveActiveDocument() {
+    CodeEditor *editor = editors_->CurrentEditor();
     if (!editor) return false;
     std::string reason;
-    if (!editor->ideDocument().save({}, &reason)) {
-        report("The document could not be saved:\n" + reason);
+    if (!editor->IdeDocument().Save({}, &reason)) {
+        Report("The document could not be saved:\n" + reason);
         return false;
     }
-    editors_->refreshTitle(editor->ideDocument());
+    editors_->RefreshTitle(editor->IdeDocument());
     return true;
 }
 
-bool StudioWindow::saveAll() {
+bool StudioWindow::SaveAll() {
     bool all = true;
-    ide::Documents &documents = ide_->documents();
+    ide::Documents &documents = ide_->GetDocuments();
     std::string failures;
-    for (int i = 1; i <= documents.count(); ++i) {
-        ide::Document &document = *documents.item(i);
-        if (document.saved()) continue;
+    for (int i = 1; i <= documents.Count(); ++i) {
+        ide::Document &document = *documents.Item(i);
+        if (document.Saved()) continue;
         std::string reason;
-        if (!document.save({}, &reason)) {
+        if (!document.Save({}, &reason)) {
             all = false;
             failures += "\n" + reason;
         }
     }
-    editors_->sync();
-    if (!all) report("Not every document could be saved:" + failures);
+    editors_->Sync();
+    if (!all) Report("Not every document could be saved:" + failures);
     return all;
 }
 
-bool StudioWindow::mayCloseAllDocuments() {
-    ide::Documents &documents = ide_->documents();
+bool StudioWindow::MayCloseAllDocuments() {
+    ide::Documents &documents = ide_->GetDocuments();
     std::vector<ide::Document *> unsaved;
-    for (int i = 1; i <= documents.count(); ++i) {
-        if (!documents.item(i)->saved()) unsaved.push_back(documents.item(i));
+    for (int i = 1; i <= documents.Count(); ++i) {
+        if (!documents.Item(i)->Saved()) unsaved.push_back(documents.Item(i));
     }
     for (ide::Document *document : unsaved) {
-        if (CodeEditor *editor = editors_->editorOf(*document)) editors_->setCurrentWidget(editor);
-        if (!editors_->mayClose(*document)) return false;
+        if (CodeEditor *editor = editors_->EditorOf(*document)) editors_->setCurrentWidget(editor);
+        if (!editors_->MayClose(*document)) return false;
     }
     return true;
 }
 
-bool StudioWindow::closeSolution() {
-    if (!mayCloseAllDocuments()) return false;
-    ide_->documents().closeAll();
-    editors_->sync();
-    ide_->solution().close();
+bool StudioWindow::CloseSolution() {
+    if (!MayCloseAllDocuments()) return false;
+    ide_->GetDocuments().CloseAll();
+    editors_->Sync();
+    ide_->GetSolution().Close();
     return true;
 }
 
-bool StudioWindow::startDebugging() {
+bool StudioWindow::StartDebugging() {
     std::string error;
-    if (!debug_->start(&error)) {
-        report(error);
+    if (!debug_->Start(&error)) {
+        Report(error);
         return false;
     }
-    output_->showPane(kDebugPane);
+    output_->ShowPane(kDebugPane);
     return true;
 }
 
-void StudioWindow::stopDebugging() {
-    debug_->stop();
+void StudioWindow::StopDebugging() {
+    debug_->Stop();
 }
 
-bool StudioWindow::connectDevice(const std::string &host, int port) {
+bool StudioWindow::ConnectDevice(const std::string &host, int port) {
     DeviceAddress address;
     address.host = host;
     if (port < 1 || port > 65535) {
-        report("The device's port must be a number from 1 to 65535.");
+        Report("The device's port must be a number from 1 to 65535.");
         return false;
     }
     address.port = static_cast<std::uint16_t>(port);
     std::string error;
-    if (!device_->connect(address, &error)) {
-        report(error);
+    if (!device_->Connect(address, &error)) {
+        Report(error);
         return false;
     }
-    note("Tracking the device at " + host + " port " + std::to_string(port) + ".");
+    Note("Tracking the device at " + host + " port " + std::to_string(port) + ".");
     statusBar()->showMessage(QString::fromStdString("Device: " + host + ":" + std::to_string(port)));
-    refreshDebugActions();
+    RefreshDebugActions();
     return true;
 }
 
-void StudioWindow::showHelp() {
+void StudioWindow::ShowHelp() {
     const std::optional<std::string> folder = ide::satelliteDllPath("Lumbrix.Connect");
-    const std::string helpFolder = folder && !folder->empty() ? *folder : options_.paths.helpFolder();
+    const std::string helpFolder = folder && !folder->empty() ? *folder : options_.paths.HelpFolder();
     const std::string page = helpFolder + "/Lumbrix.chm/introduction.htm";
-    if (helpFolder.empty() || !prompts_->showHelp(page))
-        report("The help is not installed (no " + page + ").");
+    if (helpFolder.empty() || !prompts_->ShowHelp(page))
+        Report("The help is not installed (no " + page + ").");
 }
 
-void StudioWindow::showAbout() {
+void StudioWindow::ShowAbout() {
     QMessageBox::about(this, "About Velmora Studio",
                        "<h3>Velmora Studio</h3>"
                        "<p>UML Velmora V7.2</p>"
@@ -383,70 +383,70 @@ void StudioWindow::showAbout() {
                        "and the tree follows a running device program's states.</p>");
 }
 
-void StudioWindow::syncWithIde() {
+void StudioWindow::SyncWithIde() {
     if (shutDown_) return;
-    ide::Documents &documents = ide_->documents();
-    for (int i = 1; i <= documents.count(); ++i) {
-        ide::Document &document = *documents.item(i);
-        if (!editors_->editorOf(document)) {
-            CodeEditor *current = editors_->currentEditor();
+    ide::Documents &documents = ide_->GetDocuments();
+    for (int i = 1; i <= documents.Count(); ++i) {
+        ide::Document &document = *documents.Item(i);
+        if (!editors_->EditorOf(document)) {
+            CodeEditor *current = editors_->CurrentEditor();
             editors_->show(document);
-            if (current && &document != documents.activeDocument()) editors_->setCurrentWidget(current);
+            if (current && &document != documents.ActiveDocument()) editors_->setCurrentWidget(current);
         }
     }
-    editors_->sync();
-    output_->sync();
-    toolDocks_->sync();
-    commandBars_->sync();
+    editors_->Sync();
+    output_->Sync();
+    toolDocks_->Sync();
+    commandBars_->Sync();
 }
 
 void StudioWindow::closeEvent(QCloseEvent *event) {
-    if (!mayCloseAllDocuments()) {
+    if (!MayCloseAllDocuments()) {
         event->ignore();
         return;
     }
-    settings_->saveLayout(saveGeometry(), saveState());
-    backups_->endSession();
+    settings_->SaveLayout(saveGeometry(), saveState());
+    backups_->EndSession();
     event->accept();
 }
 
-void StudioWindow::refreshTitle() {
-    const ide::Solution &solution = ide_->solution();
+void StudioWindow::RefreshTitle() {
+    const ide::Solution &solution = ide_->GetSolution();
     QString title = "Velmora Studio";
-    if (solution.isOpen())
-        title = QFileInfo(QString::fromStdString(solution.fullName())).completeBaseName() + " - " + title;
-    if (ide_->debugger().currentMode() == ide::DebugMode::Run) title += " (Running)";
+    if (solution.IsOpen())
+        title = QFileInfo(QString::fromStdString(solution.FullName())).completeBaseName() + " - " + title;
+    if (ide_->GetDebugger().CurrentMode() == ide::DebugMode::Run) title += " (Running)";
     setWindowTitle(title);
 }
 
-void StudioWindow::opened() {
-    explorer_->rebuild();
-    refreshTitle();
+void StudioWindow::Opened() {
+    explorer_->Rebuild();
+    RefreshTitle();
 }
 
-void StudioWindow::afterClosing() {
-    explorer_->rebuild();
-    refreshTitle();
+void StudioWindow::AfterClosing() {
+    explorer_->Rebuild();
+    RefreshTitle();
 }
 
-void StudioWindow::projectAdded(ide::Project &) {
-    explorer_->rebuildSoon();
+void StudioWindow::ProjectAdded(ide::Project &) {
+    explorer_->RebuildSoon();
 }
-void StudioWindow::projectRemoved(ide::Project &) {
-    explorer_->rebuildSoon();
+void StudioWindow::ProjectRemoved(ide::Project &) {
+    explorer_->RebuildSoon();
 }
-void StudioWindow::projectRenamed(ide::Project &, std::string_view) {
-    explorer_->rebuildSoon();
+void StudioWindow::ProjectRenamed(ide::Project &, std::string_view) {
+    explorer_->RebuildSoon();
 }
-void StudioWindow::itemAdded(ide::VcItem &, ide::VcItem *) {
-    explorer_->rebuildSoon();
+void StudioWindow::ItemAdded(ide::VcItem &, ide::VcItem *) {
+    explorer_->RebuildSoon();
 }
-void StudioWindow::itemRemoved(ide::VcItem &, ide::VcItem *) {
-    explorer_->rebuildSoon();
+void StudioWindow::ItemRemoved(ide::VcItem &, ide::VcItem *) {
+    explorer_->RebuildSoon();
 }
 
-void StudioWindow::documentSaved(ide::Document &document) {
-    editors_->refreshTitle(document);
+void StudioWindow::DocumentSaved(ide::Document &document) {
+    editors_->RefreshTitle(document);
 }
 
 } // namespace velmora::studio

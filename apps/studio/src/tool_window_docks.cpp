@@ -16,16 +16,16 @@ constexpr int kInitialWidth = 340;
 class ToolDock final : public QDockWidget {
   public:
     ToolDock(ide::Window &window, QWidget *parent)
-        : QDockWidget(QString::fromStdString(window.caption()), parent), window_(window) {}
+        : QDockWidget(QString::fromStdString(window.Caption()), parent), window_(window) {}
 
   protected:
     void closeEvent(QCloseEvent *event) override {
-        window_.close();
+        window_.Close();
         QDockWidget::closeEvent(event);
     }
     void resizeEvent(QResizeEvent *event) override {
         QDockWidget::resizeEvent(event);
-        if (ide::IInPlaceControl *control = window_.inPlaceControl(); control && widget())
+        if (ide::IInPlaceControl *control = window_.InPlaceControl(); control && widget())
             control->SetExtent(widget()->width(), widget()->height());
     }
 
@@ -38,16 +38,16 @@ class ToolDock final : public QDockWidget {
 ToolWindowDocks::ToolWindowDocks(ide::Windows &windows, QMainWindow &mainWindow)
     : QObject(&mainWindow), windows_(windows), mainWindow_(mainWindow) {}
 
-QDockWidget *ToolWindowDocks::makeDock(ide::Window &window) {
+QDockWidget *ToolWindowDocks::MakeDock(ide::Window &window) {
     auto *dock = new ToolDock(window, &mainWindow_);
     // The object name is what the saved window layout knows the dock by.
-    const std::string key = window.positionGuid().empty() ? window.caption() : window.positionGuid();
+    const std::string key = window.PositionGuid().empty() ? window.Caption() : window.PositionGuid();
     dock->setObjectName(QString::fromStdString("tool:" + key));
     QWidget *content = nullptr;
-    if (ide::IInPlaceControl *control = window.inPlaceControl()) content = control->Widget();
+    if (ide::IInPlaceControl *control = window.InPlaceControl()) content = control->Widget();
     if (!content) {
         auto *label = new QLabel(
-            QString::fromStdString("The control of " + window.caption() + " has no window."), dock);
+            QString::fromStdString("The control of " + window.Caption() + " has no window."), dock);
         label->setAlignment(Qt::AlignCenter);
         content = label;
     }
@@ -58,24 +58,24 @@ QDockWidget *ToolWindowDocks::makeDock(ide::Window &window) {
     return dock;
 }
 
-void ToolWindowDocks::sync() {
-    for (int i = 1; i <= windows_.count(); ++i) {
-        ide::Window *window = windows_.item(i);
-        if (window->kind() != ide::WindowKind::Tool) continue;
-        QDockWidget *dock = dockOf(*window);
-        if (!dock && !window->visible()) continue;
-        if (!dock) dock = makeDock(*window);
-        if (dock->isVisibleTo(&mainWindow_) != window->visible()) dock->setVisible(window->visible());
-        if (window->visible() && dock->isHidden()) dock->show();
+void ToolWindowDocks::Sync() {
+    for (int i = 1; i <= windows_.Count(); ++i) {
+        ide::Window *window = windows_.Item(i);
+        if (window->GetKind() != ide::WindowKind::Tool) continue;
+        QDockWidget *dock = DockOf(*window);
+        if (!dock && !window->Visible()) continue;
+        if (!dock) dock = MakeDock(*window);
+        if (dock->isVisibleTo(&mainWindow_) != window->Visible()) dock->setVisible(window->Visible());
+        if (window->Visible() && dock->isHidden()) dock->show();
     }
 }
 
-QDockWidget *ToolWindowDocks::dockOf(const ide::Window &window) const {
+QDockWidget *ToolWindowDocks::DockOf(const ide::Window &window) const {
     const auto found = docks_.find(&window);
     return found == docks_.end() ? nullptr : found->second;
 }
 
-QDockWidget *ToolWindowDocks::dockNamed(const QString &caption) const {
+QDockWidget *ToolWindowDocks::DockNamed(const QString &caption) const {
     for (const auto &[window, dock] : docks_) {
         if (dock->windowTitle() == caption) return dock;
     }

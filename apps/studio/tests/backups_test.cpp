@@ -21,7 +21,7 @@ int runKilledSession(int argc, char **argv) {
     options.backupIntervalMs = 20;
     StudioWindow window(options);
     window.show();
-    window.start();
+    window.Start();
     // The tree's first load (which saves what is modified then) comes before the user types.
     if (!QTest::qWaitFor(
             [&] {
@@ -30,10 +30,10 @@ int runKilledSession(int argc, char **argv) {
             },
             20000))
         return 5;
-    CodeEditor *editor = window.openFile(argv[3]);
+    CodeEditor *editor = window.OpenFile(argv[3]);
     if (!editor) return 3;
     QTest::keyClicks(editor, argv[4]);
-    const QString session = QString::fromStdString(window.backups().sessionFolder());
+    const QString session = QString::fromStdString(window.Backups().SessionFolder());
     if (!QTest::qWaitFor([&] { return !QDir(session).isEmpty(); }, 20000)) return 4;
     std::printf("backed up\n");
     std::fflush(stdout);
@@ -62,41 +62,41 @@ void killedStudioTyped(const std::string &solution, const std::string &file, con
 }
 
 TEST_F(BackupTest, AKilledStudiosChangesAreOfferedBackOnTheNextStart) {
-    killedStudioTyped(example.solutionFile, path("Crossing.h"), "/* kept */");
-    const std::string onDisk = readFile("Crossing.h");
+    killedStudioTyped(example.solutionFile, Path("Crossing.h"), "/* kept */");
+    const std::string onDisk = ReadFile("Crossing.h");
     ASSERT_EQ(onDisk.find("/* kept */"), std::string::npos) << "nothing was saved";
 
     auto takeBack = answerNextMessageBox(QMessageBox::Yes);
-    StudioWindow &window = startStudio();
+    StudioWindow &window = StartStudio();
     ASSERT_TRUE(takeBack->answered);
-    EXPECT_TRUE(takeBack->text.contains(QString::fromStdString(path("Crossing.h"))))
+    EXPECT_TRUE(takeBack->text.contains(QString::fromStdString(Path("Crossing.h"))))
         << takeBack->text.toStdString();
-    ide::Document *document = window.ide().documents().find(path("Crossing.h"));
+    ide::Document *document = window.GetIde().GetDocuments().Find(Path("Crossing.h"));
     ASSERT_NE(document, nullptr);
-    EXPECT_EQ(document->text(), "/* kept */" + onDisk);
-    EXPECT_FALSE(document->saved());
-    EXPECT_EQ(window.editors().tabText(window.editors().currentIndex()), "Crossing.h*");
-    EXPECT_TRUE(window.backups().abandoned().empty()) << "offered once";
+    EXPECT_EQ(document->Text(), "/* kept */" + onDisk);
+    EXPECT_FALSE(document->Saved());
+    EXPECT_EQ(window.Editors().tabText(window.Editors().currentIndex()), "Crossing.h*");
+    EXPECT_TRUE(window.Backups().Abandoned().empty()) << "offered once";
     auto drop = answerNextMessageBox(QMessageBox::No);
-    EXPECT_TRUE(closeStudio());
+    EXPECT_TRUE(CloseStudio());
     EXPECT_TRUE(drop->answered) << "the taken back changes are unsaved work like any other";
 }
 
 TEST_F(BackupTest, DeclinedBackupsAreNotOfferedAgainAndACleanExitLeavesNone) {
-    killedStudioTyped(example.solutionFile, path("main.c"), "lost");
+    killedStudioTyped(example.solutionFile, Path("main.c"), "lost");
     auto decline = answerNextMessageBox(QMessageBox::No);
-    StudioWindow &window = startStudio();
+    StudioWindow &window = StartStudio();
     ASSERT_TRUE(decline->answered);
-    EXPECT_EQ(window.ide().documents().find(path("main.c")), nullptr);
-    EXPECT_TRUE(window.backups().abandoned().empty());
+    EXPECT_EQ(window.GetIde().GetDocuments().Find(Path("main.c")), nullptr);
+    EXPECT_TRUE(window.Backups().Abandoned().empty());
 
-    CodeEditor *editor = window.openFile(path("main.c"));
+    CodeEditor *editor = window.OpenFile(Path("main.c"));
     QTest::keyClicks(editor, "y");
-    ASSERT_TRUE(window.backups().backUpNow());
-    const QString session = QString::fromStdString(window.backups().sessionFolder());
+    ASSERT_TRUE(window.Backups().BackUpNow());
+    const QString session = QString::fromStdString(window.Backups().SessionFolder());
     EXPECT_FALSE(QDir(session).isEmpty());
     auto drop = answerNextMessageBox(QMessageBox::No);
-    ASSERT_TRUE(closeStudio());
+    ASSERT_TRUE(CloseStudio());
     EXPECT_FALSE(QDir(session).exists()) << "a clean exit keeps no backup";
 }
 

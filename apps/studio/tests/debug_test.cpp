@@ -33,7 +33,7 @@ class RapidServer {
         process_.kill();
         process_.waitForFinished();
     }
-    int port() const { return port_; }
+    int Port() const { return port_; }
 
   private:
     QProcess process_;
@@ -49,21 +49,21 @@ qint64 iconOf(QTreeView &tree, const QString &prefix) {
 using DebugTest = StudioTest;
 
 TEST_F(DebugTest, NoProgramToRunIsReportedAndTheModeStaysDesign) {
-    StudioWindow &window = startStudio();
+    StudioWindow &window = StartStudio();
     auto answer = answerNextMessageBox(QMessageBox::Ok);
-    EXPECT_FALSE(window.startDebugging());
+    EXPECT_FALSE(window.StartDebugging());
     EXPECT_TRUE(answer->text.contains("program")) << answer->text.toStdString();
-    EXPECT_EQ(window.ide().debugger().currentMode(), ide::DebugMode::Design);
+    EXPECT_EQ(window.GetIde().GetDebugger().CurrentMode(), ide::DebugMode::Design);
 }
 
 TEST_F(DebugTest, TheTreeFollowsTheRunningProgramAndStopClearsItsMarks) {
     RapidServer rapid;
-    ASSERT_GT(rapid.port(), 0);
-    const std::string events = path("events.fifo");
+    ASSERT_GT(rapid.Port(), 0);
+    const std::string events = Path("events.fifo");
     ASSERT_EQ(::mkfifo(events.c_str(), 0600), 0);
     example = velmora::testing::writeExampleSolution(example.folder, STUDIO_EXAMPLE_SOURCES,
                                                      STUDIO_EXAMPLE_DEVICE, "events.fifo");
-    StudioWindow &window = startStudio();
+    StudioWindow &window = StartStudio();
     QTreeView *tree = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -75,27 +75,27 @@ TEST_F(DebugTest, TheTreeFollowsTheRunningProgramAndStopClearsItsMarks) {
     const qint64 plain = iconOf(*tree, "Yellow");
     ASSERT_EQ(iconOf(*tree, "Green"), plain);
 
-    ASSERT_TRUE(window.connectDevice("127.0.0.1", rapid.port()));
-    ASSERT_TRUE(window.startDebugging());
-    EXPECT_EQ(window.ide().debugger().currentMode(), ide::DebugMode::Run);
+    ASSERT_TRUE(window.ConnectDevice("127.0.0.1", rapid.Port()));
+    ASSERT_TRUE(window.StartDebugging());
+    EXPECT_EQ(window.GetIde().GetDebugger().CurrentMode(), ide::DebugMode::Run);
     QFile script(QString::fromStdString(events));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Unbuffered)); // the program reads the other end
 
     script.write("EV_TICK\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return iconOf(*tree, "Green") != plain; }, kPatience))
         << "Green is current; the program said: "
-        << window.ide().windows().output().outputWindow()->outputWindowPanes().item(2)->text()
+        << window.GetIde().GetWindows().Output().GetOutputWindow()->GetOutputWindowPanes().Item(2)->Text()
         << "\nVelmora: "
-        << window.ide().windows().output().outputWindow()->outputWindowPanes().item(3)->text();
+        << window.GetIde().GetWindows().Output().GetOutputWindow()->GetOutputWindowPanes().Item(3)->Text();
     script.write("EV_TIMEOUT\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return iconOf(*tree, "Yellow") != plain; }, kPatience))
         << "Yellow follows";
     EXPECT_EQ(iconOf(*tree, "Green"), plain);
-    EXPECT_TRUE(window.debugSession().running());
+    EXPECT_TRUE(window.GetDebugSession().Running());
 
-    window.menuAction("debug.stop")->trigger();
-    EXPECT_FALSE(window.debugSession().running());
-    EXPECT_EQ(window.ide().debugger().currentMode(), ide::DebugMode::Design);
+    window.MenuAction("debug.stop")->trigger();
+    EXPECT_FALSE(window.GetDebugSession().Running());
+    EXPECT_EQ(window.GetIde().GetDebugger().CurrentMode(), ide::DebugMode::Design);
     EXPECT_EQ(iconOf(*tree, "Yellow"), plain);
     EXPECT_EQ(iconOf(*tree, "Operating"), iconOf(*tree, "Pedestrians")) << "every mark is cleared";
 }

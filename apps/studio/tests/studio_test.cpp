@@ -42,43 +42,44 @@ QModelIndex waitForTreeItem(StudioWindow &window, const QString &prefix) {
 using StartTest = StudioTest;
 
 TEST_F(StartTest, TheAddInConnectsAndItsTreeShowsTheSolution) {
-    StudioWindow &window = startStudio();
-    window.output().showPane("Velmora");
-    EXPECT_TRUE(window.output().shownText().startsWith("Velmora connected!"))
-        << window.output().shownText().toStdString();
+    StudioWindow &window = StartStudio();
+    window.Output().ShowPane("Velmora");
+    EXPECT_TRUE(window.Output().ShownText().startsWith("Velmora connected!"))
+        << window.Output().ShownText().toStdString();
 
     ASSERT_TRUE(waitForTreeItem(window, "Solution 'crossing'").isValid());
     EXPECT_TRUE(waitForTreeItem(window, "Green").isValid());
     EXPECT_TRUE(stateTree(window)->isVisible());
 
-    QToolBar *toolbar = window.commandBars().toolbar("Velmora");
+    QToolBar *toolbar = window.GetCommandBars().Toolbar("Velmora");
     ASSERT_NE(toolbar, nullptr);
     EXPECT_TRUE(toolbar->isVisible());
     QStringList buttons;
     for (QAction *action : toolbar->actions())
         buttons << action->text();
     EXPECT_EQ(buttons, QStringList({"Show", "CodeLine", "Setting", "Help", "About"}));
-    EXPECT_TRUE(window.commandBars().action("Lumbrix.Connect.Show")->isChecked()) << "its window is open";
+    EXPECT_TRUE(window.GetCommandBars().Action("Lumbrix.Connect.Show")->isChecked()) << "its window is open";
 
-    EXPECT_NE(window.explorer().findItem("Crossing"), nullptr);
-    EXPECT_NE(window.explorer().findItem("Crossing.c"), nullptr);
+    EXPECT_NE(window.Explorer().FindItem("Crossing"), nullptr);
+    EXPECT_NE(window.Explorer().FindItem("Crossing.c"), nullptr);
     EXPECT_EQ(window.windowTitle(), "crossing - Velmora Studio");
 }
 
 TEST_F(StartTest, ClosingTheToolWindowAndShowingItAgainGoesThroughTheAddIn) {
-    StudioWindow &window = startStudio();
+    StudioWindow &window = StartStudio();
     ASSERT_TRUE(waitForTreeItem(window, "Solution").isValid());
     QDockWidget *dock = nullptr;
     for (QDockWidget *candidate : window.findChildren<QDockWidget *>())
         if (candidate->windowTitle() == "Velmora") dock = candidate;
     ASSERT_NE(dock, nullptr);
     dock->close();
-    window.syncWithIde();
+    window.SyncWithIde();
     EXPECT_FALSE(dock->isVisible());
-    EXPECT_FALSE(window.commandBars().action("Lumbrix.Connect.Show")->isChecked());
+    EXPECT_FALSE(window.GetCommandBars().Action("Lumbrix.Connect.Show")->isChecked());
 
-    QToolButton *show = qobject_cast<QToolButton *>(window.commandBars().toolbar("Velmora")->widgetForAction(
-        window.commandBars().action("Lumbrix.Connect.Show")));
+    QToolButton *show =
+        qobject_cast<QToolButton *>(window.GetCommandBars().Toolbar("Velmora")->widgetForAction(
+            window.GetCommandBars().Action("Lumbrix.Connect.Show")));
     ASSERT_NE(show, nullptr);
     QTest::mouseClick(show, Qt::LeftButton);
     EXPECT_TRUE(dock->isVisible());
@@ -87,9 +88,9 @@ TEST_F(StartTest, ClosingTheToolWindowAndShowingItAgainGoesThroughTheAddIn) {
 // The add-in brings its own windows into the Studio's Qt application: each of these buttons opens
 // the add-in's dialog over the main window, and Escape closes it again.
 TEST_F(StartTest, TheAddInsButtonsOpenTheAddInsOwnWindows) {
-    StudioWindow &window = startStudio();
+    StudioWindow &window = StartStudio();
     ASSERT_TRUE(waitForTreeItem(window, "Solution").isValid());
-    QToolBar *toolbar = window.commandBars().toolbar("Velmora");
+    QToolBar *toolbar = window.GetCommandBars().Toolbar("Velmora");
     ASSERT_NE(toolbar, nullptr);
     const struct {
         QString button;
@@ -118,7 +119,7 @@ TEST_F(StartTest, TheAddInsButtonsOpenTheAddInsOwnWindows) {
 
 TEST_F(StartTest, AFirstStartRegistersTheAddInOnceAndLeavesAnExistingListAlone) {
     QTemporaryDir fresh;
-    StudioPaths paths = StudioPaths::current();
+    StudioPaths paths = StudioPaths::Current();
     paths.userFolder = fresh.path().toStdString();
     const FirstStartResult first = registerProductAddInOnFirstStart(paths);
     EXPECT_TRUE(first.registered) << first.message;
@@ -135,127 +136,127 @@ TEST_F(StartTest, AFirstStartRegistersTheAddInOnceAndLeavesAnExistingListAlone) 
 TEST_F(StartTest, AFolderOfSourcesBecomesASolutionThatTheNextStartOpens) {
     QFile::remove(QString::fromStdString(example.solutionFile));
     QFile::remove(QString::fromStdString(example.projectFile));
-    StudioWindow &window = startStudio(optionsFor(example.folder));
-    ASSERT_TRUE(window.ide().solution().isOpen());
-    EXPECT_EQ(window.ide().solution().fullName(), path("crossing.vmsln"));
-    EXPECT_NE(window.explorer().findItem("Crossing.h"), nullptr);
-    ASSERT_TRUE(closeStudio());
+    StudioWindow &window = StartStudio(OptionsFor(example.folder));
+    ASSERT_TRUE(window.GetIde().GetSolution().IsOpen());
+    EXPECT_EQ(window.GetIde().GetSolution().FullName(), Path("crossing.vmsln"));
+    EXPECT_NE(window.Explorer().FindItem("Crossing.h"), nullptr);
+    ASSERT_TRUE(CloseStudio());
 
-    StudioWindow &again = startStudio(optionsFor(""));
-    EXPECT_EQ(again.ide().solution().fullName(), path("crossing.vmsln"));
-    EXPECT_EQ(again.settings().recentSolutions().front(), path("crossing.vmsln"));
+    StudioWindow &again = StartStudio(OptionsFor(""));
+    EXPECT_EQ(again.GetIde().GetSolution().FullName(), Path("crossing.vmsln"));
+    EXPECT_EQ(again.Settings().RecentSolutions().front(), Path("crossing.vmsln"));
 }
 
 TEST_F(StartTest, ABrokenSolutionIsReportedAndTheWindowStaysEmpty) {
-    std::FILE *broken = std::fopen(path("broken.vmsln").c_str(), "w");
+    std::FILE *broken = std::fopen(Path("broken.vmsln").c_str(), "w");
     std::fputs("velmora solution 1\nproject missing.vmproj\n", broken);
     std::fclose(broken);
     auto answer = answerNextMessageBox(QMessageBox::Ok);
-    StudioWindow &window = startStudio(optionsFor(path("broken.vmsln")));
+    StudioWindow &window = StartStudio(OptionsFor(Path("broken.vmsln")));
     EXPECT_TRUE(answer->answered);
     EXPECT_TRUE(answer->text.contains("missing.vmproj")) << answer->text.toStdString();
-    EXPECT_FALSE(window.ide().solution().isOpen());
+    EXPECT_FALSE(window.GetIde().GetSolution().IsOpen());
 }
 
 using EditorTest = StudioTest;
 
 TEST_F(EditorTest, ATabFollowsItsDocumentThroughTypingUndoGoToLineAndSave) {
-    StudioWindow &window = startStudio();
-    SolutionExplorer &explorer = window.explorer();
-    QTreeWidgetItem *file = explorer.findItem("Crossing.c");
+    StudioWindow &window = StartStudio();
+    SolutionExplorer &explorer = window.Explorer();
+    QTreeWidgetItem *file = explorer.FindItem("Crossing.c");
     ASSERT_NE(file, nullptr);
     file->parent()->setExpanded(true);
     explorer.setFocus();
     explorer.setCurrentItem(file);
     QTest::keyClick(&explorer, Qt::Key_Return);
-    CodeEditor *editor = window.editors().currentEditor();
+    CodeEditor *editor = window.Editors().CurrentEditor();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->ideDocument().fullName(), path("Crossing.c"));
-    EXPECT_EQ(window.editors().tabText(window.editors().currentIndex()), "Crossing.c");
+    EXPECT_EQ(editor->IdeDocument().FullName(), Path("Crossing.c"));
+    EXPECT_EQ(window.Editors().tabText(window.Editors().currentIndex()), "Crossing.c");
 
-    ASSERT_TRUE(editor->goToLine(6));
-    EXPECT_EQ(editor->currentLine(), 6);
+    ASSERT_TRUE(editor->GoToLine(6));
+    EXPECT_EQ(editor->CurrentLine(), 6);
     QTest::keyClicks(editor, "/* note */");
-    EXPECT_EQ(window.editors().tabText(window.editors().currentIndex()), "Crossing.c*");
-    EXPECT_TRUE(editor->ideDocument().text().find("/* note */#include \"sme.h\"") != std::string::npos);
+    EXPECT_EQ(window.Editors().tabText(window.Editors().currentIndex()), "Crossing.c*");
+    EXPECT_TRUE(editor->IdeDocument().Text().find("/* note */#include \"sme.h\"") != std::string::npos);
 
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(window.editors().tabText(window.editors().currentIndex()), "Crossing.c")
+    EXPECT_EQ(window.Editors().tabText(window.Editors().currentIndex()), "Crossing.c")
         << "undone to the saved text";
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(window.editors().tabText(window.editors().currentIndex()), "Crossing.c*");
+    EXPECT_EQ(window.Editors().tabText(window.Editors().currentIndex()), "Crossing.c*");
 
-    EXPECT_FALSE(editor->goToLine(0));
-    EXPECT_FALSE(editor->goToLine(editor->blockCount() + 1));
-    EXPECT_GT(editor->lineNumberWidth(), 0);
+    EXPECT_FALSE(editor->GoToLine(0));
+    EXPECT_FALSE(editor->GoToLine(editor->blockCount() + 1));
+    EXPECT_GT(editor->LineNumberWidth(), 0);
 
-    window.menuAction("file.save")->trigger();
-    EXPECT_EQ(window.editors().tabText(window.editors().currentIndex()), "Crossing.c");
-    EXPECT_NE(readFile("Crossing.c").find("/* note */#include \"sme.h\""), std::string::npos);
+    window.MenuAction("file.save")->trigger();
+    EXPECT_EQ(window.Editors().tabText(window.Editors().currentIndex()), "Crossing.c");
+    EXPECT_NE(ReadFile("Crossing.c").find("/* note */#include \"sme.h\""), std::string::npos);
 }
 
 TEST_F(EditorTest, ClosingWithUnsavedDocumentsAsksAndCancelKeepsEverything) {
-    StudioWindow &window = startStudio();
-    CodeEditor *editor = window.openFile(path("main.c"));
+    StudioWindow &window = StartStudio();
+    CodeEditor *editor = window.OpenFile(Path("main.c"));
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "x");
-    const std::string before = readFile("main.c");
+    const std::string before = ReadFile("main.c");
 
     auto cancel = answerNextMessageBox(QMessageBox::Cancel);
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(cancel->answered);
     EXPECT_TRUE(cancel->text.contains("main.c")) << cancel->text.toStdString();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(editor->ideDocument().saved());
+    EXPECT_FALSE(editor->IdeDocument().Saved());
 
     auto save = answerNextMessageBox(QMessageBox::Yes);
-    EXPECT_TRUE(closeStudio());
+    EXPECT_TRUE(CloseStudio());
     EXPECT_TRUE(save->answered);
-    EXPECT_EQ(readFile("main.c"), "x" + before);
+    EXPECT_EQ(ReadFile("main.c"), "x" + before);
 }
 
 TEST_F(EditorTest, ClosingATabOfAnUnsavedDocumentCanDropItsChanges) {
-    StudioWindow &window = startStudio();
-    CodeEditor *editor = window.openFile(path("main.c"));
+    StudioWindow &window = StartStudio();
+    CodeEditor *editor = window.OpenFile(Path("main.c"));
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "gone");
-    const std::string before = readFile("main.c");
+    const std::string before = ReadFile("main.c");
     auto drop = answerNextMessageBox(QMessageBox::No);
-    window.menuAction("file.close")->trigger();
+    window.MenuAction("file.close")->trigger();
     EXPECT_TRUE(drop->answered);
-    EXPECT_EQ(window.editors().count(), 0);
-    EXPECT_EQ(window.ide().documents().count(), 0);
-    EXPECT_EQ(readFile("main.c"), before);
+    EXPECT_EQ(window.Editors().count(), 0);
+    EXPECT_EQ(window.GetIde().GetDocuments().Count(), 0);
+    EXPECT_EQ(ReadFile("main.c"), before);
 }
 
 using ExplorerTest = StudioTest;
 
 TEST_F(ExplorerTest, FilesAndFoldersAreAddedToAndRemovedFromTheProjectFile) {
-    StudioWindow &window = startStudio();
-    SolutionExplorer &explorer = window.explorer();
+    StudioWindow &window = StartStudio();
+    SolutionExplorer &explorer = window.Explorer();
     std::string error;
-    ASSERT_TRUE(explorer.addFolder(explorer.findItem("Crossing"), "Notes", &error)) << error;
-    ASSERT_TRUE(explorer.addFile(explorer.findItem("Notes"), path("day.txt"), &error)) << error;
-    EXPECT_NE(readFile("crossing.vmproj").find("folder Notes\n    file day.txt\nend\n"), std::string::npos)
-        << readFile("crossing.vmproj");
-    EXPECT_FALSE(explorer.addFile(explorer.findItem("Crossing"), path("day.txt"), &error))
+    ASSERT_TRUE(explorer.AddFolder(explorer.FindItem("Crossing"), "Notes", &error)) << error;
+    ASSERT_TRUE(explorer.AddFile(explorer.FindItem("Notes"), Path("day.txt"), &error)) << error;
+    EXPECT_NE(ReadFile("crossing.vmproj").find("folder Notes\n    file day.txt\nend\n"), std::string::npos)
+        << ReadFile("crossing.vmproj");
+    EXPECT_FALSE(explorer.AddFile(explorer.FindItem("Crossing"), Path("day.txt"), &error))
         << "listed already";
     EXPECT_NE(error.find("day.txt"), std::string::npos);
 
-    ASSERT_TRUE(explorer.removeItem(explorer.findItem("Notes"), &error)) << error;
-    EXPECT_EQ(readFile("crossing.vmproj").find("Notes"), std::string::npos);
-    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("day.txt")))) << "the file stays on disk";
-    EXPECT_EQ(explorer.findItem("Notes"), nullptr);
-    EXPECT_FALSE(explorer.removeItem(explorer.findItem("Crossing"), &error)) << "a project is no item";
+    ASSERT_TRUE(explorer.RemoveItem(explorer.FindItem("Notes"), &error)) << error;
+    EXPECT_EQ(ReadFile("crossing.vmproj").find("Notes"), std::string::npos);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Path("day.txt")))) << "the file stays on disk";
+    EXPECT_EQ(explorer.FindItem("Notes"), nullptr);
+    EXPECT_FALSE(explorer.RemoveItem(explorer.FindItem("Crossing"), &error)) << "a project is no item";
 }
 
 TEST_F(ExplorerTest, ANewSolutionReplacesTheOpenOne) {
-    StudioWindow &window = startStudio();
-    ASSERT_TRUE(window.newSolution(path("other.vmsln")));
-    EXPECT_EQ(window.ide().solution().fullName(), path("other.vmsln"));
-    EXPECT_EQ(window.ide().solution().projects().count(), 0);
-    EXPECT_EQ(window.explorer().findItem("Crossing"), nullptr);
-    EXPECT_EQ(window.settings().recentSolutions().front(), path("other.vmsln"));
+    StudioWindow &window = StartStudio();
+    ASSERT_TRUE(window.NewSolution(Path("other.vmsln")));
+    EXPECT_EQ(window.GetIde().GetSolution().FullName(), Path("other.vmsln"));
+    EXPECT_EQ(window.GetIde().GetSolution().GetProjects().Count(), 0);
+    EXPECT_EQ(window.Explorer().FindItem("Crossing"), nullptr);
+    EXPECT_EQ(window.Settings().RecentSolutions().front(), Path("other.vmsln"));
 }
 
 } // namespace

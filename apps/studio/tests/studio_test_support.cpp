@@ -57,20 +57,20 @@ StudioTest::~StudioTest() {
     }
 }
 
-StudioOptions StudioTest::optionsFor(const std::string &open) const {
+StudioOptions StudioTest::OptionsFor(const std::string &open) const {
     StudioOptions options;
     options.open = open;
     return options;
 }
 
-StudioWindow &StudioTest::startStudio(StudioOptions options) {
+StudioWindow &StudioTest::StartStudio(StudioOptions options) {
     studio = std::make_unique<StudioWindow>(std::move(options));
     studio->resize(1200, 800);
     studio->show();
-    studio->start();
+    studio->Start();
     // The tree's first load runs from the event loop once the solution is open; a user's first
     // click comes after it.
-    if (studio->ide().solution().isOpen()) {
+    if (studio->GetIde().GetSolution().IsOpen()) {
         static_cast<void>(QTest::qWaitFor(
             [&] {
                 QTreeView *tree = stateTree(*studio);
@@ -81,14 +81,14 @@ StudioWindow &StudioTest::startStudio(StudioOptions options) {
     return *studio;
 }
 
-bool StudioTest::closeStudio() {
+bool StudioTest::CloseStudio() {
     const bool closed = studio->close();
     if (closed) studio.reset();
     return closed;
 }
 
-std::string StudioTest::readFile(const std::string &name) const {
-    QFile file(QString::fromStdString(path(name)));
+std::string StudioTest::ReadFile(const std::string &name) const {
+    QFile file(QString::fromStdString(Path(name)));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll().toStdString();
 }

@@ -39,13 +39,13 @@ class StudioTest : public ::testing::Test {
     ~StudioTest() override;
 
     // A Studio started on the options (by default the example solution), shown.
-    StudioWindow &startStudio(StudioOptions options);
-    StudioWindow &startStudio() { return startStudio(optionsFor(example.solutionFile)); }
-    StudioOptions optionsFor(const std::string &open) const;
+    StudioWindow &StartStudio(StudioOptions options);
+    StudioWindow &StartStudio() { return StartStudio(OptionsFor(example.solutionFile)); }
+    StudioOptions OptionsFor(const std::string &open) const;
     // Closes the running Studio as the user would; true when it closed.
-    bool closeStudio();
-    std::string path(const std::string &name) const { return example.folder + "/" + name; }
-    std::string readFile(const std::string &name) const;
+    bool CloseStudio();
+    std::string Path(const std::string &name) const { return example.folder + "/" + name; }
+    std::string ReadFile(const std::string &name) const;
 
     QTemporaryDir folder;
     velmora::testing::ExampleSolution example;

@@ -55,7 +55,7 @@ std::shared_ptr<QTimer> typeIntoNextDialog(const QString &name) {
 using TreeEditingTest = StudioTest;
 
 TEST_F(TreeEditingTest, ANewStateFromTheTreeIsEditedIntoTheSourceAndKeptWhenSaved) {
-    StudioWindow &window = startStudio();
+    StudioWindow &window = StartStudio();
     QTreeView *tree = stateTree(window);
     ASSERT_NE(tree, nullptr);
     tree->expandAll();
@@ -77,20 +77,20 @@ TEST_F(TreeEditingTest, ANewStateFromTheTreeIsEditedIntoTheSourceAndKeptWhenSave
         << "the new state is in the tree";
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            window.syncWithIde();
-            for (int i = 0; i < window.editors().count(); ++i)
-                if (window.editors().tabText(i) == "Crossing.c*") return true;
+            window.SyncWithIde();
+            for (int i = 0; i < window.Editors().count(); ++i)
+                if (window.Editors().tabText(i) == "Crossing.c*") return true;
             return false;
         },
         kPatience))
         << "the edited source is open in a tab, unsaved";
-    EXPECT_EQ(readFile("Crossing.c").find("Blinking"), std::string::npos) << "nothing saved yet";
+    EXPECT_EQ(ReadFile("Crossing.c").find("Blinking"), std::string::npos) << "nothing saved yet";
 
-    window.menuAction("file.saveAll")->trigger();
-    EXPECT_NE(readFile("Crossing.c").find("SME_BEGIN_STATE_DEF(Crossing,Blinking)"), std::string::npos);
-    EXPECT_NE(readFile("Crossing.h").find("SME_STATE_DECLARE(Blinking)"), std::string::npos);
-    for (int i = 0; i < window.editors().count(); ++i)
-        EXPECT_FALSE(window.editors().tabText(i).endsWith("*")) << window.editors().tabText(i).toStdString();
+    window.MenuAction("file.saveAll")->trigger();
+    EXPECT_NE(ReadFile("Crossing.c").find("SME_BEGIN_STATE_DEF(Crossing,Blinking)"), std::string::npos);
+    EXPECT_NE(ReadFile("Crossing.h").find("SME_STATE_DECLARE(Blinking)"), std::string::npos);
+    for (int i = 0; i < window.Editors().count(); ++i)
+        EXPECT_FALSE(window.Editors().tabText(i).endsWith("*")) << window.Editors().tabText(i).toStdString();
     // The saved file is scanned again from the event loop; the state stays, under Green.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

@@ -39,7 +39,7 @@ int main(int argc, char **argv) {
     velmora::studio::StudioWindow window(options);
     window.resize(1400, 860);
     window.show();
-    window.start();
+    window.Start();
     QTreeView *tree = nullptr;
     const bool shown = waitFor(
         [&] {
@@ -57,8 +57,8 @@ int main(int argc, char **argv) {
         20000);
     if (!shown) std::fprintf(stderr, "studio_screenshot: the state tree did not fill\n");
     if (tree) tree->expandAll();
-    if (velmora::studio::CodeEditor *editor = window.openFile(example.folder + "/Crossing.c"))
-        editor->goToLine(1);
+    if (velmora::studio::CodeEditor *editor = window.OpenFile(example.folder + "/Crossing.c"))
+        editor->GoToLine(1);
     waitFor([] { return false; }, 300);
     const QString file = QString::fromStdString(output + "/studio-main-window.png");
     if (!window.grab().save(file)) {

@@ -56,7 +56,7 @@ Arguments::Arguments(std::span<const std::string> words, std::span<const OptionR
         given_.push_back({name, value});
     }
     for (const OptionRule &rule : options)
-        if (rule.kind == OptionRule::Kind::Required && !value(rule.name))
+        if (rule.kind == OptionRule::Kind::Required && !Value(rule.name))
             throw UsageError("--" + std::string(rule.name) + " is required");
     if (positionals_.size() < minPositionals)
         throw UsageError(minPositionals == 1 && maxPositionals == 1 ? "one name is missing"
@@ -65,23 +65,23 @@ Arguments::Arguments(std::span<const std::string> words, std::span<const OptionR
         throw UsageError("unexpected argument " + positionals_[maxPositionals]);
 }
 
-bool Arguments::flag(std::string_view name) const {
+bool Arguments::Flag(std::string_view name) const {
     return std::any_of(given_.begin(), given_.end(), [&](const Given &g) { return g.name == name; });
 }
 
-std::optional<std::string> Arguments::value(std::string_view name) const {
+std::optional<std::string> Arguments::Value(std::string_view name) const {
     for (const Given &g : given_)
         if (g.name == name) return g.value;
     return std::nullopt;
 }
 
-std::string Arguments::required(std::string_view name) const {
-    std::optional<std::string> found = value(name);
+std::string Arguments::Required(std::string_view name) const {
+    std::optional<std::string> found = Value(name);
     if (!found) throw UsageError("--" + std::string(name) + " is required");
     return *found;
 }
 
-std::vector<std::string> Arguments::values(std::string_view name) const {
+std::vector<std::string> Arguments::Values(std::string_view name) const {
     std::vector<std::string> all;
     for (const Given &g : given_)
         if (g.name == name) all.push_back(g.value);

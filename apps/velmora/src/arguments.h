@@ -33,12 +33,12 @@ class Arguments {
               std::size_t minPositionals, std::size_t maxPositionals,
               bool optionsEndAtFirstPositional = false);
 
-    bool flag(std::string_view name) const;
-    std::optional<std::string> value(std::string_view name) const;
+    bool Flag(std::string_view name) const;
+    std::optional<std::string> Value(std::string_view name) const;
     // The value of an option the command cannot do without.
-    std::string required(std::string_view name) const;
-    std::vector<std::string> values(std::string_view name) const;
-    const std::vector<std::string> &positionals() const { return positionals_; }
+    std::string Required(std::string_view name) const;
+    std::vector<std::string> Values(std::string_view name) const;
+    const std::vector<std::string> &Positionals() const { return positionals_; }
 
   private:
     struct Given {

@@ -69,16 +69,16 @@ int RunChart(const Invocation &invocation) {
     static const char *const kForms[] = {"txt", "bmp", "svg", "png", "mermaid", "plantuml"};
     std::string form;
     for (const char *candidate : kForms) {
-        if (!args.value(candidate)) continue;
+        if (!args.Value(candidate)) continue;
         if (!form.empty())
             throw UsageError("give one export: --" + form + " and --" + candidate + " exclude each other");
         form = candidate;
     }
     if (form.empty())
         throw UsageError("give one export: --txt, --bmp, --svg, --png, --mermaid or --plantuml");
-    const std::string path = *args.value(form);
-    const QSize size = parseSize(args.value("size"));
-    if (args.value("size") && form != "bmp" && form != "png")
+    const std::string path = *args.Value(form);
+    const QSize size = parseSize(args.Value("size"));
+    if (args.Value("size") && form != "bmp" && form != "png")
         throw UsageError("--size goes with --bmp and --png");
     if ((form == "bmp" || form == "png") && path == "-")
         throw UsageError("images are written to files, not to -");
@@ -89,16 +89,16 @@ int RunChart(const Invocation &invocation) {
     if (!session) return status;
     TreeControl control(*session);
     // What the control said while it read the files (a broken application, say).
-    session->reportPane();
+    session->ReportPane();
     ::velmora::ramulo::Node root = ::velmora::ramulo::kNoNode;
     try {
-        root = control.application(args.required("app"));
-        if (const auto state = args.value("state")) root = control.state(root, *state);
+        root = control.Application(args.Required("app"));
+        if (const auto state = args.Value("state")) root = control.State(root, *state);
     } catch (const NotInTree &missing) {
         report(missing.what());
         return kExitFailed;
     }
-    const ::velmora::ramulo::StateTree &tree = control.tree();
+    const ::velmora::ramulo::StateTree &tree = control.Tree();
     if (form == "txt") return write(path, ::velmora::ramulo::chart::TextDiagram(tree, root));
 
     const ::velmora::ramulo::chart::ChartModel model =

@@ -16,11 +16,11 @@ using namespace ::velmora::ramulo::chart;
 class FontMetrics final : public TextMetrics {
   public:
     explicit FontMetrics(const QFont &font) : metrics_(font) {}
-    Size measure(std::string_view text) const override {
+    Size Measure(std::string_view text) const override {
         const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         return {metrics_.horizontalAdvance(string), metrics_.height()};
     }
-    int ascent() const override { return metrics_.ascent(); }
+    int Ascent() const override { return metrics_.ascent(); }
 
   private:
     QFontMetrics metrics_;
@@ -64,16 +64,16 @@ QImage DrawChart(const ChartModel &model, int maxLevel, QSize size) {
     painter.setFont(font);
 
     for (int index = 0; index < model.size(); ++index) {
-        const Box &box = layout.box(index);
+        const Box &box = layout.GetBox(index);
         if (!box.placed) continue;
-        const ChartState &state = model.state(index);
+        const ChartState &state = model.State(index);
         painter.setPen(QPen(state.isCurrent ? QColor(255, 0, 0) : QColor(0, 0, 0), state.isCurrent ? 2 : 1));
         painter.setBrush(kFills[static_cast<std::size_t>(state.depth) % std::size(kFills)]);
         const int corner = CornerDiameter(box);
         painter.drawRoundedRect(QRect(box.x, box.y, box.width, box.height), corner / 2.0, corner / 2.0);
         const Point origin = NameOrigin(box);
         painter.setPen(Qt::black);
-        painter.drawText(origin.x, origin.y + metrics.ascent(), QString::fromStdString(state.name));
+        painter.drawText(origin.x, origin.y + metrics.Ascent(), QString::fromStdString(state.name));
         if (state.isDefault && index != 0) {
             const auto marker = DefaultMarker(box);
             const QPoint points[3] = {qt(marker[0]), qt(marker[1]), qt(marker[2])};
@@ -83,7 +83,7 @@ QImage DrawChart(const ChartModel &model, int maxLevel, QSize size) {
         }
     }
     painter.setPen(Qt::black);
-    for (const Transition &transition : layout.transitions()) {
+    for (const Transition &transition : layout.Transitions()) {
         painter.setBrush(Qt::NoBrush);
         drawSegment(painter, transition.line);
         const QPoint head[3] = {qt(transition.arrowhead[0]), qt(transition.arrowhead[1]),

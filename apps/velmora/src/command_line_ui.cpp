@@ -43,11 +43,11 @@ ui::Answer declining(ui::MessageButtons buttons) {
 
 int fieldByCaption(const ui::DialogModel &dialog, std::string_view caption) {
     const std::string wanted = readable(caption);
-    for (const ui::Field &field : dialog.fields())
+    for (const ui::Field &field : dialog.Fields())
         if (field.kind != ui::FieldKind::Label && readable(field.caption).rfind(wanted, 0) == 0)
             return field.id;
     // A text box is often captioned by the label before it.
-    const auto &fields = dialog.fields();
+    const auto &fields = dialog.Fields();
     for (std::size_t i = 0; i + 1 < fields.size(); ++i)
         if (fields[i].kind == ui::FieldKind::Label && readable(fields[i].caption).rfind(wanted, 0) == 0 &&
             fields[i + 1].kind != ui::FieldKind::Label)
@@ -55,46 +55,46 @@ int fieldByCaption(const ui::DialogModel &dialog, std::string_view caption) {
     return -1;
 }
 
-void CommandLineUi::expectMenu(std::string entryText) {
+void CommandLineUi::ExpectMenu(std::string entryText) {
     menus_.push_back(std::move(entryText));
 }
 
-void CommandLineUi::expectDialog(std::string title, std::function<void(ui::DialogModel &)> fill) {
+void CommandLineUi::ExpectDialog(std::string title, std::function<void(ui::DialogModel &)> fill) {
     dialogs_.push_back({std::move(title), std::move(fill)});
 }
 
-void CommandLineUi::expectSaveFile(std::string path) {
+void CommandLineUi::ExpectSaveFile(std::string path) {
     savePaths_.push_back(std::move(path));
 }
 
-void CommandLineUi::expectSettings(std::function<void(lumbrix::SettingsDialogModel &)> fill) {
+void CommandLineUi::ExpectSettings(std::function<void(lumbrix::SettingsDialogModel &)> fill) {
     settings_ = std::move(fill);
 }
 
-void CommandLineUi::expectCodeLineCalculator(std::function<void(lumbrix::IdeServices &)> run) {
+void CommandLineUi::ExpectCodeLineCalculator(std::function<void(lumbrix::IdeServices &)> run) {
     calculator_ = std::move(run);
 }
 
-bool CommandLineUi::allAnswered() const {
+bool CommandLineUi::AllAnswered() const {
     return menus_.empty() && dialogs_.empty() && savePaths_.empty() && !settings_ && !calculator_;
 }
 
-void CommandLineUi::fail(const std::string &reason) {
+void CommandLineUi::Fail(const std::string &reason) {
     report(reason);
     ++reported_;
     failed_ = true;
 }
 
-ui::Answer CommandLineUi::messageBox(const ui::MessageBoxRequest &request) {
+ui::Answer CommandLineUi::MessageBox(const ui::MessageBoxRequest &request) {
     if (isQuestion(request.buttons)) {
-        if (confirmation_.confirm(request.text)) return agreeing(request.buttons);
+        if (confirmation_.Confirm(request.text)) return agreeing(request.buttons);
         failed_ = true;
         ++reported_;
         return declining(request.buttons);
     }
     if (request.icon == ui::MessageIcon::Error || request.icon == ui::MessageIcon::Warning ||
         request.buttons == ui::MessageButtons::RetryCancel) {
-        fail(request.text);
+        Fail(request.text);
         return declining(request.buttons);
     }
     report(request.text);
@@ -102,34 +102,34 @@ ui::Answer CommandLineUi::messageBox(const ui::MessageBoxRequest &request) {
     return ui::Answer::Ok;
 }
 
-int CommandLineUi::popupMenu(const ui::Menu &menu, ui::ScreenPoint) {
+int CommandLineUi::PopupMenu(const ui::Menu &menu, ui::ScreenPoint) {
     if (menus_.empty()) return 0; // nobody chose anything: the menu is dismissed
     const std::string wanted = readable(menus_.front());
     menus_.pop_front();
-    for (const ui::MenuEntry &entry : menu.entries()) {
-        if (entry.isSeparator() || readable(entry.text) != wanted) continue;
+    for (const ui::MenuEntry &entry : menu.Entries()) {
+        if (entry.IsSeparator() || readable(entry.text) != wanted) continue;
         if (entry.greyed) {
-            fail("\"" + entry.text + "\" cannot be chosen for this item now");
+            Fail("\"" + entry.text + "\" cannot be chosen for this item now");
             return 0;
         }
         return entry.command;
     }
-    fail("\"" + wanted + "\" is not offered for this item");
+    Fail("\"" + wanted + "\" is not offered for this item");
     return 0;
 }
 
-ui::DialogResult CommandLineUi::runDialog(ui::DialogModel &dialog) {
+ui::DialogResult CommandLineUi::RunDialog(ui::DialogModel &dialog) {
     // A dialog may change its title when it is shown (one dialog for an application and a state).
-    const std::string shownFirst = dialog.title();
-    dialog.start();
+    const std::string shownFirst = dialog.Title();
+    dialog.Start();
     const bool expected = !dialogs_.empty() && (readable(dialogs_.front().title) == readable(shownFirst) ||
-                                                readable(dialogs_.front().title) == readable(dialog.title()));
+                                                readable(dialogs_.front().title) == readable(dialog.Title()));
     if (!expected) {
         // The control offers to create the event identifier list file when it knows none; a
         // command that did not ask for it leaves it for the events-file command.
-        if (readable(dialog.title()) != readable(kEventIdFileDialogTitle))
-            fail("the dialog \"" + dialog.title() + "\" was not expected; nothing was entered in it");
-        dialog.userCancel();
+        if (readable(dialog.Title()) != readable(kEventIdFileDialogTitle))
+            Fail("the dialog \"" + dialog.Title() + "\" was not expected; nothing was entered in it");
+        dialog.UserCancel();
         return ui::DialogResult::Cancel;
     }
     ExpectedDialog answer = std::move(dialogs_.front());
@@ -138,21 +138,21 @@ ui::DialogResult CommandLineUi::runDialog(ui::DialogModel &dialog) {
     try {
         answer.fill(dialog);
     } catch (const ui::DialogUseError &error) {
-        fail(dialog.title() + ": " + error.what());
+        Fail(dialog.Title() + ": " + error.what());
     }
-    if (!dialog.result()) {
+    if (!dialog.Result()) {
         // OK was refused (its message is out already) or could not be pressed: the user gives up.
         if (reported_ == reportedBefore)
-            report("\"" + dialog.title() + "\" does not take what was entered: its OK cannot be pressed");
+            report("\"" + dialog.Title() + "\" does not take what was entered: its OK cannot be pressed");
         failed_ = true;
-        dialog.userCancel();
+        dialog.UserCancel();
     }
-    return dialog.result().value_or(ui::DialogResult::Cancel);
+    return dialog.Result().value_or(ui::DialogResult::Cancel);
 }
 
-std::optional<std::string> CommandLineUi::saveFile(const ui::SaveFileRequest &request) {
+std::optional<std::string> CommandLineUi::SaveFile(const ui::SaveFileRequest &request) {
     if (savePaths_.empty()) {
-        fail("no file was given for \"" + request.title + "\"");
+        Fail("no file was given for \"" + request.title + "\"");
         return std::nullopt;
     }
     std::string path = savePaths_.front();
@@ -160,50 +160,50 @@ std::optional<std::string> CommandLineUi::saveFile(const ui::SaveFileRequest &re
     return path; // the command asked for this file: no question about replacing it
 }
 
-bool CommandLineUi::showHelp(const std::string &pagePath) {
+bool CommandLineUi::ShowHelp(const std::string &pagePath) {
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(pagePath, ignored)) return false;
     report("help: " + pagePath);
     return true;
 }
 
-bool CommandLineUi::shellOpen(const std::string &pathOrUrl) {
+bool CommandLineUi::ShellOpen(const std::string &pathOrUrl) {
     report("open: " + pathOrUrl);
     return true;
 }
 
-void CommandLineUi::showError(std::string_view caption, std::string_view text) {
+void CommandLineUi::ShowError(std::string_view caption, std::string_view text) {
     (void)caption;
-    fail(std::string(text));
+    Fail(std::string(text));
 }
 
-void CommandLineUi::showCodeLineCalculator(lumbrix::IdeServices &services) {
+void CommandLineUi::ShowCodeLineCalculator(lumbrix::IdeServices &services) {
     if (!calculator_) return;
     auto run = std::move(calculator_);
     calculator_ = nullptr;
     run(services);
 }
 
-void CommandLineUi::showSettingsDialog(lumbrix::SettingsDialogModel &dialog) {
+void CommandLineUi::ShowSettingsDialog(lumbrix::SettingsDialogModel &dialog) {
     if (!settings_) {
-        dialog.pressCancel();
+        dialog.PressCancel();
         return;
     }
     auto fill = std::move(settings_);
     settings_ = nullptr;
     fill(dialog);
-    if (dialog.outcome() == lumbrix::SettingsDialogModel::Outcome::Open) {
+    if (dialog.GetOutcome() == lumbrix::SettingsDialogModel::Outcome::Open) {
         failed_ = true;
-        dialog.pressCancel();
+        dialog.PressCancel();
     }
 }
 
-void CommandLineUi::showAboutBox() {
+void CommandLineUi::ShowAboutBox() {
     report(std::string(lumbrix::AboutBox::kVersionLine));
 }
 
-void CommandLineUi::showHelp(std::string_view page) {
-    showHelp(std::string(page));
+void CommandLineUi::ShowHelp(std::string_view page) {
+    ShowHelp(std::string(page));
 }
 
 } // namespace velmora::cli

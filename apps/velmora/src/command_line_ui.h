@@ -29,35 +29,35 @@ class CommandLineUi final : public ui::UiServices, public lumbrix::ShellUi {
     explicit CommandLineUi(Confirmation confirmation) : confirmation_(confirmation) {}
 
     // The next context menu chooses the entry with this text ("New State").
-    void expectMenu(std::string entryText);
+    void ExpectMenu(std::string entryText);
     // The next dialog (titled `title`) is filled in by `fill`, which ends it (usually with userOk).
-    void expectDialog(std::string title, std::function<void(ui::DialogModel &)> fill);
+    void ExpectDialog(std::string title, std::function<void(ui::DialogModel &)> fill);
     // The next save-file dialog answers this path.
-    void expectSaveFile(std::string path);
+    void ExpectSaveFile(std::string path);
     // The add-in's settings dialog is filled in by `fill`.
-    void expectSettings(std::function<void(lumbrix::SettingsDialogModel &)> fill);
-    void expectCodeLineCalculator(std::function<void(lumbrix::IdeServices &)> run);
+    void ExpectSettings(std::function<void(lumbrix::SettingsDialogModel &)> fill);
+    void ExpectCodeLineCalculator(std::function<void(lumbrix::IdeServices &)> run);
 
-    bool failed() const { return failed_; }
+    bool Failed() const { return failed_; }
     // Everything expected was shown.
-    bool allAnswered() const;
+    bool AllAnswered() const;
     // Marks the session failed (the first reason is reported; later ones too).
-    void fail(const std::string &reason);
+    void Fail(const std::string &reason);
 
     // ui::UiServices.
-    ui::Answer messageBox(const ui::MessageBoxRequest &request) override;
-    int popupMenu(const ui::Menu &menu, ui::ScreenPoint at) override;
-    ui::DialogResult runDialog(ui::DialogModel &dialog) override;
-    std::optional<std::string> saveFile(const ui::SaveFileRequest &request) override;
-    bool showHelp(const std::string &pagePath) override;
-    bool shellOpen(const std::string &pathOrUrl) override;
+    ui::Answer MessageBox(const ui::MessageBoxRequest &request) override;
+    int PopupMenu(const ui::Menu &menu, ui::ScreenPoint at) override;
+    ui::DialogResult RunDialog(ui::DialogModel &dialog) override;
+    std::optional<std::string> SaveFile(const ui::SaveFileRequest &request) override;
+    bool ShowHelp(const std::string &pagePath) override;
+    bool ShellOpen(const std::string &pathOrUrl) override;
 
     // lumbrix::ShellUi.
-    void showError(std::string_view caption, std::string_view text) override;
-    void showCodeLineCalculator(lumbrix::IdeServices &services) override;
-    void showSettingsDialog(lumbrix::SettingsDialogModel &dialog) override;
-    void showAboutBox() override;
-    void showHelp(std::string_view page) override;
+    void ShowError(std::string_view caption, std::string_view text) override;
+    void ShowCodeLineCalculator(lumbrix::IdeServices &services) override;
+    void ShowSettingsDialog(lumbrix::SettingsDialogModel &dialog) override;
+    void ShowAboutBox() override;
+    void ShowHelp(std::string_view page) override;
 
   private:
     struct ExpectedDialog {

@@ -12,7 +12,7 @@ namespace velmora::cli {
 Confirmation::Confirmation(bool yesGiven)
     : mode_(yesGiven ? Mode::Yes : (isatty(STDIN_FILENO) ? Mode::AskTerminal : Mode::Refuse)) {}
 
-bool Confirmation::confirm(std::string_view question) const {
+bool Confirmation::Confirm(std::string_view question) const {
     switch (mode_) {
     case Mode::Yes:
         return true;

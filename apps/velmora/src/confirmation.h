@@ -14,7 +14,7 @@ class Confirmation {
     Confirmation(Mode mode) : mode_(mode) {}
 
     // True when the user agrees to `question`; a refusal is reported on standard error.
-    bool confirm(std::string_view question) const;
+    bool Confirm(std::string_view question) const;
 
   private:
     Mode mode_;

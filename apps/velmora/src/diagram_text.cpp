@@ -32,71 +32,71 @@ class DiagramWriter {
   public:
     DiagramWriter(const ChartModel &model, DiagramDialect dialect) : model_(model), dialect_(dialect) {}
 
-    std::string write() {
+    std::string Write() {
         out_ = dialect_ == DiagramDialect::Mermaid ? "stateDiagram-v2\n" : "@startuml\n";
         if (!model_.empty()) {
-            out_ += indent(1) + "[*] --> " + identifier(model_.state(0).name) + "\n";
-            writeStates();
-            writeTransitions();
+            out_ += Indent(1) + "[*] --> " + identifier(model_.State(0).name) + "\n";
+            WriteStates();
+            WriteTransitions();
         }
         if (dialect_ == DiagramDialect::PlantUml) out_ += "@enduml\n";
         return out_;
     }
 
   private:
-    static std::string indent(int level) { return std::string(4 * static_cast<std::size_t>(level), ' '); }
+    static std::string Indent(int level) { return std::string(4 * static_cast<std::size_t>(level), ' '); }
 
     // Pre-order over the states; a composite's block closes after its subtree.
-    void writeStates() {
+    void WriteStates() {
         std::vector<int> open;
         for (int index = 0; index < model_.size(); ++index) {
-            while (!open.empty() && index >= model_.state(open.back()).subtreeEnd)
-                closeBlock(open);
-            const ChartState &state = model_.state(index);
+            while (!open.empty() && index >= model_.State(open.back()).subtreeEnd)
+                CloseBlock(open);
+            const ChartState &state = model_.State(index);
             const int level = static_cast<int>(open.size()) + 1;
             const std::string id = identifier(state.name);
             // A state's description lines come before its block: inside it they would describe
             // the block's own states.
-            writeDescription(state, level);
+            WriteDescription(state, level);
             if (state.children.empty()) {
-                out_ += indent(level) + (dialect_ == DiagramDialect::PlantUml ? "state " : "") + id + "\n";
+                out_ += Indent(level) + (dialect_ == DiagramDialect::PlantUml ? "state " : "") + id + "\n";
             } else {
-                out_ += indent(level) + "state " + id + " {\n";
+                out_ += Indent(level) + "state " + id + " {\n";
             }
             if (!state.children.empty()) {
                 for (int child : state.children)
-                    if (model_.state(child).isDefault)
-                        out_ += indent(level + 1) + "[*] --> " + identifier(model_.state(child).name) + "\n";
+                    if (model_.State(child).isDefault)
+                        out_ += Indent(level + 1) + "[*] --> " + identifier(model_.State(child).name) + "\n";
                 open.push_back(index);
             }
         }
         while (!open.empty())
-            closeBlock(open);
+            CloseBlock(open);
     }
 
-    void closeBlock(std::vector<int> &open) {
+    void CloseBlock(std::vector<int> &open) {
         open.pop_back();
-        out_ += indent(static_cast<int>(open.size()) + 1) + "}\n";
+        out_ += Indent(static_cast<int>(open.size()) + 1) + "}\n";
     }
 
-    void writeDescription(const ChartState &state, int level) {
+    void WriteDescription(const ChartState &state, int level) {
         const std::string id = identifier(state.name);
         if (const std::string entry = functionOf(state.entryLabel); !entry.empty())
-            out_ += indent(level) + id + " : entry / " + entry + "\n";
+            out_ += Indent(level) + id + " : entry / " + entry + "\n";
         if (const std::string exit = functionOf(state.exitLabel); !exit.empty())
-            out_ += indent(level) + id + " : exit / " + exit + "\n";
+            out_ += Indent(level) + id + " : exit / " + exit + "\n";
         for (const auto &handler : state.handlers)
             if (handler.internal || !handler.hasTarget)
-                out_ += indent(level) + id + " : " + handlerLabel(handler) + "\n";
+                out_ += Indent(level) + id + " : " + handlerLabel(handler) + "\n";
     }
 
-    void writeTransitions() {
-        for (const ChartState &state : model_.states()) {
+    void WriteTransitions() {
+        for (const ChartState &state : model_.States()) {
             for (const auto &handler : state.handlers) {
                 if (handler.internal || !handler.hasTarget) continue;
                 const int target = model_.FindByName(handler.target);
-                const std::string to = target >= 0 ? model_.state(target).name : handler.target;
-                out_ += indent(1) + identifier(state.name) + " --> " + identifier(to) + " : " +
+                const std::string to = target >= 0 ? model_.State(target).name : handler.target;
+                out_ += Indent(1) + identifier(state.name) + " --> " + identifier(to) + " : " +
                         handlerLabel(handler) + "\n";
             }
         }
@@ -110,7 +110,7 @@ class DiagramWriter {
 } // namespace
 
 std::string StateDiagramText(const ChartModel &model, DiagramDialect dialect) {
-    return DiagramWriter(model, dialect).write();
+    return DiagramWriter(model, dialect).Write();
 }
 
 } // namespace velmora::cli

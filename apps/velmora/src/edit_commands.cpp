@@ -33,20 +33,20 @@ struct Gesture {
 
 // Types text into a text box or an editable list, or picks the item of a list.
 void enter(ui::DialogModel &dialog, int id, const std::string &text) {
-    const ui::Field &field = dialog.field(id);
+    const ui::Field &field = dialog.GetField(id);
     if (field.kind == ui::FieldKind::Choice && !field.editable) {
         const auto found = std::find(field.items.begin(), field.items.end(), text);
         if (found == field.items.end())
             throw ui::DialogUseError("\"" + text + "\" is not offered in the list");
-        dialog.userChoose(id, static_cast<int>(found - field.items.begin()));
+        dialog.UserChoose(id, static_cast<int>(found - field.items.begin()));
         return;
     }
-    dialog.userSetText(id, text);
+    dialog.UserSetText(id, text);
 }
 
 // An optional function: a name checks its box and types it, none clears the box.
 void functionBox(ui::DialogModel &dialog, int box, int name, const std::optional<std::string> &function) {
-    dialog.userCheck(box, function.has_value());
+    dialog.UserCheck(box, function.has_value());
     if (function) enter(dialog, name, *function);
 }
 
@@ -64,118 +64,118 @@ int carryOut(const Invocation &invocation, bool yes,
         report(missing.what());
         return kExitFailed;
     }
-    if (!gesture.dialogTitle.empty()) ui.expectDialog(gesture.dialogTitle, gesture.fill);
-    control.choose(gesture.node, gesture.menuEntry);
-    session->reportPane();
-    if (ui.failed()) return kExitFailed;
-    if (!ui.allAnswered()) {
+    if (!gesture.dialogTitle.empty()) ui.ExpectDialog(gesture.dialogTitle, gesture.fill);
+    control.Choose(gesture.node, gesture.menuEntry);
+    session->ReportPane();
+    if (ui.Failed()) return kExitFailed;
+    if (!ui.AllAnswered()) {
         report("the tree control did not carry out \"" + gesture.menuEntry + "\"");
         return kExitFailed;
     }
-    return session->saveAll() ? kExitDone : kExitFailed;
+    return session->SaveAll() ? kExitDone : kExitFailed;
 }
 
 } // namespace
 
 int RunNewApp(const Invocation &invocation) {
     return carryOut(invocation, false, [](TreeControl &control, const Arguments &args) {
-        const std::string name = args.positionals().front();
-        const auto entry = args.value("entry");
-        const auto exit = args.value("exit");
-        return Gesture{control.project(args.required("project")), "New Application", "Add a New Application",
-                       [=](ui::DialogModel &dialog) {
+        const std::string name = args.Positionals().front();
+        const auto entry = args.Value("entry");
+        const auto exit = args.Value("exit");
+        return Gesture{control.GetProject(args.Required("project")), "New Application",
+                       "Add a New Application", [=](ui::DialogModel &dialog) {
                            enter(dialog, AppStateDialog::kName, name);
                            functionBox(dialog, AppStateDialog::kHasEntry, AppStateDialog::kEntry, entry);
                            functionBox(dialog, AppStateDialog::kHasExit, AppStateDialog::kExit, exit);
-                           dialog.userOk();
+                           dialog.UserOk();
                        }};
     });
 }
 
 int RunNewState(const Invocation &invocation) {
     return carryOut(invocation, false, [](TreeControl &control, const Arguments &args) {
-        const std::string name = args.positionals().front();
-        const auto entry = args.value("entry");
-        const auto exit = args.value("exit");
-        const Node app = control.application(args.required("app"));
-        return Gesture{control.state(app, args.required("parent")), "New State", "Add a New State",
+        const std::string name = args.Positionals().front();
+        const auto entry = args.Value("entry");
+        const auto exit = args.Value("exit");
+        const Node app = control.Application(args.Required("app"));
+        return Gesture{control.State(app, args.Required("parent")), "New State", "Add a New State",
                        [=](ui::DialogModel &dialog) {
                            enter(dialog, AppStateDialog::kName, name);
                            functionBox(dialog, AppStateDialog::kHasEntry, AppStateDialog::kEntry, entry);
                            functionBox(dialog, AppStateDialog::kHasExit, AppStateDialog::kExit, exit);
-                           dialog.userOk();
+                           dialog.UserOk();
                        }};
     });
 }
 
 int RunAddHandler(const Invocation &invocation) {
     return carryOut(invocation, false, [](TreeControl &control, const Arguments &args) {
-        const std::string event = args.required("event");
-        const auto to = args.value("to");
-        const auto action = args.value("action");
-        const Node app = control.application(args.required("app"));
-        return Gesture{control.state(app, args.required("state")), "Add Event Handler", "Add Event Handler",
+        const std::string event = args.Required("event");
+        const auto to = args.Value("to");
+        const auto action = args.Value("action");
+        const Node app = control.Application(args.Required("app"));
+        return Gesture{control.State(app, args.Required("state")), "Add Event Handler", "Add Event Handler",
                        [=](ui::DialogModel &dialog) {
                            enter(dialog, EventHandlerDialog::kEvent, event);
                            if (to) {
-                               dialog.userCheck(EventHandlerDialog::kTransit, true);
+                               dialog.UserCheck(EventHandlerDialog::kTransit, true);
                                enter(dialog, EventHandlerDialog::kDestination, *to);
                            } else {
-                               dialog.userCheck(EventHandlerDialog::kInternal, true);
+                               dialog.UserCheck(EventHandlerDialog::kInternal, true);
                            }
                            functionBox(dialog, EventHandlerDialog::kHasAction, EventHandlerDialog::kAction,
                                        action);
-                           dialog.userOk();
+                           dialog.UserOk();
                        }};
     });
 }
 
 int RunEditHandler(const Invocation &invocation) {
     const Arguments &args = invocation.arguments;
-    if (args.value("to") && args.flag("internal")) throw UsageError("--to and --internal exclude each other");
-    if (args.value("action") && args.flag("no-action"))
+    if (args.Value("to") && args.Flag("internal")) throw UsageError("--to and --internal exclude each other");
+    if (args.Value("action") && args.Flag("no-action"))
         throw UsageError("--action and --no-action exclude each other");
     return carryOut(invocation, false, [](TreeControl &control, const Arguments &args) {
-        const auto newEvent = args.value("new-event");
-        const auto to = args.value("to");
-        const bool internal = args.flag("internal");
-        const auto action = args.value("action");
-        const bool noAction = args.flag("no-action");
-        const Node app = control.application(args.required("app"));
-        const Node state = control.state(app, args.required("state"));
-        return Gesture{control.handler(state, args.required("event")), "Edit Event Handler",
+        const auto newEvent = args.Value("new-event");
+        const auto to = args.Value("to");
+        const bool internal = args.Flag("internal");
+        const auto action = args.Value("action");
+        const bool noAction = args.Flag("no-action");
+        const Node app = control.Application(args.Required("app"));
+        const Node state = control.State(app, args.Required("state"));
+        return Gesture{control.Handler(state, args.Required("event")), "Edit Event Handler",
                        "Edit Event Handler", [=](ui::DialogModel &dialog) {
                            if (newEvent) enter(dialog, EventHandlerDialog::kEvent, *newEvent);
                            if (to) {
-                               dialog.userCheck(EventHandlerDialog::kTransit, true);
+                               dialog.UserCheck(EventHandlerDialog::kTransit, true);
                                enter(dialog, EventHandlerDialog::kDestination, *to);
                            } else if (internal) {
-                               dialog.userCheck(EventHandlerDialog::kInternal, true);
+                               dialog.UserCheck(EventHandlerDialog::kInternal, true);
                            }
                            if (action)
                                functionBox(dialog, EventHandlerDialog::kHasAction,
                                            EventHandlerDialog::kAction, action);
-                           if (noAction) dialog.userCheck(EventHandlerDialog::kHasAction, false);
-                           dialog.userOk();
+                           if (noAction) dialog.UserCheck(EventHandlerDialog::kHasAction, false);
+                           dialog.UserOk();
                        }};
     });
 }
 
 int RunDeleteHandler(const Invocation &invocation) {
     return carryOut(
-        invocation, invocation.arguments.flag("yes"), [](TreeControl &control, const Arguments &args) {
-            const Node app = control.application(args.required("app"));
-            const Node state = control.state(app, args.required("state"));
-            return Gesture{control.handler(state, args.required("event")), "Delete Event Handler", {}, {}};
+        invocation, invocation.arguments.Flag("yes"), [](TreeControl &control, const Arguments &args) {
+            const Node app = control.Application(args.Required("app"));
+            const Node state = control.State(app, args.Required("state"));
+            return Gesture{control.Handler(state, args.Required("event")), "Delete Event Handler", {}, {}};
         });
 }
 
 int RunDeleteState(const Invocation &invocation) {
-    return carryOut(invocation, invocation.arguments.flag("yes"),
+    return carryOut(invocation, invocation.arguments.Flag("yes"),
                     [](TreeControl &control, const Arguments &args) {
-                        const Node app = control.application(args.required("app"));
-                        const std::string name = args.positionals().front();
-                        const Node state = control.state(app, name);
+                        const Node app = control.Application(args.Required("app"));
+                        const std::string name = args.Positionals().front();
+                        const Node state = control.State(app, name);
                         if (state == app)
                             throw NotInTree("\"" + name + "\" is the application; remove it with remove-app");
                         return Gesture{state, "Delete State", {}, {}};
@@ -184,15 +184,15 @@ int RunDeleteState(const Invocation &invocation) {
 
 int RunSetDefault(const Invocation &invocation) {
     return carryOut(invocation, false, [](TreeControl &control, const Arguments &args) {
-        const Node app = control.application(args.required("app"));
-        return Gesture{control.state(app, args.positionals().front()), "Set As Default", {}, {}};
+        const Node app = control.Application(args.Required("app"));
+        return Gesture{control.State(app, args.Positionals().front()), "Set As Default", {}, {}};
     });
 }
 
 int RunRemoveApp(const Invocation &invocation) {
     return carryOut(
-        invocation, invocation.arguments.flag("yes"), [](TreeControl &control, const Arguments &args) {
-            return Gesture{control.application(args.required("app")), "Remove Application", {}, {}};
+        invocation, invocation.arguments.Flag("yes"), [](TreeControl &control, const Arguments &args) {
+            return Gesture{control.Application(args.Required("app")), "Remove Application", {}, {}};
         });
 }
 

@@ -112,8 +112,8 @@ void printJson(const std::vector<Row> &rows) {
 
 int RunLines(const Invocation &invocation) {
     const Arguments &args = invocation.arguments;
-    if (args.flag("json") && args.flag("csv")) throw UsageError("--json and --csv exclude each other");
-    const std::optional<std::string> project = args.value("project");
+    if (args.Flag("json") && args.Flag("csv")) throw UsageError("--json and --csv exclude each other");
+    const std::optional<std::string> project = args.Value("project");
 
     CommandLineUi ui(Confirmation::Mode::Refuse);
     int status = kExitDone;
@@ -121,11 +121,11 @@ int RunLines(const Invocation &invocation) {
     if (!session) return status;
 
     // The report is made in the active project's folder: the project asked for, else the first.
-    for (const auto &owned : session->ide().solution().projects()) {
+    for (const auto &owned : session->GetIde().GetSolution().GetProjects()) {
         ide::Project *candidate = owned.get();
-        if (!candidate || candidate->fullName().empty()) continue;
-        if (!project || candidate->name() == *project) {
-            session->ide().selectProjects({candidate});
+        if (!candidate || candidate->FullName().empty()) continue;
+        if (!project || candidate->Name() == *project) {
+            session->GetIde().SelectProjects({candidate});
             break;
         }
     }
@@ -133,7 +133,7 @@ int RunLines(const Invocation &invocation) {
     std::vector<Row> rows;
     std::string problem;
     bool projectFound = !project;
-    ui.expectCodeLineCalculator([&](lumbrix::IdeServices &services) {
+    ui.ExpectCodeLineCalculator([&](lumbrix::IdeServices &services) {
         lumbrix::linecount::CountPlan plan = lumbrix::linecount::planFromIde(services);
         if (project) {
             std::erase_if(plan.projects,
@@ -141,13 +141,13 @@ int RunLines(const Invocation &invocation) {
             projectFound = !plan.projects.empty();
         }
         lumbrix::linecount::CodeLineCalculator calculator(std::move(plan));
-        calculator.start();
-        calculator.waitUntilFinished();
-        rows = calculator.rows();
-        problem = calculator.status();
-        calculator.cancel();
+        calculator.Start();
+        calculator.WaitUntilFinished();
+        rows = calculator.Rows();
+        problem = calculator.Status();
+        calculator.Cancel();
     });
-    if (!session->ide().executeCommand("Lumbrix.Connect.CodeLine") || !ui.allAnswered()) {
+    if (!session->GetIde().ExecuteCommand("Lumbrix.Connect.CodeLine") || !ui.AllAnswered()) {
         report("the code line calculator could not be opened");
         return kExitFailed;
     }
@@ -157,9 +157,9 @@ int RunLines(const Invocation &invocation) {
     }
     if (!problem.empty()) report(problem);
     if (rows.empty()) return kExitFailed;
-    if (args.flag("json"))
+    if (args.Flag("json"))
         printJson(rows);
-    else if (args.flag("csv"))
+    else if (args.Flag("csv"))
         printCsv(rows);
     else
         printText(rows);

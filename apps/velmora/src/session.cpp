@@ -95,25 +95,25 @@ std::string installedHelpFolder() {
 }
 
 Session::Session(CommandLineUi &ui) : ui_(ui), ide_(std::make_unique<ide::Ide>()) {
-    ide_->windows().setClassRegistry(registry_);
-    ide_->windows().setControlSite({nullptr, &ui_});
+    ide_->GetWindows().SetClassRegistry(registry_);
+    ide_->GetWindows().SetControlSite({nullptr, &ui_});
 }
 
 Session::~Session() {
-    if (loader_) loader_->unloadAll();
+    if (loader_) loader_->UnloadAll();
     giveAddInItsWindows(nullptr);
     loader_.reset();
     ide_.reset();
 }
 
-bool Session::registerMissing() {
+bool Session::RegisterMissing() {
     const std::pair<const char *, const char *> classes[] = {
         {velmora::ramulo::kRamuloVersionIndependentProgId, "libRamulo.so"},
         {lumbrix::kAddInProgId.data(), "libLumbrix.so"},
     };
     for (const auto &[progId, library] : classes) {
         if (registeredLibraryExists(registry_, progId)) continue;
-        if (const com::Status status = registry_.Register(installedLibrary(library)); !status.ok()) {
+        if (const com::Status status = registry_.Register(installedLibrary(library)); !status.IsOk()) {
             report("cannot register " + installedLibrary(library) + ": " + status.message);
             return false;
         }
@@ -122,52 +122,52 @@ bool Session::registerMissing() {
         if (addIn.progId == lumbrix::kAddInProgId) return true;
     if (const com::Status status =
             ide::registerAddIn(lumbrix::lumbrixAddInRegistration(installedHelpFolder()));
-        !status.ok()) {
+        !status.IsOk()) {
         report("cannot register the add-in Lumbrix: " + status.message);
         return false;
     }
     return true;
 }
 
-bool Session::start() {
-    if (!registerMissing()) return false;
+bool Session::Start() {
+    if (!RegisterMissing()) return false;
     loader_ = std::make_unique<ide::AddInLoader>(*ide_, registry_, ide::addInRegistrationFile());
-    for (const std::string &problem : loader_->loadStartupAddIns())
+    for (const std::string &problem : loader_->LoadStartupAddIns())
         report(problem);
     giveAddInItsWindows(&ui_);
-    settle();
-    if (!ide_->windows().item("Velmora")) {
+    Settle();
+    if (!ide_->GetWindows().Item("Velmora")) {
         report("the add-in Lumbrix could not be loaded");
         return false;
     }
     return true;
 }
 
-bool Session::open(const std::string &solutionFile) {
+bool Session::Open(const std::string &solutionFile) {
     try {
-        ide_->solution().open(solutionFile);
+        ide_->GetSolution().Open(solutionFile);
     } catch (const ide::FileError &error) {
         report(error.what());
         return false;
     }
-    settle();
+    Settle();
     return true;
 }
 
-bool Session::openFolder(const std::string &folder) {
+bool Session::OpenFolder(const std::string &folder) {
     const std::string name = std::filesystem::path(folder).filename().string();
     try {
-        ide_->solution().createFromSourceFolder(folder, name);
+        ide_->GetSolution().CreateFromSourceFolder(folder, name);
     } catch (const ide::FileError &error) {
         report(error.what());
         return false;
     }
-    report("made the solution " + ide_->solution().fullName() + " from the sources in " + folder);
-    settle();
+    report("made the solution " + ide_->GetSolution().FullName() + " from the sources in " + folder);
+    Settle();
     return true;
 }
 
-void Session::settle() {
+void Session::Settle() {
     // Whatever the add-in and the control posted to themselves while a call ran (the tree's
     // first build, notifications), until nothing is left.
     vwin::PumpMessages();
@@ -175,11 +175,11 @@ void Session::settle() {
         vwin::PumpMessages();
 }
 
-void Session::reportPane() {
-    ide::OutputWindowPanes &panes = ide_->windows().output().outputWindow()->outputWindowPanes();
-    for (int i = 1; i <= panes.count(); ++i) {
-        if (panes.item(i)->name() != "Velmora") continue;
-        const std::string &text = panes.item(i)->text();
+void Session::ReportPane() {
+    ide::OutputWindowPanes &panes = ide_->GetWindows().Output().GetOutputWindow()->GetOutputWindowPanes();
+    for (int i = 1; i <= panes.Count(); ++i) {
+        if (panes.Item(i)->Name() != "Velmora") continue;
+        const std::string &text = panes.Item(i)->Text();
         if (paneShown_ > text.size()) paneShown_ = 0;
         std::string fresh = text.substr(paneShown_);
         paneShown_ = text.size();
@@ -190,26 +190,26 @@ void Session::reportPane() {
     }
 }
 
-void Session::skipPane() {
-    ide::OutputWindowPanes &panes = ide_->windows().output().outputWindow()->outputWindowPanes();
-    for (int i = 1; i <= panes.count(); ++i)
-        if (panes.item(i)->name() == "Velmora") paneShown_ = panes.item(i)->text().size();
+void Session::SkipPane() {
+    ide::OutputWindowPanes &panes = ide_->GetWindows().Output().GetOutputWindow()->GetOutputWindowPanes();
+    for (int i = 1; i <= panes.Count(); ++i)
+        if (panes.Item(i)->Name() == "Velmora") paneShown_ = panes.Item(i)->Text().size();
 }
 
-bool Session::saveAll() {
-    if (ide_->executeCommand("File.SaveAll")) {
-        settle();
+bool Session::SaveAll() {
+    if (ide_->ExecuteCommand("File.SaveAll")) {
+        Settle();
         return true;
     }
-    ide::Documents &documents = ide_->documents();
-    for (int i = 1; i <= documents.count(); ++i) {
-        ide::Document *document = documents.item(i);
-        if (!document || document->saved()) continue;
+    ide::Documents &documents = ide_->GetDocuments();
+    for (int i = 1; i <= documents.Count(); ++i) {
+        ide::Document *document = documents.Item(i);
+        if (!document || document->Saved()) continue;
         std::string reason;
-        if (!document->save({}, &reason))
-            report(reason.empty() ? document->fullName() + ": cannot be saved" : reason);
+        if (!document->Save({}, &reason))
+            report(reason.empty() ? document->FullName() + ": cannot be saved" : reason);
     }
-    settle();
+    Settle();
     return false;
 }
 

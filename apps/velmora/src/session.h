@@ -29,28 +29,28 @@ class Session {
 
     // Registers what is missing and loads the add-ins; false (reasons reported) when Lumbrix
     // could not be loaded.
-    bool start();
+    bool Start();
     // Opens the solution file; false (reason reported) when it cannot be read or is broken.
-    bool open(const std::string &solutionFile);
+    bool Open(const std::string &solutionFile);
     // Makes a solution from a folder of sources (<folder name>.vmsln and .vmproj) and opens it.
-    bool openFolder(const std::string &folder);
+    bool OpenFolder(const std::string &folder);
 
     // Runs the messages the control and the add-in have waiting (posted messages, sent ones).
-    void settle();
+    void Settle();
     // File.SaveAll through the IDE; false (reasons reported) when a document could not be saved.
-    bool saveAll();
+    bool SaveAll();
     // The lines the add-in and the control wrote to the output pane "Velmora" since the last
     // call, on standard error (the connection lines left out).
-    void reportPane();
+    void ReportPane();
     // Takes the pane's lines so far as shown without printing them.
-    void skipPane();
+    void SkipPane();
 
-    ide::Ide &ide() { return *ide_; }
-    CommandLineUi &ui() { return ui_; }
-    const com::ClassRegistry &registry() const { return registry_; }
+    ide::Ide &GetIde() { return *ide_; }
+    CommandLineUi &Ui() { return ui_; }
+    const com::ClassRegistry &Registry() const { return registry_; }
 
   private:
-    bool registerMissing();
+    bool RegisterMissing();
 
     CommandLineUi &ui_;
     com::ClassRegistry registry_;

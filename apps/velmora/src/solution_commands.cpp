@@ -31,9 +31,9 @@ int RunNewSolution(const Invocation &invocation) {
     const Arguments &args = invocation.arguments;
     if (invocation.solutionOption)
         throw UsageError("new-solution takes the solution file as its argument, not -s");
-    fs::path file = fs::absolute(args.positionals().front()).lexically_normal();
+    fs::path file = fs::absolute(args.Positionals().front()).lexically_normal();
     if (file.extension() != ".vmsln") throw UsageError("the solution file's name must end in .vmsln");
-    const std::vector<std::string> projects = args.values("project");
+    const std::vector<std::string> projects = args.Values("project");
     std::set<std::string> seen;
     for (const std::string &name : projects) {
         if (!isPlainName(name)) throw UsageError("\"" + name + "\" cannot be a project's name");
@@ -58,9 +58,9 @@ int RunNewSolution(const Invocation &invocation) {
     }
     ide::Ide ide;
     try {
-        ide.solution().create(file.string());
+        ide.GetSolution().Create(file.string());
         for (const std::string &name : projects)
-            ide.solution().addNewProject(name, (file.parent_path() / (name + ".vmproj")).string());
+            ide.GetSolution().AddNewProject(name, (file.parent_path() / (name + ".vmproj")).string());
     } catch (const ide::FileError &failure) {
         report(failure.what());
         return kExitFailed;
@@ -75,42 +75,42 @@ int RunTree(const Invocation &invocation) {
     if (!session) return status;
     TreeControl control(*session);
     // What the control said while it read the files (a broken application, say).
-    session->reportPane();
-    std::cout << (invocation.arguments.flag("json") ? TreeJson(control.tree())
-                                                    : ::velmora::ramulo::DumpTree(control.tree()));
-    return ui.failed() ? kExitFailed : kExitDone;
+    session->ReportPane();
+    std::cout << (invocation.arguments.Flag("json") ? TreeJson(control.Tree())
+                                                    : ::velmora::ramulo::DumpTree(control.Tree()));
+    return ui.Failed() ? kExitFailed : kExitDone;
 }
 
 int RunSettings(const Invocation &invocation) {
     const Arguments &args = invocation.arguments;
-    const std::optional<std::string> level = args.value("max-level");
-    const std::optional<std::string> type = args.value("file-type");
+    const std::optional<std::string> level = args.Value("max-level");
+    const std::optional<std::string> type = args.Value("file-type");
     if (type && *type != "c" && *type != "cpp") throw UsageError("--file-type is c or cpp");
 
     CommandLineUi ui(Confirmation::Mode::Refuse);
     auto session = std::make_unique<Session>(ui);
-    if (!session->start()) return kExitFailed;
+    if (!session->Start()) return kExitFailed;
     std::string shownLevel;
     int shownType = 0;
-    ui.expectSettings([&](lumbrix::SettingsDialogModel &dialog) {
+    ui.ExpectSettings([&](lumbrix::SettingsDialogModel &dialog) {
         if (level) {
-            dialog.setLevelText(*level);
-            dialog.leaveLevelBox();
+            dialog.SetLevelText(*level);
+            dialog.LeaveLevelBox();
         }
-        if (type) dialog.chooseFileType(*type == "cpp" ? lumbrix::kFileTypeCpp : lumbrix::kFileTypeC);
+        if (type) dialog.ChooseFileType(*type == "cpp" ? lumbrix::kFileTypeCpp : lumbrix::kFileTypeC);
         if (level || type) {
-            dialog.pressOk();
+            dialog.PressOk();
         } else {
-            dialog.pressCancel();
+            dialog.PressCancel();
         }
-        shownLevel = dialog.levelText();
-        shownType = dialog.fileType();
+        shownLevel = dialog.LevelText();
+        shownType = dialog.FileType();
     });
-    if (!session->ide().executeCommand("Lumbrix.Connect.Setting") || !ui.allAnswered()) {
+    if (!session->GetIde().ExecuteCommand("Lumbrix.Connect.Setting") || !ui.AllAnswered()) {
         report("the settings dialog could not be opened");
         return kExitFailed;
     }
-    if (ui.failed()) return kExitFailed;
+    if (ui.Failed()) return kExitFailed;
     std::cout << "max-level " << shownLevel << "\nfile-type "
               << (shownType == lumbrix::kFileTypeCpp ? "cpp" : "c") << '\n';
     return kExitDone;

@@ -77,9 +77,9 @@ std::unique_ptr<Session> OpenSolution(const std::optional<std::string> &option, 
     *status = usage ? kExitUsage : kExitFailed;
     if (!place) return nullptr;
     auto session = std::make_unique<Session>(ui);
-    if (!session->start()) return nullptr;
-    const bool opened = place->kind == SolutionPlace::Kind::File ? session->open(place->path)
-                                                                 : session->openFolder(place->path);
+    if (!session->Start()) return nullptr;
+    const bool opened = place->kind == SolutionPlace::Kind::File ? session->Open(place->path)
+                                                                 : session->OpenFolder(place->path);
     if (!opened) return nullptr;
     *status = kExitDone;
     return session;

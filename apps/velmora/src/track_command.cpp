@@ -43,7 +43,7 @@ using Clock = std::chrono::steady_clock;
 // A child process started with posix_spawn; stopped (SIGTERM) when it is still running at the end.
 class Child {
   public:
-    bool start(const std::vector<std::string> &command, const std::vector<std::string> &extraEnvironment,
+    bool Start(const std::vector<std::string> &command, const std::vector<std::string> &extraEnvironment,
                int *stdoutPipe = nullptr, const std::string &stderrLog = {}) {
         std::vector<char *> argv;
         for (const std::string &word : command)
@@ -77,7 +77,7 @@ class Child {
         return rc == 0;
     }
     // True once the child ended; its exit status in *status.
-    bool ended(int *status) {
+    bool Ended(int *status) {
         if (pid_ <= 0) return true;
         int raw = 0;
         if (waitpid(pid_, &raw, WNOHANG) != pid_) return false;
@@ -128,9 +128,9 @@ std::map<std::string, std::string> currentStates(::velmora::ramulo::StateTree &t
             std::string path;
             for (int index : model.CurrentStates()) {
                 if (index == 0) continue;
-                path += (path.empty() ? "" : ".") + model.state(index).name;
+                path += (path.empty() ? "" : ".") + model.State(index).name;
             }
-            if (!path.empty()) states[model.state(0).name] = path;
+            if (!path.empty()) states[model.State(0).name] = path;
         }
     }
     return states;
@@ -154,16 +154,16 @@ bool writeDeviceAddress(const rapi::ServerAddress &address) {
 
 int RunTrack(const Invocation &invocation) {
     const Arguments &args = invocation.arguments;
-    std::optional<std::string> run = args.value("run");
-    const auto device = args.value("device");
+    std::optional<std::string> run = args.Value("run");
+    const auto device = args.Value("device");
     if (run && device) throw UsageError("--run and --device exclude each other");
     // Neither: the program the start-up project names.
     const bool projectProgram = !run && !device;
-    if (projectProgram && !args.positionals().empty()) throw UsageError("arguments go with --run PROGRAM");
+    if (projectProgram && !args.Positionals().empty()) throw UsageError("arguments go with --run PROGRAM");
     if (projectProgram) run = std::string();
-    if (device && !args.positionals().empty()) throw UsageError("arguments go with --run PROGRAM only");
+    if (device && !args.Positionals().empty()) throw UsageError("arguments go with --run PROGRAM only");
     long limit = -1;
-    if (const auto count = args.value("count")) {
+    if (const auto count = args.Value("count")) {
         char *end = nullptr;
         limit = std::strtol(count->c_str(), &end, 10);
         if (*end || limit < 1) throw UsageError("--count takes a number above 0");
@@ -200,25 +200,25 @@ int RunTrack(const Invocation &invocation) {
     TreeControl control(*session);
 
     // The applications of the start-up project are tracked (the first project without one).
-    ide::Solution &solution = session->ide().solution();
-    std::vector<std::string> startup = solution.solutionBuild().startupProjects();
+    ide::Solution &solution = session->GetIde().GetSolution();
+    std::vector<std::string> startup = solution.GetSolutionBuild().StartupProjects();
     ide::Project *tracked = nullptr;
-    for (const auto &owned : solution.projects()) {
-        if (!owned || owned->isSolutionFolder()) continue;
-        if (startup.empty() || owned->uniqueName() == startup.front()) {
+    for (const auto &owned : solution.GetProjects()) {
+        if (!owned || owned->IsSolutionFolder()) continue;
+        if (startup.empty() || owned->UniqueName() == startup.front()) {
             tracked = owned.get();
-            session->ide().selectProjects({tracked});
+            session->GetIde().SelectProjects({tracked});
             break;
         }
     }
     if (projectProgram) {
-        if (!tracked || tracked->program().empty()) {
+        if (!tracked || tracked->Program().empty()) {
             report(
                 "the start-up project names no program (a \"program\" line in its project file); give --run "
                 "PROGRAM");
             return kExitFailed;
         }
-        run = tracked->programPath();
+        run = tracked->ProgramPath();
     }
 
     // A device server here for --run, unless one listens on the address already.
@@ -229,7 +229,7 @@ int RunTrack(const Invocation &invocation) {
             close(probe);
         } else {
             int out = -1;
-            if (!server.start({installedProgram("velmora-rapid"), "--listen", "127.0.0.1", "--port",
+            if (!server.Start({installedProgram("velmora-rapid"), "--listen", "127.0.0.1", "--port",
                                std::to_string(address.port)},
                               {}, &out, vbase::UserFolder() + "/velmora-rapid.log") ||
                 !awaitListening(out)) {
@@ -239,27 +239,27 @@ int RunTrack(const Invocation &invocation) {
         }
     }
 
-    session->ide().debugger().go();
-    session->settle();
-    if (!EST_InitRAPI(control.treeWindow())) {
-        session->reportPane();
+    session->GetIde().GetDebugger().Go();
+    session->Settle();
+    if (!EST_InitRAPI(control.TreeWindow())) {
+        session->ReportPane();
         report("cannot connect to the device's velmora-rapid at " + address.host + " port " +
                std::to_string(address.port));
-        session->ide().debugger().stop();
+        session->GetIde().GetDebugger().Stop();
         return kExitFailed;
     }
 
     Child program;
     if (run) {
         char handle[19];
-        vwin::HandleToText(control.treeWindow(), handle);
+        vwin::HandleToText(control.TreeWindow(), handle);
         std::vector<std::string> command{*run};
-        for (const std::string &word : args.positionals())
+        for (const std::string &word : args.Positionals())
             command.push_back(word);
-        if (!program.start(command, {std::string("qor_vcdev_info_var=") + handle})) {
+        if (!program.Start(command, {std::string("qor_vcdev_info_var=") + handle})) {
             report("cannot start " + *run);
             EST_UnInitRAPI();
-            session->ide().debugger().stop();
+            session->GetIde().GetDebugger().Stop();
             return kExitFailed;
         }
     }
@@ -269,14 +269,14 @@ int RunTrack(const Invocation &invocation) {
     // Each record's marks are seen before the next record changes them: the tree window runs
     // every report through its command table, and the marks are read just before it does.
     auto printChanges = [&] {
-        for (const auto &[app, state] : currentStates(control.tree())) {
+        for (const auto &[app, state] : currentStates(control.Tree())) {
             if (shown[app] == state) continue;
             shown[app] = state;
             std::cout << app << ": " << state << std::endl;
             ++printed;
         }
     };
-    control.watch([&](std::string_view name) {
+    control.Watch([&](std::string_view name) {
         if (name == "Device Tracking Report" || name == "Tracking Report") printChanges();
     });
     int programStatus = 0;
@@ -291,19 +291,19 @@ int RunTrack(const Invocation &invocation) {
         printChanges();
         if (woke || printed != before) quietSince = Clock::now();
         // The trace lines of the program are the pane's; the states are printed above.
-        session->skipPane();
-        if (run && !programEnded && program.ended(&programStatus)) {
+        session->SkipPane();
+        if (run && !programEnded && program.Ended(&programStatus)) {
             programEnded = true;
             quietSince = Clock::now();
         }
         // The last reports follow the program's end through the server and the bridge.
         if (programEnded && Clock::now() - quietSince > std::chrono::milliseconds(500)) break;
     }
-    control.watch(nullptr);
+    control.Watch(nullptr);
     EST_UnInitRAPI();
-    session->ide().debugger().stop();
-    session->settle();
-    session->skipPane();
+    session->GetIde().GetDebugger().Stop();
+    session->Settle();
+    session->SkipPane();
     if (programEnded && programStatus != 0) {
         report(*run + " ended with status " + std::to_string(programStatus));
         return kExitFailed;

@@ -18,15 +18,15 @@ std::string quoted(std::string_view name) {
 } // namespace
 
 TreeControl::TreeControl(Session &session) : session_(session) {
-    ide::Window *window = session.ide().windows().item("Velmora");
-    if (window && window->object())
-        window->object()->QueryInterface(::velmora::ramulo::shell::IRamuloTreeAccess::kIid,
+    ide::Window *window = session.GetIde().GetWindows().Item("Velmora");
+    if (window && window->Object())
+        window->Object()->QueryInterface(::velmora::ramulo::shell::IRamuloTreeAccess::kIid,
                                          access_.PutVoid());
     if (access_) tree_ = access_->Tree();
     if (!tree_) throw NotInTree("the tree control is not running in the add-in's window");
 }
 
-::velmora::ramulo::Node TreeControl::project(std::string_view name) const {
+::velmora::ramulo::Node TreeControl::GetProject(std::string_view name) const {
     const Node solution = tree_->Root();
     for (Node node = tree_->FirstChild(solution); node != kNoNode; node = tree_->NextSibling(node)) {
         if (tree_->Is(node, ::velmora::ramulo::NF_PROJECT) &&
@@ -41,7 +41,7 @@ TreeControl::TreeControl(Session &session) : session_(session) {
     throw NotInTree("the solution has no project " + quoted(name));
 }
 
-::velmora::ramulo::Node TreeControl::application(std::string_view name) const {
+::velmora::ramulo::Node TreeControl::Application(std::string_view name) const {
     const Node solution = tree_->Root();
     for (Node project = tree_->FirstChild(solution); project != kNoNode;
          project = tree_->NextSibling(project)) {
@@ -52,7 +52,7 @@ TreeControl::TreeControl(Session &session) : session_(session) {
     throw NotInTree("the solution has no application " + quoted(name));
 }
 
-::velmora::ramulo::Node TreeControl::state(::velmora::ramulo::Node application, std::string_view name) const {
+::velmora::ramulo::Node TreeControl::State(::velmora::ramulo::Node application, std::string_view name) const {
     if (tree_->StateName(application) == name) return application;
     // Depth first over the states, without recursion.
     std::vector<Node> pending{tree_->FirstChild(application)};
@@ -69,7 +69,7 @@ TreeControl::TreeControl(Session &session) : session_(session) {
                     quoted(name));
 }
 
-::velmora::ramulo::Node TreeControl::handler(::velmora::ramulo::Node state, std::string_view event) const {
+::velmora::ramulo::Node TreeControl::Handler(::velmora::ramulo::Node state, std::string_view event) const {
     for (Node node = tree_->FirstChild(state); node != kNoNode; node = tree_->NextSibling(node))
         if (tree_->Is(node, ::velmora::ramulo::NF_HANDLER) &&
             ::velmora::ramulo::Trim(tree_->Label(node)) == event)
@@ -77,7 +77,7 @@ TreeControl::TreeControl(Session &session) : session_(session) {
     throw NotInTree("the state " + quoted(tree_->StateName(state)) + " has no handler of " + quoted(event));
 }
 
-::velmora::ramulo::Node TreeControl::entryOrExit(::velmora::ramulo::Node state, bool entry) const {
+::velmora::ramulo::Node TreeControl::EntryOrExit(::velmora::ramulo::Node state, bool entry) const {
     const std::string_view prefix = entry ? ::velmora::ramulo::kEntryPrefix : ::velmora::ramulo::kExitPrefix;
     for (Node node = tree_->FirstChild(state); node != kNoNode; node = tree_->NextSibling(node))
         if (tree_->Is(node, ::velmora::ramulo::NF_ENTRY_EXIT) && tree_->Label(node).rfind(prefix, 0) == 0)
@@ -86,25 +86,25 @@ TreeControl::TreeControl(Session &session) : session_(session) {
                     " function");
 }
 
-::velmora::ramulo::Node TreeControl::action(::velmora::ramulo::Node handler) const {
+::velmora::ramulo::Node TreeControl::Action(::velmora::ramulo::Node handler) const {
     for (Node node = tree_->FirstChild(handler); node != kNoNode; node = tree_->NextSibling(node))
         if (tree_->Is(node, ::velmora::ramulo::NF_ACTION)) return node;
     throw NotInTree("the handler " + quoted(::velmora::ramulo::Trim(tree_->Label(handler))) +
                     " has no action");
 }
 
-void TreeControl::choose(::velmora::ramulo::Node node, std::string menuEntry) {
-    session_.ui().expectMenu(std::move(menuEntry));
+void TreeControl::Choose(::velmora::ramulo::Node node, std::string menuEntry) {
+    session_.Ui().ExpectMenu(std::move(menuEntry));
     access_->RightClick(node, {0, 0});
-    session_.settle();
+    session_.Settle();
 }
 
-void TreeControl::doubleClick(::velmora::ramulo::Node node) {
+void TreeControl::DoubleClick(::velmora::ramulo::Node node) {
     access_->DoubleClick(node);
-    session_.settle();
+    session_.Settle();
 }
 
-void TreeControl::watch(std::function<void(std::string_view name)> watcher) {
+void TreeControl::Watch(std::function<void(std::string_view name)> watcher) {
     if (!watcher) {
         access_->WatchCommands(nullptr);
         return;
@@ -113,9 +113,9 @@ void TreeControl::watch(std::function<void(std::string_view name)> watcher) {
                                                           Node) { watcher(entry.name); });
 }
 
-bool TreeControl::dragAndDrop(::velmora::ramulo::Node dragged, ::velmora::ramulo::Node target) {
+bool TreeControl::DragAndDrop(::velmora::ramulo::Node dragged, ::velmora::ramulo::Node target) {
     const bool taken = access_->DropOn(dragged, target);
-    session_.settle();
+    session_.Settle();
     return taken;
 }
 

@@ -24,29 +24,29 @@ class TreeControl {
     // The control in the add-in's tool window "Velmora"; throws NotInTree when there is none.
     explicit TreeControl(Session &session);
 
-    ::velmora::ramulo::StateTree &tree() { return *tree_; }
+    ::velmora::ramulo::StateTree &Tree() { return *tree_; }
 
-    ::velmora::ramulo::Node project(std::string_view name) const;
-    ::velmora::ramulo::Node application(std::string_view name) const;
+    ::velmora::ramulo::Node GetProject(std::string_view name) const;
+    ::velmora::ramulo::Node Application(std::string_view name) const;
     // A state of the application, or the application itself when `name` is its name.
-    ::velmora::ramulo::Node state(::velmora::ramulo::Node application, std::string_view name) const;
-    ::velmora::ramulo::Node handler(::velmora::ramulo::Node state, std::string_view event) const;
+    ::velmora::ramulo::Node State(::velmora::ramulo::Node application, std::string_view name) const;
+    ::velmora::ramulo::Node Handler(::velmora::ramulo::Node state, std::string_view event) const;
     // The entry or exit item of a state; throws when the state has none.
-    ::velmora::ramulo::Node entryOrExit(::velmora::ramulo::Node state, bool entry) const;
+    ::velmora::ramulo::Node EntryOrExit(::velmora::ramulo::Node state, bool entry) const;
     // The action item of a handler.
-    ::velmora::ramulo::Node action(::velmora::ramulo::Node handler) const;
+    ::velmora::ramulo::Node Action(::velmora::ramulo::Node handler) const;
 
     // A right click on the item, choosing `menuEntry` from its context menu; then whatever the
     // command shows is answered by the session's prompts. Runs what the control posted meanwhile.
-    void choose(::velmora::ramulo::Node node, std::string menuEntry);
-    void doubleClick(::velmora::ramulo::Node node);
+    void Choose(::velmora::ramulo::Node node, std::string menuEntry);
+    void DoubleClick(::velmora::ramulo::Node node);
     // Drags the state onto another item and drops it there; false when the control does not
     // take the drop.
-    bool dragAndDrop(::velmora::ramulo::Node dragged, ::velmora::ramulo::Node target);
-    HWND treeWindow() { return access_->TreeWindow(); }
+    bool DragAndDrop(::velmora::ramulo::Node dragged, ::velmora::ramulo::Node target);
+    HWND TreeWindow() { return access_->TreeWindow(); }
     // Calls `watcher` with the name of every command, message or action the tree window runs,
     // just before it runs.
-    void watch(std::function<void(std::string_view name)> watcher);
+    void Watch(std::function<void(std::string_view name)> watcher);
 
   private:
     Session &session_;

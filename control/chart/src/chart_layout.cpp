@@ -32,19 +32,19 @@ std::array<Point, 3> SelfArrowhead(const Segment &segment) {
 Segment LineBetween(const Box &s, const Box &t) {
     Segment line{{s.x, s.y}, {t.x, t.y}, 0};
     bool overlapHorizontally = false;
-    if (t.right() < s.x) {
-        line.to.x = t.right();
-    } else if (s.right() < t.x) {
-        line.from.x = s.right();
+    if (t.Right() < s.x) {
+        line.to.x = t.Right();
+    } else if (s.Right() < t.x) {
+        line.from.x = s.Right();
     } else {
         line.from.x = s.x + s.width / 2;
         line.to.x = t.x + t.width / 2;
         overlapHorizontally = true;
     }
-    if (t.bottom() < s.y) {
-        line.to.y = t.bottom();
-    } else if (s.bottom() < t.y) {
-        line.from.y = s.bottom();
+    if (t.Bottom() < s.y) {
+        line.to.y = t.Bottom();
+    } else if (s.Bottom() < t.y) {
+        line.from.y = s.Bottom();
     } else if (!overlapHorizontally) {
         line.from.y = s.y + s.height / 2;
         line.to.y = t.y + t.height / 2;
@@ -87,13 +87,13 @@ GridShape GridFor(int childCount) {
 std::vector<TransitionRef> DrawableTransitions(const ChartModel &model, int maxLevel) {
     std::vector<TransitionRef> drawable;
     for (int source = 0; source < model.size(); ++source) {
-        const ChartState &state = model.state(source);
+        const ChartState &state = model.State(source);
         if (state.depth > maxLevel) continue;
         for (std::size_t h = 0; h < state.handlers.size(); ++h) {
             const ChartHandler &handler = state.handlers[h];
             if (!handler.hasTarget) continue;
             const int target = model.FindByName(handler.target);
-            if (target < 0 || model.state(target).depth > maxLevel) continue;
+            if (target < 0 || model.State(target).depth > maxLevel) continue;
             drawable.push_back({source, target, static_cast<int>(h)});
         }
     }
@@ -113,7 +113,7 @@ std::array<Point, 3> DefaultMarker(const Box &box) {
 }
 
 bool ChartLayout::IsComposite(const ChartModel &model, int index) const {
-    const ChartState &state = model.state(index);
+    const ChartState &state = model.State(index);
     return !state.children.empty() && state.depth <= maxLevel_ - 1;
 }
 
@@ -138,12 +138,12 @@ void ChartLayout::Update(const ChartModel &model, const TextMetrics &metrics) {
 
 void ChartLayout::GridOf(const ChartModel &model, int index, std::vector<int> &columnWidths,
                          std::vector<int> &rowHeights) const {
-    const std::vector<int> &children = model.state(index).children;
+    const std::vector<int> &children = model.State(index).children;
     const GridShape grid = GridFor(static_cast<int>(children.size()));
     columnWidths.assign(static_cast<std::size_t>(grid.columns), 0);
     rowHeights.assign(static_cast<std::size_t>(grid.rows), 0);
     for (std::size_t k = 0; k < children.size(); ++k) {
-        const Box &child = box(children[k]);
+        const Box &child = GetBox(children[k]);
         int &columnWidth = columnWidths[k % static_cast<std::size_t>(grid.columns)];
         int &rowHeight = rowHeights[k / static_cast<std::size_t>(grid.columns)];
         columnWidth = std::max(columnWidth, child.width);
@@ -158,9 +158,9 @@ void ChartLayout::Measure(const ChartModel &model, const TextMetrics &metrics) {
     std::vector<int> columnWidths;
     std::vector<int> rowHeights;
     for (int i = model.size() - 1; i >= 0; --i) {
-        const ChartState &state = model.state(i);
+        const ChartState &state = model.State(i);
         if (state.depth > deepestDrawn) continue;
-        const Size text = metrics.measure(state.name);
+        const Size text = metrics.Measure(state.name);
         textSizes_[static_cast<std::size_t>(i)] = text;
         Box &measured = boxes_[static_cast<std::size_t>(i)];
         measured.width = text.width + 2 * kBoxPadding;
@@ -197,9 +197,9 @@ void ChartLayout::Place(const ChartModel &model) {
     root.y = kRootOrigin.y;
     root.placed = true;
     for (int i = 0; i < model.size(); ++i) {
-        const Box parent = box(i);
+        const Box parent = GetBox(i);
         if (!parent.placed || !IsComposite(model, i)) continue;
-        const std::vector<int> &children = model.state(i).children;
+        const std::vector<int> &children = model.State(i).children;
         const int columns = GridFor(static_cast<int>(children.size())).columns;
         const int left = parent.x + kGridGap;
         int x = left;
@@ -225,13 +225,13 @@ void ChartLayout::LayOutTransitions(const ChartModel &model) {
         transition.source = ref.source;
         transition.target = ref.target;
         transition.handler = ref.handler;
-        transition.label = model.state(ref.source).handlers[static_cast<std::size_t>(ref.handler)].event;
-        const Box &source = box(ref.source);
+        transition.label = model.State(ref.source).handlers[static_cast<std::size_t>(ref.handler)].event;
+        const Box &source = GetBox(ref.source);
         if (ref.source == ref.target) {
             transition.line = transition.segment = SelfSegment(source);
             transition.arrowhead = SelfArrowhead(transition.segment);
         } else {
-            transition.line = LineBetween(source, box(ref.target));
+            transition.line = LineBetween(source, GetBox(ref.target));
             transition.segment = Snapped(transition.line);
             transition.arrowhead = LineArrowhead(transition.segment);
         }
@@ -248,8 +248,8 @@ int ChartLayout::StateAt(Point point) const {
     int found = -1;
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         const Box &each = boxes_[i];
-        if (each.placed && each.x < point.x && point.x < each.right() && each.y < point.y &&
-            point.y < each.bottom())
+        if (each.placed && each.x < point.x && point.x < each.Right() && each.y < point.y &&
+            point.y < each.Bottom())
             found = static_cast<int>(i);
     }
     return found;

@@ -27,7 +27,7 @@ bool NothingAfterLastColon(std::string_view label) {
 std::vector<MenuItem> ContextMenu(const ChartModel &model, int state) {
     if (state < 0 || state >= model.size())
         return {{kCmdSaveBmp, "Save as BMP file", false}, {kCmdSaveTxt, "Save as TXT file", false}};
-    const ChartState &chosen = model.state(state);
+    const ChartState &chosen = model.State(state);
     const bool noEntry = !HasFunction(chosen.entryLabel, "Entry:");
     const bool noExit = !HasFunction(chosen.exitLabel, "Exit:");
     if (state == 0)
@@ -52,11 +52,11 @@ std::vector<TransitionMenuEntry> TransitionMenu(const ChartModel &model, const C
     const std::size_t room = kLastTransitionCommand - kFirstTransitionCommand + 1;
     for (int hit : hits) {
         if (entries.size() == room) break;
-        const Transition &transition = layout.transitions()[static_cast<std::size_t>(hit)];
-        const ChartState &source = model.state(transition.source);
+        const Transition &transition = layout.Transitions()[static_cast<std::size_t>(hit)];
+        const ChartState &source = model.State(transition.source);
         TransitionMenuEntry entry;
         entry.command = kFirstTransitionCommand + static_cast<unsigned>(entries.size());
-        entry.text = source.name + " -> " + model.state(transition.target).name + ":  " + transition.label;
+        entry.text = source.name + " -> " + model.State(transition.target).name + ":  " + transition.label;
         entry.actionLabel = ActionLabelFor(source, transition.label);
         if (NothingAfterLastColon(entry.actionLabel)) {
             entry.grayed = true;

@@ -52,7 +52,7 @@ ChartState ReadState(const StateTree &tree, Node item, int depth, int parent) {
 
 ChartModel ChartModel::Build(const StateTree &tree, Node root) {
     ChartModel model;
-    if (root == kNoNode || !tree.view().isLive(root) || !tree.Is(root, kStateKinds)) return model;
+    if (root == kNoNode || !tree.View().IsLive(root) || !tree.Is(root, kStateKinds)) return model;
     // A pre-order walk over state items with an explicit stack of the open states' indexes.
     struct Open {
         Node nextChild;
@@ -78,7 +78,7 @@ ChartModel ChartModel::Build(const StateTree &tree, Node root) {
         open.push_back({tree.FirstChild(child), index});
     }
     for (int i = 0; i < model.size(); ++i)
-        model.indexByLowerName_.try_emplace(vbase::ToLowerAscii(model.state(i).name), i);
+        model.indexByLowerName_.try_emplace(vbase::ToLowerAscii(model.State(i).name), i);
     return model;
 }
 
@@ -96,13 +96,13 @@ int ChartModel::IndexOf(Node item) const {
 std::vector<int> ChartModel::CurrentStates() const {
     std::vector<int> current;
     for (int i = 0; i < size(); ++i)
-        if (state(i).isCurrent) current.push_back(i);
+        if (State(i).isCurrent) current.push_back(i);
     return current;
 }
 
 bool ChartModel::IsStrictlyInside(int index, int ancestor) const {
     if (ancestor < 0 || ancestor >= size()) return false;
-    return index > ancestor && index < state(ancestor).subtreeEnd;
+    return index > ancestor && index < State(ancestor).subtreeEnd;
 }
 
 } // namespace velmora::ramulo::chart

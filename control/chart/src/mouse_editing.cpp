@@ -6,7 +6,7 @@ namespace velmora::ramulo::chart {
 
 bool IsMoveDrop(const ChartModel &model, int source, int target) {
     if (source < 0 || source >= model.size() || target < 0 || target >= model.size()) return false;
-    return target != source && target != model.state(source).parent &&
+    return target != source && target != model.State(source).parent &&
            !model.IsStrictlyInside(target, source);
 }
 
@@ -62,18 +62,18 @@ ChartMouse::MoveResult ChartMouse::MouseMove(const ChartModel &model, const Char
     result.handled = true;
     if (leftButtonHeld) {
         result.setCursor = true;
-        result.cursor = DragCursorOver(model, drag_.source(), layout.StateAt(point));
+        result.cursor = DragCursorOver(model, drag_.Source(), layout.StateAt(point));
     }
     return result;
 }
 
 ChartMouse::LeftUp ChartMouse::LeftButtonUp(const ChartModel &model, const ChartLayout &layout, Point point) {
     LeftUp result;
-    if (!drag_.active()) return result;
+    if (!drag_.Active()) return result;
     result.endedDrag = true;
     const int target = layout.StateAt(point);
-    if (drag_.moved() && IsMoveDrop(model, drag_.source(), target)) {
-        result.moveSource = drag_.source();
+    if (drag_.Moved() && IsMoveDrop(model, drag_.Source(), target)) {
+        result.moveSource = drag_.Source();
         result.moveTarget = target;
     }
     selected_ = target;

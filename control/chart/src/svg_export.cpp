@@ -43,10 +43,10 @@ class SvgWriter {
                 "\" fill=\"#ffffff\"/>\n";
         out_ += "<g font-family=\"" + XmlEscaped(options_.fontFamily) + "\" font-size=\"" +
                 Num(options_.fontPixelSize) + "px\">\n";
-        const int states = std::min(model_.size(), static_cast<int>(layout_.boxes().size()));
+        const int states = std::min(model_.size(), static_cast<int>(layout_.Boxes().size()));
         for (int i = 0; i < states; ++i)
-            if (layout_.box(i).placed) State(i);
-        const std::vector<Transition> &transitions = layout_.transitions();
+            if (layout_.GetBox(i).placed) State(i);
+        const std::vector<Transition> &transitions = layout_.Transitions();
         for (std::size_t i = 0; i < transitions.size(); ++i)
             TransitionFigure(static_cast<int>(i), transitions[i]);
         out_ += "</g>\n</svg>\n";
@@ -55,8 +55,8 @@ class SvgWriter {
 
   private:
     void State(int index) {
-        const ChartState &state = model_.state(index);
-        const Box &box = layout_.box(index);
+        const ChartState &state = model_.State(index);
+        const Box &box = layout_.GetBox(index);
         const bool marked =
             std::find(options_.marked.begin(), options_.marked.end(), index) != options_.marked.end();
         const char *fill = index == options_.selected
@@ -72,7 +72,7 @@ class SvgWriter {
                 (marked ? kMarkedStroke : kLineColour) + "\" stroke-width=\"" + (marked ? "3" : "1") +
                 "\"/>\n";
         const Point name = NameOrigin(box);
-        out_ += "<text x=\"" + Num(name.x) + "\" y=\"" + Num(name.y + metrics_.ascent()) + "\" fill=\"" +
+        out_ += "<text x=\"" + Num(name.x) + "\" y=\"" + Num(name.y + metrics_.Ascent()) + "\" fill=\"" +
                 (marked ? kMarkedStroke : kLineColour) + "\">" + XmlEscaped(state.name) + "</text>\n";
     }
 

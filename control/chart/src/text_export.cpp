@@ -103,7 +103,7 @@ class DiagramWriter {
 } // namespace
 
 std::string TextDiagram(const StateTree &tree, Node root) {
-    if (root == kNoNode || !tree.view().isLive(root)) return {};
+    if (root == kNoNode || !tree.View().IsLive(root)) return {};
     return DiagramWriter(tree, root).Write();
 }
 

@@ -9,7 +9,7 @@ int CodePointCount(std::string_view text) {
     return count;
 }
 
-Size MonospaceMetrics::measure(std::string_view text) const {
+Size MonospaceMetrics::Measure(std::string_view text) const {
     return {CodePointCount(text) * charWidth_, lineHeight_};
 }
 

@@ -26,15 +26,15 @@ struct Image {
           data(static_cast<std::size_t>(bytesPerRow * height), 0xAB) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                set(x, y, r, g, b);
+                Set(x, y, r, g, b);
     }
-    void set(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    void Set(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
         std::uint8_t *pixel = &data[static_cast<std::size_t>(y * bytesPerRow + x * 3)];
         pixel[0] = r;
         pixel[1] = g;
         pixel[2] = b;
     }
-    RgbPixels pixels() const { return {width, height, bytesPerRow, data.data()}; }
+    RgbPixels Pixels() const { return {width, height, bytesPerRow, data.data()}; }
     int width, height, bytesPerRow;
     std::vector<std::uint8_t> data;
 };
@@ -44,7 +44,7 @@ bool Bit(const std::vector<std::uint8_t> &file, std::uint32_t stride, int fileRo
 }
 
 TEST(BitmapExport, HeadersOfAHundredByFiftyWindow) {
-    const std::vector<std::uint8_t> file = EncodeMonochromeBitmap(Image(100, 50, 0, 0, 0).pixels());
+    const std::vector<std::uint8_t> file = EncodeMonochromeBitmap(Image(100, 50, 0, 0, 0).Pixels());
     ASSERT_EQ(file.size(), 862u);
     EXPECT_EQ(BitmapStride(100), 16u);
     EXPECT_EQ(file[0], 'B');
@@ -75,16 +75,16 @@ TEST(BitmapExport, OnlyPixelsSummingTo739OrMoreStayWhite) {
     };
     for (const Case &c : {Case{246, 246, 246, false}, Case{247, 246, 246, true}, Case{255, 255, 100, false},
                           Case{255, 255, 255, true}, Case{0, 0, 0, false}}) {
-        const std::vector<std::uint8_t> file = EncodeMonochromeBitmap(Image(1, 1, c.r, c.g, c.b).pixels());
+        const std::vector<std::uint8_t> file = EncodeMonochromeBitmap(Image(1, 1, c.r, c.g, c.b).Pixels());
         EXPECT_EQ(Bit(file, 4, 0, 0), c.white) << int(c.r) << "," << int(c.g) << "," << int(c.b);
     }
 }
 
 TEST(BitmapExport, RowsAreStoredBottomUpWithTheLeftmostPixelInTheHighBit) {
     Image image(33, 3, 255, 255, 255);
-    image.set(0, 0, 0, 0, 0);  // top row, leftmost
-    image.set(32, 2, 0, 0, 0); // bottom row, rightmost
-    const std::vector<std::uint8_t> file = EncodeMonochromeBitmap(image.pixels());
+    image.Set(0, 0, 0, 0, 0);  // top row, leftmost
+    image.Set(32, 2, 0, 0, 0); // bottom row, rightmost
+    const std::vector<std::uint8_t> file = EncodeMonochromeBitmap(image.Pixels());
     ASSERT_EQ(BitmapStride(33), 8u);
     ASSERT_EQ(file.size(), 62u + 24u);
     const std::vector<std::uint8_t> pixels(file.begin() + 62, file.end());
@@ -97,7 +97,7 @@ TEST(BitmapExport, WritesTheFileAndReportsAFolderItCannotWriteTo) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ramulo_chart_bitmap_test";
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "App.bmp").string();
-    const std::vector<std::uint8_t> file = EncodeMonochromeBitmap(Image(8, 2, 0, 0, 0).pixels());
+    const std::vector<std::uint8_t> file = EncodeMonochromeBitmap(Image(8, 2, 0, 0, 0).Pixels());
     const std::string_view bytes(reinterpret_cast<const char *>(file.data()), file.size());
     EXPECT_EQ(WriteExportFile(path, bytes), "");
     std::ifstream in(path, std::ios::binary);

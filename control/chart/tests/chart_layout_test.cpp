@@ -43,14 +43,14 @@ TEST(ChartGrid, ChildrenSitInANearSquareGrid) {
         EXPECT_EQ(GridFor(c.children), c.grid);
         ChartTree chart;
         for (int k = 0; k < c.children; ++k)
-            chart.state(chart.app, "S" + std::to_string(k));
+            chart.State(chart.app, "S" + std::to_string(k));
         const Laid laid = LayOut(chart);
-        const Box &root = laid.layout.box(0);
+        const Box &root = laid.layout.GetBox(0);
         EXPECT_EQ((Point{root.x, root.y}), kRootOrigin);
         EXPECT_EQ((Size{root.width, root.height}), c.rootSize);
         EXPECT_EQ(laid.layout.Extent(), (Size{c.rootSize.width + 100, c.rootSize.height + 100}));
         for (int k = 0; k < c.children; ++k) {
-            const Box &child = laid.layout.box(k + 1);
+            const Box &child = laid.layout.GetBox(k + 1);
             const int column = k % c.grid.columns;
             const int row = k / c.grid.columns;
             EXPECT_EQ((Point{child.x, child.y}), (Point{82 + 80 * column, 98 + 80 * row})) << "child " << k;
@@ -68,62 +68,62 @@ TEST(ChartGrid, SingleChildRootIsAsWideAsTheWiderOfChildAndName) {
     // The root name's 23 characters + 32, or the 13-character child's 136 + 64.
     for (const Case &c : {Case{"ApplicationWithLongName", "C", 216}, Case{"A", "LongChildName", 200}}) {
         ChartTree chart(c.root);
-        chart.state(chart.app, c.child);
-        EXPECT_EQ(LayOut(chart).layout.box(0).width, c.width) << c.root;
+        chart.State(chart.app, c.child);
+        EXPECT_EQ(LayOut(chart).layout.GetBox(0).width, c.width) << c.root;
     }
 }
 
 TEST(ChartGrid, CellsTakeTheirColumnsWidthAndRowsHeightAndNeverShrink) {
     ChartTree chart;
-    chart.state(chart.app, "Wide_state"); // 80 + 32
-    chart.state(chart.app, "B");
-    chart.state(chart.app, "C");
+    chart.State(chart.app, "Wide_state"); // 80 + 32
+    chart.State(chart.app, "B");
+    chart.State(chart.app, "C");
     Laid laid = LayOut(chart);
-    EXPECT_EQ(laid.layout.box(3).cellWidth, 112); // C sits under the wide state
-    EXPECT_EQ(laid.layout.box(2).x, 50 + 32 + 112 + 32);
+    EXPECT_EQ(laid.layout.GetBox(3).cellWidth, 112); // C sits under the wide state
+    EXPECT_EQ(laid.layout.GetBox(2).x, 50 + 32 + 112 + 32);
     laid.layout.Update(laid.model, MonospaceMetrics(4, 8, 6));
-    EXPECT_EQ(laid.layout.box(3).width, 36);
-    EXPECT_EQ(laid.layout.box(3).cellWidth, 112);
+    EXPECT_EQ(laid.layout.GetBox(3).width, 36);
+    EXPECT_EQ(laid.layout.GetBox(3).cellWidth, 112);
     laid.layout.Clear();
     laid.layout.Update(laid.model, MonospaceMetrics(4, 8, 6));
-    EXPECT_EQ(laid.layout.box(3).cellWidth, 72);
+    EXPECT_EQ(laid.layout.GetBox(3).cellWidth, 72);
 }
 
 // App > A > B > C with the maximum level 2: B is drawn as a leaf, C gets no box, and the
 // transitions from and to C are neither drawn nor listed.
 TEST(ChartLevels, CompositeAtTheMaximumLevelIsALeaf) {
     ChartTree chart;
-    const Node a = chart.state(chart.app, "A");
-    const Node b = chart.state(a, "B");
-    const Node c = chart.state(b, "C");
-    chart.handler(c, "EV_UP", "A");
-    chart.handler(a, "EV_DOWN", "c");
-    chart.handler(b, "EV_B", "A");
+    const Node a = chart.State(chart.app, "A");
+    const Node b = chart.State(a, "B");
+    const Node c = chart.State(b, "C");
+    chart.Handler(c, "EV_UP", "A");
+    chart.Handler(a, "EV_DOWN", "c");
+    chart.Handler(b, "EV_B", "A");
     const Laid laid = LayOut(chart, 2);
     EXPECT_FALSE(laid.layout.IsComposite(laid.model, 2));
-    EXPECT_EQ((Size{laid.layout.box(2).width, laid.layout.box(2).height}), (Size{40, 48}));
-    EXPECT_EQ(laid.layout.box(1).width, 104);
-    EXPECT_FALSE(laid.layout.box(3).placed);
-    ASSERT_EQ(laid.layout.transitions().size(), 1u);
-    EXPECT_EQ(laid.layout.transitions()[0].label, "EV_B");
-    const Box &leaf = laid.layout.box(2);
-    EXPECT_EQ(laid.layout.StateAt({leaf.x + 20, leaf.bottom() - 2}), 2);
+    EXPECT_EQ((Size{laid.layout.GetBox(2).width, laid.layout.GetBox(2).height}), (Size{40, 48}));
+    EXPECT_EQ(laid.layout.GetBox(1).width, 104);
+    EXPECT_FALSE(laid.layout.GetBox(3).placed);
+    ASSERT_EQ(laid.layout.Transitions().size(), 1u);
+    EXPECT_EQ(laid.layout.Transitions()[0].label, "EV_B");
+    const Box &leaf = laid.layout.GetBox(2);
+    EXPECT_EQ(laid.layout.StateAt({leaf.x + 20, leaf.Bottom() - 2}), 2);
 
     const Laid deeper = LayOut(chart, 3);
-    EXPECT_TRUE(deeper.layout.box(3).placed);
-    EXPECT_EQ(deeper.layout.transitions().size(), 3u);
+    EXPECT_TRUE(deeper.layout.GetBox(3).placed);
+    EXPECT_EQ(deeper.layout.Transitions().size(), 3u);
 }
 
 TEST(ChartTransitions, OnlyTransitionsToKnownStatesAreDrawnAndLabelsStayInStep) {
     ChartTree chart;
-    const Node a = chart.state(chart.app, "A");
-    chart.state(chart.app, "B");
-    chart.handler(a, "EV_NOWHERE", "Missing");
-    chart.handler(a, "EV_STAY", "");
-    chart.handler(a, "EV_CASE", "b");
-    chart.handler(chart.app, "EV_HOME", "APP");
+    const Node a = chart.State(chart.app, "A");
+    chart.State(chart.app, "B");
+    chart.Handler(a, "EV_NOWHERE", "Missing");
+    chart.Handler(a, "EV_STAY", "");
+    chart.Handler(a, "EV_CASE", "b");
+    chart.Handler(chart.app, "EV_HOME", "APP");
     const Laid laid = LayOut(chart);
-    const std::vector<Transition> &drawn = laid.layout.transitions();
+    const std::vector<Transition> &drawn = laid.layout.Transitions();
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn[0].label, "EV_HOME");
     EXPECT_EQ(drawn[0].source, 0);
@@ -151,23 +151,23 @@ TEST(ChartTransitions, LinesJoinTheFacingEdges) {
     for (const LineCase &c : cases) {
         SCOPED_TRACE(c.name);
         ChartTree chart;
-        const Node a = chart.state(chart.app, "A");
-        const Node b = chart.state(chart.app, "B");
+        const Node a = chart.State(chart.app, "A");
+        const Node b = chart.State(chart.app, "B");
         const std::string from = c.from;
-        chart.handler(from == "A" ? a : from == "B" ? b : chart.app, "EV", c.to);
+        chart.Handler(from == "A" ? a : from == "B" ? b : chart.app, "EV", c.to);
         const Laid laid = LayOut(chart);
-        ASSERT_EQ(laid.layout.transitions().size(), 1u);
-        EXPECT_EQ(laid.layout.transitions()[0].segment, c.segment);
+        ASSERT_EQ(laid.layout.Transitions().size(), 1u);
+        EXPECT_EQ(laid.layout.Transitions()[0].segment, c.segment);
     }
 }
 
 TEST(ChartTransitions, ArrowheadTrailsTheTipByTwentyDegreesEachSide) {
     ChartTree chart;
-    const Node a = chart.state(chart.app, "A");
-    chart.state(chart.app, "B");
-    chart.handler(a, "EV", "B");
+    const Node a = chart.State(chart.app, "A");
+    chart.State(chart.app, "B");
+    chart.Handler(a, "EV", "B");
     const Laid laid = LayOut(chart);
-    const Transition &t = laid.layout.transitions()[0];
+    const Transition &t = laid.layout.Transitions()[0];
     // 10 cos 20 = 9.40, 10 sin 20 = 3.42, truncated.
     EXPECT_EQ(t.arrowhead, (std::array<Point, 3>{Point{154, 122}, Point{144, 118}, Point{144, 125}}));
 }
@@ -189,11 +189,11 @@ TEST(ChartTransitions, NearlyStraightEndsAreJoinedOnTheirAverage) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.upper);
         ChartTree chart;
-        chart.state(chart.app, c.upper);
-        chart.state(chart.app, "B");
-        chart.handler(chart.state(chart.app, "C"), "EV", c.upper);
+        chart.State(chart.app, c.upper);
+        chart.State(chart.app, "B");
+        chart.Handler(chart.State(chart.app, "C"), "EV", c.upper);
         const Laid laid = LayOut(chart, kDefaultMaxLevel, MonospaceMetrics(2, 16, 12));
-        const Transition &t = laid.layout.transitions()[0];
+        const Transition &t = laid.layout.Transitions()[0];
         EXPECT_EQ(t.line, c.line);
         EXPECT_EQ(t.segment, c.segment);
         EXPECT_EQ(t.arrowhead[0], c.segment.to);
@@ -208,12 +208,12 @@ TEST(ChartTransitions, SelfTransitionArcOutsideTheTopLeftCorner) {
     for (const Case &c : {Case{48, 12}, Case{143, 35}, Case{144, 35}, Case{200, 35}}) {
         SCOPED_TRACE("box height " + std::to_string(c.boxHeight));
         ChartTree chart;
-        const Node s = chart.state(chart.app, "S");
-        chart.handler(s, "EV_AGAIN", "S");
+        const Node s = chart.State(chart.app, "S");
+        chart.Handler(s, "EV_AGAIN", "S");
         const Laid laid = LayOut(chart, kDefaultMaxLevel, MonospaceMetrics(8, c.boxHeight - 32, 12));
-        const Box &box = laid.layout.box(1);
+        const Box &box = laid.layout.GetBox(1);
         ASSERT_EQ(box.height, c.boxHeight);
-        const Transition &t = laid.layout.transitions()[0];
+        const Transition &t = laid.layout.Transitions()[0];
         EXPECT_EQ(t.segment, (Segment{{box.x, box.y + c.radius}, {box.x + c.radius, box.y}, c.radius}));
         EXPECT_EQ(t.arrowhead[0], (Point{box.x + c.radius, box.y}));
         EXPECT_EQ(t.arrowhead[1], (Point{box.x + c.radius - 4, box.y - 10})); // 10 tan 20 = 3.64
@@ -255,15 +255,15 @@ TEST(ChartHitTest, StraightSegmentsWithinFivePixels) {
 // A (82,98) B (154,98) / C (82,178) D (154,178), all 40x48: A -> D and B -> C cross at (138, 162).
 TEST(ChartHitTest, CrossingTransitionsAreBothListed) {
     ChartTree chart;
-    const Node a = chart.state(chart.app, "A");
-    const Node b = chart.state(chart.app, "B");
-    chart.state(chart.app, "C");
-    chart.state(chart.app, "D");
-    chart.handler(a, "EV_AD", "D");
-    chart.handler(b, "EV_BC", "C");
+    const Node a = chart.State(chart.app, "A");
+    const Node b = chart.State(chart.app, "B");
+    chart.State(chart.app, "C");
+    chart.State(chart.app, "D");
+    chart.Handler(a, "EV_AD", "D");
+    chart.Handler(b, "EV_BC", "C");
     const Laid laid = LayOut(chart);
-    EXPECT_EQ(laid.layout.transitions()[0].segment, (Segment{{122, 146}, {154, 178}, 0}));
-    EXPECT_EQ(laid.layout.transitions()[1].segment, (Segment{{154, 146}, {122, 178}, 0}));
+    EXPECT_EQ(laid.layout.Transitions()[0].segment, (Segment{{122, 146}, {154, 178}, 0}));
+    EXPECT_EQ(laid.layout.Transitions()[1].segment, (Segment{{154, 146}, {122, 178}, 0}));
     EXPECT_EQ(laid.layout.TransitionsAt({138, 162}), (std::vector<int>{0, 1}));
     EXPECT_EQ(laid.layout.TransitionsAt({140, 163}), (std::vector<int>{0, 1}));
     EXPECT_EQ(laid.layout.TransitionsAt({126, 150}), (std::vector<int>{0}));
@@ -272,7 +272,7 @@ TEST(ChartHitTest, CrossingTransitionsAreBothListed) {
 
 TEST(ChartHitTest, TheInnermostStateStrictlyInsideWins) {
     ChartTree chart;
-    chart.state(chart.app, "A");
+    chart.State(chart.app, "A");
     const Laid laid = LayOut(chart);
     struct Case {
         Point point;
@@ -286,18 +286,18 @@ TEST(ChartHitTest, TheInnermostStateStrictlyInsideWins) {
 
 TEST(ChartModelBuild, StatesInPreorderWithTheirNames) {
     ChartTree chart;
-    const Node a = chart.state(chart.app, "A");
-    chart.state(a, "A1");
-    chart.state(chart.app, "B");
-    chart.view.setImage(a, IMG_CURRENT_STATE);
+    const Node a = chart.State(chart.app, "A");
+    chart.State(a, "A1");
+    chart.State(chart.app, "B");
+    chart.view.SetImage(a, IMG_CURRENT_STATE);
     const ChartModel model = ChartModel::Build(chart.tree, chart.app);
     ASSERT_EQ(model.size(), 4);
-    EXPECT_EQ(model.state(1).name, "A");
-    EXPECT_EQ(model.state(1).label, "A  (default)");
-    EXPECT_EQ(model.state(1).subtreeEnd, 3);
-    EXPECT_EQ(model.state(2).depth, 2);
-    EXPECT_EQ(model.state(3).parent, 0);
-    EXPECT_EQ(model.state(0).children, (std::vector<int>{1, 3}));
+    EXPECT_EQ(model.State(1).name, "A");
+    EXPECT_EQ(model.State(1).label, "A  (default)");
+    EXPECT_EQ(model.State(1).subtreeEnd, 3);
+    EXPECT_EQ(model.State(2).depth, 2);
+    EXPECT_EQ(model.State(3).parent, 0);
+    EXPECT_EQ(model.State(0).children, (std::vector<int>{1, 3}));
     EXPECT_EQ(model.CurrentStates(), (std::vector<int>{1}));
     EXPECT_EQ(model.FindByName("a1"), 2);
     EXPECT_TRUE(ChartModel::Build(chart.tree, kNoNode).empty());

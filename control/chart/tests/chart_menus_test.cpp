@@ -18,10 +18,10 @@ std::vector<bool> Grayed(const std::vector<MenuItem> &menu) {
 
 TEST(ChartMenus, StateMenusGrayWhatCannotBeDone) {
     ChartTree chart;
-    const Node a = chart.state(chart.app, "A");
-    chart.state(chart.app, "B");
-    chart.setEntryExit(a, "AEntry", "");
-    chart.setEntryExit(chart.app, "", "AppExit");
+    const Node a = chart.State(chart.app, "A");
+    chart.State(chart.app, "B");
+    chart.SetEntryExit(a, "AEntry", "");
+    chart.SetEntryExit(chart.app, "", "AppExit");
     const ChartModel model = ChartModel::Build(chart.tree, chart.app);
 
     const std::vector<MenuItem> background = ContextMenu(model, -1);
@@ -42,10 +42,10 @@ TEST(ChartMenus, StateMenusGrayWhatCannotBeDone) {
 
 TEST(ChartMenus, TransitionMenuNamesBothEndsAndTheAction) {
     ChartTree chart;
-    const Node a = chart.state(chart.app, "A");
-    const Node b = chart.state(chart.app, "B");
-    chart.handler(a, "EV_GO", "B", "OnGo");
-    chart.handler(b, "EV_BACK", "A", "");
+    const Node a = chart.State(chart.app, "A");
+    const Node b = chart.State(chart.app, "B");
+    chart.Handler(a, "EV_GO", "B", "OnGo");
+    chart.Handler(b, "EV_BACK", "A", "");
     const ChartModel model = ChartModel::Build(chart.tree, chart.app);
     ChartLayout layout;
     layout.Update(model, MonospaceMetrics());

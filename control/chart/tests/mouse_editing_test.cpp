@@ -16,10 +16,10 @@ using testing::ChartTree;
 class DropRules : public ::testing::Test {
   protected:
     DropRules() {
-        const Node a = chart.state(chart.app, "A");
-        chart.state(chart.state(a, "A1"), "A11");
-        chart.state(a, "A2");
-        chart.state(chart.app, "B");
+        const Node a = chart.State(chart.app, "A");
+        chart.State(chart.State(a, "A1"), "A11");
+        chart.State(a, "A2");
+        chart.State(chart.app, "B");
         model = ChartModel::Build(chart.tree, chart.app);
     }
     ChartTree chart;
@@ -61,23 +61,23 @@ TEST(DragTracker, MovesCountFrom200MillisecondsAfterThePress) {
     drag.Press(3);
     clock.Advance(199);
     EXPECT_FALSE(drag.Move());
-    EXPECT_FALSE(drag.moved());
+    EXPECT_FALSE(drag.Moved());
     clock.Advance(1);
     EXPECT_TRUE(drag.Move());
-    EXPECT_TRUE(drag.moved());
+    EXPECT_TRUE(drag.Moved());
 
     drag.Press(-1); // a press on no state starts no drag
     clock.Advance(500);
     EXPECT_FALSE(drag.Move());
-    EXPECT_FALSE(drag.active());
+    EXPECT_FALSE(drag.Active());
 }
 
 // App (50,50 176x128) with A (82,98 40x48) and B (154,98 40x48), a transition B -> App.
 class ChartMouseTest : public ::testing::Test {
   protected:
     ChartMouseTest() {
-        chart.state(chart.app, "A");
-        chart.handler(chart.state(chart.app, "B"), "EV_UP", "App");
+        chart.State(chart.app, "A");
+        chart.Handler(chart.State(chart.app, "B"), "EV_UP", "App");
         model = ChartModel::Build(chart.tree, chart.app);
         layout.Update(model, MonospaceMetrics());
     }
@@ -93,7 +93,7 @@ class ChartMouseTest : public ::testing::Test {
 
 TEST_F(ChartMouseTest, DraggingAStateOntoAnotherAsksForTheMove) {
     EXPECT_TRUE(mouse.LeftButtonDown(layout, kInB).selectionChanged);
-    EXPECT_EQ(mouse.selected(), 2);
+    EXPECT_EQ(mouse.Selected(), 2);
     now += 250;
     const ChartMouse::MoveResult moved = mouse.MouseMove(model, layout, kInA, true);
     EXPECT_TRUE(moved.handled);
@@ -103,8 +103,8 @@ TEST_F(ChartMouseTest, DraggingAStateOntoAnotherAsksForTheMove) {
     EXPECT_TRUE(up.endedDrag);
     EXPECT_EQ(up.moveSource, 2);
     EXPECT_EQ(up.moveTarget, 1);
-    EXPECT_EQ(mouse.selected(), 1);
-    EXPECT_FALSE(mouse.drag().active());
+    EXPECT_EQ(mouse.Selected(), 1);
+    EXPECT_FALSE(mouse.Drag().Active());
 }
 
 TEST_F(ChartMouseTest, QuickReleaseOrDropOnTheParentOnlySelects) {
@@ -114,21 +114,21 @@ TEST_F(ChartMouseTest, QuickReleaseOrDropOnTheParentOnlySelects) {
     ChartMouse::LeftUp up = mouse.LeftButtonUp(model, layout, kInA);
     EXPECT_TRUE(up.endedDrag);
     EXPECT_EQ(up.moveSource, -1);
-    EXPECT_EQ(mouse.selected(), 1);
+    EXPECT_EQ(mouse.Selected(), 1);
 
     mouse.LeftButtonDown(layout, kInB);
     now += 300;
     mouse.MouseMove(model, layout, kInApp, true);
     up = mouse.LeftButtonUp(model, layout, kInApp);
     EXPECT_EQ(up.moveSource, -1);
-    EXPECT_EQ(mouse.selected(), 0);
+    EXPECT_EQ(mouse.Selected(), 0);
 }
 
 TEST_F(ChartMouseTest, PressOnATransitionListsItAndStartsNoDrag) {
-    const Segment &line = layout.transitions()[0].segment;
+    const Segment &line = layout.Transitions()[0].segment;
     const ChartMouse::LeftDown down = mouse.LeftButtonDown(layout, line.to);
     EXPECT_EQ(down.transitions, (std::vector<int>{0}));
-    EXPECT_FALSE(mouse.drag().active());
+    EXPECT_FALSE(mouse.Drag().Active());
     EXPECT_FALSE(mouse.LeftButtonUp(model, layout, kInA).endedDrag);
 }
 
@@ -136,7 +136,7 @@ TEST_F(ChartMouseTest, RightClickSelectsTheStateUnderIt) {
     EXPECT_TRUE(mouse.RightButtonDown(layout, kInA));
     EXPECT_FALSE(mouse.RightButtonDown(layout, kInA));
     EXPECT_TRUE(mouse.RightButtonDown(layout, {5, 5}));
-    EXPECT_EQ(mouse.selected(), -1);
+    EXPECT_EQ(mouse.Selected(), -1);
 }
 
 } // namespace

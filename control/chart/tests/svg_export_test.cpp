@@ -43,11 +43,11 @@ std::map<std::string, Element> ElementsById(const std::string &svg, std::string 
 
 TEST(SvgExport, WholeChartInWellFormedSvgWithCurrentStatesInRed) {
     ChartTree chart("App&<Co>");
-    const Node a = chart.state(chart.app, "A");
-    const Node b = chart.state(chart.app, "B");
-    chart.state(b, "B1");
-    chart.handler(a, "EV_\"GO\"", "B");
-    chart.handler(b, "EV_SELF", "B");
+    const Node a = chart.State(chart.app, "A");
+    const Node b = chart.State(chart.app, "B");
+    chart.State(b, "B1");
+    chart.Handler(a, "EV_\"GO\"", "B");
+    chart.Handler(b, "EV_SELF", "B");
     const ChartModel model = ChartModel::Build(chart.tree, chart.app);
     const MonospaceMetrics metrics;
     ChartLayout layout;
@@ -63,7 +63,7 @@ TEST(SvgExport, WholeChartInWellFormedSvgWithCurrentStatesInRed) {
     for (int i = 0; i < model.size(); ++i) {
         const auto found = elements.find("state-" + std::to_string(i));
         ASSERT_NE(found, elements.end()) << i;
-        const Box &box = layout.box(i);
+        const Box &box = layout.GetBox(i);
         EXPECT_EQ(found->second.attributes.at("x"), std::to_string(box.x));
         EXPECT_EQ(found->second.attributes.at("height"), std::to_string(box.height));
         EXPECT_EQ(found->second.attributes.at("stroke"), i == 3 ? "#ff0000" : "#000000") << i;
@@ -74,7 +74,7 @@ TEST(SvgExport, WholeChartInWellFormedSvgWithCurrentStatesInRed) {
     EXPECT_NE(svg.find(">App&amp;&lt;Co&gt;</text>"), std::string::npos);
     EXPECT_NE(svg.find("<title>EV_&quot;GO&quot;</title>"), std::string::npos);
     // The self transition of B (128 high, so radius 32): the large arc against the sweep.
-    const Box &bBox = layout.box(2);
+    const Box &bBox = layout.GetBox(2);
     ASSERT_EQ(bBox.height, 128);
     const std::string arc = "M " + std::to_string(bBox.x + 32) + " " + std::to_string(bBox.y) +
                             " A 32 32 0 1 0 " + std::to_string(bBox.x) + " " + std::to_string(bBox.y + 32);

@@ -20,11 +20,11 @@ std::string Spaces(std::size_t count) {
 
 TEST(TextExport, NestedStatesStandInTheColumnsOfTheirDepth) {
     ChartTree chart("Root");
-    const Node a = chart.state(chart.app, "A");
-    chart.handler(a, "EV_X", "B"); // handlers, entries and exits are no children of the diagram
-    chart.state(a, "A1");
-    chart.state(a, "A2");
-    chart.state(chart.app, "B");
+    const Node a = chart.State(chart.app, "A");
+    chart.Handler(a, "EV_X", "B"); // handlers, entries and exits are no children of the diagram
+    chart.State(a, "A1");
+    chart.State(a, "A2");
+    chart.State(chart.app, "B");
     const std::string expected = Padded("Root") + "--->" + Padded("A  (default)") + "--->" +
                                  Padded("A1  (default)") + "\r\n" + Spaces(20) + "|" + Spaces(23) + "|" +
                                  Spaces(23) + "\r\n" + Spaces(44) + "--->" + Padded("A2") + "\r\n" +
@@ -40,9 +40,9 @@ TEST(TextExport, ApplicationWithoutStatesHasNoLineEnd) {
 
 TEST(TextExport, LongLabelIsWrittenWholeAndPushesTheLineRight) {
     ChartTree chart("Root");
-    const Node longState = chart.state(chart.app, "S");
+    const Node longState = chart.State(chart.app, "S");
     chart.tree.SetLabel(longState, "Twenty_five_characters_xy");
-    chart.state(longState, "C");
+    chart.State(longState, "C");
     EXPECT_EQ(TextDiagram(chart.tree, chart.app).substr(0, 20 + 4 + 25 + 4 + 20 + 2),
               Padded("Root") + "--->Twenty_five_characters_xy--->" + Padded("C  (default)") + "\r\n");
 }
@@ -50,11 +50,11 @@ TEST(TextExport, LongLabelIsWrittenWholeAndPushesTheLineRight) {
 TEST(TextExport, DeepSiblingsAfterAShallowerChain) {
     // Root > A > B > C, then C2 beside C, then D beside A: each sibling line starts in its column.
     ChartTree chart("R");
-    const Node a = chart.state(chart.app, "A");
-    const Node b = chart.state(a, "B");
-    chart.state(b, "C");
-    chart.state(b, "C2");
-    chart.state(chart.app, "D");
+    const Node a = chart.State(chart.app, "A");
+    const Node b = chart.State(a, "B");
+    chart.State(b, "C");
+    chart.State(b, "C2");
+    chart.State(chart.app, "D");
     const std::string text = TextDiagram(chart.tree, chart.app);
     EXPECT_NE(text.find("\r\n" + Spaces(20 + 24 + 24) + "--->" + Padded("C2") + "\r\n"), std::string::npos)
         << text;

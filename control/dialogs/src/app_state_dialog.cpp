@@ -18,60 +18,60 @@ std::string HelpTopic(AppStateMode mode) {
 AppStateDialog::AppStateDialog(velmora::ui::UiServices &ui, AppStateSetup setup)
     : DialogModel("Add Application (State)", HelpPageFor(setup.helpFolder, HelpTopic(setup.mode))), ui_(ui),
       setup_(std::move(setup)) {
-    add(Field{.id = kParent, .kind = FieldKind::Label, .caption = "Parent State Name: "});
-    add(Field{.id = kNameLabel, .kind = FieldKind::Label, .text = "Application or State Name:"});
-    add(Field{.id = kName, .kind = FieldKind::Text});
-    add(Field{.id = kHasEntry, .kind = FieldKind::Check, .caption = "Entry Function:"});
-    add(Field{.id = kEntry, .kind = FieldKind::Text});
-    add(Field{.id = kHasExit, .kind = FieldKind::Check, .caption = "Exit Function:"});
-    add(Field{.id = kExit, .kind = FieldKind::Text});
+    Add(Field{.id = kParent, .kind = FieldKind::Label, .caption = "Parent State Name: "});
+    Add(Field{.id = kNameLabel, .kind = FieldKind::Label, .text = "Application or State Name:"});
+    Add(Field{.id = kName, .kind = FieldKind::Text});
+    Add(Field{.id = kHasEntry, .kind = FieldKind::Check, .caption = "Entry Function:"});
+    Add(Field{.id = kEntry, .kind = FieldKind::Text});
+    Add(Field{.id = kHasExit, .kind = FieldKind::Check, .caption = "Exit Function:"});
+    Add(Field{.id = kExit, .kind = FieldKind::Text});
     onInit = [this](DialogModel &) { Init(); };
     onChange = [this](DialogModel &, int id) { Changed(id); };
     onOk = [this](DialogModel &) { return Ok(); };
 }
 
 void AppStateDialog::Init() {
-    setChecked(kHasEntry, true);
-    setChecked(kHasExit, true);
+    SetChecked(kHasEntry, true);
+    SetChecked(kHasExit, true);
     if (setup_.mode == AppStateMode::Application) {
-        setTitle("Add a New Application");
-        setText(kNameLabel, "Application Name:");
-        setText(kParent, "No Parent Application or State");
+        SetTitle("Add a New Application");
+        SetText(kNameLabel, "Application Name:");
+        SetText(kParent, "No Parent Application or State");
     } else {
-        setTitle("Add a New State");
-        setText(kNameLabel, "State Name:");
-        setText(kParent, setup_.parentName);
+        SetTitle("Add a New State");
+        SetText(kNameLabel, "State Name:");
+        SetText(kParent, setup_.parentName);
     }
-    setOkEnabled(false);
-    setFocus(kName);
+    SetOkEnabled(false);
+    SetFocus(kName);
 }
 
 void AppStateDialog::Changed(int id) {
     if (id == kName) {
-        const std::string name = TrimmedText(field(kName).text);
-        setOkEnabled(!name.empty());
-        setText(kEntry, name.empty() ? "" : name + "Entry");
-        setText(kExit, name.empty() ? "" : name + "Exit");
+        const std::string name = TrimmedText(GetField(kName).text);
+        SetOkEnabled(!name.empty());
+        SetText(kEntry, name.empty() ? "" : name + "Entry");
+        SetText(kExit, name.empty() ? "" : name + "Exit");
     } else if (id == kHasEntry) {
-        setEnabled(kEntry, field(kHasEntry).checked);
+        SetEnabled(kEntry, GetField(kHasEntry).checked);
     } else if (id == kHasExit) {
-        setEnabled(kExit, field(kHasExit).checked);
+        SetEnabled(kExit, GetField(kHasExit).checked);
     }
 }
 
 bool AppStateDialog::Refuse(std::string_view message, int fieldId, std::string_view caption) {
     ShowError(ui_, message, caption);
-    setFocus(fieldId);
+    SetFocus(fieldId);
     return false;
 }
 
 bool AppStateDialog::Ok() {
     AppStateValues values;
-    values.name = TrimmedText(field(kName).text);
-    values.entry = TrimmedText(field(kEntry).text);
-    values.exit = TrimmedText(field(kExit).text);
-    values.hasEntry = field(kHasEntry).checked;
-    values.hasExit = field(kHasExit).checked;
+    values.name = TrimmedText(GetField(kName).text);
+    values.entry = TrimmedText(GetField(kEntry).text);
+    values.exit = TrimmedText(GetField(kExit).text);
+    values.hasEntry = GetField(kHasEntry).checked;
+    values.hasExit = GetField(kHasExit).checked;
 
     auto blankOrEmpty = [](const std::string &text) { return text.empty() || HasBlank(text); };
     if (blankOrEmpty(values.name)) return Refuse(kBlankNameMessage, kName, kControlCaption);

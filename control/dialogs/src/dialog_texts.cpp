@@ -10,7 +10,7 @@ void ShowError(velmora::ui::UiServices &ui, std::string_view text, std::string_v
     box.caption = std::string(caption);
     box.icon = velmora::ui::MessageIcon::Error;
     box.buttons = velmora::ui::MessageButtons::Ok;
-    ui.messageBox(box);
+    ui.MessageBox(box);
 }
 
 bool HasBlank(std::string_view text) {

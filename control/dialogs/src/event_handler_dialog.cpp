@@ -38,13 +38,13 @@ int DestinationIndex(const std::vector<std::string> &items, std::string_view nam
 EventHandlerDialog::EventHandlerDialog(velmora::ui::UiServices &ui, HandlerSetup setup)
     : DialogModel("Add Event Handler", HelpPageFor(setup.helpFolder, "::/add_event_handler.htm")), ui_(ui),
       setup_(std::move(setup)) {
-    add(Field{.id = kOwner, .kind = FieldKind::Label, .caption = "Current State Name: "});
-    add(Field{.id = kEvent, .kind = FieldKind::Choice, .caption = "Event ID :", .editable = true});
-    add(Field{.id = kTransit, .kind = FieldKind::Radio, .caption = "Transit to", .group = 1});
-    add(Field{.id = kDestination, .kind = FieldKind::Choice});
-    add(Field{.id = kInternal, .kind = FieldKind::Radio, .caption = "Internal Transition", .group = 1});
-    add(Field{.id = kHasAction, .kind = FieldKind::Check, .caption = "Action(Handler Function):"});
-    add(Field{.id = kAction, .kind = FieldKind::Text});
+    Add(Field{.id = kOwner, .kind = FieldKind::Label, .caption = "Current State Name: "});
+    Add(Field{.id = kEvent, .kind = FieldKind::Choice, .caption = "Event ID :", .editable = true});
+    Add(Field{.id = kTransit, .kind = FieldKind::Radio, .caption = "Transit to", .group = 1});
+    Add(Field{.id = kDestination, .kind = FieldKind::Choice});
+    Add(Field{.id = kInternal, .kind = FieldKind::Radio, .caption = "Internal Transition", .group = 1});
+    Add(Field{.id = kHasAction, .kind = FieldKind::Check, .caption = "Action(Handler Function):"});
+    Add(Field{.id = kAction, .kind = FieldKind::Text});
     onInit = [this](DialogModel &) { Init(); };
     onChange = [this](DialogModel &, int id) { Changed(id); };
     onOk = [this](DialogModel &) { return Ok(); };
@@ -53,30 +53,30 @@ EventHandlerDialog::EventHandlerDialog(velmora::ui::UiServices &ui, HandlerSetup
 void EventHandlerDialog::Init() {
     std::vector<std::string> events = setup_.eventIds;
     std::stable_sort(events.begin(), events.end(), LessNoCase); // the list is a sorted one
-    setItems(kEvent, std::move(events));
-    setChecked(kHasAction, true);
-    setEnabled(kDestination, false);
-    setChecked(kInternal, true);
-    setText(kOwner, setup_.ownerName);
-    setItems(kDestination, setup_.destinations);
+    SetItems(kEvent, std::move(events));
+    SetChecked(kHasAction, true);
+    SetEnabled(kDestination, false);
+    SetChecked(kInternal, true);
+    SetText(kOwner, setup_.ownerName);
+    SetItems(kDestination, setup_.destinations);
     if (setup_.mode == HandlerMode::Edit) InitEdit();
     UpdateOk();
-    setFocus(kEvent);
+    SetFocus(kEvent);
 }
 
 void EventHandlerDialog::InitEdit() {
-    setTitle("Edit Event Handler");
+    SetTitle("Edit Event Handler");
     old_.event = setup_.handlerLabel;
-    setText(kEvent, old_.event);
+    SetText(kEvent, old_.event);
     if (setup_.transitionLabel != "Internal Transition") {
         old_.internal = false;
-        setChecked(kTransit, true);
+        SetChecked(kTransit, true);
         old_.destination = setup_.transitionLabel.size() > kTransitPrefixLength
                                ? setup_.transitionLabel.substr(kTransitPrefixLength)
                                : std::string();
-        setEnabled(kDestination, true);
-        const int index = DestinationIndex(field(kDestination).items, old_.destination);
-        setCurrent(kDestination, index);
+        SetEnabled(kDestination, true);
+        const int index = DestinationIndex(GetField(kDestination).items, old_.destination);
+        SetCurrent(kDestination, index);
         if (index < 0) ShowError(ui_, kDestinationGoneMessage);
     }
     std::string action = setup_.actionLabel.size() > kActionPrefixLength
@@ -88,10 +88,10 @@ void EventHandlerDialog::InitEdit() {
     }
     old_.hasAction = !action.empty();
     if (action.empty()) {
-        setChecked(kHasAction, false);
-        setEnabled(kAction, false);
+        SetChecked(kHasAction, false);
+        SetEnabled(kAction, false);
     }
-    setText(kAction, action);
+    SetText(kAction, action);
 }
 
 void EventHandlerDialog::Changed(int id) {
@@ -103,16 +103,16 @@ void EventHandlerDialog::Changed(int id) {
         UpdateOk();
         break;
     case kInternal:
-        setItems(kDestination, field(kDestination).items, -1);
-        setEnabled(kDestination, false);
+        SetItems(kDestination, GetField(kDestination).items, -1);
+        SetEnabled(kDestination, false);
         UpdateOk();
         break;
     case kTransit:
-        setEnabled(kDestination, true);
+        SetEnabled(kDestination, true);
         UpdateOk();
         break;
     case kHasAction:
-        setEnabled(kAction, field(kHasAction).checked);
+        SetEnabled(kAction, GetField(kHasAction).checked);
         UpdateOk();
         break;
     default:
@@ -121,41 +121,41 @@ void EventHandlerDialog::Changed(int id) {
 }
 
 void EventHandlerDialog::EventChanged() {
-    const Field &event = field(kEvent);
+    const Field &event = GetField(kEvent);
     if (event.current >= 0) {
         // Picked from the list: the pick goes into the edit field, the list shows no pick.
         const std::string picked = event.items[static_cast<std::size_t>(event.current)];
-        setCurrent(kEvent, -1);
-        setText(kEvent, picked);
+        SetCurrent(kEvent, -1);
+        SetText(kEvent, picked);
     }
-    const std::string id = TrimmedText(field(kEvent).text);
+    const std::string id = TrimmedText(GetField(kEvent).text);
     UpdateOk();
-    setText(kAction, id.empty() ? std::string() : "On" + setup_.ownerName + id);
+    SetText(kAction, id.empty() ? std::string() : "On" + setup_.ownerName + id);
 }
 
 HandlerValues EventHandlerDialog::Current() const {
     HandlerValues values;
-    values.event = TrimmedText(field(kEvent).text);
-    values.internal = field(kInternal).checked;
-    const Field &destination = field(kDestination);
+    values.event = TrimmedText(GetField(kEvent).text);
+    values.internal = GetField(kInternal).checked;
+    const Field &destination = GetField(kDestination);
     if (!values.internal && destination.current >= 0)
         values.destination = destination.items[static_cast<std::size_t>(destination.current)];
-    values.hasAction = field(kHasAction).checked;
-    values.action = TrimmedText(field(kAction).text);
+    values.hasAction = GetField(kHasAction).checked;
+    values.action = TrimmedText(GetField(kAction).text);
     return values;
 }
 
 void EventHandlerDialog::UpdateOk() {
     const HandlerValues values = Current();
     if (values.internal)
-        setOkEnabled(values.hasAction && !values.event.empty());
+        SetOkEnabled(values.hasAction && !values.event.empty());
     else
-        setOkEnabled(!values.event.empty() && !values.destination.empty());
+        SetOkEnabled(!values.event.empty() && !values.destination.empty());
 }
 
 bool EventHandlerDialog::Refuse(std::string_view message, int fieldId, std::string_view caption) {
     ShowError(ui_, message, caption);
-    setFocus(fieldId);
+    SetFocus(fieldId);
     return false;
 }
 

@@ -31,59 +31,59 @@ int CharacterCount(std::string_view text) {
 
 EventIdFileDialog::EventIdFileDialog(velmora::ui::UiServices &ui, EventIdFileHost &host)
     : DialogModel("Create Event ID List File"), ui_(ui), host_(host) {
-    add(Field{.id = 0x7FFF,
+    Add(Field{.id = 0x7FFF,
               .kind = FieldKind::Label,
               .text = "Velmora detected no event id list file, do you want to create one?"});
-    add(Field{.id = kYes, .kind = FieldKind::Radio, .caption = "Yes", .group = 1});
-    add(Field{.id = kNo, .kind = FieldKind::Radio, .caption = "No", .group = 1});
-    add(Field{.id = kGroup, .kind = FieldKind::Label, .caption = "New File Information"});
-    add(Field{
+    Add(Field{.id = kYes, .kind = FieldKind::Radio, .caption = "Yes", .group = 1});
+    Add(Field{.id = kNo, .kind = FieldKind::Radio, .caption = "No", .group = 1});
+    Add(Field{.id = kGroup, .kind = FieldKind::Label, .caption = "New File Information"});
+    Add(Field{
         .id = kActiveProject, .kind = FieldKind::Radio, .caption = "Add to active project", .group = 2});
-    add(Field{.id = kActiveProjectName, .kind = FieldKind::Label});
-    add(Field{
+    Add(Field{.id = kActiveProjectName, .kind = FieldKind::Label});
+    Add(Field{
         .id = kOtherProject, .kind = FieldKind::Radio, .caption = "Add to other project(s)", .group = 2});
-    add(Field{.id = kProjects, .kind = FieldKind::Choice});
-    add(Field{.id = kNameLabel, .kind = FieldKind::Label, .caption = "Header File Name:"});
-    add(Field{.id = kName, .kind = FieldKind::Text});
+    Add(Field{.id = kProjects, .kind = FieldKind::Choice});
+    Add(Field{.id = kNameLabel, .kind = FieldKind::Label, .caption = "Header File Name:"});
+    Add(Field{.id = kName, .kind = FieldKind::Text});
     onInit = [this](DialogModel &) { Init(); };
     onChange = [this](DialogModel &, int id) { Changed(id); };
     onOk = [this](DialogModel &) { return Ok(); };
 }
 
 void EventIdFileDialog::Init() {
-    setChecked(kYes, true);
-    setChecked(kActiveProject, true);
-    setEnabled(kProjects, false);
-    setText(kName, "EventId");
+    SetChecked(kYes, true);
+    SetChecked(kActiveProject, true);
+    SetEnabled(kProjects, false);
+    SetText(kName, "EventId");
     NameTyped();
     const std::string active = host_.ActiveProjectName();
-    setText(kActiveProjectName, active);
+    SetText(kActiveProjectName, active);
     std::vector<std::string> others;
     for (const std::string &project : host_.ProjectNames())
         if (!vbase::EqualsIgnoringCase(project, active)) others.push_back(project);
     std::stable_sort(others.begin(), others.end(), [](const std::string &a, const std::string &b) {
         return vbase::ToLowerAscii(a) < vbase::ToLowerAscii(b);
     });
-    setItems(kProjects, std::move(others));
-    setFocus(kName);
+    SetItems(kProjects, std::move(others));
+    SetFocus(kName);
 }
 
 void EventIdFileDialog::SetYes(bool yes) {
     for (int id : {kActiveProject, kOtherProject, kActiveProjectName, kName, kNameLabel, kGroup})
-        setEnabled(id, yes);
+        SetEnabled(id, yes);
     if (yes) {
-        setChecked(kYes, true);
-        setChecked(kActiveProject, true);
-        setText(kName, "EventId.h");
+        SetChecked(kYes, true);
+        SetChecked(kActiveProject, true);
+        SetText(kName, "EventId.h");
         appended_ = true;
-        setOkEnabled(true);
+        SetOkEnabled(true);
     } else {
-        setChecked(kNo, true);
-        setText(kName, "");
-        setItems(kProjects, field(kProjects).items, -1);
-        setOkEnabled(true);
+        SetChecked(kNo, true);
+        SetText(kName, "");
+        SetItems(kProjects, GetField(kProjects).items, -1);
+        SetOkEnabled(true);
     }
-    setEnabled(kProjects, false);
+    SetEnabled(kProjects, false);
 }
 
 void EventIdFileDialog::Changed(int id) {
@@ -95,10 +95,10 @@ void EventIdFileDialog::Changed(int id) {
         SetYes(false);
         break;
     case kActiveProject:
-        setEnabled(kProjects, false);
+        SetEnabled(kProjects, false);
         break;
     case kOtherProject:
-        setEnabled(kProjects, true);
+        SetEnabled(kProjects, true);
         break;
     case kName:
         NameTyped();
@@ -109,29 +109,29 @@ void EventIdFileDialog::Changed(int id) {
 }
 
 void EventIdFileDialog::NameTyped() {
-    const std::string name = TrimmedText(field(kName).text);
+    const std::string name = TrimmedText(GetField(kName).text);
     if (name.empty() || !EndsWith(name, kExtension)) appended_ = false;
     if (!(EndsWith(name, kExtension) && appended_)) {
-        const std::string text = field(kName).text;
-        setText(kName, text + std::string(kExtension));
+        const std::string text = GetField(kName).text;
+        SetText(kName, text + std::string(kExtension));
         appended_ = true;
-        setCaret(kName, CharacterCount(text));
+        SetCaret(kName, CharacterCount(text));
     }
-    setOkEnabled(!vbase::EqualsIgnoringCase(TrimmedText(field(kName).text), kExtension));
+    SetOkEnabled(!vbase::EqualsIgnoringCase(TrimmedText(GetField(kName).text), kExtension));
 }
 
 bool EventIdFileDialog::Refuse(std::string_view message, int fieldId) {
     ShowError(ui_, message);
-    setFocus(fieldId);
+    SetFocus(fieldId);
     return false;
 }
 
 bool EventIdFileDialog::Ok() {
-    if (field(kNo).checked) return true;
-    const std::string name = TrimmedText(field(kName).text);
-    std::string project = field(kActiveProjectName).text;
-    if (field(kOtherProject).checked) {
-        const Field &projects = field(kProjects);
+    if (GetField(kNo).checked) return true;
+    const std::string name = TrimmedText(GetField(kName).text);
+    std::string project = GetField(kActiveProjectName).text;
+    if (GetField(kOtherProject).checked) {
+        const Field &projects = GetField(kProjects);
         if (projects.current < 0) return Refuse(kChooseProjectMessage, kProjects);
         project = projects.items[static_cast<std::size_t>(projects.current)];
     }

@@ -10,23 +10,23 @@ using velmora::ui::FieldKind;
 SetDefaultDialog::SetDefaultDialog(velmora::ui::UiServices &, SetDefaultSetup setup)
     : DialogModel("Set Default State", HelpPageFor(setup.helpFolder, "::/set_as_default_state.htm")),
       setup_(std::move(setup)) {
-    add(Field{.id = kStates, .kind = FieldKind::Choice, .caption = "Choose a state as default:"});
+    Add(Field{.id = kStates, .kind = FieldKind::Choice, .caption = "Choose a state as default:"});
     onInit = [this](DialogModel &) {
         // With nothing to pick, OK must still be able to close a dialog without Cancel.
-        setOkEnabled(setup_.candidates.empty());
-        setCancelAllowed(!setup_.forced);
-        setItems(kStates, setup_.candidates);
-        setEnabled(kStates, true);
-        setFocus(kStates);
+        SetOkEnabled(setup_.candidates.empty());
+        SetCancelAllowed(!setup_.forced);
+        SetItems(kStates, setup_.candidates);
+        SetEnabled(kStates, true);
+        SetFocus(kStates);
     };
     onChange = [this](DialogModel &, int id) {
-        if (id == kStates) setOkEnabled(true);
+        if (id == kStates) SetOkEnabled(true);
     };
     onOk = [this](DialogModel &) { return Ok(); };
 }
 
 bool SetDefaultDialog::Ok() {
-    const Field &states = field(kStates);
+    const Field &states = GetField(kStates);
     if (states.current < 0) return true; // no choice: close without a request
     if (setup_.accept) setup_.accept(states.items[static_cast<std::size_t>(states.current)]);
     return true;

@@ -19,7 +19,7 @@ using velmora::ui::ScriptedUi;
 
 // The last message box shown ("" for none).
 std::string LastBox(const ScriptedUi &ui) {
-    for (auto at = ui.shown().rbegin(); at != ui.shown().rend(); ++at)
+    for (auto at = ui.Shown().rbegin(); at != ui.Shown().rend(); ++at)
         if (at->kind == velmora::ui::PromptKind::MessageBox) return at->title + ": " + at->text;
     return {};
 }
@@ -64,20 +64,20 @@ TEST(AppStateDialog, EachCheckOfOk) {
             return true;
         };
         AppStateDialog dialog(ui, setup);
-        dialog.start();
-        dialog.userSetText(AppStateDialog::kName, row.name);
-        if (row.entry) dialog.userSetText(AppStateDialog::kEntry, row.entry);
-        if (!row.hasExit) dialog.userCheck(AppStateDialog::kHasExit, false);
-        if (row.exit && row.hasExit) dialog.userSetText(AppStateDialog::kExit, row.exit);
-        if (*row.message) ui.script().answer(Answer::Ok);
-        dialog.userOk();
+        dialog.Start();
+        dialog.UserSetText(AppStateDialog::kName, row.name);
+        if (row.entry) dialog.UserSetText(AppStateDialog::kEntry, row.entry);
+        if (!row.hasExit) dialog.UserCheck(AppStateDialog::kHasExit, false);
+        if (row.exit && row.hasExit) dialog.UserSetText(AppStateDialog::kExit, row.exit);
+        if (*row.message) ui.Script().GetAnswer(Answer::Ok);
+        dialog.UserOk();
         EXPECT_EQ(LastBox(ui), row.message) << row.name;
         if (*row.message) {
-            EXPECT_FALSE(dialog.result()) << row.name << ": stays open";
-            EXPECT_EQ(dialog.focus(), row.focus) << row.name;
+            EXPECT_FALSE(dialog.Result()) << row.name << ": stays open";
+            EXPECT_EQ(dialog.Focus(), row.focus) << row.name;
             EXPECT_FALSE(accepted) << row.name;
         } else {
-            EXPECT_EQ(dialog.result(), DialogResult::Ok) << row.name;
+            EXPECT_EQ(dialog.Result(), DialogResult::Ok) << row.name;
             ASSERT_TRUE(accepted) << row.name;
             EXPECT_EQ(accepted->exit, row.hasExit ? accepted->name + "Exit" : "NULL") << row.name;
         }
@@ -90,30 +90,30 @@ TEST(AppStateDialog, StartsByModeProposesFunctionNamesAndKeepsOkUntilANameIsType
     setup.mode = AppStateMode::Application;
     setup.helpFolder = "/help";
     AppStateDialog application(ui, setup);
-    application.start();
-    EXPECT_EQ(application.title(), "Add a New Application");
-    EXPECT_EQ(application.field(AppStateDialog::kNameLabel).text, "Application Name:");
-    EXPECT_EQ(application.field(AppStateDialog::kParent).text, "No Parent Application or State");
-    EXPECT_EQ(application.helpPage(), "/help/new_application.htm");
-    EXPECT_FALSE(application.okEnabled());
-    application.userSetText(AppStateDialog::kName, " Lamp ");
-    EXPECT_TRUE(application.okEnabled());
-    EXPECT_EQ(application.field(AppStateDialog::kEntry).text, "LampEntry");
-    EXPECT_EQ(application.field(AppStateDialog::kExit).text, "LampExit");
-    application.userSetText(AppStateDialog::kName, "  ");
-    EXPECT_FALSE(application.okEnabled());
-    EXPECT_EQ(application.field(AppStateDialog::kEntry).text, "");
-    application.userCheck(AppStateDialog::kHasEntry, false);
-    EXPECT_FALSE(application.field(AppStateDialog::kEntry).enabled);
+    application.Start();
+    EXPECT_EQ(application.Title(), "Add a New Application");
+    EXPECT_EQ(application.GetField(AppStateDialog::kNameLabel).text, "Application Name:");
+    EXPECT_EQ(application.GetField(AppStateDialog::kParent).text, "No Parent Application or State");
+    EXPECT_EQ(application.HelpPage(), "/help/new_application.htm");
+    EXPECT_FALSE(application.OkEnabled());
+    application.UserSetText(AppStateDialog::kName, " Lamp ");
+    EXPECT_TRUE(application.OkEnabled());
+    EXPECT_EQ(application.GetField(AppStateDialog::kEntry).text, "LampEntry");
+    EXPECT_EQ(application.GetField(AppStateDialog::kExit).text, "LampExit");
+    application.UserSetText(AppStateDialog::kName, "  ");
+    EXPECT_FALSE(application.OkEnabled());
+    EXPECT_EQ(application.GetField(AppStateDialog::kEntry).text, "");
+    application.UserCheck(AppStateDialog::kHasEntry, false);
+    EXPECT_FALSE(application.GetField(AppStateDialog::kEntry).enabled);
 
     setup.mode = AppStateMode::State;
     setup.parentName = "Idle";
     AppStateDialog state(ui, setup);
-    state.start();
-    EXPECT_EQ(state.title(), "Add a New State");
-    EXPECT_EQ(state.field(AppStateDialog::kNameLabel).text, "State Name:");
-    EXPECT_EQ(state.field(AppStateDialog::kParent).text, "Idle");
-    EXPECT_EQ(state.helpPage(), "/help/new_state.htm");
+    state.Start();
+    EXPECT_EQ(state.Title(), "Add a New State");
+    EXPECT_EQ(state.GetField(AppStateDialog::kNameLabel).text, "State Name:");
+    EXPECT_EQ(state.GetField(AppStateDialog::kParent).text, "Idle");
+    EXPECT_EQ(state.HelpPage(), "/help/new_state.htm");
 }
 
 struct HandlerRun {
@@ -128,7 +128,7 @@ struct HandlerRun {
         setup.eventTaken = [taken](const std::string &) { return taken; };
         setup.accept = [this](const HandlerValues &values) { accepted = values; };
         dialog = std::make_unique<EventHandlerDialog>(ui, setup);
-        dialog->start();
+        dialog->Start();
     }
 };
 
@@ -165,15 +165,15 @@ TEST(EventHandlerDialog, EachCheckOfOk) {
         setup.transitionLabel = "Internal Transition";
         setup.actionLabel = "Action:  OnIdleEvTimer(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent)";
         HandlerRun run(setup, row.taken);
-        run.dialog->userSetText(EventHandlerDialog::kEvent, row.event);
-        if (row.action) run.dialog->userSetText(EventHandlerDialog::kAction, row.action);
-        if (*row.message) run.ui.script().answer(Answer::Ok);
-        run.dialog->userOk();
+        run.dialog->UserSetText(EventHandlerDialog::kEvent, row.event);
+        if (row.action) run.dialog->UserSetText(EventHandlerDialog::kAction, row.action);
+        if (*row.message) run.ui.Script().GetAnswer(Answer::Ok);
+        run.dialog->UserOk();
         EXPECT_EQ(LastBox(run.ui), row.message) << row.event;
-        EXPECT_EQ(run.dialog->result().has_value(), !*row.message) << row.event;
+        EXPECT_EQ(run.dialog->Result().has_value(), !*row.message) << row.event;
         EXPECT_EQ(run.accepted.has_value(), !*row.message) << row.event;
         if (*row.message) {
-            EXPECT_EQ(run.dialog->focus(), row.focus) << row.event;
+            EXPECT_EQ(run.dialog->Focus(), row.focus) << row.event;
         }
     }
 }
@@ -181,24 +181,24 @@ TEST(EventHandlerDialog, EachCheckOfOk) {
 TEST(EventHandlerDialog, ProposesTheActionAndEnablesOkOnlyForACompleteHandler) {
     HandlerRun run({});
     EventHandlerDialog &dialog = *run.dialog;
-    EXPECT_EQ(dialog.field(EventHandlerDialog::kEvent).items,
+    EXPECT_EQ(dialog.GetField(EventHandlerDialog::kEvent).items,
               (std::vector<std::string>{"EvAlarm", "EvTimer"}));
-    EXPECT_TRUE(dialog.field(EventHandlerDialog::kInternal).checked);
-    EXPECT_FALSE(dialog.okEnabled());
-    dialog.userSetText(EventHandlerDialog::kEvent, "EvTimer");
-    EXPECT_EQ(dialog.field(EventHandlerDialog::kAction).text, "OnIdleEvTimer");
-    EXPECT_TRUE(dialog.okEnabled());
-    dialog.userCheck(EventHandlerDialog::kHasAction, false);
-    EXPECT_FALSE(dialog.okEnabled()) << "an internal transition without an action";
-    dialog.userCheck(EventHandlerDialog::kTransit, true);
-    EXPECT_FALSE(dialog.okEnabled()) << "no destination yet";
-    dialog.userChoose(EventHandlerDialog::kDestination, 2);
-    EXPECT_TRUE(dialog.okEnabled());
-    dialog.userChoose(EventHandlerDialog::kEvent, 0);
-    EXPECT_EQ(dialog.field(EventHandlerDialog::kEvent).text, "EvAlarm")
+    EXPECT_TRUE(dialog.GetField(EventHandlerDialog::kInternal).checked);
+    EXPECT_FALSE(dialog.OkEnabled());
+    dialog.UserSetText(EventHandlerDialog::kEvent, "EvTimer");
+    EXPECT_EQ(dialog.GetField(EventHandlerDialog::kAction).text, "OnIdleEvTimer");
+    EXPECT_TRUE(dialog.OkEnabled());
+    dialog.UserCheck(EventHandlerDialog::kHasAction, false);
+    EXPECT_FALSE(dialog.OkEnabled()) << "an internal transition without an action";
+    dialog.UserCheck(EventHandlerDialog::kTransit, true);
+    EXPECT_FALSE(dialog.OkEnabled()) << "no destination yet";
+    dialog.UserChoose(EventHandlerDialog::kDestination, 2);
+    EXPECT_TRUE(dialog.OkEnabled());
+    dialog.UserChoose(EventHandlerDialog::kEvent, 0);
+    EXPECT_EQ(dialog.GetField(EventHandlerDialog::kEvent).text, "EvAlarm")
         << "the pick goes into the edit field";
-    EXPECT_EQ(dialog.field(EventHandlerDialog::kAction).text, "OnIdleEvAlarm");
-    dialog.userOk();
+    EXPECT_EQ(dialog.GetField(EventHandlerDialog::kAction).text, "OnIdleEvAlarm");
+    dialog.UserOk();
     ASSERT_TRUE(run.accepted);
     EXPECT_EQ(run.accepted->destination, "Busy");
     EXPECT_EQ(run.accepted->action, "NULL");
@@ -212,22 +212,22 @@ TEST(EventHandlerDialog, EditModeReadsTheHandlerAndAnUnchangedEditAsksNothing) {
     setup.actionLabel = "Action:  ";
     HandlerRun run(setup);
     EventHandlerDialog &dialog = *run.dialog;
-    EXPECT_EQ(dialog.title(), "Edit Event Handler");
-    EXPECT_EQ(dialog.field(EventHandlerDialog::kEvent).text, "EvTimer");
-    EXPECT_TRUE(dialog.field(EventHandlerDialog::kTransit).checked);
-    EXPECT_EQ(dialog.field(EventHandlerDialog::kDestination).current, 2);
-    EXPECT_FALSE(dialog.field(EventHandlerDialog::kHasAction).checked);
-    dialog.userOk();
-    EXPECT_EQ(dialog.result(), DialogResult::Ok);
+    EXPECT_EQ(dialog.Title(), "Edit Event Handler");
+    EXPECT_EQ(dialog.GetField(EventHandlerDialog::kEvent).text, "EvTimer");
+    EXPECT_TRUE(dialog.GetField(EventHandlerDialog::kTransit).checked);
+    EXPECT_EQ(dialog.GetField(EventHandlerDialog::kDestination).current, 2);
+    EXPECT_FALSE(dialog.GetField(EventHandlerDialog::kHasAction).checked);
+    dialog.UserOk();
+    EXPECT_EQ(dialog.Result(), DialogResult::Ok);
     EXPECT_FALSE(run.accepted) << "nothing changed: no request";
 
     setup.transitionLabel = "Transit to:  Gone";
     ScriptedUi ui;
-    ui.script().answer(Answer::Ok);
+    ui.Script().GetAnswer(Answer::Ok);
     EventHandlerDialog gone(ui, setup);
-    gone.start();
+    gone.Start();
     EXPECT_EQ(LastBox(ui), "Ramulo: " + std::string(kDestinationGoneMessage));
-    EXPECT_EQ(gone.field(EventHandlerDialog::kDestination).current, -1);
+    EXPECT_EQ(gone.GetField(EventHandlerDialog::kDestination).current, -1);
 }
 
 TEST(SetDefaultDialog, ForcedModeHasNoWayOutButAChoice) {
@@ -235,23 +235,23 @@ TEST(SetDefaultDialog, ForcedModeHasNoWayOutButAChoice) {
     std::string chosen;
     SetDefaultSetup setup{{"Dim", "Bright"}, true, "", [&chosen](const std::string &name) { chosen = name; }};
     SetDefaultDialog forced(ui, setup);
-    forced.start();
-    EXPECT_FALSE(forced.okEnabled());
-    EXPECT_FALSE(forced.cancelAllowed());
-    forced.userCancel(); // Escape
-    EXPECT_FALSE(forced.result());
-    forced.userOk();
-    EXPECT_FALSE(forced.result()) << "OK is disabled until a state is picked";
-    forced.userChoose(SetDefaultDialog::kStates, 1);
-    forced.userOk();
-    EXPECT_EQ(forced.result(), DialogResult::Ok);
+    forced.Start();
+    EXPECT_FALSE(forced.OkEnabled());
+    EXPECT_FALSE(forced.CancelAllowed());
+    forced.UserCancel(); // Escape
+    EXPECT_FALSE(forced.Result());
+    forced.UserOk();
+    EXPECT_FALSE(forced.Result()) << "OK is disabled until a state is picked";
+    forced.UserChoose(SetDefaultDialog::kStates, 1);
+    forced.UserOk();
+    EXPECT_EQ(forced.Result(), DialogResult::Ok);
     EXPECT_EQ(chosen, "Bright");
 
     setup.forced = false;
     SetDefaultDialog free(ui, setup);
-    free.start();
-    free.userCancel();
-    EXPECT_EQ(free.result(), DialogResult::Cancel);
+    free.Start();
+    free.UserCancel();
+    EXPECT_EQ(free.Result(), DialogResult::Cancel);
 }
 
 class TableHost final : public EventIdFileHost {
@@ -292,15 +292,15 @@ TEST(EventIdFileDialog, EachCheckOfOk) {
         TableHost host;
         host.onDisk = row.onDisk;
         EventIdFileDialog dialog(ui, host);
-        dialog.start();
-        if (row.name) dialog.userSetText(EventIdFileDialog::kName, row.name);
-        if (row.otherProject) dialog.userCheck(EventIdFileDialog::kOtherProject, true);
-        if (row.project >= 0) dialog.userChoose(EventIdFileDialog::kProjects, row.project);
-        if (!row.message.empty()) ui.script().answer(Answer::Ok);
-        dialog.userOk();
+        dialog.Start();
+        if (row.name) dialog.UserSetText(EventIdFileDialog::kName, row.name);
+        if (row.otherProject) dialog.UserCheck(EventIdFileDialog::kOtherProject, true);
+        if (row.project >= 0) dialog.UserChoose(EventIdFileDialog::kProjects, row.project);
+        if (!row.message.empty()) ui.Script().GetAnswer(Answer::Ok);
+        dialog.UserOk();
         EXPECT_EQ(LastBox(ui), row.message);
         EXPECT_EQ(host.created, row.created);
-        EXPECT_EQ(dialog.result().has_value(), row.message.empty());
+        EXPECT_EQ(dialog.Result().has_value(), row.message.empty());
     }
 }
 
@@ -308,29 +308,29 @@ TEST(EventIdFileDialog, TheNameBoxAlwaysEndsTheNameWithDotH) {
     ScriptedUi ui;
     TableHost host;
     EventIdFileDialog dialog(ui, host);
-    dialog.start();
-    EXPECT_EQ(dialog.field(EventIdFileDialog::kName).text, "EventId.h");
-    EXPECT_TRUE(dialog.okEnabled());
-    EXPECT_EQ(dialog.field(EventIdFileDialog::kActiveProjectName).text, "App");
-    EXPECT_EQ(dialog.field(EventIdFileDialog::kProjects).items, (std::vector<std::string>{"Base", "Zed"}));
-    EXPECT_FALSE(dialog.field(EventIdFileDialog::kProjects).enabled);
+    dialog.Start();
+    EXPECT_EQ(dialog.GetField(EventIdFileDialog::kName).text, "EventId.h");
+    EXPECT_TRUE(dialog.OkEnabled());
+    EXPECT_EQ(dialog.GetField(EventIdFileDialog::kActiveProjectName).text, "App");
+    EXPECT_EQ(dialog.GetField(EventIdFileDialog::kProjects).items, (std::vector<std::string>{"Base", "Zed"}));
+    EXPECT_FALSE(dialog.GetField(EventIdFileDialog::kProjects).enabled);
 
-    dialog.userSetText(EventIdFileDialog::kName, "");
-    EXPECT_EQ(dialog.field(EventIdFileDialog::kName).text, ".h");
-    EXPECT_FALSE(dialog.okEnabled()) << "just \".h\"";
+    dialog.UserSetText(EventIdFileDialog::kName, "");
+    EXPECT_EQ(dialog.GetField(EventIdFileDialog::kName).text, ".h");
+    EXPECT_FALSE(dialog.OkEnabled()) << "just \".h\"";
     for (const char *typed : {"E.h", "Ev.h", "Events.h"})
-        dialog.userSetText(EventIdFileDialog::kName, typed);
-    EXPECT_EQ(dialog.field(EventIdFileDialog::kName).text, "Events.h");
-    EXPECT_TRUE(dialog.okEnabled());
-    dialog.userSetText(EventIdFileDialog::kName, "Ev");
-    EXPECT_EQ(dialog.field(EventIdFileDialog::kName).text, "Ev.h");
-    EXPECT_EQ(dialog.field(EventIdFileDialog::kName).caret, 2) << "the caret stays before \".h\"";
+        dialog.UserSetText(EventIdFileDialog::kName, typed);
+    EXPECT_EQ(dialog.GetField(EventIdFileDialog::kName).text, "Events.h");
+    EXPECT_TRUE(dialog.OkEnabled());
+    dialog.UserSetText(EventIdFileDialog::kName, "Ev");
+    EXPECT_EQ(dialog.GetField(EventIdFileDialog::kName).text, "Ev.h");
+    EXPECT_EQ(dialog.GetField(EventIdFileDialog::kName).caret, 2) << "the caret stays before \".h\"";
 
-    dialog.userCheck(EventIdFileDialog::kNo, true);
-    EXPECT_FALSE(dialog.field(EventIdFileDialog::kName).enabled);
-    EXPECT_EQ(dialog.field(EventIdFileDialog::kName).text, "");
-    dialog.userOk();
-    EXPECT_EQ(dialog.result(), DialogResult::Ok);
+    dialog.UserCheck(EventIdFileDialog::kNo, true);
+    EXPECT_FALSE(dialog.GetField(EventIdFileDialog::kName).enabled);
+    EXPECT_EQ(dialog.GetField(EventIdFileDialog::kName).text, "");
+    dialog.UserOk();
+    EXPECT_EQ(dialog.Result(), DialogResult::Ok);
     EXPECT_EQ(host.created, "") << "No creates nothing";
 }
 
@@ -339,8 +339,8 @@ TEST(EventIdFileDialog, WithOneProjectTheOtherProjectsListIsEmpty) {
     TableHost host;
     host.projects = {"App"};
     EventIdFileDialog dialog(ui, host);
-    dialog.start();
-    EXPECT_TRUE(dialog.field(EventIdFileDialog::kProjects).items.empty());
+    dialog.Start();
+    EXPECT_TRUE(dialog.GetField(EventIdFileDialog::kProjects).items.empty());
 }
 
 } // namespace

@@ -79,7 +79,7 @@ void NewApplicationCommand(EditingContext &context, Node project) {
         return AddApplication(context, project, values);
     };
     dialogs::AppStateDialog dialog(context.ui, std::move(setup));
-    context.ui.runDialog(dialog);
+    context.ui.RunDialog(dialog);
 }
 
 void NewStateCommand(EditingContext &context, Node parent) {
@@ -97,7 +97,7 @@ void NewStateCommand(EditingContext &context, Node parent) {
         return AddState(context, parent, values);
     };
     dialogs::AppStateDialog dialog(context.ui, std::move(setup));
-    context.ui.runDialog(dialog);
+    context.ui.RunDialog(dialog);
 }
 
 namespace {
@@ -140,7 +140,7 @@ void AddEventHandlerCommand(EditingContext &context, Node owner) {
         AddHandler(context, owner, values);
     };
     dialogs::EventHandlerDialog dialog(context.ui, std::move(setup));
-    context.ui.runDialog(dialog);
+    context.ui.RunDialog(dialog);
 }
 
 void EditEventHandlerCommand(EditingContext &context, Node handler) {
@@ -165,7 +165,7 @@ void EditEventHandlerCommand(EditingContext &context, Node handler) {
         EditHandler(context, handler, oldEvent, values);
     };
     dialogs::EventHandlerDialog dialog(context.ui, std::move(setup));
-    context.ui.runDialog(dialog);
+    context.ui.RunDialog(dialog);
 }
 
 void CreateEventIdFileCommand(EditingContext &context) {
@@ -173,7 +173,7 @@ void CreateEventIdFileCommand(EditingContext &context) {
         context.loader.RememberSelection(selected);
     ProtocolEventIdFileHost host(context);
     dialogs::EventIdFileDialog dialog(context.ui, host);
-    context.ui.runDialog(dialog);
+    context.ui.RunDialog(dialog);
 }
 
 } // namespace velmora::ramulo::editing

@@ -30,7 +30,7 @@ bool Confirm(EditingContext &context, std::string text) {
     box.icon = velmora::ui::MessageIcon::Question;
     box.buttons = velmora::ui::MessageButtons::OkCancel;
     box.defaultButton = 1;
-    return context.ui.messageBox(box) == velmora::ui::Answer::Ok;
+    return context.ui.MessageBox(box) == velmora::ui::Answer::Ok;
 }
 
 void ErrorBox(EditingContext &context, std::string text, std::string caption) {
@@ -38,7 +38,7 @@ void ErrorBox(EditingContext &context, std::string text, std::string caption) {
     box.text = std::move(text);
     box.caption = std::move(caption);
     box.icon = velmora::ui::MessageIcon::Error;
-    context.ui.messageBox(box);
+    context.ui.MessageBox(box);
 }
 
 void InsertFunctionNodes(StateTree &tree, Node node, std::string_view entry, std::string_view exit) {
@@ -71,7 +71,7 @@ void ChooseNewDefault(EditingContext &context, Node parent) {
     setup.helpFolder = context.helpFolder;
     setup.accept = [&context, first](const std::string &chosen) { ChooseDefault(context, first, chosen); };
     dialogs::SetDefaultDialog dialog(context.ui, std::move(setup));
-    context.ui.runDialog(dialog);
+    context.ui.RunDialog(dialog);
 }
 
 } // namespace velmora::ramulo::editing

@@ -173,7 +173,7 @@ void MoveState(EditingContext &context, Node state, Node newParent) {
         tree.AddFlags(newParent, NF_HAS_DEFAULT);
         SendDefault(context, app, newParentName, name);
     }
-    if (tree.view().isLive(copy) && tree.Selected() == kNoNode) tree.Select(copy);
+    if (tree.View().IsLive(copy) && tree.Selected() == kNoNode) tree.Select(copy);
 }
 
 } // namespace velmora::ramulo::editing

@@ -17,13 +17,13 @@ namespace {
 class ChartDrag : public EditingFixture {
   protected:
     QPoint Inside(chart::ChartWindow &window, Node item) const {
-        const chart::Box &box = window.layout().box(window.model().IndexOf(item));
+        const chart::Box &box = window.layout().GetBox(window.Model().IndexOf(item));
         return window.CanvasPoint({box.x + 5, box.y + 5});
     }
     static void MoveHeld(chart::ChartWindow &window, QPoint to) {
-        QMouseEvent move(QEvent::MouseMove, to, window.canvas()->mapToGlobal(to), Qt::NoButton,
+        QMouseEvent move(QEvent::MouseMove, to, window.Canvas()->mapToGlobal(to), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.canvas(), &move);
+        QApplication::sendEvent(window.Canvas(), &move);
     }
 };
 
@@ -38,16 +38,16 @@ TEST_F(ChartDrag, ADraggedStateMovesInTheFilesAndTheTree) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     const QPoint from = Inside(window, bright), to = Inside(window, off);
-    QTest::mousePress(window.canvas(), Qt::LeftButton, {}, from);
+    QTest::mousePress(window.Canvas(), Qt::LeftButton, {}, from);
     clock.Advance(250);
     MoveHeld(window, to);
-    QTest::mouseRelease(window.canvas(), Qt::LeftButton, {}, to);
+    QTest::mouseRelease(window.Canvas(), Qt::LeftButton, {}, to);
 
     ASSERT_NE(Find("Lamp/Off/Bright"), kNoNode) << Dump();
     EXPECT_EQ(Find("Lamp/On/Bright"), kNoNode);
-    const int moved = window.model().FindByName("Bright");
+    const int moved = window.Model().FindByName("Bright");
     ASSERT_GE(moved, 0) << "the chart reads the moved tree";
-    EXPECT_EQ(window.model().state(moved).parent, window.model().FindByName("Off"));
+    EXPECT_EQ(window.Model().State(moved).parent, window.Model().FindByName("Off"));
 
     SaveAll();
     FreshLoad fresh;

@@ -41,7 +41,7 @@ namespace {
 
 class NoAddInBoxes final : public velmora::lumbrix::UserMessages {
   public:
-    void showError(std::string_view caption, std::string_view text) override {
+    void ShowError(std::string_view caption, std::string_view text) override {
         ADD_FAILURE() << "the add-in reported " << caption << ": " << text;
     }
 };
@@ -60,7 +60,7 @@ class UserActions {
     }
     // A message box: the button with this text is clicked.
     void OnMessageBox(std::string button) { steps_.push_back({false, std::move(button), {}, {}, true}); }
-    bool done() const { return steps_.empty(); }
+    bool Done() const { return steps_.empty(); }
     std::vector<std::string> menus; // every menu's entries, "|" separated
 
   private:
@@ -130,58 +130,58 @@ class UserActions {
 class DialogViews : public ::testing::Test {
   protected:
     void SetUp() override {
-        ide.solution().create(path("demo.vmsln"));
-        QDir().mkpath(QString::fromStdString(path("App")));
-        velmora::ide::Project &project = ide.solution().addNewProject("App", path("App/App.vmproj"));
-        ide.selectProjects({&project});
+        ide.GetSolution().Create(Path("demo.vmsln"));
+        QDir().mkpath(QString::fromStdString(Path("App")));
+        velmora::ide::Project &project = ide.GetSolution().AddNewProject("App", Path("App/App.vmproj"));
+        ide.SelectProjects({&project});
         ASSERT_TRUE(
-            connection.Connect(static_cast<velmora::ramulo::IRamuloCtrl *>(control), *sink.Get()).ok());
-        forwarder.subscribe(ide.events());
-        forwarder.setControl(control);
+            connection.Connect(static_cast<velmora::ramulo::IRamuloCtrl *>(control), *sink.Get()).IsOk());
+        forwarder.Subscribe(ide.GetEvents());
+        forwarder.SetControl(control);
         host.resize(500, 700);
         host.show();
         ASSERT_EQ(control->InPlaceActivate({&host, &qtUi}), velmora::com::S_OK);
         control->SetExtent(500, 700);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tree().Root() != kNoNode; }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Tree().Root() != kNoNode; }, 5000))
             << "the posted build ran";
     }
     void TearDown() override {
-        forwarder.setControl(nullptr);
-        forwarder.unsubscribe();
+        forwarder.SetControl(nullptr);
+        forwarder.Unsubscribe();
         connection.Disconnect();
         control->Release();
     }
 
-    std::string path(const std::string &name) const {
+    std::string Path(const std::string &name) const {
         return folder.filePath(QString::fromStdString(name)).toStdString();
     }
-    StateTree &tree() { return *control->Tree(); }
-    velmora::ui::QtTreeView &view() { return dynamic_cast<velmora::ui::QtTreeView &>(tree().view()); }
+    StateTree &Tree() { return *control->Tree(); }
+    velmora::ui::QtTreeView &View() { return dynamic_cast<velmora::ui::QtTreeView &>(Tree().View()); }
     Node Find(std::string_view label) {
-        std::vector<Node> stack{tree().Root()};
+        std::vector<Node> stack{Tree().Root()};
         while (!stack.empty()) {
             Node at = stack.back();
             stack.pop_back();
             if (at == kNoNode) continue;
-            if (tree().Label(at) == label) return at;
-            stack.push_back(tree().NextSibling(at));
-            stack.push_back(tree().FirstChild(at));
+            if (Tree().Label(at) == label) return at;
+            stack.push_back(Tree().NextSibling(at));
+            stack.push_back(Tree().FirstChild(at));
         }
         return kNoNode;
     }
     // A right button press on a node's label in the tree widget.
     void RightPress(std::string_view label) {
         const Node node = Find(label);
-        ASSERT_NE(node, kNoNode) << label << " in\n" << DumpTree(tree());
-        for (Node up = tree().Parent(node); up != kNoNode; up = tree().Parent(up))
-            tree().Expand(up);
+        ASSERT_NE(node, kNoNode) << label << " in\n" << DumpTree(Tree());
+        for (Node up = Tree().Parent(node); up != kNoNode; up = Tree().Parent(up))
+            Tree().Expand(up);
         QApplication::processEvents();
-        QRect rect = view().itemRect(node);
-        QTest::mousePress(view().widget()->viewport(), Qt::RightButton, {}, rect.center() + QPoint(10, 0));
+        QRect rect = View().ItemRect(node);
+        QTest::mousePress(View().Widget()->viewport(), Qt::RightButton, {}, rect.center() + QPoint(10, 0));
     }
     // Types into a field of the dialog, then presses Return.
     static void TypeAndAccept(velmora::ui::DialogView &dialog, int field, const QString &text) {
-        QWidget *target = dialog.fieldWidget(field);
+        QWidget *target = dialog.FieldWidget(field);
         if (auto *combo = qobject_cast<QComboBox *>(target)) target = combo->lineEdit();
         QTest::keyClicks(target, text);
         QTest::keyClick(target, Qt::Key_Return);
@@ -207,63 +207,63 @@ TEST_F(DialogViews, NewApplicationStateAndHandlerByMenuAndKeys) {
     // New Application on the project: the name typed, the proposed function names followed it.
     user.OnMenu("New Application");
     user.OnDialog("Add a New Application", [](velmora::ui::DialogView &dialog) {
-        EXPECT_FALSE(dialog.okButton()->isEnabled()) << "no name yet";
-        QTest::keyClicks(dialog.fieldWidget(417), "Lamp");
-        EXPECT_TRUE(dialog.okButton()->isEnabled());
-        EXPECT_EQ(qobject_cast<QLineEdit *>(dialog.fieldWidget(1004))->text(), "LampEntry");
-        QTest::keyClick(dialog.fieldWidget(417), Qt::Key_Return);
+        EXPECT_FALSE(dialog.OkButton()->isEnabled()) << "no name yet";
+        QTest::keyClicks(dialog.FieldWidget(417), "Lamp");
+        EXPECT_TRUE(dialog.OkButton()->isEnabled());
+        EXPECT_EQ(qobject_cast<QLineEdit *>(dialog.FieldWidget(1004))->text(), "LampEntry");
+        QTest::keyClick(dialog.FieldWidget(417), Qt::Key_Return);
     });
     RightPress("App application(s)");
-    ASSERT_TRUE(user.done());
-    ASSERT_NE(Find("Lamp"), kNoNode) << DumpTree(tree());
+    ASSERT_TRUE(user.Done());
+    ASSERT_NE(Find("Lamp"), kNoNode) << DumpTree(Tree());
 
     // New State on the application: the first state is its default.
     user.OnMenu("New State");
     user.OnDialog("Add a New State",
                   [](velmora::ui::DialogView &dialog) { TypeAndAccept(dialog, 417, "Idle"); });
     RightPress("Lamp");
-    ASSERT_TRUE(user.done());
-    EXPECT_NE(Find("Idle  (default)"), kNoNode) << DumpTree(tree());
+    ASSERT_TRUE(user.Done());
+    EXPECT_NE(Find("Idle  (default)"), kNoNode) << DumpTree(Tree());
 
     // Add Event Handler with no list file: the Create Event ID List File dialog comes up over
     // the handler dialog; once it is closed the event is typed into the handler dialog's list.
     user.OnMenu("Add Event Handler");
     user.OnDialog("Create Event ID List File", [](velmora::ui::DialogView &create) {
-        auto *name = qobject_cast<QLineEdit *>(create.fieldWidget(1003));
+        auto *name = qobject_cast<QLineEdit *>(create.FieldWidget(1003));
         EXPECT_EQ(name->text(), "EventId.h");
-        EXPECT_TRUE(create.okButton()->isEnabled());
+        EXPECT_TRUE(create.OkButton()->isEnabled());
         // Emptied, the box holds ".h" and OK is disabled; a typed name goes before ".h".
         name->selectAll();
         QTest::keyClick(name, Qt::Key_Backspace);
         EXPECT_EQ(name->text(), ".h");
-        EXPECT_FALSE(create.okButton()->isEnabled());
+        EXPECT_FALSE(create.OkButton()->isEnabled());
         QTest::keyClicks(name, "Events");
         EXPECT_EQ(name->text(), "Events.h");
         EXPECT_EQ(name->cursorPosition(), 6);
         QTest::keyClick(name, Qt::Key_Return);
     });
     user.OnDialog("Add Event Handler", [](velmora::ui::DialogView &handler) {
-        EXPECT_FALSE(handler.okButton()->isEnabled());
+        EXPECT_FALSE(handler.OkButton()->isEnabled());
         TypeAndAccept(handler, 461, "EvGo");
     });
     RightPress("Idle  (default)");
-    ASSERT_TRUE(user.done());
+    ASSERT_TRUE(user.Done());
     const Node handler = Find("EvGo");
-    ASSERT_NE(handler, kNoNode) << DumpTree(tree());
-    EXPECT_EQ(tree().Label(tree().NextSibling(tree().FirstChild(handler))),
+    ASSERT_NE(handler, kNoNode) << DumpTree(Tree());
+    EXPECT_EQ(Tree().Label(Tree().NextSibling(Tree().FirstChild(handler))),
               "Action:  OnIdleEvGo(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent)");
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(path("App/Events.h"))));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("App/Events.h"))));
 
     // Edit Event Handler on the handler: the event renamed by keys.
     user.OnMenu("Edit Event Handler");
     user.OnDialog("Edit Event Handler", [](velmora::ui::DialogView &dialog) {
-        auto *edit = qobject_cast<QComboBox *>(dialog.fieldWidget(461))->lineEdit();
+        auto *edit = qobject_cast<QComboBox *>(dialog.FieldWidget(461))->lineEdit();
         edit->selectAll();
         TypeAndAccept(dialog, 461, "EvStop");
     });
     RightPress("EvGo");
-    ASSERT_TRUE(user.done());
-    EXPECT_NE(Find("EvStop"), kNoNode) << DumpTree(tree());
+    ASSERT_TRUE(user.Done());
+    EXPECT_NE(Find("EvStop"), kNoNode) << DumpTree(Tree());
 }
 
 TEST_F(DialogViews, DeletingADefaultForcesTheSetDefaultStateDialog) {
@@ -279,26 +279,26 @@ TEST_F(DialogViews, DeletingADefaultForcesTheSetDefaultStateDialog) {
                       [name](velmora::ui::DialogView &dialog) { TypeAndAccept(dialog, 417, name); });
         RightPress("Lamp");
     }
-    ASSERT_TRUE(user.done());
+    ASSERT_TRUE(user.Done());
     user.OnMenu("Delete State");
     user.OnMessageBox("OK");
     user.OnDialog("Set Default State", [](velmora::ui::DialogView &dialog) {
-        EXPECT_FALSE(dialog.cancelButton()->isVisible()) << "no Cancel";
-        EXPECT_FALSE(dialog.okButton()->isEnabled());
+        EXPECT_FALSE(dialog.CancelButton()->isVisible()) << "no Cancel";
+        EXPECT_FALSE(dialog.OkButton()->isEnabled());
         QTest::keyClick(&dialog, Qt::Key_Escape);
         EXPECT_TRUE(dialog.isVisible()) << "Escape does not close it";
-        auto *states = qobject_cast<QComboBox *>(dialog.fieldWidget(420));
+        auto *states = qobject_cast<QComboBox *>(dialog.FieldWidget(420));
         ASSERT_EQ(states->count(), 1);
         states->setFocus();
         QTest::keyClick(states, Qt::Key_Down);
         QTest::keyClick(states, Qt::Key_Return);
-        EXPECT_TRUE(dialog.okButton()->isEnabled());
-        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        EXPECT_TRUE(dialog.OkButton()->isEnabled());
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     });
     RightPress("Idle  (default)");
-    ASSERT_TRUE(user.done());
+    ASSERT_TRUE(user.Done());
     EXPECT_EQ(Find("Idle"), kNoNode);
-    EXPECT_NE(Find("Busy  (default)"), kNoNode) << DumpTree(tree());
+    EXPECT_NE(Find("Busy  (default)"), kNoNode) << DumpTree(Tree());
 }
 
 } // namespace

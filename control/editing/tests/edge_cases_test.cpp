@@ -30,20 +30,20 @@ class EdgeCases : public EditingFixture {
     }
 
     void AddState(const std::string &parent, const std::string &name) {
-        ui.script().dialog().setText(417, name).ok();
+        ui.Script().Dialog().SetText(417, name).Ok();
         NewStateCommand(context, Find(parent));
         ASSERT_NE(Find(parent + "/" + name), kNoNode);
     }
 
     std::string SourceText() {
         const AppRecord *app = records.FindApp(0, "Lamp");
-        velmora::ide::Document *document = ide.documents().find(app->sourcePath);
-        return document ? document->text() : std::string();
+        velmora::ide::Document *document = ide.GetDocuments().Find(app->sourcePath);
+        return document ? document->Text() : std::string();
     }
 
     std::vector<std::string> Shown(PromptKind kind) {
         std::vector<std::string> shown;
-        for (const velmora::ui::ShownPrompt &prompt : ui.shown())
+        for (const velmora::ui::ShownPrompt &prompt : ui.Shown())
             if (prompt.kind == kind) shown.push_back(prompt.title + ": " + prompt.text);
         return shown;
     }
@@ -58,15 +58,15 @@ class EdgeCases : public EditingFixture {
 };
 
 TEST_F(EdgeCases, ATransitionFromInsideTheDeletedSubtreeDoesNotBlock) {
-    ui.script().answer(Answer::Ok);
+    ui.Script().GetAnswer(Answer::Ok);
     DeleteHandler(context, Find("Lamp/Off/EvSwitch"));
     const Node dim = Find("Lamp/On/Dim");
     std::vector<std::string> targets = tree.CollectNames(tree.ApplicationOf(dim), NF_APPLICATION | NF_STATE);
     const int bright =
         static_cast<int>(std::find(targets.begin(), targets.end(), "Bright") - targets.begin());
-    ui.script().dialog().setText(461, "EvTimer").check(1006).choose(1010, bright).ok();
+    ui.Script().Dialog().SetText(461, "EvTimer").Check(1006).Choose(1010, bright).Ok();
     AddEventHandlerCommand(context, dim);
-    ui.script().answer(Answer::Ok);
+    ui.Script().GetAnswer(Answer::Ok);
     DeleteState(context, Find("Lamp/On"));
     EXPECT_EQ(Find("Lamp/On"), kNoNode);
     EXPECT_EQ(SourceText().find("SME_STATE(Lamp,Dim"), std::string::npos);
@@ -74,7 +74,7 @@ TEST_F(EdgeCases, ATransitionFromInsideTheDeletedSubtreeDoesNotBlock) {
 }
 
 TEST_F(EdgeCases, DeletingADefaultWithSiblingsForcesTheChoiceOfANewOne) {
-    ui.script().answer(Answer::Ok).dialog().choose(420, 0).ok();
+    ui.Script().GetAnswer(Answer::Ok).Dialog().Choose(420, 0).Ok();
     DeleteState(context, Find("Lamp/On/Dim"));
     ASSERT_EQ(Shown(PromptKind::Dialog), std::vector<std::string>{"Set Default State: "});
     EXPECT_EQ(tree.Label(Find("Lamp/On/Bright")), "Bright  (default)");
@@ -85,7 +85,7 @@ TEST_F(EdgeCases, DeletingADefaultWithSiblingsForcesTheChoiceOfANewOne) {
 TEST_F(EdgeCases, DeletingTheLastChildSendsMinusOne) {
     AddState("Lamp/Off", "Only");
     EXPECT_TRUE(tree.Is(Find("Lamp/Off"), NF_HAS_DEFAULT));
-    ui.script().answer(Answer::Ok);
+    ui.Script().GetAnswer(Answer::Ok);
     DeleteState(context, Find("Lamp/Off/Only"));
     EXPECT_FALSE(tree.Is(Find("Lamp/Off"), NF_HAS_DEFAULT));
     EXPECT_NE(SourceText().find("SME_STATE(Lamp,Off,0,-1)"), std::string::npos);
@@ -104,7 +104,7 @@ TEST_F(EdgeCases, MovingAnOnlyDefaultChildMakesItTheNewParentsDefault) {
 }
 
 TEST_F(EdgeCases, MovingADefaultWithSiblingsForcesTheChoiceThere) {
-    ui.script().dialog().choose(420, 0).ok();
+    ui.Script().Dialog().Choose(420, 0).Ok();
     MoveState(context, Find("Lamp/On/Dim"), Find("Lamp/Off"));
     EXPECT_EQ(tree.Label(Find("Lamp/Off/Dim")), "Dim  (default)");
     EXPECT_EQ(tree.Label(Find("Lamp/On/Bright")), "Bright  (default)");
@@ -115,7 +115,7 @@ TEST_F(EdgeCases, AStateMovedUnderALastChildGoesBeforeTheStatesThatFollowItsSubt
     AddState("Lamp", "Last");
     // Bright is On's last child; the state after its subtree in the files is Last. Off was the
     // application's default: another one is chosen.
-    ui.script().dialog().choose(420, 0).ok();
+    ui.Script().Dialog().Choose(420, 0).Ok();
     MoveState(context, Find("Lamp/Off"), Find("Lamp/On/Bright"));
     const std::string source = SourceText();
     const std::size_t bright = source.find("SME_STATE(Lamp,Bright,"),
@@ -131,23 +131,23 @@ TEST_F(EdgeCases, AStateMovedUnderALastChildGoesBeforeTheStatesThatFollowItsSubt
 TEST_F(EdgeCases, AStateTheAddInRefusesLeavesTheParentAsItWas) {
     // The user broke the tree definition's closing marker: the add-in refuses and says why.
     const AppRecord *app = records.FindApp(0, "Lamp");
-    velmora::ide::Document *source = ide.itemOperations().openFile(app->sourcePath);
-    ASSERT_TRUE(source->selection().findFromStart("/*}}SME_STATE_TREE_DEF*/"));
-    ASSERT_TRUE(source->selection().replace("/* broken */"));
+    velmora::ide::Document *source = ide.GetItemOperations().OpenFile(app->sourcePath);
+    ASSERT_TRUE(source->Selection().FindFromStart("/*}}SME_STATE_TREE_DEF*/"));
+    ASSERT_TRUE(source->Selection().Replace("/* broken */"));
     const std::string before = Dump();
-    const std::string text = source->text();
-    ui.script().dialog().setText(417, "Child").ok();
+    const std::string text = source->Text();
+    ui.Script().Dialog().SetText(417, "Child").Ok();
     NewStateCommand(context, Find("Lamp/Off"));
     EXPECT_EQ(Dump(), before) << "no state and no default mark on Off";
     EXPECT_FALSE(tree.Is(Find("Lamp/Off"), NF_HAS_DEFAULT));
-    EXPECT_EQ(source->text(), text);
+    EXPECT_EQ(source->Text(), text);
     EXPECT_EQ(addInBoxes.boxes.size(), 1u) << "the add-in told the user";
 }
 
 TEST_F(EdgeCases, ARemovalNobodyAnswersIsReportedAndUndoesTheSuppression) {
     // A project the add-in does not know (renamed behind the tree's back) gets no answer.
     tree.SetLabel(Find(""), "Gone application(s)");
-    ui.script().answer(Answer::Ok).answer(Answer::Ok);
+    ui.Script().GetAnswer(Answer::Ok).GetAnswer(Answer::Ok);
     RemoveApplication(context, tree.FirstChild(tree.FirstChild(tree.Root())));
     EXPECT_EQ(Shown(PromptKind::MessageBox).back(), "Warning:: Fail to remove application!");
     EXPECT_EQ(loader.Suppression(), 0);
@@ -162,35 +162,35 @@ TEST_F(EdgeCases, NoStateBelowTheSixteenthLevel) {
         path += "/L" + std::to_string(level);
     }
     ASSERT_EQ(tree.Depth(Find(path)), 15);
-    ui.clearShown();
-    ui.script().answer(Answer::Ok);
+    ui.ClearShown();
+    ui.Script().GetAnswer(Answer::Ok);
     NewStateCommand(context, Find(path));
     EXPECT_EQ(Shown(PromptKind::MessageBox),
               std::vector<std::string>{"Ramulo: The selected state depth already reaches the maximum(16)."});
     EXPECT_TRUE(Shown(PromptKind::Dialog).empty());
     // One level up the dialog opens.
-    ui.script().dialog().cancel();
+    ui.Script().Dialog().Cancel();
     NewStateCommand(context, tree.Parent(Find(path)));
     EXPECT_EQ(Shown(PromptKind::Dialog).size(), 1u);
 }
 
 TEST_F(EdgeCases, UnsavedEventIdentifiersAreOffered) {
-    velmora::ide::Document *list = ide.itemOperations().openFile(records.eventIdFilePath);
+    velmora::ide::Document *list = ide.GetItemOperations().OpenFile(records.eventIdFilePath);
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(list->selection().findFromStart("EvReset,"));
-    ASSERT_TRUE(list->selection().replace("EvReset,\n\tEvExtra,"));
-    ui.script().dialog().cancel();
+    ASSERT_TRUE(list->Selection().FindFromStart("EvReset,"));
+    ASSERT_TRUE(list->Selection().Replace("EvReset,\n\tEvExtra,"));
+    ui.Script().Dialog().Cancel();
     AddEventHandlerCommand(context, Find("Lamp/Off"));
     EXPECT_EQ(records.eventIds,
               (std::vector<std::string>{"EvSwitch", "EvTimer", "EvPower", "EvReset", "EvExtra"}));
-    EXPECT_FALSE(list->saved()) << "offered without saving";
+    EXPECT_FALSE(list->Saved()) << "offered without saving";
 }
 
 TEST_F(EdgeCases, WithoutAListFileTheHandlerCommandAsksForOneFirst) {
     records.eventIdFilePath.clear();
     int posted = 0;
     context.postCreateEventIdFile = [&posted] { ++posted; };
-    ui.script().dialog().cancel();
+    ui.Script().Dialog().Cancel();
     AddEventHandlerCommand(context, Find("Lamp/Off"));
     EXPECT_EQ(posted, 1);
 }
@@ -199,18 +199,18 @@ TEST_F(EdgeCases, GoToAnEntryOfAnEditedUnsavedFileUsesItsNewLine) {
     const std::uint32_t before = TagLine("OffEntry");
     ASSERT_GT(before, 0u);
     const AppRecord *app = records.FindApp(0, "Lamp");
-    velmora::ide::Document *source = ide.itemOperations().openFile(app->sourcePath);
+    velmora::ide::Document *source = ide.GetItemOperations().OpenFile(app->sourcePath);
     ASSERT_NE(source, nullptr);
-    ASSERT_TRUE(source->selection().moveTo(1, 1));
-    ASSERT_TRUE(source->selection().replace("// one\n// two\n// three\n"));
+    ASSERT_TRUE(source->Selection().MoveTo(1, 1));
+    ASSERT_TRUE(source->Selection().Replace("// one\n// two\n// three\n"));
     const Node entry = tree.FirstChild(Find("Lamp/Off"));
     ASSERT_TRUE(tree.Label(entry).starts_with("Entry: OffEntry"));
 
     GoToNode(context, entry);
-    EXPECT_TRUE(source->saved()) << "saved before the jump";
+    EXPECT_TRUE(source->Saved()) << "saved before the jump";
     EXPECT_EQ(TagLine("OffEntry"), before + 3) << "rescanned";
-    EXPECT_EQ(ide.documents().activeDocument(), source);
-    EXPECT_EQ(source->selection().currentLine(), static_cast<int>(before + 3));
+    EXPECT_EQ(ide.GetDocuments().ActiveDocument(), source);
+    EXPECT_EQ(source->Selection().CurrentLine(), static_cast<int>(before + 3));
     EXPECT_FALSE(loader.IgnoringNextSave()) << "its own save was not taken for the user's";
     EXPECT_EQ(Dump(), [this] {
         FreshLoad fresh;
@@ -220,7 +220,7 @@ TEST_F(EdgeCases, GoToAnEntryOfAnEditedUnsavedFileUsesItsNewLine) {
 }
 
 TEST_F(EdgeCases, GoToAFunctionThatExistsNowhere) {
-    ui.script().answer(Answer::Ok);
+    ui.Script().GetAnswer(Answer::Ok);
     GoToImplementation(context, "int Missing(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent)", "App",
                        {records.FindApp(0, "Lamp")->sourcePath});
     EXPECT_EQ(Shown(PromptKind::MessageBox),
@@ -229,11 +229,11 @@ TEST_F(EdgeCases, GoToAFunctionThatExistsNowhere) {
 
 TEST_F(EdgeCases, AnEntryWithoutAFunctionGoesNowhere) {
     AddState("Lamp", "Plain");
-    ui.clearShown();
+    ui.ClearShown();
     const Node entry = tree.FirstChild(Find("Lamp/Plain"));
     tree.SetLabel(entry, "Entry: ");
     GoToNode(context, entry);
-    EXPECT_TRUE(ui.shown().empty());
+    EXPECT_TRUE(ui.Shown().empty());
 }
 
 } // namespace

@@ -42,26 +42,26 @@ velmora::com::HRESULT LoaderControl::OnItemRemoved(velmora::com::BSTR item) {
 }
 
 EditingFixture::EditingFixture() {
-    ide.solution().create(path("demo.vmsln"));
-    QDir().mkpath(QString::fromStdString(path("App")));
-    velmora::ide::Project &project = ide.solution().addNewProject("App", path("App/App.vmproj"));
-    ide.selectProjects({&project});
+    ide.GetSolution().Create(Path("demo.vmsln"));
+    QDir().mkpath(QString::fromStdString(Path("App")));
+    velmora::ide::Project &project = ide.GetSolution().AddNewProject("App", Path("App/App.vmproj"));
+    ide.SelectProjects({&project});
     control->loader = &loader;
     EXPECT_TRUE(velmora::com::Succeeded(
         connection.Connect(static_cast<velmora::ramulo::IRamuloCtrl *>(control), *sink.Get()).hr));
-    forwarder.subscribe(ide.events());
-    forwarder.setControl(control);
+    forwarder.Subscribe(ide.GetEvents());
+    forwarder.SetControl(control);
 }
 
 EditingFixture::~EditingFixture() {
-    forwarder.setControl(nullptr);
-    forwarder.unsubscribe();
+    forwarder.SetControl(nullptr);
+    forwarder.Unsubscribe();
     connection.Disconnect();
     control->loader = nullptr;
     control->Release();
 }
 
-std::string EditingFixture::path(const std::string &name) const {
+std::string EditingFixture::Path(const std::string &name) const {
     return folder.filePath(QString::fromStdString(name)).toStdString();
 }
 
@@ -76,7 +76,7 @@ std::string EditingFixture::Dump(const StateTree &of, bool withFunctions) const 
 }
 
 void EditingFixture::SaveAll() {
-    ASSERT_TRUE(ide.documents().saveAll());
+    ASSERT_TRUE(ide.GetDocuments().SaveAll());
 }
 
 void EditingFixture::LoadFresh(FreshLoad &fresh) {
@@ -111,19 +111,19 @@ std::string EditingFixture::DocumentTexts() {
     for (const AppRecordList &apps : records.apps)
         for (const AppRecord &app : apps)
             for (const std::string &file : {app.headerPath, app.sourcePath}) {
-                velmora::ide::Document *document = ide.documents().find(file);
-                all += "== " + file + "\n" + (document ? document->text() : ReadFile(file));
+                velmora::ide::Document *document = ide.GetDocuments().Find(file);
+                all += "== " + file + "\n" + (document ? document->Text() : ReadFile(file));
             }
     return all;
 }
 
 std::string EditingFixture::PaneText() {
-    velmora::ide::OutputWindowPane *pane = services.outputPane().pane();
-    return pane ? pane->text() : std::string();
+    velmora::ide::OutputWindowPane *pane = services.GetOutputPane().Pane();
+    return pane ? pane->Text() : std::string();
 }
 
 std::string EditingFixture::BuildAndRun() {
-    const fs::path build = fs::path(path("build"));
+    const fs::path build = fs::path(Path("build"));
     fs::create_directories(build);
     std::string sources, declarations, activations;
     for (const AppRecordList &apps : records.apps)
@@ -178,9 +178,9 @@ void EditingFixture::MakeBaseSolution() {
     loader.BuildTree();
     using velmora::ui::Answer;
     // The event identifier file, through its dialog, then with the events filled in.
-    ui.script().dialog().ok();
+    ui.Script().Dialog().Ok();
     CreateEventIdFileCommand(context);
-    ASSERT_EQ(records.eventIdFilePath, path("App/EventId.h"));
+    ASSERT_EQ(records.eventIdFilePath, Path("App/EventId.h"));
     {
         std::string text = ReadFile(records.eventIdFilePath);
         const std::string open = "/*{{SME_EVENT_ID_LIST_DECLARE*/\n";
@@ -190,14 +190,14 @@ void EditingFixture::MakeBaseSolution() {
         std::ofstream(records.eventIdFilePath) << text;
     }
     Node project = Find("");
-    ui.script().dialog().setText(417, "Lamp").ok();
+    ui.Script().Dialog().SetText(417, "Lamp").Ok();
     NewApplicationCommand(context, project);
     ASSERT_NE(Find("Lamp"), kNoNode) << Dump();
     for (auto [parent, name] : {std::pair<const char *, const char *>{"Lamp", "Off"},
                                 {"Lamp", "On"},
                                 {"Lamp/On", "Dim"},
                                 {"Lamp/On", "Bright"}}) {
-        ui.script().dialog().setText(417, name).ok();
+        ui.Script().Dialog().SetText(417, name).Ok();
         NewStateCommand(context, Find(parent));
         ASSERT_NE(Find(std::string(parent) + "/" + name), kNoNode) << Dump();
     }
@@ -208,15 +208,15 @@ void EditingFixture::MakeBaseSolution() {
             tree.CollectNames(tree.ApplicationOf(at), NF_APPLICATION | NF_STATE);
         const int index =
             static_cast<int>(std::find(targets.begin(), targets.end(), target) - targets.begin());
-        ui.script().dialog().setText(461, "EvSwitch").check(1006).choose(1010, index).ok();
+        ui.Script().Dialog().SetText(461, "EvSwitch").Check(1006).Choose(1010, index).Ok();
         AddEventHandlerCommand(context, at);
         ASSERT_NE(Find(std::string(owner) + "/EvSwitch"), kNoNode) << Dump();
     }
     SaveAll();
     loader.Refresh();
-    ASSERT_TRUE(ui.script().empty());
+    ASSERT_TRUE(ui.Script().empty());
     ASSERT_EQ(records.eventIds, (std::vector<std::string>{"EvSwitch", "EvTimer", "EvPower", "EvReset"}));
-    ui.clearShown();
+    ui.ClearShown();
 }
 
 } // namespace velmora::ramulo::editing::testing

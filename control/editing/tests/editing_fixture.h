@@ -31,7 +31,7 @@ namespace velmora::ramulo::editing::testing {
 // The add-in's error boxes, in order.
 class RecordedAddInBoxes final : public velmora::lumbrix::UserMessages {
   public:
-    void showError(std::string_view caption, std::string_view text) override {
+    void ShowError(std::string_view caption, std::string_view text) override {
         boxes.push_back(std::string(caption) + ": " + std::string(text));
     }
     std::vector<std::string> boxes;
@@ -60,8 +60,8 @@ class EditingFixture : public ::testing::Test {
     EditingFixture();
     ~EditingFixture() override;
 
-    std::string path(const std::string &name) const;
-    std::string projectDir() const { return path("App"); }
+    std::string Path(const std::string &name) const;
+    std::string ProjectDir() const { return Path("App"); }
 
     // The tree as text, one node a line (with NF_FUNCTION nodes or without).
     std::string Dump(const StateTree &tree, bool withFunctions = true) const;

@@ -34,7 +34,7 @@ int DestinationIndex(EditingFixture &f, Node owner, const std::string &name) {
 
 std::vector<std::string> MessageBoxes(const velmora::ui::ScriptedUi &ui) {
     std::vector<std::string> boxes;
-    for (const velmora::ui::ShownPrompt &prompt : ui.shown())
+    for (const velmora::ui::ShownPrompt &prompt : ui.Shown())
         if (prompt.kind == PromptKind::MessageBox) boxes.push_back(prompt.title + ": " + prompt.text);
     return boxes;
 }
@@ -44,7 +44,7 @@ const std::vector<Row> &Rows() {
         {"AddApplication",
          [](EditingFixture &f) {
              const std::size_t timers = f.timers.Running();
-             f.ui.script().dialog().setText(417, "Fan").ok();
+             f.ui.Script().Dialog().SetText(417, "Fan").Ok();
              NewApplicationCommand(f.context, f.Find(""));
              EXPECT_EQ(f.loader.Suppression(), 0) << "the two files' item-added notifications were dropped";
              EXPECT_EQ(f.timers.Running(), timers) << "and started no refresh";
@@ -55,7 +55,7 @@ const std::vector<Row> &Rows() {
          [](EditingFixture &f) { EXPECT_NE(f.Find("Fan"), kNoNode); }},
         {"AddApplicationNameTaken",
          [](EditingFixture &f) {
-             f.ui.script().dialog().setText(417, "lamp").tryOk().cancel().answer(Answer::Ok);
+             f.ui.Script().Dialog().SetText(417, "lamp").TryOk().Cancel().GetAnswer(Answer::Ok);
              NewApplicationCommand(f.context, f.Find(""));
          },
          false,
@@ -63,7 +63,7 @@ const std::vector<Row> &Rows() {
          {"Error: Error!\nThe name already exists. Please choose another application(state) name."}},
         {"AddStateUnderApplication",
          [](EditingFixture &f) {
-             f.ui.script().dialog().setText(417, "Broken").check(452, false).ok();
+             f.ui.Script().Dialog().SetText(417, "Broken").Check(452, false).Ok();
              NewStateCommand(f.context, f.Find("Lamp"));
          },
          true,
@@ -76,7 +76,7 @@ const std::vector<Row> &Rows() {
          }},
         {"AddStateUnderLeaf",
          [](EditingFixture &f) {
-             f.ui.script().dialog().setText(417, " Deep ").ok();
+             f.ui.Script().Dialog().SetText(417, " Deep ").Ok();
              NewStateCommand(f.context, f.Find("Lamp/On/Bright"));
          },
          true,
@@ -88,7 +88,7 @@ const std::vector<Row> &Rows() {
          }},
         {"AddStateNameOfTheApplication",
          [](EditingFixture &f) {
-             f.ui.script().dialog().setText(417, "LAMP").tryOk().cancel().answer(Answer::Ok);
+             f.ui.Script().Dialog().SetText(417, "LAMP").TryOk().Cancel().GetAnswer(Answer::Ok);
              NewStateCommand(f.context, f.Find("Lamp/Off"));
          },
          false,
@@ -96,7 +96,7 @@ const std::vector<Row> &Rows() {
          {"Error: Error!\nThe name already exists. Please choose another application(state) name."}},
         {"AddHandlerInternal",
          [](EditingFixture &f) {
-             f.ui.script().dialog().setText(461, "EvTimer").ok();
+             f.ui.Script().Dialog().SetText(461, "EvTimer").Ok();
              AddEventHandlerCommand(f.context, f.Find("Lamp/Off"));
          },
          true,
@@ -111,13 +111,13 @@ const std::vector<Row> &Rows() {
         {"AddHandlerTransition",
          [](EditingFixture &f) {
              const Node owner = f.Find("Lamp/On/Dim");
-             f.ui.script()
-                 .dialog()
-                 .choose(461, 2)
-                 .check(1006)
-                 .choose(1010, DestinationIndex(f, owner, "Bright"))
-                 .check(454, false)
-                 .ok();
+             f.ui.Script()
+                 .Dialog()
+                 .Choose(461, 2)
+                 .Check(1006)
+                 .Choose(1010, DestinationIndex(f, owner, "Bright"))
+                 .Check(454, false)
+                 .Ok();
              AddEventHandlerCommand(f.context, owner);
          },
          true,
@@ -128,7 +128,7 @@ const std::vector<Row> &Rows() {
          }},
         {"AddHandlerEventTaken",
          [](EditingFixture &f) {
-             f.ui.script().dialog().setText(461, "EvSwitch").tryOk().cancel().answer(Answer::Ok);
+             f.ui.Script().Dialog().SetText(461, "EvSwitch").TryOk().Cancel().GetAnswer(Answer::Ok);
              AddEventHandlerCommand(f.context, f.Find("Lamp/Off"));
          },
          false,
@@ -137,11 +137,11 @@ const std::vector<Row> &Rows() {
         {"EditHandler",
          [](EditingFixture &f) {
              const Node handler = f.Find("Lamp/Off/EvSwitch");
-             f.ui.script()
-                 .dialog()
-                 .setText(461, "EvPower")
-                 .choose(1010, DestinationIndex(f, handler, "Bright"))
-                 .ok();
+             f.ui.Script()
+                 .Dialog()
+                 .SetText(461, "EvPower")
+                 .Choose(1010, DestinationIndex(f, handler, "Bright"))
+                 .Ok();
              EditEventHandlerCommand(f.context, handler);
          },
          true,
@@ -150,13 +150,13 @@ const std::vector<Row> &Rows() {
          [](EditingFixture &f) { EXPECT_EQ(f.tree.HandlerTarget(f.Find("Lamp/Off/EvPower")), "Bright"); }},
         {"EditHandlerUnchanged",
          [](EditingFixture &f) {
-             f.ui.script().dialog().ok();
+             f.ui.Script().Dialog().Ok();
              EditEventHandlerCommand(f.context, f.Find("Lamp/Off/EvSwitch"));
          },
          false},
         {"DeleteHandler",
          [](EditingFixture &f) {
-             f.ui.script().answer(Answer::Ok);
+             f.ui.Script().GetAnswer(Answer::Ok);
              DeleteHandler(f.context, f.Find("Lamp/On/EvSwitch"));
          },
          true,
@@ -165,7 +165,7 @@ const std::vector<Row> &Rows() {
          [](EditingFixture &f) { EXPECT_EQ(f.Find("Lamp/On/EvSwitch"), kNoNode); }},
         {"DeleteHandlerCancelled",
          [](EditingFixture &f) {
-             f.ui.script().answer(Answer::Cancel);
+             f.ui.Script().GetAnswer(Answer::Cancel);
              DeleteHandler(f.context, f.Find("Lamp/On/EvSwitch"));
          },
          false,
@@ -173,7 +173,7 @@ const std::vector<Row> &Rows() {
          {"Warning:: Are you sure want to delete the event handler for EvSwitch in the state:On? "}},
         {"DeleteState",
          [](EditingFixture &f) {
-             f.ui.script().answer(Answer::Ok);
+             f.ui.Script().GetAnswer(Answer::Ok);
              DeleteState(f.context, f.Find("Lamp/On/Bright"));
          },
          true,
@@ -181,7 +181,7 @@ const std::vector<Row> &Rows() {
          {"Warning:: Are you sure want to delete the state: Bright ? "}},
         {"DeleteStateCancelled",
          [](EditingFixture &f) {
-             f.ui.script().answer(Answer::Cancel);
+             f.ui.Script().GetAnswer(Answer::Cancel);
              DeleteState(f.context, f.Find("Lamp/On/Bright"));
          },
          false,
@@ -189,7 +189,7 @@ const std::vector<Row> &Rows() {
          {"Warning:: Are you sure want to delete the state: Bright ? "}},
         {"DeleteStateOthersTransitTo",
          [](EditingFixture &f) {
-             f.ui.script().answer(Answer::Ok);
+             f.ui.Script().GetAnswer(Answer::Ok);
              DeleteState(f.context, f.Find("Lamp/On"));
          },
          false,
@@ -223,7 +223,7 @@ const std::vector<Row> &Rows() {
          [](EditingFixture &f) { EXPECT_EQ(f.tree.Label(f.Find("Lamp/Bright")), "Bright"); }},
         {"RemoveApplication",
          [](EditingFixture &f) {
-             f.ui.script().answer(Answer::Ok);
+             f.ui.Script().GetAnswer(Answer::Ok);
              RemoveApplication(f.context, f.Find("Lamp"));
          },
          true,
@@ -235,7 +235,7 @@ const std::vector<Row> &Rows() {
          }},
         {"RemoveApplicationCancelled",
          [](EditingFixture &f) {
-             f.ui.script().answer(Answer::Cancel);
+             f.ui.Script().GetAnswer(Answer::Cancel);
              RemoveApplication(f.context, f.Find("Lamp"));
          },
          false,
@@ -257,7 +257,7 @@ std::vector<velmora::ide::Document *> OpenDocuments(EditingFixture &f) {
     for (const AppRecordList &apps : f.records.apps)
         for (const AppRecord &app : apps)
             for (const std::string &file : {app.headerPath, app.sourcePath})
-                if (velmora::ide::Document *document = f.ide.documents().find(file))
+                if (velmora::ide::Document *document = f.ide.GetDocuments().Find(file))
                     documents.push_back(document);
     return documents;
 }
@@ -270,7 +270,7 @@ TEST_P(Operations, TreeFollowsTheFilesAndRefusalsChangeNothing) {
     const std::string filesBefore = FilesOnDisk();
 
     row.act(*this);
-    EXPECT_TRUE(ui.script().empty()) << "prompts left unshown";
+    EXPECT_TRUE(ui.Script().empty()) << "prompts left unshown";
     EXPECT_EQ(MessageBoxes(ui), row.boxes);
     EXPECT_TRUE(addInBoxes.boxes.empty()) << addInBoxes.boxes.front();
     if (row.check) row.check(*this);
@@ -287,14 +287,14 @@ TEST_P(Operations, TreeFollowsTheFilesAndRefusalsChangeNothing) {
         std::vector<std::pair<velmora::ide::Document *, int>> undone;
         for (velmora::ide::Document *document : OpenDocuments(*this)) {
             int steps = 0;
-            while (!document->saved() && steps < row.undoSteps && document->undo())
+            while (!document->Saved() && steps < row.undoSteps && document->Undo())
                 ++steps;
             undone.emplace_back(document, steps);
         }
         EXPECT_EQ(DocumentTexts(), documentsBefore) << "one undo per request";
         for (auto [document, steps] : undone)
             while (steps-- > 0)
-                document->redo();
+                document->Redo();
         ASSERT_EQ(DocumentTexts(), after);
     }
     const std::string incremental = Dump(tree, false);

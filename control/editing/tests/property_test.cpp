@@ -87,12 +87,12 @@ class RandomSession {
         const Node parent = Any(NF_STATE | NF_APPLICATION);
         const std::string where = " under " + Name(parent);
         if (f_.tree.Depth(parent) >= 15) {
-            f_.ui.script().answer(Answer::Ok);
+            f_.ui.Script().GetAnswer(Answer::Ok);
             NewStateCommand(f_.context, parent);
             return "new state too deep" + where;
         }
         if (Chance(10)) {
-            f_.ui.script().dialog().setText(417, "Never").cancel();
+            f_.ui.Script().Dialog().SetText(417, "Never").Cancel();
             NewStateCommand(f_.context, parent);
             return "new state cancelled" + where;
         }
@@ -102,15 +102,15 @@ class RandomSession {
             if (Node taken = Any(NF_STATE); taken != kNoNode)
                 invalid.push_back(vbase::ToLowerAscii(Name(taken)));
             const std::string name = invalid[Pick(invalid.size())];
-            f_.ui.script().dialog().setText(417, name).tryOk().cancel().answer(Answer::Ok);
+            f_.ui.Script().Dialog().SetText(417, name).TryOk().Cancel().GetAnswer(Answer::Ok);
             NewStateCommand(f_.context, parent);
             return "new state " + name + " refused" + where;
         }
         const std::string name = "S" + std::to_string(++counter_);
-        auto script = f_.ui.script().dialog().setText(417, name);
-        if (Chance(30)) script.check(452, false);
-        if (Chance(30)) script.check(453, false);
-        script.ok();
+        auto script = f_.ui.Script().Dialog().SetText(417, name);
+        if (Chance(30)) script.Check(452, false);
+        if (Chance(30)) script.Check(453, false);
+        script.Ok();
         NewStateCommand(f_.context, parent);
         return "new state " + name + where;
     }
@@ -120,25 +120,25 @@ class RandomSession {
         const std::string event = Chance(10) ? "9Bad" : kEvents[Pick(kEvents.size())];
         const bool clash = f_.tree.FindChild(owner, NF_HANDLER, event) != kNoNode;
         const std::vector<std::string> targets = f_.tree.CollectNames(App(), NF_APPLICATION | NF_STATE);
-        auto script = f_.ui.script().dialog().setText(461, event);
+        auto script = f_.ui.Script().Dialog().SetText(461, event);
         std::string what = "handler " + event + " of " + Name(owner);
         const bool transition = Chance(50);
         if (transition) {
             const std::size_t target = Pick(targets.size());
-            script.check(1006).choose(1010, static_cast<int>(target));
+            script.Check(1006).Choose(1010, static_cast<int>(target));
             what += " to " + targets[target];
         }
         const bool action = Chance(80);
-        if (!action) script.check(454, false);
+        if (!action) script.Check(454, false);
         if (!transition && !action) {
             // An internal transition without an action cannot be accepted: OK stays disabled.
-            script.tryOk().cancel();
+            script.TryOk().Cancel();
             what += " left incomplete";
         } else if (event == "9Bad" || clash) {
-            script.tryOk().cancel().answer(Answer::Ok);
+            script.TryOk().Cancel().GetAnswer(Answer::Ok);
             what += " refused";
         } else {
-            script.ok();
+            script.Ok();
         }
         AddEventHandlerCommand(f_.context, owner);
         return what;
@@ -151,11 +151,11 @@ class RandomSession {
         const std::string event = kEvents[Pick(kEvents.size())];
         const Node other = f_.tree.FindChild(owner, NF_HANDLER, event);
         const bool clash = other != kNoNode && other != handler;
-        auto script = f_.ui.script().dialog().setText(461, event);
+        auto script = f_.ui.Script().Dialog().SetText(461, event);
         if (clash) {
-            script.tryOk().cancel().answer(Answer::Ok);
+            script.TryOk().Cancel().GetAnswer(Answer::Ok);
         } else {
-            script.ok();
+            script.Ok();
         }
         const std::string what =
             "edit handler " + f_.tree.Label(handler) + " of " + Name(owner) + " to " + event;
@@ -167,7 +167,7 @@ class RandomSession {
         const Node handler = Any(NF_HANDLER);
         if (handler == kNoNode) return AddHandler();
         const bool ok = Chance(80);
-        f_.ui.script().answer(ok ? Answer::Ok : Answer::Cancel);
+        f_.ui.Script().GetAnswer(ok ? Answer::Ok : Answer::Cancel);
         const std::string what = "delete handler " + f_.tree.Label(handler) + (ok ? "" : " cancelled");
         editing::DeleteHandler(f_.context, handler);
         return what;
@@ -178,22 +178,22 @@ class RandomSession {
         if (state == kNoNode) return AddState();
         const std::string what = "delete state " + Name(state);
         if (f_.tree.FindIncomingTransition(state)) {
-            f_.ui.script().answer(Answer::Ok);
+            f_.ui.Script().GetAnswer(Answer::Ok);
             editing::DeleteState(f_.context, state);
             return what + " refused";
         }
         if (Chance(15)) {
-            f_.ui.script().answer(Answer::Cancel);
+            f_.ui.Script().GetAnswer(Answer::Cancel);
             editing::DeleteState(f_.context, state);
             return what + " cancelled";
         }
-        f_.ui.script().answer(Answer::Ok);
+        f_.ui.Script().GetAnswer(Answer::Ok);
         const int others = ChildStates(f_.tree.Parent(state)) - 1;
         if (f_.tree.Is(state, NF_DEFAULT) && others > 0)
-            f_.ui.script()
-                .dialog()
-                .choose(420, static_cast<int>(Pick(static_cast<std::size_t>(others))))
-                .ok();
+            f_.ui.Script()
+                .Dialog()
+                .Choose(420, static_cast<int>(Pick(static_cast<std::size_t>(others))))
+                .Ok();
         editing::DeleteState(f_.context, state);
         return what;
     }
@@ -235,10 +235,10 @@ class RandomSession {
         if (f_.tree.Depth(target) + 1 + height > 15) return AddState();
         const int others = ChildStates(f_.tree.Parent(state)) - 1;
         if (f_.tree.Is(state, NF_DEFAULT) && others > 0)
-            f_.ui.script()
-                .dialog()
-                .choose(420, static_cast<int>(Pick(static_cast<std::size_t>(others))))
-                .ok();
+            f_.ui.Script()
+                .Dialog()
+                .Choose(420, static_cast<int>(Pick(static_cast<std::size_t>(others))))
+                .Ok();
         const std::string what = "move " + Name(state) + " under " + Name(target);
         MoveState(f_.context, state, target);
         return what;
@@ -262,7 +262,7 @@ TEST_F(EditingProperty, RandomCommandsKeepTheTreeEqualToTheFiles) {
         const std::string at =
             "seed " + std::to_string(seed) + ", step " + std::to_string(step) + ": " + what;
         if (std::getenv("VELMORA_EDITING_TRACE")) std::cerr << at << "\n";
-        ASSERT_TRUE(ui.script().empty()) << at << ": prompts left unshown";
+        ASSERT_TRUE(ui.Script().empty()) << at << ": prompts left unshown";
         ASSERT_TRUE(addInBoxes.boxes.empty()) << at << ": " << addInBoxes.boxes.front();
         const std::string incremental = Dump(tree, false);
         SaveAll();
@@ -273,7 +273,7 @@ TEST_F(EditingProperty, RandomCommandsKeepTheTreeEqualToTheFiles) {
         if (step % buildEvery == buildEvery - 1 || step == steps - 1) {
             ASSERT_EQ(BuildAndRun(), "") << at;
         }
-        ui.clearShown();
+        ui.ClearShown();
     }
 }
 

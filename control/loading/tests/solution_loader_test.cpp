@@ -34,11 +34,11 @@ class SolutionLoaderTest : public ::testing::Test {
               ("ramulo-load-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
-        lightHeader = write("Light.h", readFixture("Light.h"));
-        lightSource = write("Light.cpp", readFixture("Light.cpp"));
-        util = write("util.c", readFixture("util.c"));
-        events = write("Events.h", readFixture("Events.h"));
-        tool = write("tool.c", "int tool(int x)\n{\n}\n");
+        lightHeader = Write("Light.h", readFixture("Light.h"));
+        lightSource = Write("Light.cpp", readFixture("Light.cpp"));
+        util = Write("util.c", readFixture("util.c"));
+        events = Write("Events.h", readFixture("Events.h"));
+        tool = Write("tool.c", "int tool(int x)\n{\n}\n");
         host.projects = NameVector{"Tools", "Demo"};
         host.projectFiles["Demo"] = {lightHeader, lightSource, util, events};
         host.projectFiles["Tools"] = {tool};
@@ -49,20 +49,20 @@ class SolutionLoaderTest : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    std::string write(const std::string &name, const std::string &text) {
+    std::string Write(const std::string &name, const std::string &text) {
         std::string path = (dir / name).string();
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
-    Node find(Node start, std::string_view label) const {
+    Node Find(Node start, std::string_view label) const {
         for (Node at = tree.FirstChild(start); at != kNoNode; at = tree.NextSibling(at)) {
             if (tree.Label(at) == label) return at;
-            if (Node inner = find(at, label); inner != kNoNode) return inner;
+            if (Node inner = Find(at, label); inner != kNoNode) return inner;
         }
         return kNoNode;
     }
-    Node find(std::string_view label) const { return find(tree.Root(), label); }
-    int saveAlls() const {
+    Node Find(std::string_view label) const { return Find(tree.Root(), label); }
+    int SaveAlls() const {
         return static_cast<int>(std::count(host.commands.begin(), host.commands.end(), "File.SaveAll"));
     }
 
@@ -97,7 +97,7 @@ TEST_F(SolutionLoaderTest, InitialBuildShowsTheSolution) {
                                "        tool(int x)  [function]\n"))
         << dump;
     EXPECT_EQ(tree.Selected(), tree.Root());
-    EXPECT_TRUE(view.isExpanded(tree.Root()));
+    EXPECT_TRUE(view.IsExpanded(tree.Root()));
     EXPECT_FALSE(loader->IgnoringNextSave()) << "every full build clears the ignore-save flag";
     ASSERT_EQ(records.projects.size(), 2u);
     EXPECT_EQ(records.projects[0].name, "Tools") << "records follow the host's project list";
@@ -119,25 +119,25 @@ TEST_F(SolutionLoaderTest, NoProjectsBuildNothing) {
 TEST_F(SolutionLoaderTest, UnansweredFileListGivesTheProjectNoFiles) {
     host.projectFiles.erase("Tools");
     loader->BuildTree();
-    EXPECT_EQ(find("tool.c"), kNoNode);
-    EXPECT_EQ(find("util.c") != kNoNode, true);
+    EXPECT_EQ(Find("tool.c"), kNoNode);
+    EXPECT_EQ(Find("util.c") != kNoNode, true);
     EXPECT_TRUE(records.projects[0].files.empty());
 }
 
 TEST_F(SolutionLoaderTest, RefreshSavesFirstAndRebuilds) {
     loader->BuildTree();
     std::string before = DumpTree(tree);
-    Node light = find("Light");
+    Node light = Find("Light");
     host.executeCommandAnswer = 0;
     loader->Refresh();
-    EXPECT_EQ(find("Light"), light) << "saving refused: nothing changes";
+    EXPECT_EQ(Find("Light"), light) << "saving refused: nothing changes";
     host.executeCommandAnswer = 1;
-    write("tool.c", "int tool(int x)\n{\n}\nint more(void)\n{\n}\n");
+    Write("tool.c", "int tool(int x)\n{\n}\nint more(void)\n{\n}\n");
     loader->Refresh();
-    EXPECT_EQ(saveAlls(), 2);
-    EXPECT_FALSE(view.isLive(light));
-    EXPECT_NE(find("more(void)"), kNoNode);
-    EXPECT_EQ(tree.Selected(), find("Demo application(s)"))
+    EXPECT_EQ(SaveAlls(), 2);
+    EXPECT_FALSE(view.IsLive(light));
+    EXPECT_NE(Find("more(void)"), kNoNode);
+    EXPECT_EQ(tree.Selected(), Find("Demo application(s)"))
         << "the selection stays with the last project scanned";
 }
 
@@ -153,33 +153,33 @@ TEST_F(SolutionLoaderTest, CloseSolutionEmptiesEverything) {
 
 TEST_F(SolutionLoaderTest, SavedApplicationHeaderRescansThatApplicationOnly) {
     loader->BuildTree();
-    Node utilNode = find("util.c"), toolNode = find("tool.c"), dim = find("Dim");
-    write("Light.h", readFixture("Light.h") + "int LightExtra(int a)\n{\n}\n");
+    Node utilNode = Find("util.c"), toolNode = Find("tool.c"), dim = Find("Dim");
+    Write("Light.h", readFixture("Light.h") + "int LightExtra(int a)\n{\n}\n");
     loader->DocumentSaved(lightHeader);
-    EXPECT_NE(find("LightExtra(int a)"), kNoNode);
-    EXPECT_EQ(find("Dim"), dim);
-    EXPECT_EQ(find("util.c"), utilNode);
-    EXPECT_EQ(find("tool.c"), toolNode);
-    EXPECT_EQ(saveAlls(), 0);
+    EXPECT_NE(Find("LightExtra(int a)"), kNoNode);
+    EXPECT_EQ(Find("Dim"), dim);
+    EXPECT_EQ(Find("util.c"), utilNode);
+    EXPECT_EQ(Find("tool.c"), toolNode);
+    EXPECT_EQ(SaveAlls(), 0);
 }
 
 TEST_F(SolutionLoaderTest, SavedFileOfTheFolderRescansThatFileNode) {
     loader->BuildTree();
-    Node light = find("Light");
-    write("util.c", "int only(int a)\n{\n}\n");
+    Node light = Find("Light");
+    Write("util.c", "int only(int a)\n{\n}\n");
     loader->DocumentSaved(util);
-    EXPECT_EQ(DumpTree(tree, find("util.c")), "util.c  [file]\n  only(int a)  [function]\n");
-    EXPECT_EQ(find("Light"), light);
-    EXPECT_EQ(saveAlls(), 0);
+    EXPECT_EQ(DumpTree(tree, Find("util.c")), "util.c  [file]\n  only(int a)  [function]\n");
+    EXPECT_EQ(Find("Light"), light);
+    EXPECT_EQ(SaveAlls(), 0);
 }
 
 TEST_F(SolutionLoaderTest, SavedFileNotYetInTheTreeRefreshes) {
     loader->BuildTree();
-    std::string added = write("added.c", "int added(void)\n{\n}\n");
+    std::string added = Write("added.c", "int added(void)\n{\n}\n");
     host.projectFiles["Demo"].push_back(added);
     loader->DocumentSaved(added);
-    EXPECT_EQ(saveAlls(), 1);
-    EXPECT_NE(find("added(void)"), kNoNode);
+    EXPECT_EQ(SaveAlls(), 1);
+    EXPECT_NE(Find("added(void)"), kNoNode);
 }
 
 TEST_F(SolutionLoaderTest, SavesThatChangeNothing) {
@@ -187,11 +187,11 @@ TEST_F(SolutionLoaderTest, SavesThatChangeNothing) {
     std::string before = DumpTree(tree);
     loader->DocumentSaved((dir / "elsewhere.c").string()); // in no project
     loader->IgnoreNextSave();
-    write("util.c", "int only(int a)\n{\n}\n");
+    Write("util.c", "int only(int a)\n{\n}\n");
     loader->DocumentSaved(util); // the control's own save
     EXPECT_EQ(DumpTree(tree), before);
     EXPECT_FALSE(loader->IgnoringNextSave());
-    EXPECT_EQ(saveAlls(), 0);
+    EXPECT_EQ(SaveAlls(), 0);
 }
 
 TEST_F(SolutionLoaderTest, RescanByPathResults) {
@@ -200,13 +200,13 @@ TEST_F(SolutionLoaderTest, RescanByPathResults) {
     EXPECT_EQ(loader->RescanByPath("Nowhere", util), -1);
     EXPECT_EQ(loader->RescanByPath("demo", ""), -1) << "no open document is modified";
     host.modifiedDocuments[util] = true;
-    write("util.c", "int only(int a)\n{\n}\n");
+    Write("util.c", "int only(int a)\n{\n}\n");
     EXPECT_EQ(loader->RescanByPath("demo", ""), 1);
     EXPECT_FALSE(host.modifiedDocuments[util]) << "the modified document was saved";
-    EXPECT_NE(find("only(int a)"), kNoNode);
-    write("Light.cpp", "/*}}SME_STATE_TREE_DEF*/\n");
+    EXPECT_NE(Find("only(int a)"), kNoNode);
+    Write("Light.cpp", "/*}}SME_STATE_TREE_DEF*/\n");
     EXPECT_EQ(loader->RescanByPath("Demo", lightSource), 0);
-    EXPECT_EQ(find("Light"), kNoNode);
+    EXPECT_EQ(Find("Light"), kNoNode);
 }
 
 TEST_F(SolutionLoaderTest, SuppressedItemNotificationsAreDropped) {
@@ -217,11 +217,11 @@ TEST_F(SolutionLoaderTest, SuppressedItemNotificationsAreDropped) {
     EXPECT_EQ(loader->Suppression(), 0);
     EXPECT_EQ(refreshTimers.Pending(), 0u);
     loader->SetSuppression(1);
-    Node utilNode = find("util.c");
+    Node utilNode = Find("util.c");
     loader->ItemRemoved(util);
-    EXPECT_EQ(find("util.c"), utilNode);
+    EXPECT_EQ(Find("util.c"), utilNode);
     timers.Advance(5000);
-    EXPECT_EQ(saveAlls(), 0);
+    EXPECT_EQ(SaveAlls(), 0);
 }
 
 TEST_F(SolutionLoaderTest, ItemRefreshesAreDeferredAndThrottled) {
@@ -231,22 +231,22 @@ TEST_F(SolutionLoaderTest, ItemRefreshesAreDeferredAndThrottled) {
     loader->ItemAdded(tool);
     EXPECT_EQ(refreshTimers.Pending(), 2u);
     timers.Advance(499);
-    EXPECT_EQ(saveAlls(), 0) << "nothing before the delay";
+    EXPECT_EQ(SaveAlls(), 0) << "nothing before the delay";
     timers.Advance(1);
-    EXPECT_EQ(saveAlls(), 1) << "the first expiry refreshes";
+    EXPECT_EQ(SaveAlls(), 1) << "the first expiry refreshes";
     timers.Advance(500);
-    EXPECT_EQ(saveAlls(), 1) << "the second, 500 ms later, is throttled";
+    EXPECT_EQ(SaveAlls(), 1) << "the second, 500 ms later, is throttled";
     EXPECT_EQ(refreshTimers.Pending(), 0u);
     EXPECT_EQ(timers.kills, 2);
     timers.Advance(1499);
     loader->ItemAdded(tool); // runs out 2999 ms after the last timer-driven refresh
     loader->Refresh();       // by command: not throttled, and it moves no throttle
-    EXPECT_EQ(saveAlls(), 2);
+    EXPECT_EQ(SaveAlls(), 2);
     timers.Advance(1000);
-    EXPECT_EQ(saveAlls(), 2) << "2999 ms after the last timer-driven refresh";
+    EXPECT_EQ(SaveAlls(), 2) << "2999 ms after the last timer-driven refresh";
     loader->ItemAdded(tool);
     timers.Advance(1000);
-    EXPECT_EQ(saveAlls(), 3);
+    EXPECT_EQ(SaveAlls(), 3);
 }
 
 TEST_F(SolutionLoaderTest, FirstTimerRefreshIsNotThrottledBySmallTickCounts) {
@@ -256,7 +256,7 @@ TEST_F(SolutionLoaderTest, FirstTimerRefreshIsNotThrottledBySmallTickCounts) {
     fresh.BuildTree();
     fresh.ItemAdded(tool);
     early.Advance(1000);
-    EXPECT_EQ(saveAlls(), 1);
+    EXPECT_EQ(SaveAlls(), 1);
 }
 
 TEST_F(SolutionLoaderTest, TimerWithoutAControlDoesNothing) {
@@ -264,19 +264,19 @@ TEST_F(SolutionLoaderTest, TimerWithoutAControlDoesNothing) {
     loader->ItemAdded(tool);
     loader.reset();
     timers.Advance(1000);
-    EXPECT_EQ(saveAlls(), 0);
+    EXPECT_EQ(SaveAlls(), 0);
     EXPECT_EQ(refreshTimers.Pending(), 0u);
 }
 
 TEST_F(SolutionLoaderTest, RemovedFolderFileGoesAtOnce) {
     loader->BuildTree();
     loader->ItemRemoved(util);
-    EXPECT_EQ(find("util.c"), kNoNode);
+    EXPECT_EQ(Find("util.c"), kNoNode);
     EXPECT_EQ(refreshTimers.Pending(), 0u);
     EXPECT_EQ(records.FindFile(1, util), nullptr);
     EXPECT_EQ(records.eventIdFilePath, events);
     loader->ItemRemoved(events);
-    EXPECT_EQ(find("Events.h"), kNoNode);
+    EXPECT_EQ(Find("Events.h"), kNoNode);
     EXPECT_EQ(records.eventIdFilePath, "");
     EXPECT_TRUE(records.eventIds.empty());
 }
@@ -287,16 +287,16 @@ TEST_F(SolutionLoaderTest, RemovedProjectOrApplicationFile) {
     EXPECT_EQ(refreshTimers.Pending(), 0u) << "a project is no item of the tree";
     loader->ItemRemoved(lightHeader);
     EXPECT_EQ(refreshTimers.Pending(), 1u) << "an application file waits for the deferred refresh";
-    EXPECT_NE(find("Light"), kNoNode);
+    EXPECT_NE(Find("Light"), kNoNode);
 }
 
 TEST_F(SolutionLoaderTest, TimerRefreshRestoresTheRememberedSelection) {
     loader->BuildTree();
-    loader->RememberSelection(find("Bright  (default)"));
+    loader->RememberSelection(Find("Bright  (default)"));
     loader->ItemAdded(events);
     timers.Advance(1000);
     EXPECT_EQ(chartsClosed, 1);
-    Node bright = find("Bright  (default)");
+    Node bright = Find("Bright  (default)");
     ASSERT_NE(bright, kNoNode);
     EXPECT_EQ(tree.Selected(), bright);
     // The list is used once.
@@ -304,8 +304,8 @@ TEST_F(SolutionLoaderTest, TimerRefreshRestoresTheRememberedSelection) {
     timers.Advance(3000);
     loader->ItemAdded(events);
     timers.Advance(1000);
-    EXPECT_EQ(saveAlls(), 2);
-    EXPECT_NE(tree.Selected(), find("Bright  (default)"));
+    EXPECT_EQ(SaveAlls(), 2);
+    EXPECT_NE(tree.Selected(), Find("Bright  (default)"));
 }
 
 TEST_F(SolutionLoaderTest, RememberedSelectionThatNoLongerMatchesSelectsNothingNew) {

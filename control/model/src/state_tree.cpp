@@ -22,13 +22,13 @@ static Node NextPreorder(const StateTree &tree, Node node, Node start, bool desc
 }
 
 std::string StateTree::Label(Node node) const {
-    std::string label = view_.label(node);
+    std::string label = view_.Label(node);
     if (label.size() > kLabelReadLimit) label.resize(kLabelReadLimit);
     return label;
 }
 
 void StateTree::SortChildrenByKind(Node parent) {
-    view_.sortChildren(
+    view_.SortChildren(
         parent, [](std::uint32_t a, std::uint32_t b) { return (a & NF_KIND_MASK) < (b & NF_KIND_MASK); });
 }
 
@@ -198,14 +198,14 @@ Node StateTree::CopySubtree(Node node, Node newParent, InsertPlace place, Node a
         int depth = 0;
         for (Node up = at; up != node; up = Parent(up))
             ++depth;
-        items.push_back({depth, view_.label(at), Image(at), Flags(at)});
+        items.push_back({depth, view_.Label(at), Image(at), Flags(at)});
     }
     std::vector<Node> lastAtDepth; // the node made last at each depth
     Node copy = kNoNode;
     for (const Item &item : items) {
         Node made =
             item.depth == 0
-                ? view_.insert(newParent, place, after, item.label, item.image, item.flags)
+                ? view_.Insert(newParent, place, after, item.label, item.image, item.flags)
                 : Insert(lastAtDepth[item.depth - 1], InsertPlace::Last, item.label, item.image, item.flags);
         if (item.depth == 0) copy = made;
         lastAtDepth.resize(item.depth);

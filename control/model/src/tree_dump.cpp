@@ -31,7 +31,7 @@ std::string DumpTree(const StateTree &tree, Node start) {
     int depth = 0;
     for (Node at = first; at != kNoNode;) {
         out.append(2 * depth, ' ');
-        out += tree.view().label(at);
+        out += tree.View().Label(at);
         out += "  [" + KindName(tree.Flags(at)) + marksOf(tree.Flags(at)) + "]\n";
         if (Node child = tree.FirstChild(at); child != kNoNode) {
             at = child;

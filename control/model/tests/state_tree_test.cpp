@@ -13,26 +13,26 @@ namespace {
 // (default, with child Deep and a handler EV_UP -> Idle) and Busy; and the folder.
 class StateTreeTest : public ::testing::Test {
   protected:
-    Node add(Node parent, std::string_view label, std::uint32_t flags, int image = 0) {
+    Node Add(Node parent, std::string_view label, std::uint32_t flags, int image = 0) {
         return tree.Insert(parent, InsertPlace::Last, label, image, flags);
     }
-    Node addHandler(Node parent, std::string_view event, std::string_view target) {
-        Node handler = add(parent, event, NF_HANDLER);
-        add(handler, TransitionLabel(target), NF_TRANSITION);
-        add(handler, FunctionNodeLabel(kActionPrefix, "OnGo"), NF_ACTION);
+    Node AddHandler(Node parent, std::string_view event, std::string_view target) {
+        Node handler = Add(parent, event, NF_HANDLER);
+        Add(handler, TransitionLabel(target), NF_TRANSITION);
+        Add(handler, FunctionNodeLabel(kActionPrefix, "OnGo"), NF_ACTION);
         return handler;
     }
     void SetUp() override {
-        solution = add(kNoNode, SolutionLabel("Sln", 1), NF_SOLUTION);
-        project = add(solution, ProjectLabel("P"), NF_PROJECT);
-        app = add(project, "Main", NF_APPLICATION | NF_HAS_DEFAULT);
-        entry = add(app, FunctionNodeLabel(kEntryPrefix, "MainEntry"), NF_ENTRY_EXIT);
-        appHandler = addHandler(app, "EV_GO", "Busy");
-        idle = add(app, StateLabel("Idle", true), NF_STATE | NF_DEFAULT | NF_HAS_DEFAULT);
-        deep = add(idle, StateLabel("Deep", true), NF_STATE | NF_DEFAULT);
-        innerHandler = addHandler(deep, "EV_UP", "Idle");
-        busy = add(app, "Busy", NF_STATE);
-        folder = add(project, kOtherFilesLabel, NF_OTHER_FILES);
+        solution = Add(kNoNode, SolutionLabel("Sln", 1), NF_SOLUTION);
+        project = Add(solution, ProjectLabel("P"), NF_PROJECT);
+        app = Add(project, "Main", NF_APPLICATION | NF_HAS_DEFAULT);
+        entry = Add(app, FunctionNodeLabel(kEntryPrefix, "MainEntry"), NF_ENTRY_EXIT);
+        appHandler = AddHandler(app, "EV_GO", "Busy");
+        idle = Add(app, StateLabel("Idle", true), NF_STATE | NF_DEFAULT | NF_HAS_DEFAULT);
+        deep = Add(idle, StateLabel("Deep", true), NF_STATE | NF_DEFAULT);
+        innerHandler = AddHandler(deep, "EV_UP", "Idle");
+        busy = Add(app, "Busy", NF_STATE);
+        folder = Add(project, kOtherFilesLabel, NF_OTHER_FILES);
     }
 
     velmora::ui::MemoryTreeView view;
@@ -89,8 +89,8 @@ TEST_F(StateTreeTest, SetDefaultMarkMovesTheMark) {
 
 TEST_F(StateTreeTest, HandlerTargets) {
     EXPECT_EQ(tree.HandlerTarget(appHandler), "Busy");
-    Node internal = add(busy, "EV_TICK", NF_HANDLER);
-    add(internal, TransitionLabel("SME_INTERNAL_TRAN"), NF_TRANSITION);
+    Node internal = Add(busy, "EV_TICK", NF_HANDLER);
+    Add(internal, TransitionLabel("SME_INTERNAL_TRAN"), NF_TRANSITION);
     EXPECT_EQ(tree.HandlerTarget(internal), "");
 }
 
@@ -100,13 +100,13 @@ TEST_F(StateTreeTest, IncomingTransitionsFromOutsideTheSubtreeOnly) {
     // Busy is the target of the application's own handler.
     EXPECT_EQ(tree.FindIncomingTransition(busy), std::optional<std::string>("Main"));
     // A handler of Busy to Deep blocks deleting Idle (Deep lies inside it).
-    addHandler(busy, "EV_DOWN", "deep");
+    AddHandler(busy, "EV_DOWN", "deep");
     EXPECT_EQ(tree.FindIncomingTransition(idle), std::optional<std::string>("Busy"));
 }
 
 TEST_F(StateTreeTest, CollectForDeletionTakesStatesAndFunctions) {
-    add(idle, FunctionNodeLabel(kExitPrefix, "IdleExit"), NF_ENTRY_EXIT);
-    add(idle, FunctionNodeLabel(kEntryPrefix, "NULL"), NF_ENTRY_EXIT);
+    Add(idle, FunctionNodeLabel(kExitPrefix, "IdleExit"), NF_ENTRY_EXIT);
+    Add(idle, FunctionNodeLabel(kEntryPrefix, "NULL"), NF_ENTRY_EXIT);
     std::vector<std::string> states, functions;
     tree.CollectForDeletion(idle, states, functions);
     EXPECT_EQ(states, (std::vector<std::string>{"Idle", "Deep"}));
@@ -132,9 +132,9 @@ TEST_F(StateTreeTest, SweepKeepsSeenNodesAndApplications) {
               "  Idle  (default)  [state default has-default seen]\n");
     tree.ClearSeen(app);
     EXPECT_FALSE(tree.Is(idle, NF_SEEN));
-    Node file = add(folder, "a.c", NF_FILE);
+    Node file = Add(folder, "a.c", NF_FILE);
     tree.Sweep(file);
-    EXPECT_FALSE(view.isLive(file)) << "an unconfirmed node swept by itself goes too";
+    EXPECT_FALSE(view.IsLive(file)) << "an unconfirmed node swept by itself goes too";
 }
 
 TEST_F(StateTreeTest, ApplicationFilesFromTheRecords) {
@@ -152,7 +152,7 @@ TEST_F(StateTreeTest, ApplicationFilesFromTheRecords) {
 
 TEST_F(StateTreeTest, LabelsReadBackAtMost199Characters) {
     std::string longName(300, 'x');
-    Node state = add(app, longName, NF_STATE);
+    Node state = Add(app, longName, NF_STATE);
     EXPECT_EQ(tree.Label(state).size(), kLabelReadLimit);
     EXPECT_EQ(tree.StateName(state), std::string(kLabelReadLimit, 'x'));
 }

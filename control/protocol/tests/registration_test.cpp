@@ -27,7 +27,7 @@ class RamuloRegistrationTest : public ::testing::Test {
 };
 
 TEST_F(RamuloRegistrationTest, WritesTheControlsEntries) {
-    ASSERT_TRUE(registry_.ApplyScript(RamuloRegistrationScript(), kModule).ok());
+    ASSERT_TRUE(registry_.ApplyScript(RamuloRegistrationScript(), kModule).IsOk());
     const auto store = registry_.Read();
     ASSERT_TRUE(store.has_value());
     const std::string clsid = com::FormatGuid(CLSID_RamuloCtrl);
@@ -74,10 +74,10 @@ TEST_F(RamuloRegistrationTest, WritesTheControlsEntries) {
 TEST_F(RamuloRegistrationTest, UnregisteringLeavesTheRegistryAsItWas) {
     com::RegistrationScript other;
     other.Shared("CLSID").Replaced("CLSID\\{A}").Value("CLSID\\{A}", "@", "Other Class");
-    ASSERT_TRUE(registry_.ApplyScript(other, "/lib/other.so").ok());
+    ASSERT_TRUE(registry_.ApplyScript(other, "/lib/other.so").IsOk());
     const auto before = registry_.Read();
-    ASSERT_TRUE(registry_.ApplyScript(RamuloRegistrationScript(), kModule).ok());
-    ASSERT_TRUE(registry_.RemoveScript(RamuloRegistrationScript()).ok());
+    ASSERT_TRUE(registry_.ApplyScript(RamuloRegistrationScript(), kModule).IsOk());
+    ASSERT_TRUE(registry_.RemoveScript(RamuloRegistrationScript()).IsOk());
     EXPECT_EQ(registry_.Read(), before);
 }
 

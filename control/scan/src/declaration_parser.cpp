@@ -35,7 +35,7 @@ bool isQualified(const std::string &text) {
 void CountBraces(std::string &line, int &depth) {
     LineCursor cursor(line);
     cursor.CountBraces(depth);
-    line = cursor.str();
+    line = cursor.Str();
 }
 
 // One line's pass through the parser: the rest of the line, Q (the part of the declaration
@@ -87,164 +87,164 @@ class DeclarationParser::LineParse {
         }
     }
 
-    std::string &u() { return p_.classHead; }
-    std::string &r() { return p_.declaration; }
-    bool inClass() const { return !p_.scopes.empty(); }
-    int &scopeCounter() { return p_.scopeBraces.back(); }
-    void pushScope(std::string name) {
+    std::string &U() { return p_.classHead; }
+    std::string &R() { return p_.declaration; }
+    bool InClass() const { return !p_.scopes.empty(); }
+    int &ScopeCounter() { return p_.scopeBraces.back(); }
+    void PushScope(std::string name) {
         p_.scopes.push_back(std::move(name));
         p_.scopeBraces.push_back(0);
     }
-    void popScope() {
+    void PopScope() {
         if (p_.scopes.empty()) return;
         p_.scopes.pop_back();
         p_.scopeBraces.pop_back();
     }
-    void appendQToR() { appendWithBlank(r(), q_); }
-    void forgetDeclaration() {
-        r().clear();
+    void AppendQToR() { appendWithBlank(R(), q_); }
+    void ForgetDeclaration() {
+        R().clear();
         q_.clear();
         restInQAndR_ = false;
     }
     // A declaration without parentheses in a class body takes the whole rest of the line into Q
     // and R, and the next class head usually forgets both again: the rest is copied only when R
     // or Q is next looked at, so that a long line of such heads stays linear.
-    void takeRestIntoQAndR() {
+    void TakeRestIntoQAndR() {
         restInQAndR_ = true;
-        restBegin_ = line_.restBegin();
-        restEnd_ = line_.restEnd();
+        restBegin_ = line_.RestBegin();
+        restEnd_ = line_.RestEnd();
     }
     void Settle() {
         if (!restInQAndR_) return;
         restInQAndR_ = false;
-        q_ += line_.span(restBegin_, restEnd_);
-        appendQToR();
+        q_ += line_.Span(restBegin_, restEnd_);
+        AppendQToR();
     }
     // At top level only a qualified definition may continue: R, or else Q, names one.
-    bool qualifiedDefinition() const { return isQualified(p_.declaration) || isQualified(q_); }
-    void dropLeadingSemicolon() {
-        if (!line_.empty() && line_.front() == ';') line_.drop(1);
+    bool QualifiedDefinition() const { return isQualified(p_.declaration) || isQualified(q_); }
+    void DropLeadingSemicolon() {
+        if (!line_.empty() && line_.Front() == ';') line_.Drop(1);
     }
 
     bool Neutral() {
-        line_.trim();
-        if (line_.empty() || line_.front() == '#') return false;
+        line_.Trim();
+        if (line_.empty() || line_.Front() == '#') return false;
         for (std::string_view keyword : {"class", "struct", "union"}) {
-            if (!line_.startsWith(keyword)) continue;
-            std::string_view rest = line_.view().substr(keyword.size());
+            if (!line_.StartsWith(keyword)) continue;
+            std::string_view rest = line_.View().substr(keyword.size());
             if (!rest.empty() && rest.front() != ' ' && rest.front() != '\t' && rest.front() != '{') break;
             p_.status = 1;
-            line_.drop(keyword.size());
-            line_.trimFront();
+            line_.Drop(keyword.size());
+            line_.TrimFront();
             return !line_.empty();
         }
-        p_.status = inClass() ? 5 : 6;
+        p_.status = InClass() ? 5 : 6;
         return true;
     }
 
     bool ClassHeadFirstLine() {
-        std::size_t semi = line_.find(';');
-        std::size_t brace = line_.find('{');
+        std::size_t semi = line_.Find(';');
+        std::size_t brace = line_.Find('{');
         if (semi != LineCursor::npos &&
             (brace == LineCursor::npos || semi < brace)) { // a forward declaration
             p_.status = 0;
-            line_.drop(semi + 1);
-            line_.trimFront();
+            line_.Drop(semi + 1);
+            line_.TrimFront();
             return !line_.empty();
         }
         p_.status = 2;
         if (brace == LineCursor::npos) {
-            u() += line_.view();
+            U() += line_.View();
             return false;
         }
         p_.status = 3;
-        appendWithBlank(u(), line_.prefix(brace));
-        line_.drop(brace);
+        appendWithBlank(U(), line_.Prefix(brace));
+        line_.Drop(brace);
         return true;
     }
 
     bool ClassHeadContinued() {
-        std::size_t brace = line_.find('{');
+        std::size_t brace = line_.Find('{');
         if (brace == LineCursor::npos) {
-            appendWithBlank(u(), line_.view());
+            appendWithBlank(U(), line_.View());
             return false;
         }
         p_.status = 3;
-        appendWithBlank(u(), line_.prefix(brace));
-        line_.drop(brace);
+        appendWithBlank(U(), line_.Prefix(brace));
+        line_.Drop(brace);
         return true;
     }
 
     bool ClassHeadComplete() {
-        tabsToBlanks(u());
-        trimInPlace(u());
-        if (u().empty()) {
+        tabsToBlanks(U());
+        trimInPlace(U());
+        if (U().empty()) {
             p_.status = 4;
-            pushScope("");
+            PushScope("");
             return true;
         }
         // The name: the head cut at its base list, then the word after a leading one (a macro).
-        std::string name(TrimBack(std::string_view(u()).substr(0, u().find(':'))));
+        std::string name(TrimBack(std::string_view(U()).substr(0, U().find(':'))));
         if (std::size_t blank = name.find(' '); blank != npos)
             name = std::string(TrimFront(name.substr(blank + 1)));
         if (name.find(' ') != npos) { // no class definition after all
             p_.status = 6;
             Settle(); // before the buffer that the rest lies in is replaced
-            appendWithBlank(u(), line_.view());
-            line_.assign(std::move(u()));
-            u().clear();
+            appendWithBlank(U(), line_.View());
+            line_.Assign(std::move(U()));
+            U().clear();
             return true;
         }
         p_.status = 4;
-        pushScope(std::move(name));
-        u().clear();
+        PushScope(std::move(name));
+        U().clear();
         return true;
     }
 
     bool WaitingForClassBody() {
-        if (!inClass()) pushScope("");
-        std::size_t semi = line_.find(';');
-        std::size_t brace = line_.find('{');
+        if (!InClass()) PushScope("");
+        std::size_t semi = line_.Find(';');
+        std::size_t brace = line_.Find('{');
         if (semi != LineCursor::npos && (brace == LineCursor::npos || semi < brace)) {
-            popScope();
+            PopScope();
             p_.status = 0;
-            line_.drop(semi + 1);
+            line_.Drop(semi + 1);
             return !line_.empty();
         }
         if (brace == LineCursor::npos) return false;
         p_.status = 5;
         if (once_) {
             once_ = false;
-            forgetDeclaration();
+            ForgetDeclaration();
         }
-        ++scopeCounter();
-        line_.drop(brace + 1);
-        line_.trim();
+        ++ScopeCounter();
+        line_.Drop(brace + 1);
+        line_.Trim();
         return !line_.empty();
     }
 
     bool InClassBody() {
-        if (!inClass()) {
+        if (!InClass()) {
             p_.status = 6;
             return true;
         }
-        if (line_.startsWith("{")) {
-            ++scopeCounter();
-            line_.drop(1);
-            line_.trimFront();
+        if (line_.StartsWith("{")) {
+            ++ScopeCounter();
+            line_.Drop(1);
+            line_.TrimFront();
             if (once_) {
                 once_ = false;
-                forgetDeclaration();
+                ForgetDeclaration();
             }
             return true;
         }
-        if (line_.startsWith("}")) {
-            --scopeCounter();
-            line_.drop(1);
-            line_.trimFront();
-            if (scopeCounter() == 0) {
+        if (line_.StartsWith("}")) {
+            --ScopeCounter();
+            line_.Drop(1);
+            line_.TrimFront();
+            if (ScopeCounter() == 0) {
                 p_.status = 0;
-                popScope();
+                PopScope();
                 return true;
             }
         }
@@ -257,119 +257,119 @@ class DeclarationParser::LineParse {
     }
 
     bool Declaration() {
-        std::size_t paren = line_.find('(');
-        std::size_t semi = line_.find(';');
+        std::size_t paren = line_.Find('(');
+        std::size_t semi = line_.Find(';');
         if (paren != LineCursor::npos) {
             p_.status = 7;
             // Only a qualifier written on earlier lines survives in R.
-            if (r().find("::") == npos && line_.findDoubleColon() != 0 && paren != 0) r().clear();
-            q_ += line_.prefix(paren + 1);
-            line_.drop(paren + 1);
-            line_.trim();
+            if (R().find("::") == npos && line_.FindDoubleColon() != 0 && paren != 0) R().clear();
+            q_ += line_.Prefix(paren + 1);
+            line_.Drop(paren + 1);
+            line_.Trim();
             if (!line_.empty()) return true;
-            appendQToR();
+            AppendQToR();
             return false;
         }
         if (semi == LineCursor::npos) {
-            line_.trimFront();
-            if (!line_.startsWith("::") && r().find("::") == npos) r().clear();
-            if (!inClass()) {
-                q_ += line_.view();
-                appendQToR();
+            line_.TrimFront();
+            if (!line_.StartsWith("::") && R().find("::") == npos) R().clear();
+            if (!InClass()) {
+                q_ += line_.View();
+                AppendQToR();
                 return false; // at the end of the line the status goes back to 0
             }
-            takeRestIntoQAndR();
+            TakeRestIntoQAndR();
             p_.status = 0;
             once_ = true;
             return true;
         }
         // a variable or type declaration
         p_.status = 0;
-        line_.trim();
-        dropLeadingSemicolon();
-        forgetDeclaration();
+        line_.Trim();
+        DropLeadingSemicolon();
+        ForgetDeclaration();
         if (once_) return false;
         once_ = true;
         return !line_.empty();
     }
 
     bool ParameterList() { // the first ")" closes it
-        std::size_t close = line_.find(')');
+        std::size_t close = line_.Find(')');
         if (close == LineCursor::npos) {
-            q_ += line_.view();
-            appendQToR();
+            q_ += line_.View();
+            AppendQToR();
             return false;
         }
         p_.status = 8;
-        q_ += line_.prefix(close + 1);
-        line_.drop(close + 1);
-        line_.trim();
+        q_ += line_.Prefix(close + 1);
+        line_.Drop(close + 1);
+        line_.Trim();
         if (!line_.empty()) return true;
-        appendQToR();
+        AppendQToR();
         return false;
     }
 
     bool AfterParameterList() {
-        std::size_t brace = line_.find('{');
-        std::size_t semi = line_.find(';');
+        std::size_t brace = line_.Find('{');
+        std::size_t semi = line_.Find(';');
         if (semi != LineCursor::npos && (brace == LineCursor::npos || semi < brace)) { // a prototype
             p_.status = 0;
-            forgetDeclaration();
-            line_.trim();
-            dropLeadingSemicolon();
+            ForgetDeclaration();
+            line_.Trim();
+            DropLeadingSemicolon();
             return !line_.empty();
         }
         if (brace == LineCursor::npos) {
-            if (!inClass() && !qualifiedDefinition()) {
+            if (!InClass() && !QualifiedDefinition()) {
                 p_.status = 0;
-                forgetDeclaration();
+                ForgetDeclaration();
                 return true;
             }
-            line_.trim();
-            if (line_.startsWith(":")) { // constructor initializer list
+            line_.Trim();
+            if (line_.StartsWith(":")) { // constructor initializer list
                 p_.status = 9;
-                appendQToR();
+                AppendQToR();
                 return true;
             }
-            if (line_.view() == "const") {
+            if (line_.View() == "const") {
                 q_ += "const";
-                appendQToR();
+                AppendQToR();
                 return false;
             }
             p_.status = 0;
-            forgetDeclaration();
+            ForgetDeclaration();
             return true;
         }
         p_.status = 10;
-        std::string_view before = Trim(line_.prefix(brace));
+        std::string_view before = Trim(line_.Prefix(brace));
         if (before == "const") {
             q_ += "const";
-        } else if (!before.empty() && !inClass() && !qualifiedDefinition()) {
+        } else if (!before.empty() && !InClass() && !QualifiedDefinition()) {
             p_.status = 0;
-            forgetDeclaration();
+            ForgetDeclaration();
             return true;
         }
         ++p_.bodyDepth;
-        line_.drop(brace + 1);
-        line_.trimFront();
+        line_.Drop(brace + 1);
+        line_.TrimFront();
         return true;
     }
 
     bool InitializerList() {
-        std::size_t brace = line_.find('{');
-        std::string_view k = brace == LineCursor::npos ? line_.view() : line_.prefix(brace);
+        std::size_t brace = line_.Find('{');
+        std::string_view k = brace == LineCursor::npos ? line_.View() : line_.Prefix(brace);
         for (std::size_t at = k.find("const"); at != npos; at = k.find("const")) {
             k = Trim(k.substr(at + 5));
-            if (k.empty()) r() += "const";
+            if (k.empty()) R() += "const";
         }
         if (brace == LineCursor::npos) return false;
         p_.status = 8;
-        line_.drop(brace);
+        line_.Drop(brace);
         return true;
     }
 
     bool FunctionBody() {
-        q_ = std::string(Trim(r() + q_));
+        q_ = std::string(Trim(R() + q_));
         if (!q_.empty()) { // a definition has just been opened
             std::string prefix;
             for (const std::string &scope : p_.scopes)
@@ -377,13 +377,13 @@ class DeclarationParser::LineParse {
             NormalizedDeclaration normalized = NormalizeDeclaration(q_, prefix);
             tags_.push_front(FunctionTag{std::move(normalized.signature),
                                          std::move(normalized.parameterNames), lineNumber_});
-            forgetDeclaration();
+            ForgetDeclaration();
         }
         line_.CountBraces(p_.bodyDepth);
         if (p_.bodyDepth > 0) return false;
         p_.status = 0;
-        line_.trim();
-        dropLeadingSemicolon();
+        line_.Trim();
+        DropLeadingSemicolon();
         return !line_.empty();
     }
 

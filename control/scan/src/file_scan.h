@@ -50,8 +50,8 @@ struct Scanner::FileScan {
     std::unordered_map<std::string_view, std::size_t> definitionHeaders;
     bool headersIndexed = false;
 
-    std::string_view fileName() const { return text->fileName(); }
-    const std::string &fullPath() const { return text->fullPath(); }
+    std::string_view FileName() const { return text->FileName(); }
+    const std::string &FullPath() const { return text->FullPath(); }
 };
 
 } // namespace velmora::ramulo

@@ -9,7 +9,7 @@ bool isBlank(char c) {
 
 } // namespace
 
-int LineCursor::slotOf(char c) {
+int LineCursor::SlotOf(char c) {
     switch (c) {
     case '(':
         return 0;
@@ -28,14 +28,14 @@ int LineCursor::slotOf(char c) {
     }
 }
 
-void LineCursor::forgetSearches() {
+void LineCursor::ForgetSearches() {
     found_.fill(kUnknown);
 }
 
-std::size_t LineCursor::find(char c) {
-    int slot = slotOf(c);
+std::size_t LineCursor::Find(char c) {
+    int slot = SlotOf(c);
     if (slot < 0) {
-        std::size_t at = view().find(c);
+        std::size_t at = View().find(c);
         return at;
     }
     std::size_t &found = found_[slot];
@@ -49,7 +49,7 @@ std::size_t LineCursor::find(char c) {
     return found - pos_;
 }
 
-std::size_t LineCursor::findDoubleColon() {
+std::size_t LineCursor::FindDoubleColon() {
     std::size_t &found = found_[6];
     if (found == kUnknown || (found != npos && found < pos_))
         found = std::string_view(buffer_).substr(0, end_).find("::", pos_);
@@ -57,25 +57,25 @@ std::size_t LineCursor::findDoubleColon() {
     return found - pos_;
 }
 
-void LineCursor::drop(std::size_t count) {
+void LineCursor::Drop(std::size_t count) {
     pos_ += std::min(count, end_ - pos_);
 }
 
-void LineCursor::trimFront() {
+void LineCursor::TrimFront() {
     while (pos_ < end_ && isBlank(buffer_[pos_]))
         ++pos_;
 }
 
-void LineCursor::trimBack() {
+void LineCursor::TrimBack() {
     while (end_ > pos_ && isBlank(buffer_[end_ - 1]))
         --end_;
 }
 
-void LineCursor::assign(std::string text) {
+void LineCursor::Assign(std::string text) {
     buffer_ = std::move(text);
     pos_ = 0;
     end_ = buffer_.size();
-    forgetSearches();
+    ForgetSearches();
 }
 
 // A brace lies inside a literal when single quotes enclose it, or when the text in front of it
@@ -94,12 +94,12 @@ void LineCursor::CountBraces(int &depth) {
         bool singleQuoted = i > start && i + 1 < end_ && buffer_[i - 1] == '\'' && buffer_[i + 1] == '\'';
         if (singleQuoted || quotes % 2 == 1) {
             buffer_[i] = ' ';
-            found_[slotOf(c)] = kUnknown;
+            found_[SlotOf(c)] = kUnknown;
             continue;
         }
         depth += c == '{' ? 1 : -1;
         pos_ = i + 1;
-        trim();
+        Trim();
         if (empty() || (c == '}' && depth == 0)) return;
         start = pos_;
         quotes = 0;

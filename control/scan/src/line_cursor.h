@@ -18,33 +18,33 @@ class LineCursor {
 
     explicit LineCursor(std::string_view text) : buffer_(text), end_(buffer_.size()) {}
 
-    std::string_view view() const { return std::string_view(buffer_).substr(pos_, end_ - pos_); }
-    std::string str() const { return std::string(view()); }
+    std::string_view View() const { return std::string_view(buffer_).substr(pos_, end_ - pos_); }
+    std::string Str() const { return std::string(View()); }
     bool empty() const { return pos_ == end_; }
-    char front() const { return buffer_[pos_]; }
-    bool startsWith(std::string_view text) const { return view().starts_with(text); }
-    std::string_view prefix(std::size_t length) const { return view().substr(0, length); }
+    char Front() const { return buffer_[pos_]; }
+    bool StartsWith(std::string_view text) const { return View().starts_with(text); }
+    std::string_view Prefix(std::size_t length) const { return View().substr(0, length); }
     // Where the rest starts and ends in the buffer, and a span of the buffer: the buffer only
-    // changes on assign() and when CountBraces blanks out a brace inside a literal.
-    std::size_t restBegin() const { return pos_; }
-    std::size_t restEnd() const { return end_; }
-    std::string_view span(std::size_t begin, std::size_t end) const {
+    // changes on Assign() and when CountBraces blanks out a brace inside a literal.
+    std::size_t RestBegin() const { return pos_; }
+    std::size_t RestEnd() const { return end_; }
+    std::string_view Span(std::size_t begin, std::size_t end) const {
         return std::string_view(buffer_).substr(begin, end - begin);
     }
 
     // Offset of the first c (or of the first "::") in the rest; npos when there is none.
-    std::size_t find(char c);
-    std::size_t findDoubleColon();
+    std::size_t Find(char c);
+    std::size_t FindDoubleColon();
 
-    void drop(std::size_t count); // the first count characters of the rest
-    void trimFront();
-    void trimBack();
-    void trim() {
-        trimFront();
-        trimBack();
+    void Drop(std::size_t count); // the first count characters of the rest
+    void TrimFront();
+    void TrimBack();
+    void Trim() {
+        TrimFront();
+        TrimBack();
     }
     // The rest becomes text.
-    void assign(std::string text);
+    void Assign(std::string text);
 
     // Adjusts depth by the braces of the rest that lie outside string and character literals;
     // stops when depth reaches 0 and leaves what follows in place. Braces inside literals are
@@ -52,8 +52,8 @@ class LineCursor {
     void CountBraces(int &depth);
 
   private:
-    static int slotOf(char c);
-    void forgetSearches();
+    static int SlotOf(char c);
+    void ForgetSearches();
 
     std::string buffer_;
     std::size_t pos_ = 0;

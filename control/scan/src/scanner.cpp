@@ -59,7 +59,7 @@ bool Scanner::RescanFile(Node item, Node projectNode, std::string_view path) {
 bool Scanner::RescanText(Node item, Node projectNode, const SourceText &text) {
     int projectIndex = records_.ProjectIndex(ProjectNameOf(tree_.Label(projectNode)));
     if (projectIndex < 0) return false;
-    const std::string &path = text.fullPath();
+    const std::string &path = text.FullPath();
 
     records_.eventIdMarkerFiles.clear();
     SourceFileRecord *record = records_.FindFile(projectIndex, path);
@@ -98,7 +98,7 @@ bool Scanner::RescanText(Node item, Node projectNode, const SourceText &text) {
 
 SectionStatus Scanner::ScanLines(FileScan &scan) {
     attachNode_ = kNoNode;
-    const std::vector<std::string> &lines = scan.text->lines();
+    const std::vector<std::string> &lines = scan.text->Lines();
     scan.trimmed.reserve(lines.size());
     for (const std::string &line : lines)
         scan.trimmed.push_back(Trim(line));
@@ -151,7 +151,7 @@ void Scanner::FinishFile(FileScan &scan) {
 
 void Scanner::AttachFunctions(FileScan &scan, Node parent) {
     bool reuse = scan.mode == ScanMode::Refresh;
-    std::string lowerName = vbase::ToLowerAscii(scan.fileName());
+    std::string lowerName = vbase::ToLowerAscii(scan.FileName());
     Node fileNode = kNoNode;
     bool underApplication = tree_.Is(parent, NF_APPLICATION);
     if (underApplication) {
@@ -165,12 +165,12 @@ void Scanner::AttachFunctions(FileScan &scan, Node parent) {
             for (Node child = tree_.FirstChild(parent); child != kNoNode && fileNode == kNoNode;
                  child = tree_.NextSibling(child))
                 if (tree_.Is(child, NF_FILE) &&
-                    vbase::EqualsIgnoringCase(tree_.Label(child), scan.fileName()))
+                    vbase::EqualsIgnoringCase(tree_.Label(child), scan.FileName()))
                     fileNode = child;
         if (fileNode != kNoNode)
             tree_.AddFlags(fileNode, NF_SEEN);
         else
-            fileNode = tree_.Insert(parent, InsertPlace::Sorted, scan.fileName(), IMG_FILE,
+            fileNode = tree_.Insert(parent, InsertPlace::Sorted, scan.FileName(), IMG_FILE,
                                     NF_FILE | (reuse ? NF_SEEN : 0));
     }
     if (fileNode == kNoNode) return;
@@ -189,7 +189,7 @@ void Scanner::ReportError(FileScan &scan) {
     if (scan.status == SS_REPORTED) return;
     std::int64_t line = scan.stopResult < 0 ? -static_cast<std::int64_t>(scan.stopResult)
                                             : static_cast<std::int64_t>(scan.lineCounter) + 1;
-    std::string where = std::string(scan.fileName()) + "(Line " + std::to_string(line) + "):\terror: ";
+    std::string where = std::string(scan.FileName()) + "(Line " + std::to_string(line) + "):\terror: ";
     if (scan.mode == ScanMode::Refresh && scan.status == SS_TREE_TAIL_ONLY)
         host_.OutPutStringToPane(where +
                                  "no header of the state tree definition, although the tail is found.");
@@ -201,14 +201,14 @@ void Scanner::ReportError(FileScan &scan) {
 
 void Scanner::SweepAfterRescan(FileScan &scan) {
     Node item = scan.refreshItem;
-    if (!tree_.view().isLive(item)) return;
+    if (!tree_.View().IsLive(item)) return;
     if (tree_.Is(item, NF_FILE)) {
         tree_.Sweep(item);
         return;
     }
     if (!tree_.Is(item, NF_APPLICATION)) return;
     const AppRecord *app = records_.FindApp(scan.projectIndex, tree_.Label(item));
-    bool isHeader = app && vbase::EqualsIgnoringCase(app->headerPath, scan.fullPath());
+    bool isHeader = app && vbase::EqualsIgnoringCase(app->headerPath, scan.FullPath());
     for (Node child = tree_.FirstChild(item); child != kNoNode; child = tree_.NextSibling(child)) {
         if (!tree_.Is(child, NF_APP_HEADER)) continue;
         if (isHeader) {

@@ -35,7 +35,7 @@ int Scanner::ParseSectionLine(FileScan &scan, std::string_view rawLine) {
     std::string_view line = Trim(rawLine);
     if (line.empty()) return 1;
     if (line == kEventIdListOpen || line == kEventIdListClose)
-        records_.eventIdMarkerFiles.push_back(scan.fullPath());
+        records_.eventIdMarkerFiles.push_back(scan.FullPath());
     if (line == kTreeDefTail && scan.status != SS_IN_TREE_DEF) {
         scan.status = SS_TREE_TAIL_ONLY;
         return 0;
@@ -81,7 +81,7 @@ int Scanner::OpenSection(FileScan &scan, std::string_view line) {
     if (declareHeader) {
         if (scan.refreshSections) {
             if (Node header = tree_.FirstChildOfKind(scan.refreshItem, NF_APP_HEADER); header != kNoNode) {
-                if (tree_.Label(header) != scan.fileName()) tree_.SetLabel(header, scan.fileName());
+                if (tree_.Label(header) != scan.FileName()) tree_.SetLabel(header, scan.FileName());
                 tree_.AddFlags(header, NF_SEEN);
             }
             scan.stack.push_back(scan.refreshItem);
@@ -91,14 +91,14 @@ int Scanner::OpenSection(FileScan &scan, std::string_view line) {
                 appNode =
                     tree_.Insert(scan.project, InsertPlace::Sorted, app, IMG_APPLICATION, NF_APPLICATION);
             scan.stack.push_back(appNode);
-            tree_.Insert(appNode, InsertPlace::Last, scan.fileName(), IMG_FILE, NF_APP_HEADER);
+            tree_.Insert(appNode, InsertPlace::Last, scan.FileName(), IMG_FILE, NF_APP_HEADER);
         }
-        records_.AppFor(scan.projectIndex, app).headerPath = scan.fullPath();
+        records_.AppFor(scan.projectIndex, app).headerPath = scan.FullPath();
         scan.status = SS_IN_DECLARE;
         return 1;
     }
     if (Node appNode = FindApplication(scan.project, app); appNode != kNoNode) scan.stack.push_back(appNode);
-    records_.AppFor(scan.projectIndex, app).sourcePath = scan.fullPath();
+    records_.AppFor(scan.projectIndex, app).sourcePath = scan.FullPath();
     scan.status = SS_IN_TREE_DEF;
     return 1;
 }
@@ -140,10 +140,10 @@ int Scanner::ReadTreeLine(FileScan &scan, std::string_view line) {
             node = scan.refreshItem;
             if (tree_.Label(node) != state) tree_.SetLabel(node, state);
             if (Node source = tree_.FirstChildOfKind(node, NF_APP_SOURCE); source != kNoNode) {
-                if (tree_.Label(source) != scan.fileName()) tree_.SetLabel(source, scan.fileName());
+                if (tree_.Label(source) != scan.FileName()) tree_.SetLabel(source, scan.FileName());
                 tree_.AddFlags(source, NF_SEEN);
             } else { // an application so far known from its header only
-                tree_.Insert(node, InsertPlace::Last, scan.fileName(), IMG_FILE, NF_APP_SOURCE | NF_SEEN);
+                tree_.Insert(node, InsertPlace::Last, scan.FileName(), IMG_FILE, NF_APP_SOURCE | NF_SEEN);
             }
             tree_.SetFlags(node, NF_APPLICATION | NF_SEEN | (hasDefault ? NF_HAS_DEFAULT : 0));
         } else {
@@ -156,7 +156,7 @@ int Scanner::ReadTreeLine(FileScan &scan, std::string_view line) {
         }
         scan.stack.push_back(node);
         if (!scan.refreshSections)
-            tree_.Insert(node, InsertPlace::Last, scan.fileName(), IMG_FILE, NF_APP_SOURCE);
+            tree_.Insert(node, InsertPlace::Last, scan.FileName(), IMG_FILE, NF_APP_SOURCE);
     } else {
         bool isDefault =
             std::find(scan.defaultNames.begin(), scan.defaultNames.end(), state) != scan.defaultNames.end();
@@ -198,7 +198,7 @@ int Scanner::ReadStateDefinition(FileScan &scan, Node item, std::string_view app
     }
     auto found = scan.definitionHeaders.find(header);
     if (found == scan.definitionHeaders.end()) {
-        host_.OutPutStringToPane(scan.fullPath() + ":\terror: unexpected composition in macro " + header);
+        host_.OutPutStringToPane(scan.FullPath() + ":\terror: unexpected composition in macro " + header);
         return 0;
     }
     for (std::size_t i = found->second + 1; i < scan.trimmed.size(); ++i) {
@@ -224,7 +224,7 @@ int Scanner::ReadStateDefinition(FileScan &scan, Node item, std::string_view app
             return -lineNumber;
         }
     }
-    host_.OutPutStringToPane(scan.fullPath() + ":\terror: unexpected composition in macro " +
+    host_.OutPutStringToPane(scan.FullPath() + ":\terror: unexpected composition in macro " +
                              std::string(kStateDefTail));
     return 0;
 }

@@ -22,7 +22,7 @@ SourceText SourceText::FromText(std::string path, std::string_view text) {
     return source;
 }
 
-std::string_view SourceText::fileName() const {
+std::string_view SourceText::FileName() const {
     return FileNameOf(path_);
 }
 

@@ -31,13 +31,13 @@ class ScanFixture : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    std::string write(const std::string &name, const std::string &text) {
+    std::string Write(const std::string &name, const std::string &text) {
         std::string path = (dir / name).string();
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
     // The full scan's loop over one project's files.
-    void scanBuild(const std::vector<std::string> &paths) {
+    void ScanBuild(const std::vector<std::string> &paths) {
         for (const std::string &path : paths) {
             records.projects[0].files.push_front(SourceFileRecord{path, {}});
             scanner.ScanFileBuild(0, project, records.projects[0].files.front());
@@ -45,12 +45,12 @@ class ScanFixture : public ::testing::Test {
         if (records.apps.empty()) records.apps.resize(1);
         scanner.ChooseEventIdFile(false);
     }
-    Node child(Node parent, std::string_view label) const {
+    Node Child(Node parent, std::string_view label) const {
         for (Node c = tree.FirstChild(parent); c != kNoNode; c = tree.NextSibling(c))
             if (tree.Label(c) == label) return c;
         return kNoNode;
     }
-    std::string dump() const { return DumpTree(tree, project); }
+    std::string Dump() const { return DumpTree(tree, project); }
 
     velmora::ui::MemoryTreeView view;
     StateTree tree{view};

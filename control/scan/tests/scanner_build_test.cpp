@@ -13,9 +13,9 @@ using ScannerBuild = ScanFixture;
 
 TEST_F(ScannerBuild, DemoProjectGivesTheExpectedTree) {
     host.eventIdLists[fixture("Events.h")] = {"EV_SWITCH", "EV_TICK"};
-    scanBuild({fixture("Light.h"), fixture("Light.cpp"), fixture("Door.c"), fixture("Door.h"),
+    ScanBuild({fixture("Light.h"), fixture("Light.cpp"), fixture("Door.c"), fixture("Door.h"),
                fixture("util.c"), fixture("helper.cpp"), fixture("Events.h"), fixture("Partial.h")});
-    EXPECT_EQ(dump(),
+    EXPECT_EQ(Dump(),
               "Demo application(s)  [project]\n"
               "  Door  [application has-default]\n"
               "    Entry:   [entry-exit]\n"
@@ -90,7 +90,7 @@ TEST_F(ScannerBuild, DemoProjectGivesTheExpectedTree) {
               "      log_line(const char *text)  [function]\n"
               "      scale(int values[],int factor)  [function]\n");
     EXPECT_TRUE(host.pane.empty()) << host.pane.front();
-    EXPECT_TRUE(view.isExpanded(project));
+    EXPECT_TRUE(view.IsExpanded(project));
 
     // Records: both files of each application, the tag database, the event identifier file
     // (the one with both markers).
@@ -115,16 +115,16 @@ TEST_F(ScannerBuild, DemoProjectGivesTheExpectedTree) {
 TEST_F(ScannerBuild, FileWithOnlyTheOpeningMarkerIsNoEventIdFile) {
     records.eventIdFilePath = "old";
     records.eventIds = {"OLD"};
-    scanBuild({fixture("Partial.h"), fixture("util.c")});
+    ScanBuild({fixture("Partial.h"), fixture("util.c")});
     EXPECT_EQ(records.eventIdFilePath, "");
     EXPECT_TRUE(records.eventIds.empty());
 }
 
 TEST_F(ScannerBuild, EmptyAndSectionlessFilesGoUnderNonApplications) {
-    std::string empty = write("empty.c", "");
-    std::string plain = write("plain.cpp", "int f(int a)\n{\n}\n");
-    scanBuild({empty, plain});
-    EXPECT_EQ(dump(), "Demo application(s)  [project]\n"
+    std::string empty = Write("empty.c", "");
+    std::string plain = Write("plain.cpp", "int f(int a)\n{\n}\n");
+    ScanBuild({empty, plain});
+    EXPECT_EQ(Dump(), "Demo application(s)  [project]\n"
                       "  Non application(s)  [folder]\n"
                       "    empty.c  [file]\n"
                       "    plain.cpp  [file]\n"
@@ -132,24 +132,24 @@ TEST_F(ScannerBuild, EmptyAndSectionlessFilesGoUnderNonApplications) {
 }
 
 TEST_F(ScannerBuild, UnreadableFileIsReportedAndDropped) {
-    std::string good = write("good.c", "int g(void)\n{\n}\n");
+    std::string good = Write("good.c", "int g(void)\n{\n}\n");
     std::string missing = (dir / "missing.c").string();
-    scanBuild({missing, good, dir.string()});
+    ScanBuild({missing, good, dir.string()});
     EXPECT_EQ(host.pane, (NameVector{"Failure in create tag db: open a file",
                                      missing + "\t\terror: unexpected failure to open this file",
                                      "Failure in create tag db: open a file",
                                      dir.string() + "\t\terror: unexpected failure to open this file"}));
     ASSERT_EQ(records.projects[0].files.size(), 1u);
     EXPECT_EQ(records.projects[0].files.front().path, good);
-    EXPECT_NE(dump().find("good.c"), std::string::npos);
+    EXPECT_NE(Dump().find("good.c"), std::string::npos);
 }
 
 TEST_F(ScannerBuild, ContinuedLinesReachTheParserJoined) {
-    std::string path = write("macro.c", "#define MAKE(name) \\\n"
+    std::string path = Write("macro.c", "#define MAKE(name) \\\n"
                                         "  int name(void) \\\n"
                                         "  { return 0; }\n"
                                         "int after(int x) {\n}\n");
-    scanBuild({path});
+    ScanBuild({path});
     const SourceFileRecord *file = records.FindFile(0, path);
     ASSERT_TRUE(file);
     ASSERT_EQ(file->tags.size(), 1u) << "the joined macro starts with # and gives no tag";
@@ -160,8 +160,8 @@ TEST_F(ScannerBuild, ContinuedLinesReachTheParserJoined) {
 TEST_F(ScannerBuild, WithoutAnAnsweringHostLinesAreCountedAndNotJoined) {
     host.classifierConnected = false;
     host.lastContinues = 1; // a stale answer slot must not make every line a continuation
-    std::string path = write("plain.c", "\nint f(int a)\n{\n}\n");
-    scanBuild({path});
+    std::string path = Write("plain.c", "\nint f(int a)\n{\n}\n");
+    ScanBuild({path});
     const SourceFileRecord *file = records.FindFile(0, path);
     ASSERT_TRUE(file);
     ASSERT_EQ(file->tags.size(), 1u);
@@ -170,7 +170,7 @@ TEST_F(ScannerBuild, WithoutAnAnsweringHostLinesAreCountedAndNotJoined) {
 
 TEST_F(ScannerBuild, DefaultMarksAndParentsFromTheTreeRows) {
     // Idle named as default before its own row; a parent must be "0" or an earlier row.
-    std::string path = write(
+    std::string path = Write(
         "App.c",
         "/*{{SME_STATE_DEF(App,App)*/\n/*}}SME_STATE_DEF*/\n"
         "/*{{SME_STATE_DEF(App,Idle)*/\nSME_ON_EVENT(EV_GO,NULL,SME_INTERNAL_TRAN)\n/*}}SME_STATE_DEF*/\n"
@@ -180,8 +180,8 @@ TEST_F(ScannerBuild, DefaultMarksAndParentsFromTheTreeRows) {
         "SME_STATE( App , Idle , 0 , -1 )\n"
         "SME_STATE(App,Run,Idle,-1)\n"
         "/*}}SME_STATE_TREE_DEF*/\n");
-    scanBuild({path});
-    EXPECT_EQ(dump(), "Demo application(s)  [project]\n"
+    ScanBuild({path});
+    EXPECT_EQ(Dump(), "Demo application(s)  [project]\n"
                       "  App  [application has-default]\n"
                       "    Idle  (default)  [state default]\n"
                       "      EV_GO  [handler]\n"

@@ -105,16 +105,16 @@ TEST_F(ScannerErrors, BrokenFilesAreReportedAndTheirApplicationDropped) {
         records.FreeRecords();
         records.projects.push_back(ProjectRecord{"Demo", {}});
         host.pane.clear();
-        std::string good = write("Good.c", kGood);
-        std::string bad = write(c.file, c.text);
-        scanBuild({good, bad});
+        std::string good = Write("Good.c", kGood);
+        std::string bad = Write(c.file, c.text);
+        ScanBuild({good, bad});
         std::vector<std::string> expected;
         for (std::string line : c.pane) {
             if (line.starts_with("@")) line = bad + line.substr(1);
             expected.push_back(line);
         }
         EXPECT_EQ(host.pane, expected);
-        EXPECT_EQ(dump(), kGoodDump);
+        EXPECT_EQ(Dump(), kGoodDump);
         std::filesystem::remove(bad);
     }
 }
@@ -124,36 +124,36 @@ TEST_F(ScannerErrors, BrokenFilesAreReportedAndTheirApplicationDropped) {
 TEST_F(ScannerErrors, DevicesPipesAndHugeFilesAreNotRead) {
     const std::string pipe = (dir / "Pipe.c").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const std::string huge = write("Huge.c", "");
+    const std::string huge = Write("Huge.c", "");
     std::filesystem::resize_file(huge, std::uintmax_t{65} << 20); // sparse: no disk used
-    const std::string good = write("Good.c", kGood);
-    scanBuild({"/dev/zero", pipe, good, huge});
+    const std::string good = Write("Good.c", kGood);
+    ScanBuild({"/dev/zero", pipe, good, huge});
     std::vector<std::string> expected;
     for (const std::string &file : std::vector<std::string>{"/dev/zero", pipe, huge}) {
         expected.push_back("Failure in create tag db: open a file");
         expected.push_back(file + "\t\terror: unexpected failure to open this file");
     }
     EXPECT_EQ(host.pane, expected);
-    EXPECT_EQ(dump(), kGoodDump);
+    EXPECT_EQ(Dump(), kGoodDump);
 }
 
 TEST_F(ScannerErrors, DuplicateStateBlocksReadTheFirstOne) {
-    std::string path = write(
+    std::string path = Write(
         "Dup.c",
         "/*{{SME_STATE_DEF(Dup,Dup)*/\nSME_STATE_ENTRY_FUNC(First)\n/*}}SME_STATE_DEF*/\n"
         "/*{{SME_STATE_DEF(Dup,Dup)*/\nSME_STATE_ENTRY_FUNC(Second)\n/*}}SME_STATE_DEF*/\n"
         "/*{{SME_STATE_TREE_DEF(Dup)*/\nSME_STATE(Dup,Dup,SME_INVALID_STATE,-1)\n/*}}SME_STATE_TREE_DEF*/\n");
-    scanBuild({path});
-    EXPECT_NE(dump().find("Entry: First("), std::string::npos);
-    EXPECT_EQ(dump().find("Second"), std::string::npos);
+    ScanBuild({path});
+    EXPECT_NE(Dump().find("Entry: First("), std::string::npos);
+    EXPECT_EQ(Dump().find("Second"), std::string::npos);
 }
 
 // Inputs that must neither crash the scanner nor leave an undefined node.
 TEST_F(ScannerErrors, TreeDefinitionHeaderFollowedDirectlyByItsTail) {
     std::string path =
-        write("Hollow.c", "/*{{SME_STATE_TREE_DEF(Hollow)*/\n/*}}SME_STATE_TREE_DEF*/\nint f(int a) {\n}\n");
-    scanBuild({path});
-    EXPECT_EQ(dump(), "Demo application(s)  [project]\n"
+        Write("Hollow.c", "/*{{SME_STATE_TREE_DEF(Hollow)*/\n/*}}SME_STATE_TREE_DEF*/\nint f(int a) {\n}\n");
+    ScanBuild({path});
+    EXPECT_EQ(Dump(), "Demo application(s)  [project]\n"
                       "  Non application(s)  [folder]\n"
                       "    Hollow.c  [file]\n"
                       "      f(int a)  [function]\n");
@@ -163,18 +163,18 @@ TEST_F(ScannerErrors, TreeDefinitionHeaderFollowedDirectlyByItsTail) {
 }
 
 TEST_F(ScannerErrors, HeaderOfAnApplicationWhoseTreeWasNeverRead) {
-    std::string path = write(
+    std::string path = Write(
         "Lonely.h", "/*{{SME_STATE_DECLARE(Lonely)*/\nSME_STATE_DECLARE(Lonely)\nSME_MAX_STATE(Lonely)\n"
                     "/*}}SME_STATE_DECLARE*/\nstatic int clamp(int v) { return v; }\n");
-    scanBuild({path});
-    EXPECT_EQ(dump(), "Demo application(s)  [project]\n"
+    ScanBuild({path});
+    EXPECT_EQ(Dump(), "Demo application(s)  [project]\n"
                       "  Lonely  [application]\n"
                       "    Lonely.h  [app-header]\n"
                       "      clamp(int v)  [function]\n"
                       "  Non application(s)  [folder]\n");
-    Node lonely = child(project, "Lonely");
+    Node lonely = Child(project, "Lonely");
     EXPECT_TRUE(scanner.RescanFile(lonely, project, path));
-    EXPECT_EQ(dump(), "Demo application(s)  [project]\n"
+    EXPECT_EQ(Dump(), "Demo application(s)  [project]\n"
                       "  Lonely  [application]\n"
                       "    Lonely.h  [app-header]\n"
                       "      clamp(int v)  [function]\n"
@@ -192,13 +192,13 @@ TEST_F(ScannerErrors, LinesOfAnyLengthAndBytes) {
                        "/*{{SME_STATE_TREE_DEF(" +
                        longName + ")*/\nSME_STATE(" + longName + "," + longName +
                        ",SME_INVALID_STATE,-1)\n/*}}SME_STATE_TREE_DEF*/\n" + noise;
-    std::string path = write("Noise.c", text);
-    scanBuild({path});
+    std::string path = Write("Noise.c", text);
+    ScanBuild({path});
     Node app = tree.FirstChildOfKind(project, NF_APPLICATION);
     ASSERT_NE(app, kNoNode);
-    EXPECT_EQ(view.label(app), longName);
+    EXPECT_EQ(view.Label(app), longName);
     EXPECT_TRUE(scanner.RescanFile(app, project, path));
-    EXPECT_TRUE(view.isLive(app));
+    EXPECT_TRUE(view.IsLive(app));
 }
 
 TEST_F(ScannerErrors, DeeplyNestedStatesAreBuiltAndDropped) {
@@ -212,15 +212,15 @@ TEST_F(ScannerErrors, DeeplyNestedStatesAreBuiltAndDropped) {
         blocks += "/*{{SME_STATE_DEF(Deep," + name + ")*/\n/*}}SME_STATE_DEF*/\n";
     }
     std::string good = blocks + "/*{{SME_STATE_TREE_DEF(Deep)*/\n" + rows + "/*}}SME_STATE_TREE_DEF*/\n";
-    std::string path = write("Deep.c", good);
-    scanBuild({path});
-    Node app = child(project, "Deep");
+    std::string path = Write("Deep.c", good);
+    ScanBuild({path});
+    Node app = Child(project, "Deep");
     ASSERT_NE(app, kNoNode);
     EXPECT_EQ(tree.CountStates(app), depth + 1);
     // The same file with a broken last row: the whole chain goes.
-    write("Deep.c", blocks + "/*{{SME_STATE_TREE_DEF(Deep)*/\n" + rows + "SME_STATE(Deep)\n");
+    Write("Deep.c", blocks + "/*{{SME_STATE_TREE_DEF(Deep)*/\n" + rows + "SME_STATE(Deep)\n");
     EXPECT_FALSE(scanner.RescanFile(app, project, path));
-    EXPECT_FALSE(view.isLive(app));
+    EXPECT_FALSE(view.IsLive(app));
     EXPECT_EQ(view.size(), 3u);
 }
 

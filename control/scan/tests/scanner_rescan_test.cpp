@@ -29,18 +29,18 @@ class ScannerRescan : public ScanFixture {
         ScanFixture::SetUp();
         lightSource = readFixture("Light.cpp");
         lightHeader = readFixture("Light.h");
-        sourcePath = write("Light.cpp", lightSource);
-        headerPath = write("Light.h", lightHeader);
-        utilPath = write("util.c", readFixture("util.c"));
-        scanBuild({headerPath, sourcePath, utilPath});
-        light = child(project, "Light");
+        sourcePath = Write("Light.cpp", lightSource);
+        headerPath = Write("Light.h", lightHeader);
+        utilPath = Write("util.c", readFixture("util.c"));
+        ScanBuild({headerPath, sourcePath, utilPath});
+        light = Child(project, "Light");
         ASSERT_NE(light, kNoNode);
-        before = dump();
+        before = Dump();
     }
-    Node find(Node start, std::string_view label) const {
+    Node Find(Node start, std::string_view label) const {
         for (Node at = tree.FirstChild(start); at != kNoNode; at = tree.NextSibling(at)) {
             if (tree.Label(at) == label) return at;
-            if (Node inner = find(at, label); inner != kNoNode) return inner;
+            if (Node inner = Find(at, label); inner != kNoNode) return inner;
         }
         return kNoNode;
     }
@@ -50,12 +50,12 @@ class ScannerRescan : public ScanFixture {
 };
 
 TEST_F(ScannerRescan, UnchangedFileReusesEveryNode) {
-    Node dim = find(light, "Dim");
-    Node tick = find(light, "EV_TICK");
+    Node dim = Find(light, "Dim");
+    Node tick = Find(light, "EV_TICK");
     EXPECT_TRUE(scanner.RescanFile(light, project, sourcePath));
-    EXPECT_EQ(dump(), before);
-    EXPECT_EQ(find(light, "Dim"), dim);
-    EXPECT_EQ(find(light, "EV_TICK"), tick);
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(Find(light, "Dim"), dim);
+    EXPECT_EQ(Find(light, "EV_TICK"), tick);
     EXPECT_TRUE(host.pane.empty());
 }
 
@@ -69,54 +69,54 @@ TEST_F(ScannerRescan, AddedStateAndHandlerAppearAndRemovedOnesAreSwept) {
     changed = replaced(changed, "\tSME_ON_EVENT(EV_TICK,NULL,SME_INTERNAL_TRAN)\n", "");
     changed = replaced(changed, "static int LightLevel(int percent)",
                        "static int LightLevel(int percent, int step)");
-    write("Light.cpp", changed);
-    Node dim = find(light, "Dim");
+    Write("Light.cpp", changed);
+    Node dim = Find(light, "Dim");
     EXPECT_TRUE(scanner.RescanFile(light, project, sourcePath));
-    EXPECT_EQ(find(light, "Dim"), dim) << "an unchanged state is the same node";
-    EXPECT_EQ(find(light, "EV_TICK"), kNoNode);
-    EXPECT_EQ(find(light, "LightLevel(int percent)"), kNoNode);
-    EXPECT_NE(find(light, "LightLevel(int percent,int step)"), kNoNode);
-    EXPECT_NE(find(light, "LightClamp(int level)"), kNoNode)
+    EXPECT_EQ(Find(light, "Dim"), dim) << "an unchanged state is the same node";
+    EXPECT_EQ(Find(light, "EV_TICK"), kNoNode);
+    EXPECT_EQ(Find(light, "LightLevel(int percent)"), kNoNode);
+    EXPECT_NE(Find(light, "LightLevel(int percent,int step)"), kNoNode);
+    EXPECT_NE(Find(light, "LightClamp(int level)"), kNoNode)
         << "the header's functions survive a rescan of the source";
-    Node blink = find(light, "Blink");
+    Node blink = Find(light, "Blink");
     ASSERT_NE(blink, kNoNode);
-    EXPECT_EQ(tree.Parent(blink), find(light, "On"));
+    EXPECT_EQ(tree.Parent(blink), Find(light, "On"));
     EXPECT_EQ(DumpTree(tree, blink), "Blink  [state]\n"
                                      "  EV_SLOW  [handler]\n"
                                      "    Transit to:  Dim  [transition]\n"
                                      "    Action:    [action]\n");
-    EXPECT_EQ(dump().find(" seen]"), std::string::npos) << "no confirmation mark outlives the rescan";
+    EXPECT_EQ(Dump().find(" seen]"), std::string::npos) << "no confirmation mark outlives the rescan";
 }
 
 TEST_F(ScannerRescan, ChangedDefaultRelabelsTheStates) {
-    write("Light.cpp", replaced(lightSource, "SME_STATE(Light,Light,SME_INVALID_STATE,Off)",
+    Write("Light.cpp", replaced(lightSource, "SME_STATE(Light,Light,SME_INVALID_STATE,Off)",
                                 "SME_STATE(Light,Light,SME_INVALID_STATE,On)"));
     EXPECT_TRUE(scanner.RescanFile(light, project, sourcePath));
-    Node on = find(light, "On  (default)");
+    Node on = Find(light, "On  (default)");
     ASSERT_NE(on, kNoNode);
     EXPECT_TRUE(tree.Is(on, NF_DEFAULT | NF_HAS_DEFAULT));
-    EXPECT_NE(find(on, "Bright  (default)"), kNoNode) << "the children come along under the new node";
-    EXPECT_NE(find(light, "Off"), kNoNode);
-    EXPECT_EQ(find(light, "Off  (default)"), kNoNode);
+    EXPECT_NE(Find(on, "Bright  (default)"), kNoNode) << "the children come along under the new node";
+    EXPECT_NE(Find(light, "Off"), kNoNode);
+    EXPECT_EQ(Find(light, "Off  (default)"), kNoNode);
 }
 
 TEST_F(ScannerRescan, HeaderRescanSweepsOnlyTheHeaderNode) {
-    write("Light.h", replaced(lightHeader, "static inline int LightClamp(int level)",
+    Write("Light.h", replaced(lightHeader, "static inline int LightClamp(int level)",
                               "static inline int LightCap(int level)"));
     EXPECT_TRUE(scanner.RescanFile(light, project, headerPath));
-    EXPECT_EQ(find(light, "LightClamp(int level)"), kNoNode);
-    EXPECT_NE(find(light, "LightCap(int level)"), kNoNode);
-    EXPECT_NE(find(light, "LightLevel(int percent)"), kNoNode);
-    EXPECT_NE(find(light, "Dim"), kNoNode);
+    EXPECT_EQ(Find(light, "LightClamp(int level)"), kNoNode);
+    EXPECT_NE(Find(light, "LightCap(int level)"), kNoNode);
+    EXPECT_NE(Find(light, "LightLevel(int percent)"), kNoNode);
+    EXPECT_NE(Find(light, "Dim"), kNoNode);
     EXPECT_EQ(records.FindApp(0, "Light")->headerPath, headerPath);
 }
 
 TEST_F(ScannerRescan, FileNodeRescanAddsAndSweepsFunctions) {
-    Node util = find(project, "util.c");
+    Node util = Find(project, "util.c");
     std::string text = readFixture("util.c");
-    write("util.c", replaced(text, "int scale(int values[8], int factor)", "int grow(int by)"));
+    Write("util.c", replaced(text, "int scale(int values[8], int factor)", "int grow(int by)"));
     EXPECT_TRUE(scanner.RescanFile(util, project, utilPath));
-    EXPECT_EQ(find(project, "util.c"), util);
+    EXPECT_EQ(Find(project, "util.c"), util);
     EXPECT_EQ(DumpTree(tree, util), "util.c  [file]\n"
                                     "  add(int a,int b)  [function]\n"
                                     "  grow(int by)  [function]\n"
@@ -125,16 +125,16 @@ TEST_F(ScannerRescan, FileNodeRescanAddsAndSweepsFunctions) {
 }
 
 TEST_F(ScannerRescan, BrokenApplicationFileRemovesTheApplication) {
-    write("Light.cpp", "int x;\n/*}}SME_STATE_TREE_DEF*/\n");
+    Write("Light.cpp", "int x;\n/*}}SME_STATE_TREE_DEF*/\n");
     EXPECT_FALSE(scanner.RescanFile(light, project, sourcePath));
-    EXPECT_FALSE(view.isLive(light));
+    EXPECT_FALSE(view.IsLive(light));
     EXPECT_EQ(host.pane, NameVector{"Light.cpp(Line 2):\terror: no header of the state tree definition, "
                                     "although the tail is found."});
-    EXPECT_NE(find(project, "util.c"), kNoNode);
+    EXPECT_NE(Find(project, "util.c"), kNoNode);
 }
 
 TEST_F(ScannerRescan, DeclarationTailOnlyHasItsOwnMessage) {
-    write("Light.h", "\n\n/*}}SME_STATE_DECLARE*/\n");
+    Write("Light.h", "\n\n/*}}SME_STATE_DECLARE*/\n");
     EXPECT_FALSE(scanner.RescanFile(light, project, headerPath));
     EXPECT_EQ(
         host.pane,
@@ -145,51 +145,51 @@ TEST_F(ScannerRescan, DeclarationTailOnlyHasItsOwnMessage) {
 TEST_F(ScannerRescan, UnreadableFileChangesNothing) {
     std::filesystem::remove(sourcePath);
     EXPECT_FALSE(scanner.RescanFile(light, project, sourcePath));
-    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(Dump(), before);
     EXPECT_EQ(records.FindFile(0, sourcePath)->tags.size(), 4u);
 }
 
 TEST_F(ScannerRescan, DuplicateHandlerInOneBlockIsShownAndReadingGoesOn) {
-    write("Light.cpp",
+    Write("Light.cpp",
           replaced(lightSource, "\tSME_ON_EVENT(EV_TICK,NULL,SME_INTERNAL_TRAN)\n",
                    "\tSME_ON_EVENT(EV_TICK,NULL,SME_INTERNAL_TRAN)\n\tSME_ON_EVENT(EV_TICK,OnSwitch,Off)\n"));
     EXPECT_TRUE(scanner.RescanFile(light, project, sourcePath));
     EXPECT_EQ(host.errorBoxes, NameVector{"warning: Error!\nThe duplicate name already exists."});
-    Node tick = find(light, "EV_TICK");
+    Node tick = Find(light, "EV_TICK");
     ASSERT_NE(tick, kNoNode);
     EXPECT_EQ(tree.HandlerTarget(tick), "Off") << "the later line's children win";
 }
 
 TEST_F(ScannerRescan, FileThatGainsSectionsBecomesAnApplication) {
-    Node util = find(project, "util.c");
-    write("util.c", "/*{{SME_STATE_DEF(Tool,Tool)*/\n/*}}SME_STATE_DEF*/\n"
+    Node util = Find(project, "util.c");
+    Write("util.c", "/*{{SME_STATE_DEF(Tool,Tool)*/\n/*}}SME_STATE_DEF*/\n"
                     "/*{{SME_STATE_TREE_DEF(Tool)*/\nSME_STATE(Tool,Tool,SME_INVALID_STATE,-1)\n/"
                     "*}}SME_STATE_TREE_DEF*/\n"
                     "int add(int a, int b)\n{\n}\n");
     EXPECT_TRUE(scanner.RescanFile(util, project, utilPath));
-    EXPECT_FALSE(view.isLive(util));
-    Node tool = child(project, "Tool");
+    EXPECT_FALSE(view.IsLive(util));
+    Node tool = Child(project, "Tool");
     ASSERT_NE(tool, kNoNode);
     EXPECT_EQ(DumpTree(tree, tool), "Tool  [application]\n"
                                     "  util.c  [app-source]\n"
                                     "    add(int a,int b)  [function]\n");
-    EXPECT_EQ(dump().find(" seen]"), std::string::npos);
+    EXPECT_EQ(Dump().find(" seen]"), std::string::npos);
 }
 
 TEST_F(ScannerRescan, EventIdFileIsKeptUnlessTheRescannedFileWasIt) {
-    std::string events = write("Events.h", readFixture("Events.h"));
+    std::string events = Write("Events.h", readFixture("Events.h"));
     host.eventIdLists[events] = {"EV_A"};
     records.projects[0].files.push_front(SourceFileRecord{events, {}});
     scanner.ScanFileBuild(0, project, records.projects[0].files.front());
     scanner.ChooseEventIdFile(false);
     ASSERT_EQ(records.eventIdFilePath, events);
     // Another file without markers keeps the choice.
-    EXPECT_TRUE(scanner.RescanFile(find(project, "util.c"), project, utilPath));
+    EXPECT_TRUE(scanner.RescanFile(Find(project, "util.c"), project, utilPath));
     EXPECT_EQ(records.eventIdFilePath, events);
     EXPECT_EQ(records.eventIds, NameVector{"EV_A"});
     // The file itself, without its markers now, gives the choice up.
-    write("Events.h", "enum { EV_A };\n");
-    EXPECT_TRUE(scanner.RescanFile(find(project, "Events.h"), project, events));
+    Write("Events.h", "enum { EV_A };\n");
+    EXPECT_TRUE(scanner.RescanFile(Find(project, "Events.h"), project, events));
     EXPECT_EQ(records.eventIdFilePath, "");
     EXPECT_TRUE(records.eventIds.empty());
 }

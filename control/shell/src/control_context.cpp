@@ -7,7 +7,7 @@ void ControlContext::OutputLine(std::string_view text) {
 }
 
 bool ControlContext::ShowHelp(std::string_view topic) {
-    return ui.showHelp(settings.HelpPage(topic));
+    return ui.ShowHelp(settings.HelpPage(topic));
 }
 
 } // namespace velmora::ramulo::shell

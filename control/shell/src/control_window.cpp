@@ -79,7 +79,7 @@ class RamuloControl::Window::Boxes final : public MessageBoxes {
         box.text = std::string(text);
         box.caption = std::string(caption);
         box.icon = velmora::ui::MessageIcon::Error;
-        ui_.messageBox(box);
+        ui_.MessageBox(box);
     }
 
   private:
@@ -105,7 +105,7 @@ RamuloControl::Window::MakeView(const velmora::ide::ControlSite &site) {
     widget_->setFocusPolicy(Qt::StrongFocus);
     auto view = std::make_unique<velmora::ui::QtTreeView>(widget_.data());
     qtView_ = view.get();
-    widget_->setTree(qtView_->widget());
+    widget_->SetTree(qtView_->Widget());
     // The control window is a visible child of the site, filled by the tree window.
     widget_->show();
     return view;
@@ -194,7 +194,7 @@ void RamuloControl::Window::CreateTreeWindow(HWND controlWindow) {
 }
 
 void RamuloControl::Window::BindQtView() {
-    QTreeView *widget = qtView_->widget();
+    QTreeView *widget = qtView_->Widget();
     // The label font; the painting draws every label again in weight 400 or 700.
     QFont font(QStringLiteral("Microsoft Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
@@ -202,12 +202,12 @@ void RamuloControl::Window::BindQtView() {
     font.setWeight(QFont::Light);
     widget->setFont(font);
     widget->setFocusPolicy(Qt::StrongFocus);
-    qtView_->setStyler(
+    qtView_->SetStyler(
         [this](velmora::ui::TreeItem item, const velmora::ui::LabelStyle &) { return LabelStyle(item); });
-    qtView_->onContextRequest([this](velmora::ui::TreeItem item, QPoint at) {
+    qtView_->OnContextRequest([this](velmora::ui::TreeItem item, QPoint at) {
         RightClick(item, {at.x(), at.y()});
     });
-    qtView_->onActivated([this](velmora::ui::TreeItem item) { return DoubleClick(item); });
+    qtView_->OnActivated([this](velmora::ui::TreeItem item) { return DoubleClick(item); });
     widget->installEventFilter(new RefreshKey(widget, [this] {
         if (treeWindow_) vwin::SendMessage(treeWindow_, kWmCommand, kCmdRefresh, 0);
     }));
@@ -244,18 +244,18 @@ LRESULT RamuloControl::Window::Run(const Trigger &trigger, Node node, WPARAM wPa
 }
 
 void RamuloControl::Window::RightClick(Node node, velmora::ui::ScreenPoint at) {
-    if (!tree_.view().isLive(node) || !treeWindow_) return;
+    if (!tree_.View().IsLive(node) || !treeWindow_) return;
     const velmora::ui::Menu menu = ContextMenuFor(tree_, node);
-    if (menu.entries().empty()) return;
+    if (menu.Entries().empty()) return;
     tree_.Select(node);
-    const int command = ui_.popupMenu(menu, at);
-    const velmora::ui::MenuEntry *chosen = menu.find(command);
+    const int command = ui_.PopupMenu(menu, at);
+    const velmora::ui::MenuEntry *chosen = menu.Find(command);
     if (!chosen || chosen->greyed) return;
     vwin::SendMessage(treeWindow_, kWmCommand, static_cast<WPARAM>(command), 0);
 }
 
 bool RamuloControl::Window::DoubleClick(Node node) {
-    if (!tree_.view().isLive(node)) return false;
+    if (!tree_.View().IsLive(node)) return false;
     const std::optional<Trigger> action = DoubleClickAction(tree_, node);
     if (!action) return false;
     Run(*action, node, 0, 0);
@@ -263,7 +263,7 @@ bool RamuloControl::Window::DoubleClick(Node node) {
 }
 
 bool RamuloControl::Window::DropOn(Node dragged, Node target) {
-    if (!tree_.view().isLive(dragged) || !tree_.view().isLive(target)) return false;
+    if (!tree_.View().IsLive(dragged) || !tree_.View().IsLive(target)) return false;
     return Run(Trigger::Action(kActDropState), dragged, 0, static_cast<LPARAM>(target)) != 0;
 }
 
@@ -289,7 +289,7 @@ void RamuloControl::Window::TakeFocus() {
     if (!widget_ || !qtView_) return;
     QWidget *focused = QApplication::focusWidget();
     if (focused && (focused == widget_ || widget_->isAncestorOf(focused))) return;
-    qtView_->widget()->setFocus();
+    qtView_->Widget()->setFocus();
 }
 
 } // namespace velmora::ramulo::shell

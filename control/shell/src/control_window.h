@@ -25,7 +25,7 @@ namespace velmora::ramulo::shell {
 class ControlWidget final : public QWidget {
   public:
     explicit ControlWidget(QWidget *parent) : QWidget(parent) {}
-    void setTree(QWidget *tree) { tree_ = tree; }
+    void SetTree(QWidget *tree) { tree_ = tree; }
 
   protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -49,14 +49,14 @@ class RamuloControl::Window {
     velmora::ui::LabelStyle LabelStyle(Node node);
     void CloseSolution();
 
-    QWidget *widget() const { return widget_; }
+    QWidget *Widget() const { return widget_; }
     void SetExtent(int width, int height);
     void TakeFocus();
 
-    StateTree &tree() { return tree_; }
-    HWND treeWindow() const { return treeWindow_; }
-    SolutionLoader &loader() { return *loader_; }
-    tracking::TrackingDisplay &tracking() { return tracking_; }
+    StateTree &Tree() { return tree_; }
+    HWND TreeWindow() const { return treeWindow_; }
+    SolutionLoader &Loader() { return *loader_; }
+    tracking::TrackingDisplay &Tracking() { return tracking_; }
     std::function<void(const CommandEntry &, Node)> watcher;
 
   private:

@@ -4,7 +4,7 @@
 
 namespace velmora::ramulo::shell {
 
-velmora::ui::Answer PaneUi::messageBox(const velmora::ui::MessageBoxRequest &request) {
+velmora::ui::Answer PaneUi::MessageBox(const velmora::ui::MessageBoxRequest &request) {
     if (write_) write_(request.caption.empty() ? request.text : request.caption + " " + request.text);
     return velmora::ui::buttonsOf(request.buttons).back();
 }

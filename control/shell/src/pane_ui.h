@@ -15,16 +15,16 @@ class PaneUi final : public velmora::ui::UiServices {
   public:
     explicit PaneUi(std::function<void(std::string_view line)> write) : write_(std::move(write)) {}
 
-    velmora::ui::Answer messageBox(const velmora::ui::MessageBoxRequest &request) override;
-    int popupMenu(const velmora::ui::Menu &, velmora::ui::ScreenPoint) override { return 0; }
-    velmora::ui::DialogResult runDialog(velmora::ui::DialogModel &) override {
+    velmora::ui::Answer MessageBox(const velmora::ui::MessageBoxRequest &request) override;
+    int PopupMenu(const velmora::ui::Menu &, velmora::ui::ScreenPoint) override { return 0; }
+    velmora::ui::DialogResult RunDialog(velmora::ui::DialogModel &) override {
         return velmora::ui::DialogResult::Cancel;
     }
-    std::optional<std::string> saveFile(const velmora::ui::SaveFileRequest &) override {
+    std::optional<std::string> SaveFile(const velmora::ui::SaveFileRequest &) override {
         return std::nullopt;
     }
-    bool showHelp(const std::string &) override { return false; }
-    bool shellOpen(const std::string &) override { return false; }
+    bool ShowHelp(const std::string &) override { return false; }
+    bool ShellOpen(const std::string &) override { return false; }
 
   private:
     std::function<void(std::string_view)> write_;

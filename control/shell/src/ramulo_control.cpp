@@ -32,8 +32,8 @@ HRESULT RamuloControl::QueryInterface(const velmora::com::IID &iid, void **objec
 
 HRESULT RamuloControl::OnDocumentSaved(velmora::com::BSTR sFullName) {
     // Sent, not posted: the file has been rescanned when the notification returns.
-    if (window_ && window_->treeWindow())
-        vwin::SendMessage(window_->treeWindow(), kMsgDocumentSaved, reinterpret_cast<WPARAM>(&sFullName), 0);
+    if (window_ && window_->TreeWindow())
+        vwin::SendMessage(window_->TreeWindow(), kMsgDocumentSaved, reinterpret_cast<WPARAM>(&sFullName), 0);
     return velmora::com::S_OK;
 }
 
@@ -41,7 +41,7 @@ HRESULT RamuloControl::OnProjectUpdated(std::int32_t isOpened) {
     if (!window_) return velmora::com::S_OK;
     if (isOpened != 0) {
         // The refresh runs from the message loop, after this notification has returned.
-        if (window_->treeWindow()) vwin::PostMessage(window_->treeWindow(), kWmCommand, kCmdRefresh, 0);
+        if (window_->TreeWindow()) vwin::PostMessage(window_->TreeWindow(), kWmCommand, kCmdRefresh, 0);
     } else {
         window_->CloseSolution();
     }
@@ -49,24 +49,24 @@ HRESULT RamuloControl::OnProjectUpdated(std::int32_t isOpened) {
 }
 
 HRESULT RamuloControl::OnItemAdded(velmora::com::BSTR sItemName) {
-    if (window_) window_->loader().ItemAdded(velmora::com::Utf8FromBstr(sItemName));
+    if (window_) window_->Loader().ItemAdded(velmora::com::Utf8FromBstr(sItemName));
     return velmora::com::S_OK;
 }
 
 HRESULT RamuloControl::OnItemRemoved(velmora::com::BSTR sItemName) {
-    if (window_) window_->loader().ItemRemoved(velmora::com::Utf8FromBstr(sItemName));
+    if (window_) window_->Loader().ItemRemoved(velmora::com::Utf8FromBstr(sItemName));
     return velmora::com::S_OK;
 }
 
 HRESULT RamuloControl::OnDebuggerModeChanged() {
-    if (window_) window_->tracking().ClearActiveProject();
+    if (window_) window_->Tracking().ClearActiveProject();
     return velmora::com::S_OK;
 }
 
 HRESULT RamuloControl::InPlaceActivate(const velmora::ide::ControlSite &site) {
     if (window_) return velmora::com::S_OK;
     window_ = std::make_unique<Window>(*this, site);
-    if (!window_->treeWindow()) {
+    if (!window_->TreeWindow()) {
         window_.reset();
         return velmora::com::E_FAIL;
     }
@@ -74,7 +74,7 @@ HRESULT RamuloControl::InPlaceActivate(const velmora::ide::ControlSite &site) {
 }
 
 QWidget *RamuloControl::Widget() {
-    return window_ ? window_->widget() : nullptr;
+    return window_ ? window_->Widget() : nullptr;
 }
 
 HRESULT RamuloControl::SetExtent(int width, int height) {
@@ -88,11 +88,11 @@ HRESULT RamuloControl::TakeFocus() {
 }
 
 StateTree *RamuloControl::Tree() {
-    return window_ ? &window_->tree() : nullptr;
+    return window_ ? &window_->Tree() : nullptr;
 }
 
 HWND RamuloControl::TreeWindow() {
-    return window_ ? window_->treeWindow() : nullptr;
+    return window_ ? window_->TreeWindow() : nullptr;
 }
 
 void RamuloControl::RightClick(Node node, velmora::ui::ScreenPoint at) {

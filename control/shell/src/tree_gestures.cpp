@@ -9,7 +9,7 @@ namespace {
 // A menu entry with the command table's name for the command.
 velmora::ui::Menu &Add(velmora::ui::Menu &menu, int command, bool greyed = false) {
     const CommandEntry *entry = FindCommand(Trigger::Command(command));
-    return menu.add(entry ? entry->name : std::string_view("?"), command, greyed);
+    return menu.Add(entry ? entry->name : std::string_view("?"), command, greyed);
 }
 
 } // namespace
@@ -23,13 +23,13 @@ velmora::ui::Menu ContextMenuFor(const StateTree &tree, Node node) {
     } else if (tree.Is(node, NF_APPLICATION)) {
         Add(menu, kCmdNewState);
         Add(menu, kCmdRemoveApplication);
-        Add(menu, kCmdAddEventHandler).separator();
+        Add(menu, kCmdAddEventHandler).Separator();
         Add(menu, kCmdDrawStateChart);
     } else if (tree.Is(node, NF_STATE)) {
         Add(menu, kCmdNewState);
         Add(menu, kCmdSetAsDefault, (tree.Flags(node) & NF_DEFAULT) != 0);
         Add(menu, kCmdDeleteState);
-        Add(menu, kCmdAddEventHandler).separator();
+        Add(menu, kCmdAddEventHandler).Separator();
         Add(menu, kCmdDrawStateChart);
     } else if (tree.Is(node, NF_HANDLER)) {
         Add(menu, kCmdEditEventHandler);

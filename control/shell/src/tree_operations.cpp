@@ -61,7 +61,7 @@ LRESULT RunOnIndexedNode(CommandCall &call, int command, bool restoreSame) {
     tree.Select(target);
     const LRESULT result = call.control.run(Trigger::Command(command), target, 0, 0);
     const bool same = previous == target;
-    if (tree.view().isLive(previous) && (restoreSame || !same)) tree.Select(previous);
+    if (tree.View().IsLive(previous) && (restoreSame || !same)) tree.Select(previous);
     return result;
 }
 
@@ -88,7 +88,7 @@ void OpenAtFirstLine(CommandCall &call, const std::string &path) {
     box.text = "Fail to open file!";
     box.caption = "warning:";
     box.icon = velmora::ui::MessageIcon::Error;
-    call.control.ui.messageBox(box);
+    call.control.ui.MessageBox(box);
 }
 
 } // namespace
@@ -100,7 +100,7 @@ LRESULT DrawStateChart(CommandCall &call) {
     StateTree &tree = call.control.tree;
     if (!tree.Is(call.node, NF_APPLICATION | NF_STATE)) return 0;
     const bool onScreen = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr &&
-                          dynamic_cast<const velmora::ui::QtTreeView *>(&tree.view()) != nullptr;
+                          dynamic_cast<const velmora::ui::QtTreeView *>(&tree.View()) != nullptr;
     if (!onScreen) {
         call.control.OutputLine("The state chart needs a window system.");
         return 0;
@@ -115,7 +115,7 @@ LRESULT DrawStateChart(CommandCall &call) {
                           },
                           control.settings.MaxLevel()};
     chart::ChartWindow window(std::move(host), QApplication::activeWindow());
-    control.openChart = window.dialogWindow();
+    control.openChart = window.DialogWindow();
     window.exec();
     control.openChart = nullptr;
     return 0;

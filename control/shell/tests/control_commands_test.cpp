@@ -29,7 +29,7 @@ class Commands : public ShellTest {
         ASSERT_TRUE(vwin::PostMessage(TreeWindow(), 1231, reinterpret_cast<WPARAM>(block), 0));
         Pump();
     }
-    int ImageOf(std::string_view label) { return tree().Image(Find(label)); }
+    int ImageOf(std::string_view label) { return Tree().Image(Find(label)); }
 };
 
 TEST_F(Commands, EachKindHasItsContextMenu) {
@@ -55,32 +55,32 @@ TEST_F(Commands, EachKindHasItsContextMenu) {
         {"add(int a,int b)", ""},
     };
     for (const Case &c : cases) {
-        ui.clearShown();
+        ui.ClearShown();
         const Node node = Find(c.node);
-        if (*c.menu) ui.script().dismissMenu();
+        if (*c.menu) ui.Script().DismissMenu();
         control->RightClick(node, {40, 50});
         if (!*c.menu) {
-            EXPECT_TRUE(ui.shown().empty()) << c.node;
+            EXPECT_TRUE(ui.Shown().empty()) << c.node;
             continue;
         }
-        ASSERT_EQ(ui.shown().size(), 1u) << c.node;
-        EXPECT_EQ(ui.shown()[0].kind, PromptKind::Menu);
-        EXPECT_EQ(ui.shown()[0].text, c.menu) << c.node;
-        EXPECT_EQ(tree().Selected(), node) << "the item is selected before its menu shows";
+        ASSERT_EQ(ui.Shown().size(), 1u) << c.node;
+        EXPECT_EQ(ui.Shown()[0].kind, PromptKind::Menu);
+        EXPECT_EQ(ui.Shown()[0].text, c.menu) << c.node;
+        EXPECT_EQ(Tree().Selected(), node) << "the item is selected before its menu shows";
     }
     EXPECT_TRUE(ran.empty()) << "a dismissed menu runs nothing";
     control->RightClick(kNoNode, {0, 0});
-    EXPECT_TRUE(ui.script().empty());
+    EXPECT_TRUE(ui.Script().empty());
 }
 
 TEST_F(Commands, TheChosenCommandRunsOnTheClickedItem) {
-    ui.script()
-        .chooseText("Refresh")
-        .chooseText("New State")
-        .dialog()
-        .cancel()
-        .chooseText("Delete Event Handler")
-        .answer(velmora::ui::Answer::Cancel);
+    ui.Script()
+        .ChooseText("Refresh")
+        .ChooseText("New State")
+        .Dialog()
+        .Cancel()
+        .ChooseText("Delete Event Handler")
+        .GetAnswer(velmora::ui::Answer::Cancel);
     control->RightClick(Find("Other application(s)"), {1, 1});
     EXPECT_EQ(worker.executed, (std::vector<std::string>{"File.SaveAll"})) << "Refresh saves first";
     EXPECT_EQ(ran, (std::vector<RanEntry>{{"Refresh", "Other application(s)"}}));
@@ -88,7 +88,7 @@ TEST_F(Commands, TheChosenCommandRunsOnTheClickedItem) {
     control->RightClick(Find("Dim"), {1, 1});
     control->RightClick(Find("EV_UP"), {1, 1});
     EXPECT_EQ(ran, (std::vector<RanEntry>{{"New State", "Dim"}, {"Delete Event Handler", "EV_UP"}}));
-    EXPECT_TRUE(ui.script().empty()) << "the state dialog and the handler's confirmation were shown";
+    EXPECT_TRUE(ui.Script().empty()) << "the state dialog and the handler's confirmation were shown";
 }
 
 TEST_F(Commands, AStateDroppedOnAStateOfItsApplicationIsMovedThere) {
@@ -117,7 +117,7 @@ TEST_F(Commands, AStateDroppedOnAStateOfItsApplicationIsMovedThere) {
 }
 
 TEST_F(Commands, DrawStateChartWithoutWindowsSaysSo) {
-    ui.script().chooseText("Draw State Chart");
+    ui.Script().ChooseText("Draw State Chart");
     control->RightClick(Find("Light"), {1, 1});
     EXPECT_EQ(ran, (std::vector<RanEntry>{{"Draw State Chart", "Light"}}));
     EXPECT_EQ(worker.pane.back(), "The state chart needs a window system.");
@@ -157,16 +157,16 @@ TEST_F(Commands, DoubleClickOpensOrGoesToByKind) {
         EXPECT_EQ(ran, c.ran) << c.node;
         EXPECT_EQ(worker.opened, c.opened) << c.node;
     }
-    EXPECT_TRUE(ui.shown().empty());
+    EXPECT_TRUE(ui.Shown().empty());
 }
 
 TEST_F(Commands, AFileThatCannotBeOpenedIsReported) {
     worker.openSucceeds = 0;
-    ui.script().answer(velmora::ui::Answer::Ok, "Fail to open file!").answer(velmora::ui::Answer::Ok);
+    ui.Script().GetAnswer(velmora::ui::Answer::Ok, "Fail to open file!").GetAnswer(velmora::ui::Answer::Ok);
     control->DoubleClick(Find("Door.h"));
     control->DoubleClick(Find("Events.h"));
-    ASSERT_EQ(ui.shown().size(), 2u);
-    EXPECT_EQ(ui.shown()[0].title, "warning:");
+    ASSERT_EQ(ui.Shown().size(), 2u);
+    EXPECT_EQ(ui.Shown()[0].title, "warning:");
     EXPECT_EQ(worker.opened,
               (std::vector<std::string>{Fixture("Door.h") + ":1", Fixture("Events.h") + ":1"}));
 }
@@ -174,8 +174,8 @@ TEST_F(Commands, AFileThatCannotBeOpenedIsReported) {
 TEST_F(Commands, AFolderFileMatchingNoProjectFileOpensNothing) {
     // The label is matched inside the project's file paths, lower-cased.
     Node folder = Find("Non application(s)");
-    Node stray = tree().Insert(folder, InsertPlace::Last, "stray.c", IMG_FILE, NF_FILE);
-    Node upper = tree().Insert(folder, InsertPlace::Last, "UTIL.C", IMG_FILE, NF_FILE);
+    Node stray = Tree().Insert(folder, InsertPlace::Last, "stray.c", IMG_FILE, NF_FILE);
+    Node upper = Tree().Insert(folder, InsertPlace::Last, "UTIL.C", IMG_FILE, NF_FILE);
     control->DoubleClick(stray);
     EXPECT_TRUE(worker.opened.empty());
     control->DoubleClick(upper);
@@ -198,9 +198,9 @@ TEST_F(Commands, EveryMessageReachesItsOperation) {
         // The prompts the operation shows, answered.
         std::function<void(velmora::ui::PromptScript &)> prompts = {};
     };
-    auto cancelDialog = [](velmora::ui::PromptScript &script) { script.dialog().cancel(); };
-    auto cancelBox = [](velmora::ui::PromptScript &script) { script.answer(velmora::ui::Answer::Cancel); };
-    auto okBox = [](velmora::ui::PromptScript &script) { script.answer(velmora::ui::Answer::Ok); };
+    auto cancelDialog = [](velmora::ui::PromptScript &script) { script.Dialog().Cancel(); };
+    auto cancelBox = [](velmora::ui::PromptScript &script) { script.GetAnswer(velmora::ui::Answer::Cancel); };
+    auto okBox = [](velmora::ui::PromptScript &script) { script.GetAnswer(velmora::ui::Answer::Ok); };
     const Case cases[] = {
         {1229,
          reinterpret_cast<WPARAM>(&savedText),
@@ -255,13 +255,13 @@ TEST_F(Commands, EveryMessageReachesItsOperation) {
     };
     for (const Case &c : cases) {
         ran.clear();
-        if (c.prompts) c.prompts(ui.script());
-        tree().Select(Find(c.selected));
+        if (c.prompts) c.prompts(ui.Script());
+        Tree().Select(Find(c.selected));
         vwin::SendMessage(TreeWindow(), c.message, c.wParam, c.lParam);
-        EXPECT_TRUE(ui.script().empty()) << "message " << c.message << " wParam " << c.wParam;
+        EXPECT_TRUE(ui.Script().empty()) << "message " << c.message << " wParam " << c.wParam;
         EXPECT_EQ(ran, c.ran) << "message " << c.message << " wParam " << c.wParam;
         if (c.selectedAfter) {
-            EXPECT_EQ(tree().Label(tree().Selected()), c.selectedAfter) << "message " << c.message;
+            EXPECT_EQ(Tree().Label(Tree().Selected()), c.selectedAfter) << "message " << c.message;
         }
     }
     // 1231 and WM_COPYDATA: see the tracking test below.

@@ -15,7 +15,7 @@ TEST_F(ShellTest, TheTreeIsBuiltFromTheMessageLoopAfterActivation) {
     tracking::WithdrawTrackingVariable();
     ASSERT_EQ(control->InPlaceActivate({nullptr, &ui}), velmora::com::S_OK);
     EXPECT_EQ(control->Widget(), nullptr) << "no window on a host without windows";
-    EXPECT_EQ(tree().Root(), kNoNode) << "the build is posted";
+    EXPECT_EQ(Tree().Root(), kNoNode) << "the build is posted";
     EXPECT_EQ(vwin::GetWindowText(TreeWindow()), "Tree View");
     EXPECT_EQ(tracking::TrackingVariable(), [&] {
         char text[19];
@@ -23,8 +23,8 @@ TEST_F(ShellTest, TheTreeIsBuiltFromTheMessageLoopAfterActivation) {
         return std::string(text);
     }());
     Pump();
-    EXPECT_EQ(tree().Label(tree().Root()), "Solution 'Demo': 2 project(s)");
-    EXPECT_EQ(tree().Selected(), tree().Root());
+    EXPECT_EQ(Tree().Label(Tree().Root()), "Solution 'Demo': 2 project(s)");
+    EXPECT_EQ(Tree().Selected(), Tree().Root());
     EXPECT_EQ(control->InPlaceActivate({nullptr, &ui}), velmora::com::S_OK)
         << "a second activation changes nothing";
 }
@@ -46,15 +46,15 @@ TEST_F(ShellTest, ClosingTheSolutionEmptiesTheTreeAndWithdrawsTheVariable) {
     Activate();
     ASSERT_TRUE(tracking::TrackingVariable());
     control->OnProjectUpdated(0);
-    EXPECT_EQ(tree().Root(), kNoNode);
+    EXPECT_EQ(Tree().Root(), kNoNode);
     EXPECT_FALSE(tracking::TrackingVariable());
     EXPECT_EQ(control->Slots().projectList.Count(), 0);
     EXPECT_EQ(control->Slots().eventIdList.Count(), 0);
 
     control->OnProjectUpdated(1);
-    EXPECT_EQ(tree().Root(), kNoNode) << "the refresh is posted";
+    EXPECT_EQ(Tree().Root(), kNoNode) << "the refresh is posted";
     Pump();
-    EXPECT_EQ(tree().Label(tree().Root()), "Solution 'Demo': 2 project(s)");
+    EXPECT_EQ(Tree().Label(Tree().Root()), "Solution 'Demo': 2 project(s)");
     EXPECT_EQ(worker.executed, (std::vector<std::string>{"File.SaveAll"}));
     EXPECT_FALSE(tracking::TrackingVariable()) << "a later solution does not publish it again";
 }
@@ -91,7 +91,7 @@ TEST_F(ShellTest, TheFirstControlKeepsTheVariableAndTheLastIsCurrent) {
     velmora::lumbrix::ControlConnection secondConnection;
     ASSERT_TRUE(
         secondConnection.Connect(static_cast<velmora::ramulo::IRamuloCtrl *>(second), *secondSink.Get())
-            .ok());
+            .IsOk());
     ASSERT_EQ(second->InPlaceActivate({nullptr, &ui}), velmora::com::S_OK);
     Pump();
     EXPECT_EQ(tracking::TrackingVariable(), first);

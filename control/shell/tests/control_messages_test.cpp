@@ -10,7 +10,7 @@ TEST_F(OnScreen, MessagesFromAnotherThreadAndAnotherProcessArriveWhileQtRuns) {
     std::thread bridge([this] { PostRecord(4, "Light"); }); // Bright, under On
     bridge.join();
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return tree().Image(Find("Bright  (default)")) == IMG_CURRENT_STATE; }, 5000));
+        QTest::qWaitFor([&] { return Tree().Image(Find("Bright  (default)")) == IMG_CURRENT_STATE; }, 5000));
 
     // A debug program started from here inherits the tracking variable that names the tree window.
     std::string program = RAMULO_TRACKING_SENDER, state = "1", application = "Light", line = "Off entered";
@@ -20,8 +20,8 @@ TEST_F(OnScreen, MessagesFromAnotherThreadAndAnotherProcessArriveWhileQtRuns) {
     int status = -1;
     EXPECT_TRUE(QTest::qWaitFor([&] { return waitpid(child, &status, WNOHANG) == child; }, 10000));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program saw the window's answers";
-    EXPECT_EQ(tree().Image(Find("Off  (default)")), IMG_CURRENT_STATE);
-    EXPECT_EQ(tree().Image(Find("Bright  (default)")), IMG_STATE);
+    EXPECT_EQ(Tree().Image(Find("Off  (default)")), IMG_CURRENT_STATE);
+    EXPECT_EQ(Tree().Image(Find("Bright  (default)")), IMG_STATE);
     EXPECT_EQ(worker.pane.back(), "Off entered");
 }
 

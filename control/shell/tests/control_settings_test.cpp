@@ -43,7 +43,7 @@ TEST_F(SettingsFile, MaxLevelIsReadAgainOnReload) {
 TEST(HelpTopics, EveryTopicIsAPageOfTheInstalledHelp) {
     const std::string registry = velmora::ide::addInRegistrationFile();
     ASSERT_TRUE(
-        velmora::ide::registerAddIn(velmora::lumbrix::lumbrixAddInRegistration(RAMULO_HELP_FOLDER)).ok());
+        velmora::ide::registerAddIn(velmora::lumbrix::lumbrixAddInRegistration(RAMULO_HELP_FOLDER)).IsOk());
     ControlSettings settings;
     EXPECT_EQ(settings.HelpPath(), std::string(RAMULO_HELP_FOLDER) + "/Lumbrix.chm");
     velmora::ui::ScriptedUi ui;
@@ -51,16 +51,16 @@ TEST(HelpTopics, EveryTopicIsAPageOfTheInstalledHelp) {
          {kTopicNewApplication, kTopicNewState, kTopicAddEventHandler, kTopicSetAsDefaultState,
           std::string_view("::/introduction.htm"), std::string_view("::/code_line_calculator.htm")}) {
         const std::string page = settings.HelpPage(topic);
-        EXPECT_TRUE(ui.showHelp(page)) << page;
+        EXPECT_TRUE(ui.ShowHelp(page)) << page;
         std::ifstream in(page);
         const std::string text((std::istreambuf_iterator<char>(in)), {});
         EXPECT_NE(text.find("<h1>"), std::string::npos) << page;
         EXPECT_NE(text.find("How to use it"), std::string::npos) << page;
     }
-    ASSERT_TRUE(velmora::ide::unregisterAddIn(velmora::lumbrix::kAddInProgId).ok());
+    ASSERT_TRUE(velmora::ide::unregisterAddIn(velmora::lumbrix::kAddInProgId).IsOk());
     settings.Reload();
     EXPECT_EQ(settings.HelpPage(kTopicNewState), "::/new_state.htm") << "no registration: the topic alone";
-    EXPECT_FALSE(ui.showHelp(settings.HelpPage(kTopicNewState)));
+    EXPECT_FALSE(ui.ShowHelp(settings.HelpPage(kTopicNewState)));
 }
 
 } // namespace

@@ -12,22 +12,22 @@ TEST_F(OnScreen, TheTreeWindowShowsTheLoadedSolutionAndFillsTheControl) {
     QWidget *surface = control->Widget();
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->parentWidget(), &host);
-    EXPECT_EQ(widget()->parentWidget(), surface);
-    const QModelIndex root = widget()->model()->index(0, 0);
+    EXPECT_EQ(Widget()->parentWidget(), surface);
+    const QModelIndex root = Widget()->model()->index(0, 0);
     EXPECT_EQ(root.data().toString(), "Solution 'Demo': 2 project(s)");
-    EXPECT_TRUE(widget()->isExpanded(root));
-    EXPECT_EQ(widget()->model()->rowCount(root), 2);
-    EXPECT_EQ(widget()->font().family(), "Microsoft Sans Serif");
-    EXPECT_EQ(widget()->font().pixelSize(), 16);
+    EXPECT_TRUE(Widget()->isExpanded(root));
+    EXPECT_EQ(Widget()->model()->rowCount(root), 2);
+    EXPECT_EQ(Widget()->font().family(), "Microsoft Sans Serif");
+    EXPECT_EQ(Widget()->font().pixelSize(), 16);
 
-    EXPECT_EQ(widget()->geometry(), QRect(0, 0, 420, 700));
+    EXPECT_EQ(Widget()->geometry(), QRect(0, 0, 420, 700));
     control->SetExtent(300, 200);
-    EXPECT_EQ(widget()->geometry(), QRect(0, 0, 300, 200));
+    EXPECT_EQ(Widget()->geometry(), QRect(0, 0, 300, 200));
     surface->resize(350, 260); // the container's own layout resizing the control window
-    EXPECT_EQ(widget()->geometry(), QRect(0, 0, 350, 260));
+    EXPECT_EQ(Widget()->geometry(), QRect(0, 0, 350, 260));
 
     control->TakeFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return widget()->hasFocus(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Widget()->hasFocus(); }, 2000));
 }
 
 TEST_F(OnScreen, MarkedStatesAreRedAndTheActiveProjectIsBold) {
@@ -39,7 +39,7 @@ TEST_F(OnScreen, MarkedStatesAreRedAndTheActiveProjectIsBold) {
     worker.activeProject = "Demo";
 
     PostRecord(2, "Light"); // On: On and Light are marked
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tree().Image(Find("On")) == IMG_CURRENT_STATE; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Tree().Image(Find("On")) == IMG_CURRENT_STATE; }, 5000));
     const QRect on = LabelRect("On");
     const QRect off = LabelRect("Off  (default)");
     const QRect handler = LabelRect("EV_RESET");
@@ -53,7 +53,7 @@ TEST_F(OnScreen, MarkedStatesAreRedAndTheActiveProjectIsBold) {
     plain.fill(Qt::white);
     {
         QPainter painter(&plain);
-        QFont font = widget()->font();
+        QFont font = Widget()->font();
         font.setBold(false);
         painter.setFont(font);
         painter.setPen(QColor(200, 0, 0));
@@ -62,9 +62,9 @@ TEST_F(OnScreen, MarkedStatesAreRedAndTheActiveProjectIsBold) {
     EXPECT_GT(Count(marked, on, IsRed), Count(plain, plain.rect(), IsRed) * 11 / 10);
 
     // The selected item keeps the selection's colours while the tree has the focus.
-    tree().Select(Find("On"));
-    widget()->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return widget()->hasFocus(); }, 2000));
+    Tree().Select(Find("On"));
+    Widget()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Widget()->hasFocus(); }, 2000));
     EXPECT_EQ(Count(Grab(), on, IsRed), 0);
 }
 
@@ -78,17 +78,17 @@ TEST_F(OnScreen, ARightClickOpensARealMenuAndTheChosenCommandRuns) {
         QTest::keyClick(popup, Qt::Key_Return);
     });
     const QRect project = LabelRect("Other application(s)");
-    QTest::mousePress(widget()->viewport(), Qt::RightButton, {}, project.center());
+    QTest::mousePress(Widget()->viewport(), Qt::RightButton, {}, project.center());
     EXPECT_EQ(entries, "New Application|Refresh|");
     EXPECT_EQ(worker.executed, (std::vector<std::string>{"File.SaveAll"}));
     EXPECT_EQ(ran, (std::vector<RanEntry>{{"Refresh", "Other application(s)"}}));
 }
 
 TEST_F(OnScreen, TheKeyboardReachesTheSameCommands) {
-    widget()->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return widget()->hasFocus(); }, 2000));
-    tree().Select(Find("Light.h"));
-    QTest::keyClick(widget(), Qt::Key_Return);
+    Widget()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Widget()->hasFocus(); }, 2000));
+    Tree().Select(Find("Light.h"));
+    QTest::keyClick(Widget(), Qt::Key_Return);
     EXPECT_EQ(worker.opened, (std::vector<std::string>{Fixture("Light.h") + ":1"}))
         << "Return opens as a double click";
 
@@ -98,11 +98,11 @@ TEST_F(OnScreen, TheKeyboardReachesTheSameCommands) {
             entries += (action->isSeparator() ? "-" : action->text()) + "|";
         QTest::keyClick(popup, Qt::Key_Escape);
     });
-    tree().Select(Find("EV_RESET"));
-    QTest::keyClick(widget(), Qt::Key_Menu);
+    Tree().Select(Find("EV_RESET"));
+    QTest::keyClick(Widget(), Qt::Key_Menu);
     EXPECT_EQ(entries, "Edit Event Handler|Delete Event Handler|") << "the context menu key";
 
-    QTest::keyClick(widget(), Qt::Key_F5);
+    QTest::keyClick(Widget(), Qt::Key_F5);
     EXPECT_EQ(worker.executed, (std::vector<std::string>{"File.SaveAll"})) << "F5 refreshes";
     EXPECT_EQ(ran.back(), (RanEntry{"Refresh", "EV_RESET"}));
 }
@@ -124,11 +124,11 @@ TEST_F(OnScreen, DrawStateChartOpensTheChartWhoseCommandsComeBackToTheTree) {
         if (chart == nullptr) return;
         chartWatch.stop();
         title = chart->windowTitle().toStdString();
-        for (const chart::ChartState &state : chart->model().states())
+        for (const chart::ChartState &state : chart->Model().States())
             chartStates += state.name + "|";
-        const chart::Box &on = chart->layout().box(chart->model().IndexOf(Find("On")));
+        const chart::Box &on = chart->layout().GetBox(chart->Model().IndexOf(Find("On")));
         WhenPopupShown([](QWidget *popup) { ChooseEntry(popup, "New State"); });
-        QTest::mouseClick(chart->canvas(), Qt::RightButton, {}, chart->CanvasPoint({on.x + 4, on.y + 4}));
+        QTest::mouseClick(chart->Canvas(), Qt::RightButton, {}, chart->CanvasPoint({on.x + 4, on.y + 4}));
         chart->reject();
     });
     chartWatch.start(10);
@@ -141,10 +141,10 @@ TEST_F(OnScreen, DrawStateChartOpensTheChartWhoseCommandsComeBackToTheTree) {
     });
     dialogWatch.start(10);
     WhenPopupShown([](QWidget *popup) { ChooseEntry(popup, "Draw State Chart"); });
-    tree().Select(Find("Light"));
-    widget()->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return widget()->hasFocus(); }, 2000));
-    QTest::keyClick(widget(), Qt::Key_Menu);
+    Tree().Select(Find("Light"));
+    Widget()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Widget()->hasFocus(); }, 2000));
+    QTest::keyClick(Widget(), Qt::Key_Menu);
 
     EXPECT_EQ(title, "State Chart");
     EXPECT_EQ(chartStates, "Light|Off|On|Dim|Bright|");
@@ -152,7 +152,7 @@ TEST_F(OnScreen, DrawStateChartOpensTheChartWhoseCommandsComeBackToTheTree) {
     EXPECT_EQ(ran[0], (RanEntry{"Draw State Chart", "Light"}));
     EXPECT_EQ(ran[1], (RanEntry{"Chart: New State", "Light"}));
     EXPECT_EQ(ran[2].name, "New State");
-    EXPECT_EQ(tree().Label(tree().Selected()), "Light");
+    EXPECT_EQ(Tree().Label(Tree().Selected()), "Light");
 }
 
 } // namespace

@@ -64,9 +64,9 @@ class OnScreen : public ShellTest {
         ASSERT_EQ(control->InPlaceActivate({&host, &qtUi}), velmora::com::S_OK);
         control->SetExtent(420, 700);
         control->WatchCommands([this](const CommandEntry &entry, Node node) {
-            ran.push_back({std::string(entry.name), node == kNoNode ? "" : tree().Label(node)});
+            ran.push_back({std::string(entry.name), node == kNoNode ? "" : Tree().Label(node)});
         });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tree().Root() != kNoNode; }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Tree().Root() != kNoNode; }, 5000))
             << "the posted build ran";
         EXPECT_EQ(ran, (std::vector<RanEntry>{{"Build Tree", ""}}));
         ran.clear();
@@ -77,22 +77,22 @@ class OnScreen : public ShellTest {
         control = nullptr;
     }
 
-    velmora::ui::QtTreeView &view() { return dynamic_cast<velmora::ui::QtTreeView &>(tree().view()); }
-    QTreeView *widget() { return view().widget(); }
+    velmora::ui::QtTreeView &View() { return dynamic_cast<velmora::ui::QtTreeView &>(Tree().View()); }
+    QTreeView *Widget() { return View().Widget(); }
     // The rectangle of a node's label in the viewport, made visible first.
     QRect LabelRect(std::string_view label) {
         const Node node = Find(label);
-        for (Node up = tree().Parent(node); up != kNoNode; up = tree().Parent(up))
-            tree().Expand(up);
+        for (Node up = Tree().Parent(node); up != kNoNode; up = Tree().Parent(up))
+            Tree().Expand(up);
         QApplication::processEvents();
-        QRect rect = view().itemRect(node);
+        QRect rect = View().ItemRect(node);
         rect.setLeft(rect.left() + 18); // past the icon
         return rect;
     }
     QImage Grab() {
-        widget()->viewport()->update();
+        Widget()->viewport()->update();
         QApplication::processEvents();
-        return widget()->viewport()->grab().toImage();
+        return Widget()->viewport()->grab().toImage();
     }
     void PostRecord(std::int32_t state, const char *application) {
         auto *block = static_cast<char *>(std::calloc(1, tracking::kTrackingRecordSize));

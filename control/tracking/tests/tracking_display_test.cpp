@@ -54,7 +54,7 @@ class Tracking : public ::testing::Test {
     std::vector<std::string> Marked() const {
         std::vector<std::string> marked;
         for (Node n : {a, s1, s11, s2, b, b1, qa, qa1})
-            if (view.image(n) == IMG_CURRENT_STATE) marked.push_back(view.label(n));
+            if (view.Image(n) == IMG_CURRENT_STATE) marked.push_back(view.Label(n));
         return marked;
     }
     void Send(std::int32_t state, std::string_view application) {
@@ -93,8 +93,8 @@ TEST_F(Tracking, RecordsInSequenceMoveTheMarks) {
         Send(step.state, step.application);
         EXPECT_EQ(Marked(), step.marked) << step.what;
     }
-    EXPECT_EQ(view.image(s1), IMG_STATE);
-    EXPECT_EQ(view.image(a), IMG_APPLICATION);
+    EXPECT_EQ(view.Image(s1), IMG_STATE);
+    EXPECT_EQ(view.Image(a), IMG_APPLICATION);
     EXPECT_TRUE(display.Tracked().empty());
 }
 

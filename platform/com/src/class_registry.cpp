@@ -161,9 +161,9 @@ Status LoadScript(const std::string &libraryPath, LoadedScript &out) {
     }
     out.modulePath = resolved;
     void *library = nullptr;
-    if (Status loaded = LoadLibrary(out.modulePath, library); !loaded.ok()) return loaded;
+    if (Status loaded = LoadLibrary(out.modulePath, library); !loaded.IsOk()) return loaded;
     RegistrationScriptEntry entry = nullptr;
-    if (Status found = FindEntry(library, out.modulePath, kRegistrationScriptSymbol, entry); !found.ok()) {
+    if (Status found = FindEntry(library, out.modulePath, kRegistrationScriptSymbol, entry); !found.IsOk()) {
         return found;
     }
     const char *text = entry();
@@ -196,8 +196,8 @@ Status ClassRegistry::Change(const std::function<Status(RegistryStore &)> &chang
         return Status::Error(REGDB_E_WRITEREGDB,
                              SysError("cannot lock the class registry \"" + file_ + "\""));
     RegistryStore store;
-    if (Status read = ReadStore(file_, store); !read.ok()) return read;
-    if (Status changed = change(store); !changed.ok()) return changed;
+    if (Status read = ReadStore(file_, store); !read.IsOk()) return read;
+    if (Status changed = change(store); !changed.IsOk()) return changed;
     return WriteStore(file_, store);
 }
 
@@ -211,20 +211,20 @@ Status ClassRegistry::RemoveScript(const RegistrationScript &script) {
 
 Status ClassRegistry::Register(const std::string &libraryPath) {
     LoadedScript loaded;
-    if (Status status = LoadScript(libraryPath, loaded); !status.ok()) return status;
+    if (Status status = LoadScript(libraryPath, loaded); !status.IsOk()) return status;
     return ApplyScript(loaded.script, loaded.modulePath);
 }
 
 Status ClassRegistry::Unregister(const std::string &libraryPath) {
     LoadedScript loaded;
-    if (Status status = LoadScript(libraryPath, loaded); !status.ok()) return status;
+    if (Status status = LoadScript(libraryPath, loaded); !status.IsOk()) return status;
     return RemoveScript(loaded.script);
 }
 
 std::optional<RegistryStore> ClassRegistry::Read(Status *status) const {
     RegistryStore store;
     Status read = file_.empty() ? Status::Ok() : ReadStore(file_, store);
-    const bool ok = read.ok();
+    const bool ok = read.IsOk();
     if (status != nullptr) *status = std::move(read);
     if (!ok) return std::nullopt;
     return store;
@@ -286,9 +286,9 @@ Status ClassRegistry::CreateInstance(const CLSID &clsid, const IID &iid, void **
                              "class " + FormatGuid(clsid) + " has no registered library");
     }
     void *library = nullptr;
-    if (Status loaded = LoadLibrary(*path, library); !loaded.ok()) return loaded;
+    if (Status loaded = LoadLibrary(*path, library); !loaded.IsOk()) return loaded;
     CreateInstanceEntry create = nullptr;
-    if (Status found = FindEntry(library, *path, kCreateInstanceSymbol, create); !found.ok()) return found;
+    if (Status found = FindEntry(library, *path, kCreateInstanceSymbol, create); !found.IsOk()) return found;
     const HRESULT hr = create(&clsid, &iid, object);
     if (Failed(hr)) {
         *object = nullptr;

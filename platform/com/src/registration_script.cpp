@@ -112,7 +112,7 @@ std::optional<RegistrationScript> RegistrationScript::Parse(std::string_view tex
             return fail("unknown line kind \"" + std::string(word) + "\" (shared, own, replace or value)");
         }
     }
-    if (const Status valid = script.Validate(); !valid.ok()) {
+    if (const Status valid = script.Validate(); !valid.IsOk()) {
         if (error != nullptr) *error = valid.message;
         return std::nullopt;
     }
@@ -156,7 +156,7 @@ Status RegistrationScript::Validate() const {
 }
 
 Status RegistrationScript::Apply(RegistryStore &store, std::string_view modulePath) const {
-    if (Status valid = Validate(); !valid.ok()) return valid;
+    if (Status valid = Validate(); !valid.IsOk()) return valid;
     for (const KeyLine &key : keys_) {
         if (key.mode == KeyMode::kReplaced) store.DeleteTree(key.path);
     }
@@ -168,7 +168,7 @@ Status RegistrationScript::Apply(RegistryStore &store, std::string_view modulePa
 }
 
 Status RegistrationScript::Remove(RegistryStore &store) const {
-    if (Status valid = Validate(); !valid.ok()) return valid;
+    if (Status valid = Validate(); !valid.IsOk()) return valid;
     for (const KeyLine &key : keys_) {
         if (key.mode != KeyMode::kShared) store.DeleteTree(key.path);
     }

@@ -36,7 +36,7 @@ int RunRegistrationTool(const std::vector<std::string> &args, std::ostream &out,
     int status = 0;
     for (const std::string &library : libraries) {
         const Status done = unregister ? registry.Unregister(library) : registry.Register(library);
-        if (done.ok()) {
+        if (done.IsOk()) {
             out << (unregister ? "unregistered " : "registered ") << library << " in " << registry.File()
                 << "\n";
         } else {

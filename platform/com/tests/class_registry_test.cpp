@@ -51,11 +51,11 @@ TEST_F(ClassRegistryTest, RegisterThenCreateByProgIdThenUnregister) {
     // Another class is registered already; unregistering ours must leave it alone.
     RegistrationScript other;
     other.Shared("CLSID").Replaced("CLSID\\{A}").Value("CLSID\\{A}", "@", "Other Class");
-    ASSERT_TRUE(registry_.ApplyScript(other, "/lib/other.so").ok());
+    ASSERT_TRUE(registry_.ApplyScript(other, "/lib/other.so").IsOk());
     const std::string before = ReadFile(registry_.File());
 
     const Status registered = registry_.Register(VELMORA_TEST_SERVER);
-    ASSERT_TRUE(registered.ok()) << registered.message;
+    ASSERT_TRUE(registered.IsOk()) << registered.message;
     const auto store = registry_.Read();
     ASSERT_TRUE(store.has_value());
     const std::string server = "CLSID\\" + FormatGuid(kGreeterClsid) + "\\InprocServer32";
@@ -67,13 +67,13 @@ TEST_F(ClassRegistryTest, RegisterThenCreateByProgIdThenUnregister) {
         EXPECT_EQ(registry_.ClsidFromProgId(progId), kGreeterClsid);
         ComPtr<IDispatch> greeter;
         const Status created = registry_.CreateInstance(progId, IDispatch::kIid, greeter.PutVoid());
-        ASSERT_TRUE(created.ok()) << created.message;
+        ASSERT_TRUE(created.IsOk()) << created.message;
         ASSERT_TRUE(greeter);
         EXPECT_EQ(Greet(*greeter.Get(), "Ramulo"), "Hello, Ramulo");
     }
 
     const Status unregistered = registry_.Unregister(VELMORA_TEST_SERVER);
-    ASSERT_TRUE(unregistered.ok()) << unregistered.message;
+    ASSERT_TRUE(unregistered.IsOk()) << unregistered.message;
     EXPECT_EQ(ReadFile(registry_.File()), before);
     ComPtr<IDispatch> gone;
     EXPECT_EQ(registry_.CreateInstance("Velmora.TestGreeter", IDispatch::kIid, gone.PutVoid()).hr,
@@ -81,7 +81,7 @@ TEST_F(ClassRegistryTest, RegisterThenCreateByProgIdThenUnregister) {
 }
 
 TEST_F(ClassRegistryTest, ServerRefusesInterfacesItLacks) {
-    ASSERT_TRUE(registry_.Register(VELMORA_TEST_SERVER).ok());
+    ASSERT_TRUE(registry_.Register(VELMORA_TEST_SERVER).IsOk());
     constexpr IID kOther{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
     void *object = reinterpret_cast<void *>(1);
     const Status created = registry_.CreateInstance("Velmora.TestGreeter", kOther, &object);
@@ -167,7 +167,7 @@ TEST_F(ClassRegistryTest, ADamagedRegistryIsNeitherUsedNorOverwritten) {
 TEST_F(ClassRegistryTest, AFailedWriteKeepsTheRegistryAndSaysWhy) {
     RegistrationScript first;
     first.Shared("CLSID").Replaced("CLSID\\{A}").Value("CLSID\\{A}", "@", "First Class");
-    ASSERT_TRUE(registry_.ApplyScript(first, "/lib/first.so").ok());
+    ASSERT_TRUE(registry_.ApplyScript(first, "/lib/first.so").IsOk());
     const std::string before = ReadFile(registry_.File());
 
     RegistrationScript second;
@@ -177,7 +177,7 @@ TEST_F(ClassRegistryTest, AFailedWriteKeepsTheRegistryAndSaysWhy) {
         const velmora::testing::FileSizeLimit limit(before.size() + 16);
         written = registry_.ApplyScript(second, "/lib/second.so");
     }
-    EXPECT_FALSE(written.ok());
+    EXPECT_FALSE(written.IsOk());
     EXPECT_NE(written.message.find("File too large"), std::string::npos) << written.message;
     EXPECT_EQ(ReadFile(registry_.File()), before);
     EXPECT_FALSE(std::ifstream(registry_.File() + ".new").good()); // nothing left beside it
@@ -185,7 +185,7 @@ TEST_F(ClassRegistryTest, AFailedWriteKeepsTheRegistryAndSaysWhy) {
 
 TEST_F(ClassRegistryTest, TheFolderIsCreatedPrivate) {
     ClassRegistry nested(home_.Folder() + "/deeper/velmora/classes.reg");
-    ASSERT_TRUE(nested.Register(VELMORA_TEST_SERVER).ok());
+    ASSERT_TRUE(nested.Register(VELMORA_TEST_SERVER).IsOk());
     struct stat info {};
     ASSERT_EQ(::stat((home_.Folder() + "/deeper/velmora").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);

@@ -21,7 +21,7 @@ RegistrationScript SampleScript() {
 
 TEST(RegistrationScriptTest, ApplyWritesKeysAndValuesWithTheModulePath) {
     RegistryStore store;
-    ASSERT_TRUE(SampleScript().Apply(store, "/lib/b.so").ok());
+    ASSERT_TRUE(SampleScript().Apply(store, "/lib/b.so").IsOk());
     EXPECT_EQ(store.GetValue("CLSID\\{B}\\InprocServer32", "@"), "/lib/b.so");
     EXPECT_EQ(store.GetValue("CLSID\\{B}\\InprocServer32", "ThreadingModel"), "Apartment");
     EXPECT_TRUE(store.IsEmptyKey("CLSID\\{B}\\Programmable"));
@@ -51,9 +51,9 @@ TEST(RegistrationScriptTest, RemoveTakesOutExactlyWhatApplyWrote) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         RegistryStore store = c.before;
-        ASSERT_TRUE(SampleScript().Apply(store, "/lib/b.so").ok());
+        ASSERT_TRUE(SampleScript().Apply(store, "/lib/b.so").IsOk());
         ASSERT_FALSE(store == c.before);
-        ASSERT_TRUE(SampleScript().Remove(store).ok());
+        ASSERT_TRUE(SampleScript().Remove(store).IsOk());
         EXPECT_EQ(store.Format(), c.before.Format());
     }
 }
@@ -61,7 +61,7 @@ TEST(RegistrationScriptTest, RemoveTakesOutExactlyWhatApplyWrote) {
 TEST(RegistrationScriptTest, ReplacedKeysLoseStaleEntriesOfAnOlderRegistration) {
     RegistryStore store;
     store.SetValue("CLSID\\{B}\\LocalServer32", "@", "left over");
-    ASSERT_TRUE(SampleScript().Apply(store, "/lib/b.so").ok());
+    ASSERT_TRUE(SampleScript().Apply(store, "/lib/b.so").IsOk());
     EXPECT_FALSE(store.HasKey("CLSID\\{B}\\LocalServer32"));
 }
 

@@ -71,7 +71,7 @@ TEST(ConcurrentRegistrationTest, ProcessesRegisteringAtOnceKeepEachOthersEntries
                 const std::string key = "Proc" + std::to_string(p) + ".Class" + std::to_string(round);
                 RegistrationScript script;
                 script.Replaced(key).Value(key, "@", "x");
-                ok = registry.ApplyScript(script, "/lib/x.so").ok() && ok;
+                ok = registry.ApplyScript(script, "/lib/x.so").IsOk() && ok;
             }
             ::_exit(ok ? 0 : 1);
         }

@@ -32,10 +32,10 @@ class Descriptor {
     ~Descriptor() {
         if (fd_ >= 0) ::close(fd_);
     }
-    int get() const { return fd_; }
+    int Get() const { return fd_; }
     // Closes now and tells whether the close succeeded (a file system may report a failed
     // write only here).
-    bool close() {
+    bool Close() {
         const int fd = fd_;
         fd_ = -1;
         return ::close(fd) == 0;
@@ -69,12 +69,12 @@ std::string temporaryNameFor(const std::string &path) {
 std::optional<std::string> readRegularFile(const std::string &path, std::string *error, std::size_t limit) {
     // O_NONBLOCK: opening a pipe that no one writes to would wait for a writer otherwise.
     Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file.get() < 0) {
+    if (file.Get() < 0) {
         setError(error, systemError(errno));
         return std::nullopt;
     }
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0) {
+    if (::fstat(file.Get(), &status) != 0) {
         setError(error, systemError(errno));
         return std::nullopt;
     }
@@ -98,7 +98,7 @@ std::optional<std::string> readRegularFile(const std::string &path, std::string 
         if (filled == bytes.size())
             bytes.resize(std::min(limit + 1, std::max<std::size_t>(4096, bytes.size() * 2)));
         if (filled == bytes.size()) break;
-        const ssize_t n = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        const ssize_t n = ::read(file.Get(), bytes.data() + filled, bytes.size() - filled);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             setError(error, systemError(errno));
@@ -124,7 +124,7 @@ bool replaceFileSafely(const std::string &path, std::string_view bytes, std::str
     }
     const std::string temporary = temporaryNameFor(path);
     Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (file.get() < 0) {
+    if (file.Get() < 0) {
         setError(error, "cannot write " + path + ": " + systemError(errno));
         return false;
     }
@@ -133,12 +133,12 @@ bool replaceFileSafely(const std::string &path, std::string_view bytes, std::str
         setError(error, "cannot write " + path + ": " + systemError(code));
         return false;
     };
-    if (targetExists && ::fchmod(file.get(), target.st_mode & 07777) != 0) return fail(errno);
-    if (!writeAll(file.get(), bytes)) return fail(errno);
+    if (targetExists && ::fchmod(file.Get(), target.st_mode & 07777) != 0) return fail(errno);
+    if (!writeAll(file.Get(), bytes)) return fail(errno);
     // A file system that accepted the bytes into its cache may still fail to store them: fsync
     // and close are where it says so. EINVAL: a file system without fsync, nothing to wait for.
-    if (::fsync(file.get()) != 0 && errno != EINVAL) return fail(errno);
-    if (!file.close()) return fail(errno);
+    if (::fsync(file.Get()) != 0 && errno != EINVAL) return fail(errno);
+    if (!file.Close()) return fail(errno);
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int code = errno;
         ::unlink(temporary.c_str());

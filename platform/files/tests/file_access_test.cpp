@@ -24,17 +24,17 @@ class FileAccessTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    std::string path(const std::string &name) const { return (folder_ / name).string(); }
-    std::string write(const std::string &name, const std::string &text) const {
-        std::ofstream(path(name), std::ios::binary) << text;
-        return path(name);
+    std::string Path(const std::string &name) const { return (folder_ / name).string(); }
+    std::string Write(const std::string &name, const std::string &text) const {
+        std::ofstream(Path(name), std::ios::binary) << text;
+        return Path(name);
     }
-    static std::string contents(const std::string &file) {
+    static std::string Contents(const std::string &file) {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     // Nothing but the named files: no temporary file was left behind.
-    std::vector<std::string> names() const {
+    std::vector<std::string> Names() const {
         std::vector<std::string> found;
         for (const auto &entry : fs::directory_iterator(folder_))
             found.push_back(entry.path().filename().string());
@@ -47,24 +47,24 @@ class FileAccessTest : public ::testing::Test {
 
 TEST_F(FileAccessTest, ReadsARegularFileWhole) {
     const std::string text = std::string("first\r\nsecond\0third", 19);
-    EXPECT_EQ(readRegularFile(write("a.c", text)), text);
-    EXPECT_EQ(readRegularFile(write("empty.c", "")), "");
+    EXPECT_EQ(readRegularFile(Write("a.c", text)), text);
+    EXPECT_EQ(readRegularFile(Write("empty.c", "")), "");
 }
 
 TEST_F(FileAccessTest, RefusesWhatIsNoRegularFileOrTooLarge) {
-    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0); // nobody writes: an open would wait for ever
-    fs::create_directory(path("folder"));
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0); // nobody writes: an open would wait for ever
+    fs::create_directory(Path("folder"));
     {
-        std::ofstream(path("sparse"), std::ios::binary);
-        fs::resize_file(path("sparse"), kReadLimit + 1); // no disk space, but past the limit
+        std::ofstream(Path("sparse"), std::ios::binary);
+        fs::resize_file(Path("sparse"), kReadLimit + 1); // no disk space, but past the limit
     }
     const struct {
         std::string file;
         std::string reason;
     } cases[] = {
         {"/dev/zero", "is not a regular file"},    {"/dev/urandom", "is not a regular file"},
-        {path("pipe"), "is not a regular file"},   {path("folder"), "is a folder"},
-        {path("sparse"), "is larger than 64 MiB"}, {path("missing"), "No such file or directory"},
+        {Path("pipe"), "is not a regular file"},   {Path("folder"), "is a folder"},
+        {Path("sparse"), "is larger than 64 MiB"}, {Path("missing"), "No such file or directory"},
     };
     for (const auto &c : cases) {
         std::string error;
@@ -74,7 +74,7 @@ TEST_F(FileAccessTest, RefusesWhatIsNoRegularFileOrTooLarge) {
 }
 
 TEST_F(FileAccessTest, ReadsUpToTheLimitAndNoMore) {
-    const std::string file = write("ten", "0123456789");
+    const std::string file = Write("ten", "0123456789");
     EXPECT_EQ(readRegularFile(file, nullptr, 10), "0123456789");
     std::string error;
     EXPECT_EQ(readRegularFile(file, &error, 9), std::nullopt);
@@ -82,32 +82,32 @@ TEST_F(FileAccessTest, ReadsUpToTheLimitAndNoMore) {
 }
 
 TEST_F(FileAccessTest, ReplacesAFileAndKeepsItsMode) {
-    const std::string file = write("settings.ini", "old");
+    const std::string file = Write("settings.ini", "old");
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
     std::string error;
     ASSERT_TRUE(replaceFileSafely(file, "new text", &error)) << error;
-    EXPECT_EQ(contents(file), "new text");
+    EXPECT_EQ(Contents(file), "new text");
     EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
-    ASSERT_TRUE(replaceFileSafely(path("fresh.ini"), "fresh", &error)) << error;
-    EXPECT_EQ(contents(path("fresh.ini")), "fresh");
-    EXPECT_EQ(names(), (std::vector<std::string>{"fresh.ini", "settings.ini"}));
+    ASSERT_TRUE(replaceFileSafely(Path("fresh.ini"), "fresh", &error)) << error;
+    EXPECT_EQ(Contents(Path("fresh.ini")), "fresh");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"fresh.ini", "settings.ini"}));
 }
 
 TEST_F(FileAccessTest, AFailedWriteLeavesTheFileAsItWasAndSaysWhy) {
     const std::string original(100, 'o');
-    const std::string file = write("settings.ini", original);
+    const std::string file = Write("settings.ini", original);
     std::string error;
     {
         const velmora::testing::FileSizeLimit limit(1024);
         EXPECT_FALSE(replaceFileSafely(file, std::string(2048, 'n'), &error));
     }
     EXPECT_EQ(error, "cannot write " + file + ": File too large");
-    EXPECT_EQ(contents(file), original);
-    EXPECT_EQ(names(), std::vector<std::string>{"settings.ini"});
+    EXPECT_EQ(Contents(file), original);
+    EXPECT_EQ(Names(), std::vector<std::string>{"settings.ini"});
 }
 
 TEST_F(FileAccessTest, AFullDiskLeavesTheFileAsItWas) {
-    const std::string file = path("settings.ini");
+    const std::string file = Path("settings.ini");
     const std::string original(100, 'o');
     const auto result = velmora::testing::runOnFullFileSystem(
         folder_.string(), [&] { std::ofstream(file, std::ios::binary) << original; },
@@ -115,7 +115,7 @@ TEST_F(FileAccessTest, AFullDiskLeavesTheFileAsItWas) {
             std::string error;
             const bool written = replaceFileSafely(file, std::string(2048, 'n'), &error);
             return !written && error == "cannot write " + file + ": No space left on device" &&
-                   contents(file) == original;
+                   Contents(file) == original;
         });
     if (result == velmora::testing::FullDiskResult::kUnavailable) GTEST_SKIP() << "no mount namespace here";
     EXPECT_EQ(result, velmora::testing::FullDiskResult::kPassed);

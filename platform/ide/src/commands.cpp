@@ -6,61 +6,61 @@
 
 namespace velmora::ide {
 
-CommandBarControl &CommandBar::addControl(Command &command, int position) {
+CommandBarControl &CommandBar::AddControl(Command &command, int position) {
     const auto at = std::min<std::size_t>(static_cast<std::size_t>(position - 1), controls_.size());
     auto inserted = controls_.insert(controls_.begin() + static_cast<std::ptrdiff_t>(at),
                                      std::make_unique<CommandBarControl>(command, position));
     return **inserted;
 }
 
-void CommandBar::removeControlsOf(const Command &command) {
-    std::erase_if(controls_, [&](const auto &control) { return &control->command() == &command; });
+void CommandBar::RemoveControlsOf(const Command &command) {
+    std::erase_if(controls_, [&](const auto &control) { return &control->GetCommand() == &command; });
 }
 
-CommandBarControl *Command::addControl(CommandBar &bar, int position) {
+CommandBarControl *Command::AddControl(CommandBar &bar, int position) {
     if (position < 1) return nullptr;
-    return &bar.addControl(*this, position);
+    return &bar.AddControl(*this, position);
 }
 
-void Command::remove() {
-    commands_.erase(*this);
+void Command::Remove() {
+    commands_.Erase(*this);
 }
 
-CommandBar *CommandBars::item(int index) const {
-    if (index < 1 || index > count()) return nullptr;
+CommandBar *CommandBars::Item(int index) const {
+    if (index < 1 || index > Count()) return nullptr;
     return bars_[static_cast<std::size_t>(index - 1)].get();
 }
 
-CommandBar *CommandBars::item(std::string_view name) const {
+CommandBar *CommandBars::Item(std::string_view name) const {
     for (const auto &bar : bars_) {
-        if (equalsIgnoringCase(bar->name(), name)) return bar.get();
+        if (equalsIgnoringCase(bar->Name(), name)) return bar.get();
     }
     return nullptr;
 }
 
-Command *Commands::item(int index) const {
-    if (index < 1 || index > count()) return nullptr;
+Command *Commands::Item(int index) const {
+    if (index < 1 || index > Count()) return nullptr;
     return commands_[static_cast<std::size_t>(index - 1)].get();
 }
 
-Command *Commands::item(std::string_view fullName) const {
+Command *Commands::Item(std::string_view fullName) const {
     for (const auto &command : commands_) {
-        if (equalsIgnoringCase(command->name(), fullName)) return command.get();
+        if (equalsIgnoringCase(command->Name(), fullName)) return command.get();
     }
     return nullptr;
 }
 
-Command *Commands::addNamedCommand(AddIn &addIn, std::string_view name, Command::Definition definition) {
+Command *Commands::AddNamedCommand(AddIn &addIn, std::string_view name, Command::Definition definition) {
     if (name.empty()) return nullptr;
-    std::string fullName = addIn.progId() + "." + std::string(name);
-    if (item(fullName)) return nullptr;
+    std::string fullName = addIn.ProgId() + "." + std::string(name);
+    if (Item(fullName)) return nullptr;
     commands_.push_back(std::make_unique<Command>(*this, &addIn, std::move(fullName), std::move(definition)));
     return commands_.back().get();
 }
 
-CommandBar *Commands::addCommandBar(std::string_view name, CommandBarType type, CommandBar *parent,
+CommandBar *Commands::AddCommandBar(std::string_view name, CommandBarType type, CommandBar *parent,
                                     int position) {
-    if (name.empty() || bars_.item(name)) return nullptr;
+    if (name.empty() || bars_.Item(name)) return nullptr;
     const auto at =
         std::clamp<std::size_t>(static_cast<std::size_t>(std::max(position, 1) - 1), 0, bars_.bars_.size());
     auto inserted = bars_.bars_.insert(bars_.bars_.begin() + static_cast<std::ptrdiff_t>(at),
@@ -68,7 +68,7 @@ CommandBar *Commands::addCommandBar(std::string_view name, CommandBarType type, 
     return inserted->get();
 }
 
-bool Commands::removeCommandBar(CommandBar &bar) {
+bool Commands::RemoveCommandBar(CommandBar &bar) {
     auto &bars = bars_.bars_;
     auto found = std::find_if(bars.begin(), bars.end(), [&](const auto &b) { return b.get() == &bar; });
     if (found == bars.end()) return false;
@@ -79,30 +79,30 @@ bool Commands::removeCommandBar(CommandBar &bar) {
     return true;
 }
 
-bool Commands::execute(std::string_view fullName) const {
-    const Command *command = item(fullName);
-    if (!command || !command->addIn() || !command->addIn()->connected()) return false;
-    CommandTarget &target = *command->addIn()->target();
-    if ((target.queryStatus(command->name(), StatusTextWanted::None) & kCommandEnabled) == 0) return false;
-    return target.exec(command->name(), ExecuteOption::DoDefault);
+bool Commands::Execute(std::string_view fullName) const {
+    const Command *command = Item(fullName);
+    if (!command || !command->GetAddIn() || !command->GetAddIn()->Connected()) return false;
+    CommandTarget &target = *command->GetAddIn()->Target();
+    if ((target.QueryStatus(command->Name(), StatusTextWanted::None) & kCommandEnabled) == 0) return false;
+    return target.Exec(command->Name(), ExecuteOption::DoDefault);
 }
 
-AddIn &AddIns::add(std::string_view progId) {
-    if (AddIn *known = item(progId)) return *known;
+AddIn &AddIns::Add(std::string_view progId) {
+    if (AddIn *known = Item(progId)) return *known;
     addIns_.push_back(std::make_unique<AddIn>(std::string(progId)));
     return *addIns_.back();
 }
 
-AddIn *AddIns::item(std::string_view progId) const {
+AddIn *AddIns::Item(std::string_view progId) const {
     for (const auto &addIn : addIns_) {
-        if (equalsIgnoringCase(addIn->progId(), progId)) return addIn.get();
+        if (equalsIgnoringCase(addIn->ProgId(), progId)) return addIn.get();
     }
     return nullptr;
 }
 
-void Commands::erase(Command &command) {
+void Commands::Erase(Command &command) {
     for (const auto &bar : bars_.bars_)
-        bar->removeControlsOf(command);
+        bar->RemoveControlsOf(command);
     std::erase_if(commands_, [&](const auto &c) { return c.get() == &command; });
 }
 

@@ -11,23 +11,23 @@ IdeMode ideModeOf(DebugMode mode) {
 
 } // namespace
 
-void Debugger::go() {
-    setMode(DebugMode::Run);
+void Debugger::Go() {
+    SetMode(DebugMode::Run);
 }
 
-void Debugger::breakAll() {
-    if (mode_ != DebugMode::Design) setMode(DebugMode::Break);
+void Debugger::BreakAll() {
+    if (mode_ != DebugMode::Design) SetMode(DebugMode::Break);
 }
 
-void Debugger::stop() {
-    setMode(DebugMode::Design);
+void Debugger::Stop() {
+    SetMode(DebugMode::Design);
 }
 
-void Debugger::setMode(DebugMode mode) {
+void Debugger::SetMode(DebugMode mode) {
     const IdeMode lastMode = ideModeOf(mode_);
     mode_ = mode;
     if (ideModeOf(mode) != lastMode) {
-        events_.dteEvents().raise([lastMode](DteEventsSink &sink) { sink.modeChanged(lastMode); });
+        events_.GetDteEvents().Raise([lastMode](DteEventsSink &sink) { sink.ModeChanged(lastMode); });
     }
 }
 

@@ -45,21 +45,21 @@ std::string describe(const rapi::ServerAddress &address) {
 
 DeviceTracking::DeviceTracking(Ide &ide, std::string bridgeLibrary)
     : ide_(ide), bridgeLibrary_(bridgeLibrary.empty() ? installedBridge() : std::move(bridgeLibrary)) {
-    cookie_ = ide_.events().dteEvents().advise(*this);
+    cookie_ = ide_.GetEvents().GetDteEvents().Advise(*this);
 }
 
 DeviceTracking::~DeviceTracking() {
-    ide_.events().dteEvents().unadvise(cookie_);
-    disconnect();
+    ide_.GetEvents().GetDteEvents().Unadvise(cookie_);
+    Disconnect();
     if (bridge_) vwin::FreeLibrary(static_cast<HMODULE>(bridge_));
 }
 
-DeviceTracking::TreeWindow DeviceTracking::trackingVariableWindow() {
+DeviceTracking::TreeWindow DeviceTracking::TrackingVariableWindow() {
     const char *text = std::getenv(kTrackingVariable);
     return text ? vwin::HandleFromText(text) : nullptr;
 }
 
-std::string DeviceTracking::loadBridge() {
+std::string DeviceTracking::LoadBridge() {
     if (bridge_) return {};
     HMODULE library = vwin::LoadLibrary(bridgeLibrary_.c_str());
     if (library == nullptr)
@@ -76,12 +76,12 @@ std::string DeviceTracking::loadBridge() {
     return {};
 }
 
-DeviceConnectResult DeviceTracking::connect(const std::optional<DeviceAddress> &device,
+DeviceConnectResult DeviceTracking::Connect(const std::optional<DeviceAddress> &device,
                                             TreeWindow treeWindow) {
-    disconnect();
-    if (treeWindow == nullptr) treeWindow = trackingVariableWindow();
+    Disconnect();
+    if (treeWindow == nullptr) treeWindow = TrackingVariableWindow();
     if (treeWindow == nullptr) return {false, "there is no tree window to show the device's states in"};
-    if (std::string failed = loadBridge(); !failed.empty()) return {false, failed};
+    if (std::string failed = LoadBridge(); !failed.empty()) return {false, failed};
 
     const std::string settings = rapi::DefaultSettingsPath();
     rapi::ServerAddress address;
@@ -105,14 +105,14 @@ DeviceConnectResult DeviceTracking::connect(const std::optional<DeviceAddress> &
     return {true, {}};
 }
 
-void DeviceTracking::disconnect() {
+void DeviceTracking::Disconnect() {
     if (!connected_) return;
     uninit_();
     connected_ = false;
 }
 
-void DeviceTracking::modeChanged(IdeMode lastMode) {
-    if (lastMode == IdeMode::Debug) disconnect(); // the debugger stopped
+void DeviceTracking::ModeChanged(IdeMode lastMode) {
+    if (lastMode == IdeMode::Debug) Disconnect(); // the debugger stopped
 }
 
 } // namespace velmora::ide

@@ -30,23 +30,23 @@ Document::Document(Ide &ide, std::string fullName, TextFile content)
       buffer_(bufferWith(content.text)), selection_(*this), undoGroupCursor_(buffer_.get()) {}
 
 Document::~Document() {
-    if (inUndoGroup_) endUndoGroup();
+    if (inUndoGroup_) EndUndoGroup();
 }
 
-std::string Document::name() const {
+std::string Document::Name() const {
     return fileNameOf(fullName_);
 }
 
-bool Document::saved() const {
+bool Document::Saved() const {
     return !buffer_->isModified();
 }
 
-bool Document::plainTextHolds() const {
+bool Document::PlainTextHolds() const {
     return plainTextKept_ && plainTextRevision_ == buffer_->revision() &&
            plainTextLength_ == buffer_->characterCount();
 }
 
-void Document::keepPlainText(QString text) const {
+void Document::KeepPlainText(QString text) const {
     plainText_ = std::move(text);
     plainTextRevision_ = buffer_->revision();
     plainTextLength_ = buffer_->characterCount();
@@ -54,23 +54,23 @@ void Document::keepPlainText(QString text) const {
     plainTextKept_ = plainText_.size() == plainTextLength_ - 1;
 }
 
-const QString &Document::plainText() const {
-    if (plainTextHolds()) return plainText_;
+const QString &Document::PlainText() const {
+    if (PlainTextHolds()) return plainText_;
     // The buffer's own text in one copy; its block separators are the line breaks.
     QString text = buffer_->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    keepPlainText(std::move(text));
+    KeepPlainText(std::move(text));
     return plainText_;
 }
 
-void Document::plainTextReplaced(bool heldBefore, int from, int removed, int insertedEnd) {
-    if (!heldBefore) return forgetPlainText();
+void Document::PlainTextReplaced(bool heldBefore, int from, int removed, int insertedEnd) {
+    if (!heldBefore) return ForgetPlainText();
     QString text = std::move(plainText_);
-    text.replace(from, removed, textBetween(from, insertedEnd));
-    keepPlainText(std::move(text));
+    text.replace(from, removed, TextBetween(from, insertedEnd));
+    KeepPlainText(std::move(text));
 }
 
-QString Document::textBetween(int from, int to) const {
+QString Document::TextBetween(int from, int to) const {
     QString text;
     for (QTextBlock block = buffer_->findBlock(from); block.isValid() && block.position() <= to;
          block = block.next()) {
@@ -82,15 +82,15 @@ QString Document::textBetween(int from, int to) const {
     return text;
 }
 
-std::string Document::text() const {
-    return plainText().toStdString();
+std::string Document::Text() const {
+    return PlainText().toStdString();
 }
 
-int Document::lineCount() const {
+int Document::LineCount() const {
     return buffer_->blockCount();
 }
 
-bool Document::save(std::string_view path, std::string *error) {
+bool Document::Save(std::string_view path, std::string *error) {
     const auto fail = [error](std::string reason) {
         if (error) *error = std::move(reason);
         return false;
@@ -98,82 +98,83 @@ bool Document::save(std::string_view path, std::string *error) {
     if (!open_) return fail("the document is closed");
     const std::string target = path.empty() ? fullName_ : absolutePath(path);
     // Two documents of one file would overwrite each other's text.
-    const Document *holder = ide_.documents().find(target);
+    const Document *holder = ide_.GetDocuments().Find(target);
     if (holder && holder != this) return fail(target + ": is open in another document");
-    const QByteArray bytes = encodeText(plainText(), format_);
+    const QByteArray bytes = encodeText(PlainText(), format_);
     std::string reason;
     if (!writeFileSafely(target, bytes, &reason)) return fail(target + ": cannot be written: " + reason);
     diskDigest_ = digestOf(bytes);
     fullName_ = target;
     buffer_->setModified(false);
-    ide_.events().documentEvents().raise([this](DocumentEventsSink &sink) { sink.documentSaved(*this); });
+    ide_.GetEvents().GetDocumentEvents().Raise(
+        [this](DocumentEventsSink &sink) { sink.DocumentSaved(*this); });
     return true;
 }
 
-bool Document::reloadIfChangedOnDisk() {
-    if (!open_ || !saved() || inUndoGroup_) return false;
+bool Document::ReloadIfChangedOnDisk() {
+    if (!open_ || !Saved() || inUndoGroup_) return false;
     // Most opens find the file as it was: only its digest is taken then, the text is not decoded.
     const std::optional<QByteArray> bytes = readFileBytes(fullName_);
     if (!bytes || digestOf(*bytes) == diskDigest_) return false;
     const TextFile content = decodeText(*bytes);
     load(*buffer_, content.text);
-    forgetPlainText();
+    ForgetPlainText();
     format_ = content.format;
     diskDigest_ = content.digest;
-    selection_.forgetNoted();
+    selection_.ForgetNoted();
     selection_.cursor_ = QTextCursor(buffer_.get());
     return true;
 }
 
-void Document::activate() {
-    if (open_) ide_.documents().setActive(*this);
+void Document::Activate() {
+    if (open_) ide_.GetDocuments().SetActive(*this);
 }
 
-bool Document::undo() {
+bool Document::Undo() {
     // Inside an open undo context the document's step is not finished yet.
     if (!open_ || inUndoGroup_ || !buffer_->isUndoAvailable()) return false;
-    selection_.settle();
+    selection_.Settle();
     buffer_->undo(&selection_.cursor_);
-    forgetPlainText();
+    ForgetPlainText();
     return true;
 }
 
-bool Document::redo() {
+bool Document::Redo() {
     if (!open_ || inUndoGroup_ || !buffer_->isRedoAvailable()) return false;
-    selection_.settle();
+    selection_.Settle();
     buffer_->redo(&selection_.cursor_);
-    forgetPlainText();
+    ForgetPlainText();
     return true;
 }
 
-void Document::close() {
+void Document::Close() {
     if (!open_) return;
     if (inUndoGroup_) {
-        endUndoGroup();
-        ide_.undoContext().leave(*this);
+        EndUndoGroup();
+        ide_.GetUndoContext().Leave(*this);
     }
     open_ = false;
-    selection_.forgetNoted();
+    selection_.ForgetNoted();
     buffer_->clear(); // the object stays for those who hold it; its text goes
-    forgetPlainText();
-    ide_.documents().detach(*this);
+    ForgetPlainText();
+    ide_.GetDocuments().Detach(*this);
 }
 
-void Document::joinUndoContext() {
-    if (ide_.undoContext().isOpen() && !inUndoGroup_) {
-        beginUndoGroup();
-        ide_.undoContext().join(*this);
+void Document::JoinUndoContext() {
+    if (ide_.GetUndoContext().IsOpen() && !inUndoGroup_) {
+        BeginUndoGroup();
+        ide_.GetUndoContext().Join(*this);
     }
 }
 
-void Document::beginUndoGroup() {
+void Document::BeginUndoGroup() {
     undoGroupCursor_.beginEditBlock();
     inUndoGroup_ = true;
 }
 
-void Document::endUndoGroup() {
+void Document::EndUndoGroup() {
     selection_
-        .settle(); // the request's last line selection holds whatever ending the step does to the revision
+        .Settle(); // the request's last line selection holds whatever ending the step does to the revision
     undoGroupCursor_.endEditBlock();
     inUndoGroup_ = false;
 }

@@ -7,42 +7,42 @@
 
 namespace velmora::ide {
 
-Document *Documents::item(int index) const {
-    if (index < 1 || index > count()) return nullptr;
+Document *Documents::Item(int index) const {
+    if (index < 1 || index > Count()) return nullptr;
     return open_[static_cast<std::size_t>(index - 1)].get();
 }
 
-Document *Documents::find(std::string_view path) const {
+Document *Documents::Find(std::string_view path) const {
     const std::string wanted = absolutePath(path);
     for (const auto &document : open_) {
-        if (document->fullName() == wanted) return document.get();
+        if (document->FullName() == wanted) return document.get();
     }
     return nullptr;
 }
 
-bool Documents::saveAll() {
+bool Documents::SaveAll() {
     bool allSaved = true;
     // Saving raises DocumentSaved, whose sinks may open or close documents: walk a copy.
     std::vector<Document *> documents;
     for (const auto &document : open_)
         documents.push_back(document.get());
     for (Document *document : documents) {
-        if (document->isOpen() && !document->saved() && !document->save()) allSaved = false;
+        if (document->IsOpen() && !document->Saved() && !document->Save()) allSaved = false;
     }
     return allSaved;
 }
 
-void Documents::closeAll() {
+void Documents::CloseAll() {
     while (!open_.empty())
-        open_.back()->close();
+        open_.back()->Close();
 }
 
-Document &Documents::add(std::unique_ptr<Document> document) {
+Document &Documents::Add(std::unique_ptr<Document> document) {
     open_.push_back(std::move(document));
     return *open_.back();
 }
 
-void Documents::detach(Document &document) {
+void Documents::Detach(Document &document) {
     auto found =
         std::find_if(open_.begin(), open_.end(), [&](const auto &d) { return d.get() == &document; });
     if (found == open_.end()) return;
@@ -51,15 +51,15 @@ void Documents::detach(Document &document) {
     if (active_ == &document) active_ = open_.empty() ? nullptr : open_.back().get();
 }
 
-bool ItemOperations::isFileOpen(std::string_view path, ViewKind) const {
-    return ide_.documents().find(path) != nullptr;
+bool ItemOperations::IsFileOpen(std::string_view path, ViewKind) const {
+    return ide_.GetDocuments().Find(path) != nullptr;
 }
 
-Document *ItemOperations::openFile(std::string_view path, ViewKind) {
-    Documents &documents = ide_.documents();
-    Document *document = documents.find(path);
+Document *ItemOperations::OpenFile(std::string_view path, ViewKind) {
+    Documents &documents = ide_.GetDocuments();
+    Document *document = documents.Find(path);
     if (document) {
-        document->reloadIfChangedOnDisk(); // a file written behind the editor's back
+        document->ReloadIfChangedOnDisk(); // a file written behind the editor's back
     } else {
         const std::string fullName = absolutePath(path);
         std::string error;
@@ -68,9 +68,9 @@ Document *ItemOperations::openFile(std::string_view path, ViewKind) {
             lastError_ = fullName + ": " + error;
             return nullptr;
         }
-        document = &documents.add(std::make_unique<Document>(ide_, fullName, std::move(*content)));
+        document = &documents.Add(std::make_unique<Document>(ide_, fullName, std::move(*content)));
     }
-    document->activate();
+    document->Activate();
     return document;
 }
 

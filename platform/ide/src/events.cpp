@@ -2,7 +2,7 @@
 
 namespace velmora::ide {
 
-VcProjectEngineEvents *Events::getObject(std::string_view name) {
+VcProjectEngineEvents *Events::GetObject(std::string_view name) {
     return name == "VCProjectEngineEventsObject" ? &projectEngineEvents_ : nullptr;
 }
 

@@ -9,32 +9,32 @@ namespace velmora::ide {
 Ide::Ide() : clipboard_(std::make_unique<MemoryClipboard>()), documents_(*this), itemOperations_(*this) {}
 
 Ide::~Ide() {
-    undoContext_.close();
-    documents_.closeAll();
+    undoContext_.Close();
+    documents_.CloseAll();
 }
 
-void Ide::setClipboard(std::unique_ptr<Clipboard> clipboard) {
+void Ide::SetClipboard(std::unique_ptr<Clipboard> clipboard) {
     if (clipboard) clipboard_ = std::move(clipboard);
 }
 
-std::vector<Project *> Ide::activeSolutionProjects() {
+std::vector<Project *> Ide::ActiveSolutionProjects() {
     // A selection may name projects that have left the solution since.
     std::vector<Project *> active;
     for (Project *project : selected_) {
-        for (const auto &listed : solution_.projects()) {
+        for (const auto &listed : solution_.GetProjects()) {
             if (listed.get() == project) active.push_back(project);
         }
     }
     if (!active.empty()) return active;
-    if (Document *document = documents_.activeDocument()) {
-        if (Project *project = solution_.projectContaining(document->fullName())) return {project};
+    if (Document *document = documents_.ActiveDocument()) {
+        if (Project *project = solution_.ProjectContaining(document->FullName())) return {project};
     }
     return {};
 }
 
-bool Ide::executeCommand(std::string_view command, std::string_view /*arguments*/) {
-    if (equalsIgnoringCase(command, "File.SaveAll")) return documents_.saveAll();
-    return commands_.execute(command);
+bool Ide::ExecuteCommand(std::string_view command, std::string_view /*arguments*/) {
+    if (equalsIgnoringCase(command, "File.SaveAll")) return documents_.SaveAll();
+    return commands_.Execute(command);
 }
 
 } // namespace velmora::ide

@@ -2,22 +2,22 @@
 
 namespace velmora::ide {
 
-void OutputWindowPane::outputString(std::string_view text) {
+void OutputWindowPane::OutputString(std::string_view text) {
     text_ += text;
-    if (listener_) listener_->textWritten(*this, text);
+    if (listener_) listener_->TextWritten(*this, text);
 }
 
-void OutputWindowPane::clear() {
+void OutputWindowPane::Clear() {
     text_.clear();
-    if (listener_) listener_->paneCleared(*this);
+    if (listener_) listener_->PaneCleared(*this);
 }
 
-OutputWindowPane *OutputWindowPanes::item(int index) const {
-    if (index < 1 || index > count()) return nullptr;
+OutputWindowPane *OutputWindowPanes::Item(int index) const {
+    if (index < 1 || index > Count()) return nullptr;
     return panes_[static_cast<std::size_t>(index - 1)].get();
 }
 
-OutputWindowPane &OutputWindowPanes::add(std::string_view name) {
+OutputWindowPane &OutputWindowPanes::Add(std::string_view name) {
     panes_.push_back(std::make_unique<OutputWindowPane>(std::string(name), listener_));
     return *panes_.back();
 }

@@ -16,18 +16,18 @@ namespace velmora::ide {
 namespace {
 
 std::unique_ptr<VcItem> engineViewOf(ProjectItem &item) {
-    if (item.kind() == ProjectItem::Kind::File) return std::make_unique<VcFile>(item);
+    if (item.GetKind() == ProjectItem::Kind::File) return std::make_unique<VcFile>(item);
     return std::make_unique<VcFilter>(item);
 }
 
 std::vector<ProjectNode> nodesOf(const ProjectItems &items, const std::string &projectFolder) {
     std::vector<ProjectNode> nodes;
-    for (int i = 1; i <= items.count(); ++i) {
-        ProjectItem &item = *items.item(i);
-        if (item.kind() == ProjectItem::Kind::Folder) {
-            nodes.push_back({true, item.name(), 0, nodesOf(item.projectItems(), projectFolder)});
+    for (int i = 1; i <= items.Count(); ++i) {
+        ProjectItem &item = *items.Item(i);
+        if (item.GetKind() == ProjectItem::Kind::Folder) {
+            nodes.push_back({true, item.Name(), 0, nodesOf(item.GetProjectItems(), projectFolder)});
         } else {
-            nodes.push_back({false, relativePath(item.fileNames(1), projectFolder), 0, {}});
+            nodes.push_back({false, relativePath(item.FileNames(1), projectFolder), 0, {}});
         }
     }
     return nodes;
@@ -35,18 +35,18 @@ std::vector<ProjectNode> nodesOf(const ProjectItems &items, const std::string &p
 
 // The project engine's removal reports: the files (and folders) inside a folder first.
 void announceRemoved(ProjectItem &item, VcItem *parent, VcProjectEngineEvents &events) {
-    ProjectItems &children = item.projectItems();
-    for (int i = 1; i <= children.count(); ++i)
-        announceRemoved(*children.item(i), &item.vcItem(), events);
-    events.raise([&](VcProjectEngineEventsSink &sink) { sink.itemRemoved(item.vcItem(), parent); });
+    ProjectItems &children = item.GetProjectItems();
+    for (int i = 1; i <= children.Count(); ++i)
+        announceRemoved(*children.Item(i), &item.GetVcItem(), events);
+    events.Raise([&](VcProjectEngineEventsSink &sink) { sink.ItemRemoved(item.GetVcItem(), parent); });
 }
 
 } // namespace
 
 // --- ProjectItems, ProjectItem ---------------------------------------------------------------
 
-ProjectItem *ProjectItems::item(int index) const {
-    if (index < 1 || index > count()) return nullptr;
+ProjectItem *ProjectItems::Item(int index) const {
+    if (index < 1 || index > Count()) return nullptr;
     return items_[static_cast<std::size_t>(index - 1)].get();
 }
 
@@ -54,28 +54,29 @@ ProjectItem::ProjectItem(Project &project, ProjectItem *parent, Kind kind, std::
     : project_(project), parent_(parent), kind_(kind), pathOrName_(std::move(nameOrPath)),
       engineView_(engineViewOf(*this)) {}
 
-std::string ProjectItem::name() const {
+std::string ProjectItem::Name() const {
     return kind_ == Kind::File ? fileNameOf(pathOrName_) : pathOrName_;
 }
 
-std::string ProjectItem::fileNames(int index) const {
+std::string ProjectItem::FileNames(int index) const {
     return index == 1 ? pathOrName_ : std::string();
 }
 
-bool ProjectItem::remove() {
-    auto &siblings = project_.itemsOf(parent_).items_;
+bool ProjectItem::Remove() {
+    auto &siblings = project_.ItemsOf(parent_).items_;
     auto found =
         std::find_if(siblings.begin(), siblings.end(), [this](const auto &i) { return i.get() == this; });
     if (found == siblings.end()) return false;
     const auto index = found - siblings.begin();
     std::unique_ptr<ProjectItem> removed = std::move(*found);
     siblings.erase(found);
-    if (!project_.save()) {
+    if (!project_.Save()) {
         siblings.insert(siblings.begin() + index, std::move(removed));
         return false;
     }
-    VcItem *parent = project_.engineParentOf(parent_);
-    if (VcProjectEngineEvents *events = project_.ide().events().getObject("VCProjectEngineEventsObject")) {
+    VcItem *parent = project_.EngineParentOf(parent_);
+    if (VcProjectEngineEvents *events =
+            project_.GetIde().GetEvents().GetObject("VCProjectEngineEventsObject")) {
         announceRemoved(*removed, parent, *events);
     }
     return true; // `removed`, and with it this item, goes now
@@ -83,34 +84,34 @@ bool ProjectItem::remove() {
 
 // --- the project engine's view --------------------------------------------------------------
 
-const std::string &VcFile::fullPath() const {
+const std::string &VcFile::FullPath() const {
     return item_.pathOrName_;
 }
-std::string VcFile::name() const {
-    return item_.name();
+std::string VcFile::Name() const {
+    return item_.Name();
 }
 
-const std::string &VcFilter::name() const {
+const std::string &VcFilter::Name() const {
     return item_.pathOrName_;
 }
-VcFile *VcFilter::addFile(std::string_view path) {
-    return item_.project_.addFile(&item_, path);
+VcFile *VcFilter::AddFile(std::string_view path) {
+    return item_.project_.AddFile(&item_, path);
 }
-VcFilter *VcFilter::addFilter(std::string_view name) {
-    return item_.project_.addFilter(&item_, name);
+VcFilter *VcFilter::AddFilter(std::string_view name) {
+    return item_.project_.AddFilter(&item_, name);
 }
 
-const std::string &VcProject::name() const {
-    return project_.name();
+const std::string &VcProject::Name() const {
+    return project_.Name();
 }
-std::string VcProject::projectDirectory() const {
-    return folderOf(project_.fullName());
+std::string VcProject::ProjectDirectory() const {
+    return folderOf(project_.FullName());
 }
-VcFile *VcProject::addFile(std::string_view path) {
-    return project_.addFile(nullptr, path);
+VcFile *VcProject::AddFile(std::string_view path) {
+    return project_.AddFile(nullptr, path);
 }
-VcFilter *VcProject::addFilter(std::string_view name) {
-    return project_.addFilter(nullptr, name);
+VcFilter *VcProject::AddFilter(std::string_view name) {
+    return project_.AddFilter(nullptr, name);
 }
 
 // --- Project ------------------------------------------------------------------------------
@@ -121,53 +122,53 @@ Project::Project(Solution &solution, std::string name, std::string fullName, Tex
 
 Project::~Project() = default;
 
-Ide &Project::ide() const {
-    return solution_.ide();
+Ide &Project::GetIde() const {
+    return solution_.GetIde();
 }
 
-std::string Project::uniqueName() const {
-    return isSolutionFolder() ? name_ : relativePath(fullName_, solution_.directory());
+std::string Project::UniqueName() const {
+    return IsSolutionFolder() ? name_ : relativePath(fullName_, solution_.Directory());
 }
 
-bool Project::setName(std::string_view name) {
+bool Project::SetName(std::string_view name) {
     if (!isStorableValue(name)) return false;
     std::string oldName = std::exchange(name_, std::string(name));
-    const bool written = isSolutionFolder() ? solution_.saveFile() : save();
+    const bool written = IsSolutionFolder() ? solution_.SaveFile() : Save();
     if (!written) {
         name_ = std::move(oldName);
         return false;
     }
-    ide().events().solutionEvents().raise(
-        [&](SolutionEventsSink &sink) { sink.projectRenamed(*this, oldName); });
+    GetIde().GetEvents().GetSolutionEvents().Raise(
+        [&](SolutionEventsSink &sink) { sink.ProjectRenamed(*this, oldName); });
     return true;
 }
 
-ProjectItem *Project::findFile(std::string_view fullPath) const {
+ProjectItem *Project::FindFile(std::string_view fullPath) const {
     std::vector<const ProjectItems *> pending{&items_};
     while (!pending.empty()) {
         const ProjectItems *items = pending.back();
         pending.pop_back();
-        for (int i = 1; i <= items->count(); ++i) {
-            ProjectItem *item = items->item(i);
-            if (item->kind() == ProjectItem::Kind::File && item->fileNames(1) == fullPath) return item;
-            pending.push_back(&item->projectItems());
+        for (int i = 1; i <= items->Count(); ++i) {
+            ProjectItem *item = items->Item(i);
+            if (item->GetKind() == ProjectItem::Kind::File && item->FileNames(1) == fullPath) return item;
+            pending.push_back(&item->GetProjectItems());
         }
     }
     return nullptr;
 }
 
-std::string Project::programPath() const {
+std::string Project::ProgramPath() const {
     if (program_.empty()) return {};
     return std::filesystem::path(folderOf(fullName_)).append(program_).lexically_normal().string();
 }
 
-std::string Project::fileText() const {
+std::string Project::FileText() const {
     return formatProjectFile({name_, nodesOf(items_, folderOf(fullName_)), program_, arguments_})
         .toStdString();
 }
 
-bool Project::setProgram(std::string_view program, std::string_view arguments) {
-    if (isSolutionFolder()) return false;
+bool Project::SetProgram(std::string_view program, std::string_view arguments) {
+    if (IsSolutionFolder()) return false;
     if ((!program.empty() && !isStorableValue(program)) ||
         (!arguments.empty() && !isStorableValue(arguments))) {
         return false;
@@ -175,7 +176,7 @@ bool Project::setProgram(std::string_view program, std::string_view arguments) {
     std::string oldProgram = std::exchange(program_, std::string(program));
     std::string oldArguments =
         std::exchange(arguments_, program.empty() ? std::string() : std::string(arguments));
-    if (!save()) {
+    if (!Save()) {
         program_ = std::move(oldProgram);
         arguments_ = std::move(oldArguments);
         return false;
@@ -183,49 +184,49 @@ bool Project::setProgram(std::string_view program, std::string_view arguments) {
     return true;
 }
 
-bool Project::save(std::string *error) const {
-    if (isSolutionFolder()) return true;
-    return writeFileSafely(fullName_, encodeText(QString::fromStdString(fileText()), format_), error);
+bool Project::Save(std::string *error) const {
+    if (IsSolutionFolder()) return true;
+    return writeFileSafely(fullName_, encodeText(QString::fromStdString(FileText()), format_), error);
 }
 
-VcFile *Project::addFile(ProjectItem *folder, std::string_view path) {
-    if (path.empty() || isSolutionFolder()) return nullptr;
+VcFile *Project::AddFile(ProjectItem *folder, std::string_view path) {
+    if (path.empty() || IsSolutionFolder()) return nullptr;
     const std::string fullPath = absolutePath(path, folderOf(fullName_));
     if (!isStorableValue(relativePath(fullPath, folderOf(fullName_)))) return nullptr;
-    if (QFileInfo(QString::fromStdString(fullPath)).isDir() || findFile(fullPath)) return nullptr;
-    auto &items = itemsOf(folder).items_;
+    if (QFileInfo(QString::fromStdString(fullPath)).isDir() || FindFile(fullPath)) return nullptr;
+    auto &items = ItemsOf(folder).items_;
     items.push_back(std::make_unique<ProjectItem>(*this, folder, ProjectItem::Kind::File, fullPath));
     ProjectItem &added = *items.back();
-    if (!save()) {
+    if (!Save()) {
         items.pop_back();
         return nullptr;
     }
-    VcFile *file = added.vcItem().asFile();
-    if (VcProjectEngineEvents *events = ide().events().getObject("VCProjectEngineEventsObject")) {
-        VcItem *parent = engineParentOf(folder);
-        events->raise([&](VcProjectEngineEventsSink &sink) { sink.itemAdded(*file, parent); });
+    VcFile *file = added.GetVcItem().AsFile();
+    if (VcProjectEngineEvents *events = GetIde().GetEvents().GetObject("VCProjectEngineEventsObject")) {
+        VcItem *parent = EngineParentOf(folder);
+        events->Raise([&](VcProjectEngineEventsSink &sink) { sink.ItemAdded(*file, parent); });
     }
     return file;
 }
 
-VcFilter *Project::addFilter(ProjectItem *folder, std::string_view name) {
-    if (!isStorableValue(name) || isSolutionFolder()) return nullptr;
-    auto &items = itemsOf(folder).items_;
+VcFilter *Project::AddFilter(ProjectItem *folder, std::string_view name) {
+    if (!isStorableValue(name) || IsSolutionFolder()) return nullptr;
+    auto &items = ItemsOf(folder).items_;
     const bool taken = std::any_of(items.begin(), items.end(), [&](const auto &item) {
-        return item->kind() == ProjectItem::Kind::Folder && item->name() == name;
+        return item->GetKind() == ProjectItem::Kind::Folder && item->Name() == name;
     });
     if (taken) return nullptr;
     items.push_back(
         std::make_unique<ProjectItem>(*this, folder, ProjectItem::Kind::Folder, std::string(name)));
     ProjectItem &added = *items.back();
-    if (!save()) {
+    if (!Save()) {
         items.pop_back();
         return nullptr;
     }
-    VcFilter *filter = added.vcItem().asFilter();
-    if (VcProjectEngineEvents *events = ide().events().getObject("VCProjectEngineEventsObject")) {
-        VcItem *parent = engineParentOf(folder);
-        events->raise([&](VcProjectEngineEventsSink &sink) { sink.itemAdded(*filter, parent); });
+    VcFilter *filter = added.GetVcItem().AsFilter();
+    if (VcProjectEngineEvents *events = GetIde().GetEvents().GetObject("VCProjectEngineEventsObject")) {
+        VcItem *parent = EngineParentOf(folder);
+        events->Raise([&](VcProjectEngineEventsSink &sink) { sink.ItemAdded(*filter, parent); });
     }
     return filter;
 }
@@ -240,14 +241,14 @@ struct ItemBuilder {
     Project &project;
     std::map<std::string, int> lineOfFile;
 
-    void build(const std::vector<ProjectNode> &nodes, ProjectItem *parent,
+    void Build(const std::vector<ProjectNode> &nodes, ProjectItem *parent,
                std::vector<std::unique_ptr<ProjectItem>> &into) {
         for (const ProjectNode &node : nodes) {
             if (node.folder) {
                 into.push_back(
                     std::make_unique<ProjectItem>(project, parent, ProjectItem::Kind::Folder, node.text));
                 ProjectItem &added = *into.back();
-                build(node.children, &added, childrenOf(added));
+                Build(node.children, &added, ChildrenOf(added));
                 continue;
             }
             const std::string fullPath = absolutePath(node.text, folder);
@@ -261,21 +262,21 @@ struct ItemBuilder {
         }
     }
 
-    static std::vector<std::unique_ptr<ProjectItem>> &childrenOf(ProjectItem &item);
+    static std::vector<std::unique_ptr<ProjectItem>> &ChildrenOf(ProjectItem &item);
 };
 
 } // namespace
 
 // ProjectLoader is the one friend of ProjectItems outside the item classes.
-std::vector<std::unique_ptr<ProjectItem>> &ItemBuilder::childrenOf(ProjectItem &item) {
-    return ProjectLoader::itemsOf(item.projectItems());
+std::vector<std::unique_ptr<ProjectItem>> &ItemBuilder::ChildrenOf(ProjectItem &item) {
+    return ProjectLoader::ItemsOf(item.GetProjectItems());
 }
 
-std::vector<std::unique_ptr<ProjectItem>> &ProjectLoader::itemsOf(ProjectItems &items) {
+std::vector<std::unique_ptr<ProjectItem>> &ProjectLoader::ItemsOf(ProjectItems &items) {
     return items.items_;
 }
 
-std::unique_ptr<Project> ProjectLoader::read(Solution &solution, const std::string &projectFile) {
+std::unique_ptr<Project> ProjectLoader::Read(Solution &solution, const std::string &projectFile) {
     std::string error;
     std::optional<TextFile> content = readTextFile(projectFile, &error);
     if (!content) throw FileError(projectFile, 0, "cannot be read: " + error);
@@ -284,7 +285,7 @@ std::unique_ptr<Project> ProjectLoader::read(Solution &solution, const std::stri
     project->program_ = data.program;
     project->arguments_ = data.arguments;
     ItemBuilder builder{projectFile, folderOf(projectFile), *project, {}};
-    builder.build(data.items, nullptr, itemsOf(project->projectItems()));
+    builder.Build(data.items, nullptr, ItemsOf(project->GetProjectItems()));
     return project;
 }
 

@@ -15,9 +15,9 @@ class Solution;
 class ProjectLoader {
   public:
     // Throws FileError: a file that cannot be read (line 0), or the line of the first fault.
-    static std::unique_ptr<Project> read(Solution &solution, const std::string &projectFile);
+    static std::unique_ptr<Project> Read(Solution &solution, const std::string &projectFile);
     // The list behind a project's or folder's items, filled while reading.
-    static std::vector<std::unique_ptr<ProjectItem>> &itemsOf(ProjectItems &items);
+    static std::vector<std::unique_ptr<ProjectItem>> &ItemsOf(ProjectItems &items);
 };
 
 } // namespace velmora::ide

@@ -21,10 +21,10 @@ bool exists(const std::string &path) {
 }
 
 void announceItems(ProjectItems &items, VcItem &parent, VcProjectEngineEvents &events) {
-    for (int i = 1; i <= items.count(); ++i) {
-        ProjectItem &item = *items.item(i);
-        events.raise([&](VcProjectEngineEventsSink &sink) { sink.itemAdded(item.vcItem(), &parent); });
-        announceItems(item.projectItems(), item.vcItem(), events);
+    for (int i = 1; i <= items.Count(); ++i) {
+        ProjectItem &item = *items.Item(i);
+        events.Raise([&](VcProjectEngineEventsSink &sink) { sink.ItemAdded(item.GetVcItem(), &parent); });
+        announceItems(item.GetProjectItems(), item.GetVcItem(), events);
     }
 }
 
@@ -32,26 +32,26 @@ void announceItems(ProjectItems &items, VcItem &parent, VcProjectEngineEvents &e
 
 // --- Projects, SolutionBuild --------------------------------------------------------------
 
-Project *Projects::item(int index) const {
-    if (index < 1 || index > count()) return nullptr;
+Project *Projects::Item(int index) const {
+    if (index < 1 || index > Count()) return nullptr;
     return projects_[static_cast<std::size_t>(index - 1)].get();
 }
 
-std::vector<std::string> SolutionBuild::startupProjects() const {
+std::vector<std::string> SolutionBuild::StartupProjects() const {
     if (!solution_.startup_) return {};
-    return {solution_.startup_->uniqueName()};
+    return {solution_.startup_->UniqueName()};
 }
 
-bool SolutionBuild::setStartupProject(Project *project) {
-    if (!solution_.isOpen()) return false;
+bool SolutionBuild::SetStartupProject(Project *project) {
+    if (!solution_.IsOpen()) return false;
     if (project) {
         const Projects &list = solution_.projects_;
         const bool ours =
             std::any_of(list.begin(), list.end(), [&](const auto &p) { return p.get() == project; });
-        if (!ours || project->isSolutionFolder()) return false;
+        if (!ours || project->IsSolutionFolder()) return false;
     }
     Project *old = std::exchange(solution_.startup_, project);
-    if (!solution_.saveFile()) {
+    if (!solution_.SaveFile()) {
         solution_.startup_ = old;
         return false;
     }
@@ -71,15 +71,15 @@ Solution::Solution(Ide &ide) : ide_(ide) {}
 
 Solution::~Solution() = default;
 
-std::string Solution::directory() const {
+std::string Solution::Directory() const {
     return folderOf(fullName_);
 }
 
-std::unique_ptr<Project> Solution::loadProject(const std::string &projectFile) const {
-    return ProjectLoader::read(const_cast<Solution &>(*this), projectFile);
+std::unique_ptr<Project> Solution::LoadProject(const std::string &projectFile) const {
+    return ProjectLoader::Read(const_cast<Solution &>(*this), projectFile);
 }
 
-Solution::Loaded Solution::load(const std::string &path) const {
+Solution::Loaded Solution::Load(const std::string &path) const {
     std::string error;
     std::optional<TextFile> content = readTextFile(path, &error);
     if (!content) throw FileError(path, 0, "cannot be read: " + error);
@@ -103,12 +103,12 @@ Solution::Loaded Solution::load(const std::string &path) const {
         }
         if (!exists(projectFile))
             throw FileError(path, entry.line, "project file \"" + entry.text + "\" does not exist");
-        loaded.projects.push_back(loadProject(projectFile));
+        loaded.projects.push_back(LoadProject(projectFile));
     }
     if (!data.startup.empty()) {
         const std::string startupFile = absolutePath(data.startup, folder);
         for (const auto &project : loaded.projects) {
-            if (!project->isSolutionFolder() && project->fullName() == startupFile)
+            if (!project->IsSolutionFolder() && project->FullName() == startupFile)
                 loaded.startup = project.get();
         }
         if (!loaded.startup) {
@@ -119,31 +119,31 @@ Solution::Loaded Solution::load(const std::string &path) const {
     return loaded;
 }
 
-void Solution::adopt(Loaded loaded) {
-    close();
+void Solution::Adopt(Loaded loaded) {
+    Close();
     fullName_ = std::move(loaded.path);
     format_ = loaded.format;
     projects_.projects_ = std::move(loaded.projects);
     startup_ = loaded.startup;
     for (const auto &project : projects_.projects_) {
-        if (!project->isSolutionFolder()) announceAdded(*project);
+        if (!project->IsSolutionFolder()) AnnounceAdded(*project);
     }
-    ide_.events().solutionEvents().raise([](SolutionEventsSink &sink) { sink.opened(); });
+    ide_.GetEvents().GetSolutionEvents().Raise([](SolutionEventsSink &sink) { sink.Opened(); });
 }
 
-void Solution::announceAdded(Project &project) {
-    VcProjectEngineEvents *events = ide_.events().getObject("VCProjectEngineEventsObject");
-    if (!events || project.isSolutionFolder()) return;
-    VcProject &engineProject = *project.object();
-    events->raise([&](VcProjectEngineEventsSink &sink) { sink.itemAdded(engineProject, nullptr); });
-    announceItems(project.projectItems(), engineProject, *events);
+void Solution::AnnounceAdded(Project &project) {
+    VcProjectEngineEvents *events = ide_.GetEvents().GetObject("VCProjectEngineEventsObject");
+    if (!events || project.IsSolutionFolder()) return;
+    VcProject &engineProject = *project.Object();
+    events->Raise([&](VcProjectEngineEventsSink &sink) { sink.ItemAdded(engineProject, nullptr); });
+    announceItems(project.GetProjectItems(), engineProject, *events);
 }
 
-void Solution::open(std::string_view path) {
-    adopt(load(absolutePath(path)));
+void Solution::Open(std::string_view path) {
+    Adopt(Load(absolutePath(path)));
 }
 
-void Solution::create(std::string_view path) {
+void Solution::Create(std::string_view path) {
     const std::string fullName = absolutePath(path);
     if (exists(fullName)) throw FileError(fullName, 0, "exists already");
     Loaded empty{fullName, {}, {}, nullptr};
@@ -151,85 +151,85 @@ void Solution::create(std::string_view path) {
     if (!writeFileSafely(fullName, encodeText(formatSolutionFile({}), empty.format), &error)) {
         throw FileError(fullName, 0, "cannot be written: " + error);
     }
-    adopt(std::move(empty));
+    Adopt(std::move(empty));
 }
 
-void Solution::close() {
-    if (!isOpen()) return;
+void Solution::Close() {
+    if (!IsOpen()) return;
     startup_ = nullptr;
     projects_.projects_.clear();
     fullName_.clear();
     format_ = {};
-    ide_.events().solutionEvents().raise([](SolutionEventsSink &sink) { sink.afterClosing(); });
+    ide_.GetEvents().GetSolutionEvents().Raise([](SolutionEventsSink &sink) { sink.AfterClosing(); });
 }
 
-bool Solution::saveAs(std::string_view path) {
-    if (!isOpen()) return false;
+bool Solution::SaveAs(std::string_view path) {
+    if (!IsOpen()) return false;
     const std::string newName = absolutePath(path);
     for (const auto &project : projects_.projects_) {
-        if (!project->isSolutionFolder() &&
-            !isStorableValue(relativePath(project->fullName(), folderOf(newName))))
+        if (!project->IsSolutionFolder() &&
+            !isStorableValue(relativePath(project->FullName(), folderOf(newName))))
             return false;
     }
-    if (!writeFileSafely(newName, encodeText(QString::fromStdString(fileText(folderOf(newName))), format_)))
+    if (!writeFileSafely(newName, encodeText(QString::fromStdString(FileText(folderOf(newName))), format_)))
         return false;
     const std::string oldName = std::exchange(fullName_, newName);
     if (oldName != newName) {
-        ide_.events().solutionEvents().raise([&](SolutionEventsSink &sink) { sink.renamed(oldName); });
+        ide_.GetEvents().GetSolutionEvents().Raise([&](SolutionEventsSink &sink) { sink.Renamed(oldName); });
     }
     return true;
 }
 
-std::string Solution::fileText(const std::string &solutionFolder) const {
+std::string Solution::FileText(const std::string &solutionFolder) const {
     SolutionFileData data;
     for (const auto &project : projects_.projects_) {
-        if (project->isSolutionFolder()) {
-            data.entries.push_back({true, project->name(), 0});
+        if (project->IsSolutionFolder()) {
+            data.entries.push_back({true, project->Name(), 0});
         } else {
-            data.entries.push_back({false, relativePath(project->fullName(), solutionFolder), 0});
+            data.entries.push_back({false, relativePath(project->FullName(), solutionFolder), 0});
         }
     }
-    if (startup_) data.startup = relativePath(startup_->fullName(), solutionFolder);
+    if (startup_) data.startup = relativePath(startup_->FullName(), solutionFolder);
     return formatSolutionFile(data).toStdString();
 }
 
-bool Solution::saveFile(std::string *error) const {
-    return writeFileSafely(fullName_, encodeText(QString::fromStdString(fileText(directory())), format_),
+bool Solution::SaveFile(std::string *error) const {
+    return writeFileSafely(fullName_, encodeText(QString::fromStdString(FileText(Directory())), format_),
                            error);
 }
 
-void Solution::throwIfListed(const std::string &projectFile) const {
+void Solution::ThrowIfListed(const std::string &projectFile) const {
     for (const auto &project : projects_.projects_) {
-        if (project->fullName() == projectFile) throw FileError(projectFile, 0, "is in the solution already");
+        if (project->FullName() == projectFile) throw FileError(projectFile, 0, "is in the solution already");
     }
 }
 
-Project &Solution::addFromFile(std::string_view path) {
+Project &Solution::AddFromFile(std::string_view path) {
     const std::string projectFile = absolutePath(path);
-    if (!isOpen()) throw FileError(projectFile, 0, "cannot be added: no solution is open");
-    if (!isStorableValue(relativePath(projectFile, directory()))) {
+    if (!IsOpen()) throw FileError(projectFile, 0, "cannot be added: no solution is open");
+    if (!isStorableValue(relativePath(projectFile, Directory()))) {
         throw FileError(projectFile, 0,
                         "cannot be listed: a path with a line break or a blank at either end");
     }
-    throwIfListed(projectFile);
-    projects_.projects_.push_back(loadProject(projectFile));
+    ThrowIfListed(projectFile);
+    projects_.projects_.push_back(LoadProject(projectFile));
     Project &added = *projects_.projects_.back();
     std::string error;
-    if (!saveFile(&error)) {
+    if (!SaveFile(&error)) {
         projects_.projects_.pop_back();
         throw FileError(fullName_, 0, "cannot be written: " + error);
     }
-    announceAdded(added);
-    ide_.events().solutionEvents().raise([&](SolutionEventsSink &sink) { sink.projectAdded(added); });
+    AnnounceAdded(added);
+    ide_.GetEvents().GetSolutionEvents().Raise([&](SolutionEventsSink &sink) { sink.ProjectAdded(added); });
     return added;
 }
 
-Project &Solution::addNewProject(std::string_view name, std::string_view path) {
+Project &Solution::AddNewProject(std::string_view name, std::string_view path) {
     const std::string projectFile = absolutePath(path);
     if (!isStorableValue(name)) {
         throw FileError(projectFile, 0, "a project needs a name without line breaks or blanks at either end");
     }
-    if (!isOpen()) throw FileError(projectFile, 0, "cannot be added: no solution is open");
+    if (!IsOpen()) throw FileError(projectFile, 0, "cannot be added: no solution is open");
     if (exists(projectFile)) throw FileError(projectFile, 0, "exists already");
     // A new project usually gets a folder of its own; one made here goes again if adding fails.
     const QString folder = QString::fromStdString(folderOf(projectFile));
@@ -250,33 +250,33 @@ Project &Solution::addNewProject(std::string_view name, std::string_view path) {
                         "cannot be written: " + (error.empty() ? std::string("no folder") : error));
     }
     try {
-        return addFromFile(projectFile);
+        return AddFromFile(projectFile);
     } catch (...) {
         undoFiles();
         throw;
     }
 }
 
-Project *Solution::addSolutionFolder(std::string_view name, std::string *error) {
+Project *Solution::AddSolutionFolder(std::string_view name, std::string *error) {
     const auto fail = [error](std::string reason) -> Project * {
         if (error) *error = std::move(reason);
         return nullptr;
     };
     if (!isStorableValue(name))
         return fail("a solution folder needs a name without line breaks or blanks at either end");
-    if (!isOpen()) return fail("no solution is open");
+    if (!IsOpen()) return fail("no solution is open");
     projects_.projects_.push_back(std::make_unique<Project>(*this, std::string(name), std::string()));
     Project &added = *projects_.projects_.back();
     std::string reason;
-    if (!saveFile(&reason)) {
+    if (!SaveFile(&reason)) {
         projects_.projects_.pop_back();
         return fail(fullName_ + ": cannot be written: " + reason);
     }
-    ide_.events().solutionEvents().raise([&](SolutionEventsSink &sink) { sink.projectAdded(added); });
+    ide_.GetEvents().GetSolutionEvents().Raise([&](SolutionEventsSink &sink) { sink.ProjectAdded(added); });
     return &added;
 }
 
-bool Solution::remove(Project &project) {
+bool Solution::Remove(Project &project) {
     auto &list = projects_.projects_;
     auto found = std::find_if(list.begin(), list.end(), [&](const auto &p) { return p.get() == &project; });
     if (found == list.end()) return false;
@@ -285,23 +285,24 @@ bool Solution::remove(Project &project) {
     list.erase(found);
     Project *oldStartup = startup_;
     if (startup_ == &project) startup_ = nullptr;
-    if (!saveFile()) {
+    if (!SaveFile()) {
         list.insert(list.begin() + index, std::move(removed));
         startup_ = oldStartup;
         return false;
     }
-    VcProjectEngineEvents *events = ide_.events().getObject("VCProjectEngineEventsObject");
-    if (events && !project.isSolutionFolder()) {
-        events->raise([&](VcProjectEngineEventsSink &sink) { sink.itemRemoved(*project.object(), nullptr); });
+    VcProjectEngineEvents *events = ide_.GetEvents().GetObject("VCProjectEngineEventsObject");
+    if (events && !project.IsSolutionFolder()) {
+        events->Raise([&](VcProjectEngineEventsSink &sink) { sink.ItemRemoved(*project.Object(), nullptr); });
     }
-    ide_.events().solutionEvents().raise([&](SolutionEventsSink &sink) { sink.projectRemoved(project); });
+    ide_.GetEvents().GetSolutionEvents().Raise(
+        [&](SolutionEventsSink &sink) { sink.ProjectRemoved(project); });
     return true;
 }
 
-Project *Solution::projectContaining(std::string_view path) const {
+Project *Solution::ProjectContaining(std::string_view path) const {
     const std::string fullPath = absolutePath(path);
     for (const auto &project : projects_.projects_) {
-        if (project->findFile(fullPath)) return project.get();
+        if (project->FindFile(fullPath)) return project.get();
     }
     return nullptr;
 }

@@ -43,7 +43,7 @@ std::vector<ProjectNode> sourcesIn(const QDir &folder, const QDir &top) {
 
 } // namespace
 
-void Solution::createFromSourceFolder(std::string_view folderPath, std::string_view name) {
+void Solution::CreateFromSourceFolder(std::string_view folderPath, std::string_view name) {
     const std::string folder = absolutePath(folderPath);
     if (!QFileInfo(QString::fromStdString(folder)).isDir()) throw FileError(folder, 0, "is not a folder");
     if (!isStorableValue(name) || name.find('/') != std::string_view::npos) {
@@ -68,7 +68,7 @@ void Solution::createFromSourceFolder(std::string_view folderPath, std::string_v
         QFile::remove(QString::fromStdString(projectFile));
         throw FileError(solutionFile, 0, "cannot be written: " + error);
     }
-    open(solutionFile);
+    Open(solutionFile);
 }
 
 } // namespace velmora::ide

@@ -33,119 +33,119 @@ int endOf(const QTextBlock &block) {
 
 } // namespace
 
-TextSelection::TextSelection(Document &document) : document_(document), cursor_(&document.textDocument()) {}
+TextSelection::TextSelection(Document &document) : document_(document), cursor_(&document.TextDocument()) {}
 
-bool TextSelection::usable() const {
-    return document_.isOpen();
+bool TextSelection::Usable() const {
+    return document_.IsOpen();
 }
 
-int TextSelection::positionOf(int line, int column) const {
-    QTextDocument &buffer = document_.textDocument();
+int TextSelection::PositionOf(int line, int column) const {
+    QTextDocument &buffer = document_.TextDocument();
     if (line < 1 || line > buffer.blockCount() || column < 1) return -1;
     const QTextBlock block = buffer.findBlockByNumber(line - 1);
     if (column > block.length()) return -1;
     return block.position() + column - 1;
 }
 
-bool TextSelection::select(int anchor, int position) {
+bool TextSelection::Select(int anchor, int position) {
     noted_.reset();
     cursor_.setPosition(anchor);
     cursor_.setPosition(position, QTextCursor::KeepAnchor);
     return true;
 }
 
-void TextSelection::note(int anchor, int position) {
-    const QTextDocument &buffer = document_.textDocument();
+void TextSelection::Note(int anchor, int position) {
+    const QTextDocument &buffer = document_.TextDocument();
     noted_ = NotedSelection{anchor, position, buffer.revision(), buffer.characterCount()};
 }
 
-const TextSelection::NotedSelection *TextSelection::noted() const {
+const TextSelection::NotedSelection *TextSelection::Noted() const {
     if (!noted_) return nullptr;
-    const QTextDocument &buffer = document_.textDocument();
+    const QTextDocument &buffer = document_.TextDocument();
     if (noted_->revision != buffer.revision() || noted_->length != buffer.characterCount()) return nullptr;
     return &*noted_;
 }
 
-void TextSelection::settle() {
-    if (const NotedSelection *selection = noted()) select(selection->anchor, selection->position);
+void TextSelection::Settle() {
+    if (const NotedSelection *selection = Noted()) Select(selection->anchor, selection->position);
     noted_.reset();
 }
 
-int TextSelection::anchorPosition() const {
-    const NotedSelection *selection = noted();
+int TextSelection::AnchorPosition() const {
+    const NotedSelection *selection = Noted();
     return selection ? selection->anchor : cursor_.anchor();
 }
 
-int TextSelection::caretPosition() const {
-    const NotedSelection *selection = noted();
+int TextSelection::CaretPosition() const {
+    const NotedSelection *selection = Noted();
     return selection ? selection->position : cursor_.position();
 }
 
-bool TextSelection::findFromStart(std::string_view text) {
-    if (!usable() || text.empty()) return false;
+bool TextSelection::FindFromStart(std::string_view text) {
+    if (!Usable() || text.empty()) return false;
     const QString wanted = editorText(text);
-    const qsizetype at = document_.plainText().indexOf(wanted, 0);
-    return at >= 0 && select(static_cast<int>(at), static_cast<int>(at + wanted.size()));
+    const qsizetype at = document_.PlainText().indexOf(wanted, 0);
+    return at >= 0 && Select(static_cast<int>(at), static_cast<int>(at + wanted.size()));
 }
 
-bool TextSelection::findForward(std::string_view text) {
-    if (!usable() || text.empty()) return false;
+bool TextSelection::FindForward(std::string_view text) {
+    if (!Usable() || text.empty()) return false;
     const QString wanted = editorText(text);
-    const qsizetype at = document_.plainText().indexOf(wanted, caretPosition());
-    return at >= 0 && select(static_cast<int>(at), static_cast<int>(at + wanted.size()));
+    const qsizetype at = document_.PlainText().indexOf(wanted, CaretPosition());
+    return at >= 0 && Select(static_cast<int>(at), static_cast<int>(at + wanted.size()));
 }
 
-bool TextSelection::findBackward(std::string_view text) {
-    if (!usable() || text.empty()) return false;
+bool TextSelection::FindBackward(std::string_view text) {
+    if (!Usable() || text.empty()) return false;
     const QString wanted = editorText(text);
-    const qsizetype lastStart = std::min(anchorPosition(), caretPosition()) - wanted.size();
+    const qsizetype lastStart = std::min(AnchorPosition(), CaretPosition()) - wanted.size();
     if (lastStart < 0) return false;
-    const qsizetype at = document_.plainText().lastIndexOf(wanted, lastStart);
-    return at >= 0 && select(static_cast<int>(at), static_cast<int>(at + wanted.size()));
+    const qsizetype at = document_.PlainText().lastIndexOf(wanted, lastStart);
+    return at >= 0 && Select(static_cast<int>(at), static_cast<int>(at + wanted.size()));
 }
 
-int TextSelection::currentLine() const {
-    if (!noted()) return cursor_.blockNumber() + 1;
-    return document_.textDocument().findBlock(caretPosition()).blockNumber() + 1;
+int TextSelection::CurrentLine() const {
+    if (!Noted()) return cursor_.blockNumber() + 1;
+    return document_.TextDocument().findBlock(CaretPosition()).blockNumber() + 1;
 }
 
-int TextSelection::currentColumn() const {
-    if (!noted()) return cursor_.positionInBlock() + 1;
-    return caretPosition() - document_.textDocument().findBlock(caretPosition()).position() + 1;
+int TextSelection::CurrentColumn() const {
+    if (!Noted()) return cursor_.positionInBlock() + 1;
+    return CaretPosition() - document_.TextDocument().findBlock(CaretPosition()).position() + 1;
 }
 
-int TextSelection::anchorLine() const {
-    return document_.textDocument().findBlock(anchorPosition()).blockNumber() + 1;
+int TextSelection::AnchorLine() const {
+    return document_.TextDocument().findBlock(AnchorPosition()).blockNumber() + 1;
 }
 
-int TextSelection::anchorColumn() const {
-    return anchorPosition() - document_.textDocument().findBlock(anchorPosition()).position() + 1;
+int TextSelection::AnchorColumn() const {
+    return AnchorPosition() - document_.TextDocument().findBlock(AnchorPosition()).position() + 1;
 }
 
-bool TextSelection::isEmpty() const {
-    return anchorPosition() == caretPosition();
+bool TextSelection::IsEmpty() const {
+    return AnchorPosition() == CaretPosition();
 }
 
-bool TextSelection::moveTo(int line, int column, bool extend) {
-    if (!usable()) return false;
-    const int position = positionOf(line, column);
+bool TextSelection::MoveTo(int line, int column, bool extend) {
+    if (!Usable()) return false;
+    const int position = PositionOf(line, column);
     if (position < 0) return false;
-    if (extend) settle();
+    if (extend) Settle();
     noted_.reset();
     cursor_.setPosition(position, extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     return true;
 }
 
-bool TextSelection::endOfLine(bool extend) {
-    if (!usable()) return false;
-    settle();
+bool TextSelection::EndOfLine(bool extend) {
+    if (!Usable()) return false;
+    Settle();
     cursor_.setPosition(endOf(cursor_.block()), extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     return true;
 }
 
-bool TextSelection::startOfLine(LineStart where, bool extend) {
-    if (!usable()) return false;
-    settle();
+bool TextSelection::StartOfLine(LineStart where, bool extend) {
+    if (!Usable()) return false;
+    Settle();
     const QTextBlock block = cursor_.block();
     const int offset = where == LineStart::FirstText ? firstTextOffset(block.text()) : 0;
     cursor_.setPosition(block.position() + offset,
@@ -153,47 +153,47 @@ bool TextSelection::startOfLine(LineStart where, bool extend) {
     return true;
 }
 
-bool TextSelection::endOfDocument(bool extend) {
-    if (!usable()) return false;
-    settle();
-    cursor_.setPosition(endOf(document_.textDocument().lastBlock()),
+bool TextSelection::EndOfDocument(bool extend) {
+    if (!Usable()) return false;
+    Settle();
+    cursor_.setPosition(endOf(document_.TextDocument().lastBlock()),
                         extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     return true;
 }
 
-bool TextSelection::collapse() {
-    if (!usable()) return false;
-    settle();
+bool TextSelection::Collapse() {
+    if (!Usable()) return false;
+    Settle();
     cursor_.clearSelection();
     return true;
 }
 
-bool TextSelection::gotoLine(int line, bool selectLine) {
-    return selectLine ? selectWholeLine(line) : moveTo(line, 1);
+bool TextSelection::GotoLine(int line, bool selectLine) {
+    return selectLine ? SelectWholeLine(line) : MoveTo(line, 1);
 }
 
-bool TextSelection::selectLineText(int line) {
-    if (!usable() || positionOf(line, 1) < 0) return false;
-    const QTextBlock block = document_.textDocument().findBlockByNumber(line - 1);
-    note(block.position() + firstTextOffset(block.text()), endOf(block));
+bool TextSelection::SelectLineText(int line) {
+    if (!Usable() || PositionOf(line, 1) < 0) return false;
+    const QTextBlock block = document_.TextDocument().findBlockByNumber(line - 1);
+    Note(block.position() + firstTextOffset(block.text()), endOf(block));
     return true;
 }
 
-bool TextSelection::selectWholeLine(int line) {
-    if (!usable() || positionOf(line, 1) < 0) return false;
-    const QTextBlock block = document_.textDocument().findBlockByNumber(line - 1);
-    note(block.position(), endOf(block));
+bool TextSelection::SelectWholeLine(int line) {
+    if (!Usable() || PositionOf(line, 1) < 0) return false;
+    const QTextBlock block = document_.TextDocument().findBlockByNumber(line - 1);
+    Note(block.position(), endOf(block));
     return true;
 }
 
-std::string TextSelection::text() const {
+std::string TextSelection::Text() const {
     // A noted line selection lies within one line: its text is read from the kept text when that
     // holds, else from the line's block.
-    if (const NotedSelection *selection = noted()) {
+    if (const NotedSelection *selection = Noted()) {
         const int length = selection->position - selection->anchor;
-        if (document_.plainTextHolds())
-            return QStringView(document_.plainText()).mid(selection->anchor, length).toUtf8().toStdString();
-        const QTextBlock block = document_.textDocument().findBlock(selection->anchor);
+        if (document_.PlainTextHolds())
+            return QStringView(document_.PlainText()).mid(selection->anchor, length).toUtf8().toStdString();
+        const QTextBlock block = document_.TextDocument().findBlock(selection->anchor);
         return block.text().mid(selection->anchor - block.position(), length).toStdString();
     }
     QString selected = cursor_.selectedText();
@@ -201,92 +201,92 @@ std::string TextSelection::text() const {
     return selected.toStdString();
 }
 
-bool TextSelection::insert(const QString &text) {
-    if (!usable()) return false;
-    settle();
-    const bool textHeld = document_.plainTextHolds();
+bool TextSelection::Insert(const QString &text) {
+    if (!Usable()) return false;
+    Settle();
+    const bool textHeld = document_.PlainTextHolds();
     const int from = cursor_.selectionStart(), removed = cursor_.selectionEnd() - from;
-    document_.joinUndoContext();
+    document_.JoinUndoContext();
     cursor_.beginEditBlock();
     cursor_.insertText(text);
     cursor_.endEditBlock();
-    document_.plainTextReplaced(textHeld, from, removed, cursor_.position());
+    document_.PlainTextReplaced(textHeld, from, removed, cursor_.position());
     return true;
 }
 
-bool TextSelection::removeRange(int from, int to) {
-    if (!usable()) return false;
-    settle();
+bool TextSelection::RemoveRange(int from, int to) {
+    if (!Usable()) return false;
+    Settle();
     if (from == to) return true;
-    const bool textHeld = document_.plainTextHolds();
-    document_.joinUndoContext();
+    const bool textHeld = document_.PlainTextHolds();
+    document_.JoinUndoContext();
     cursor_.beginEditBlock();
     cursor_.setPosition(from);
     cursor_.setPosition(to, QTextCursor::KeepAnchor);
     cursor_.removeSelectedText();
     cursor_.endEditBlock();
-    document_.plainTextReplaced(textHeld, from, to - from, from);
+    document_.PlainTextReplaced(textHeld, from, to - from, from);
     return true;
 }
 
-bool TextSelection::replace(std::string_view text) {
-    return insert(editorText(text));
+bool TextSelection::Replace(std::string_view text) {
+    return Insert(editorText(text));
 }
 
-bool TextSelection::newLine() {
-    return insert(QStringLiteral("\n"));
+bool TextSelection::NewLine() {
+    return Insert(QStringLiteral("\n"));
 }
 
-bool TextSelection::indent() {
-    if (!usable()) return false;
-    settle();
+bool TextSelection::Indent() {
+    if (!Usable()) return false;
+    Settle();
     cursor_.clearSelection();
-    return insert(editorText(document_.indentUnit()));
+    return Insert(editorText(document_.IndentUnit()));
 }
 
-bool TextSelection::deleteSelection() {
-    if (!usable()) return false;
-    settle();
-    return removeRange(cursor_.selectionStart(), cursor_.selectionEnd());
+bool TextSelection::DeleteSelection() {
+    if (!Usable()) return false;
+    Settle();
+    return RemoveRange(cursor_.selectionStart(), cursor_.selectionEnd());
 }
 
-bool TextSelection::deleteLine() {
-    if (!usable()) return false;
-    settle();
+bool TextSelection::DeleteLine() {
+    if (!Usable()) return false;
+    Settle();
     const int from = cursor_.selectionStart();
     int to = cursor_.selectionEnd();
-    const QTextBlock lastLine = document_.textDocument().findBlock(to);
+    const QTextBlock lastLine = document_.TextDocument().findBlock(to);
     const bool lineBreakFollows = to == endOf(lastLine) && lastLine.next().isValid();
     if (lineBreakFollows) ++to;
-    return removeRange(from, to);
+    return RemoveRange(from, to);
 }
 
-bool TextSelection::backspace() {
-    if (!usable()) return false;
-    settle();
-    if (cursor_.hasSelection()) return deleteSelection();
+bool TextSelection::Backspace() {
+    if (!Usable()) return false;
+    Settle();
+    if (cursor_.hasSelection()) return DeleteSelection();
     const int caret = cursor_.position();
     if (caret == 0) return false;
     // At column 1 the character before is the line break; a surrogate pair is one character.
     const QString line = cursor_.block().text();
     const int column = cursor_.positionInBlock();
     const bool pair = column >= 2 && line[column - 1].isLowSurrogate() && line[column - 2].isHighSurrogate();
-    return removeRange(caret - (pair ? 2 : 1), caret);
+    return RemoveRange(caret - (pair ? 2 : 1), caret);
 }
 
-bool TextSelection::cut() {
-    if (!usable()) return false;
-    settle();
+bool TextSelection::Cut() {
+    if (!Usable()) return false;
+    Settle();
     if (!cursor_.hasSelection()) return false;
-    document_.ide().clipboard().setText(text());
-    return deleteSelection();
+    document_.GetIde().GetClipboard().SetText(Text());
+    return DeleteSelection();
 }
 
-bool TextSelection::paste() {
-    if (!usable()) return false;
-    const std::optional<std::string> clip = document_.ide().clipboard().text();
+bool TextSelection::Paste() {
+    if (!Usable()) return false;
+    const std::optional<std::string> clip = document_.GetIde().GetClipboard().Text();
     if (!clip) return false;
-    return insert(editorText(*clip));
+    return Insert(editorText(*clip));
 }
 
 } // namespace velmora::ide

@@ -6,28 +6,28 @@
 
 namespace velmora::ide {
 
-bool UndoContext::open(std::string_view name) {
+bool UndoContext::Open(std::string_view name) {
     if (open_) return false;
     open_ = true;
     name_ = name;
     return true;
 }
 
-bool UndoContext::close() {
+bool UndoContext::Close() {
     if (!open_) return false;
     for (Document *document : joined_)
-        document->endUndoGroup();
+        document->EndUndoGroup();
     joined_.clear();
     open_ = false;
     name_.clear();
     return true;
 }
 
-void UndoContext::join(Document &document) {
+void UndoContext::Join(Document &document) {
     joined_.push_back(&document);
 }
 
-void UndoContext::leave(Document &document) {
+void UndoContext::Leave(Document &document) {
     joined_.erase(std::remove(joined_.begin(), joined_.end(), &document), joined_.end());
 }
 

@@ -8,33 +8,33 @@ Windows::Windows() {
     windows_.push_back(std::move(output));
 }
 
-Window *Windows::item(int index) const {
-    if (index < 1 || index > count()) return nullptr;
+Window *Windows::Item(int index) const {
+    if (index < 1 || index > Count()) return nullptr;
     return windows_[static_cast<std::size_t>(index - 1)].get();
 }
 
-Window *Windows::item(WindowKind kind) const {
+Window *Windows::Item(WindowKind kind) const {
     for (const auto &window : windows_) {
-        if (window->kind() == kind) return window.get();
+        if (window->GetKind() == kind) return window.get();
     }
     return nullptr;
 }
 
-Window *Windows::item(std::string_view caption) const {
+Window *Windows::Item(std::string_view caption) const {
     for (const auto &window : windows_) {
-        if (window->caption() == caption) return window.get();
+        if (window->Caption() == caption) return window.get();
     }
     return nullptr;
 }
 
-com::Status Windows::createToolWindow(AddIn &, std::string_view progId, std::string_view caption,
+com::Status Windows::CreateToolWindow(AddIn &, std::string_view progId, std::string_view caption,
                                       std::string_view positionGuid, Window **window,
                                       com::IDispatch **control) {
     if (window) *window = nullptr;
     if (control) *control = nullptr;
     com::ComPtr<com::IUnknown> object;
     com::Status created = registry_.CreateInstance(progId, com::IUnknown::kIid, object.PutVoid());
-    if (!created.ok()) return created;
+    if (!created.IsOk()) return created;
 
     auto tool = std::make_unique<Window>(WindowKind::Tool, std::string(caption));
     tool->controlObject_ = object;

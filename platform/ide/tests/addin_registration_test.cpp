@@ -26,7 +26,7 @@ class Registration : public ::testing::Test {
 };
 
 TEST_F(Registration, RegisteredAddInIsListedWithItsValues) {
-    ASSERT_TRUE(registerAddIn(entry("Lumbrix.Connect", "/opt/velmora/help"), file).ok());
+    ASSERT_TRUE(registerAddIn(entry("Lumbrix.Connect", "/opt/velmora/help"), file).IsOk());
     const auto addIns = registeredAddIns(file);
     ASSERT_EQ(addIns.size(), 1u);
     EXPECT_EQ(addIns[0].progId, "Lumbrix.Connect");
@@ -39,13 +39,13 @@ TEST_F(Registration, RegisteredAddInIsListedWithItsValues) {
 }
 
 TEST_F(Registration, RegisteringAgainReplacesAndUnregisteringKeepsOtherAddIns) {
-    ASSERT_TRUE(registerAddIn(entry("Other.Connect"), file).ok());
-    ASSERT_TRUE(registerAddIn(entry("Lumbrix.Connect", "/old"), file).ok());
-    ASSERT_TRUE(registerAddIn(entry("Lumbrix.Connect", "/new"), file).ok());
+    ASSERT_TRUE(registerAddIn(entry("Other.Connect"), file).IsOk());
+    ASSERT_TRUE(registerAddIn(entry("Lumbrix.Connect", "/old"), file).IsOk());
+    ASSERT_TRUE(registerAddIn(entry("Lumbrix.Connect", "/new"), file).IsOk());
     EXPECT_EQ(satelliteDllPath("Lumbrix.Connect", file), "/new");
     EXPECT_EQ(registeredAddIns(file).size(), 2u);
 
-    ASSERT_TRUE(unregisterAddIn("Lumbrix.Connect", file).ok());
+    ASSERT_TRUE(unregisterAddIn("Lumbrix.Connect", file).IsOk());
     const auto left = registeredAddIns(file);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].progId, "Other.Connect");
@@ -58,7 +58,7 @@ TEST_F(Registration, NoRegistrationGivesNothing) {
 }
 
 TEST_F(Registration, SatelliteDllPathIsReadUpTo255Bytes) {
-    ASSERT_TRUE(registerAddIn(entry("Lumbrix.Connect", std::string(300, 'h')), file).ok());
+    ASSERT_TRUE(registerAddIn(entry("Lumbrix.Connect", std::string(300, 'h')), file).IsOk());
     EXPECT_EQ(satelliteDllPath("Lumbrix.Connect", file)->size(), 255u);
 }
 

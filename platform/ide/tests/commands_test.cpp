@@ -10,8 +10,8 @@ namespace {
 struct RecordingTarget : CommandTarget {
     int status = kCommandSupported | kCommandEnabled;
     std::vector<std::string> runs;
-    int queryStatus(std::string_view, StatusTextWanted) override { return status; }
-    bool exec(std::string_view fullName, ExecuteOption option) override {
+    int QueryStatus(std::string_view, StatusTextWanted) override { return status; }
+    bool Exec(std::string_view fullName, ExecuteOption option) override {
         runs.push_back(std::string(fullName) + (option == ExecuteOption::DoDefault ? "" : " (not default)"));
         return true;
     }
@@ -23,120 +23,120 @@ Command::Definition button(std::string text) {
 
 class CommandsTest : public IdeFixture {
   protected:
-    Commands &commands = ide_.commands();
-    CommandBars &bars = ide_.commandBars();
-    AddIn &addIn = ide_.addIns().add("Lumbrix.Connect");
+    Commands &commands = ide_.GetCommands();
+    CommandBars &bars = ide_.GetCommandBars();
+    AddIn &addIn = ide_.GetAddIns().Add("Lumbrix.Connect");
 };
 
 TEST_F(CommandsTest, ACommandIsNamedAfterItsAddInAndFoundWithoutRegardToCase) {
-    Command *show = commands.addNamedCommand(addIn, "Show", button("Show"));
+    Command *show = commands.AddNamedCommand(addIn, "Show", button("Show"));
     ASSERT_NE(show, nullptr);
-    EXPECT_EQ(show->name(), "Lumbrix.Connect.Show");
-    EXPECT_EQ(show->definition().tooltip, "tip Show");
-    EXPECT_EQ(commands.item("lumbrix.connect.SHOW"), show);
-    EXPECT_EQ(commands.addNamedCommand(addIn, "show", button("again")), nullptr); // taken
-    EXPECT_EQ(commands.addNamedCommand(addIn, "", button("none")), nullptr);
-    EXPECT_EQ(commands.item("Lumbrix.Connect.About"), nullptr);
-    EXPECT_EQ(&ide_.addIns().add("LUMBRIX.connect"), &addIn); // one add-in per ProgID
+    EXPECT_EQ(show->Name(), "Lumbrix.Connect.Show");
+    EXPECT_EQ(show->GetDefinition().tooltip, "tip Show");
+    EXPECT_EQ(commands.Item("lumbrix.connect.SHOW"), show);
+    EXPECT_EQ(commands.AddNamedCommand(addIn, "show", button("again")), nullptr); // taken
+    EXPECT_EQ(commands.AddNamedCommand(addIn, "", button("none")), nullptr);
+    EXPECT_EQ(commands.Item("Lumbrix.Connect.About"), nullptr);
+    EXPECT_EQ(&ide_.GetAddIns().Add("LUMBRIX.connect"), &addIn); // one add-in per ProgID
 }
 
 TEST_F(CommandsTest, ControlsStandInPositionOrderAndGoWithTheirCommand) {
-    CommandBar *bar = commands.addCommandBar("Velmora", CommandBarType::Toolbar, nullptr, 1);
+    CommandBar *bar = commands.AddCommandBar("Velmora", CommandBarType::Toolbar, nullptr, 1);
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(commands.addCommandBar("velmora", CommandBarType::Toolbar), nullptr);
-    EXPECT_EQ(bars.item("VELMORA"), bar);
-    EXPECT_EQ(bar->type(), CommandBarType::Toolbar);
-    EXPECT_FALSE(bar->visible());
+    EXPECT_EQ(commands.AddCommandBar("velmora", CommandBarType::Toolbar), nullptr);
+    EXPECT_EQ(bars.Item("VELMORA"), bar);
+    EXPECT_EQ(bar->Type(), CommandBarType::Toolbar);
+    EXPECT_FALSE(bar->Visible());
 
-    Command *show = commands.addNamedCommand(addIn, "Show", button("Show"));
-    Command *help = commands.addNamedCommand(addIn, "Help", button("Help"));
-    Command *code = commands.addNamedCommand(addIn, "CodeLine", button("CodeLine"));
-    ASSERT_NE(show->addControl(*bar, 1), nullptr);
-    ASSERT_NE(help->addControl(*bar, 3), nullptr); // past the end: last
-    ASSERT_NE(code->addControl(*bar, 2), nullptr);
-    EXPECT_EQ(show->addControl(*bar, 0), nullptr);
+    Command *show = commands.AddNamedCommand(addIn, "Show", button("Show"));
+    Command *help = commands.AddNamedCommand(addIn, "Help", button("Help"));
+    Command *code = commands.AddNamedCommand(addIn, "CodeLine", button("CodeLine"));
+    ASSERT_NE(show->AddControl(*bar, 1), nullptr);
+    ASSERT_NE(help->AddControl(*bar, 3), nullptr); // past the end: last
+    ASSERT_NE(code->AddControl(*bar, 2), nullptr);
+    EXPECT_EQ(show->AddControl(*bar, 0), nullptr);
     auto names = [&] {
         std::vector<std::string> shown;
-        for (const auto &control : bar->controls())
-            shown.push_back(control->command().name());
+        for (const auto &control : bar->Controls())
+            shown.push_back(control->GetCommand().Name());
         return shown;
     };
     EXPECT_EQ(names(), (std::vector<std::string>{"Lumbrix.Connect.Show", "Lumbrix.Connect.CodeLine",
                                                  "Lumbrix.Connect.Help"}));
 
-    code->remove();
-    EXPECT_EQ(commands.item("Lumbrix.Connect.CodeLine"), nullptr);
+    code->Remove();
+    EXPECT_EQ(commands.Item("Lumbrix.Connect.CodeLine"), nullptr);
     EXPECT_EQ(names(), (std::vector<std::string>{"Lumbrix.Connect.Show", "Lumbrix.Connect.Help"}));
 
-    EXPECT_TRUE(commands.removeCommandBar(*bar));
-    EXPECT_EQ(bars.item("Velmora"), nullptr);
-    EXPECT_EQ(bars.count(), 0);
-    EXPECT_NE(commands.item("Lumbrix.Connect.Show"), nullptr); // commands outlive the bar
+    EXPECT_TRUE(commands.RemoveCommandBar(*bar));
+    EXPECT_EQ(bars.Item("Velmora"), nullptr);
+    EXPECT_EQ(bars.Count(), 0);
+    EXPECT_NE(commands.Item("Lumbrix.Connect.Show"), nullptr); // commands outlive the bar
 }
 
 TEST_F(CommandsTest, ANamedCommandRunsThroughItsConnectedAddIn) {
     RecordingTarget target;
-    commands.addNamedCommand(addIn, "About", button("About"));
-    EXPECT_FALSE(ide_.executeCommand("Lumbrix.Connect.About")); // not connected yet
-    addIn.connect(target);
-    EXPECT_TRUE(ide_.executeCommand("lumbrix.connect.about"));
+    commands.AddNamedCommand(addIn, "About", button("About"));
+    EXPECT_FALSE(ide_.ExecuteCommand("Lumbrix.Connect.About")); // not connected yet
+    addIn.Connect(target);
+    EXPECT_TRUE(ide_.ExecuteCommand("lumbrix.connect.about"));
     target.status = kCommandSupported; // not enabled
-    EXPECT_FALSE(ide_.executeCommand("Lumbrix.Connect.About"));
-    addIn.disconnect();
-    EXPECT_FALSE(ide_.executeCommand("Lumbrix.Connect.About"));
-    EXPECT_FALSE(ide_.executeCommand("No.Such.Command"));
+    EXPECT_FALSE(ide_.ExecuteCommand("Lumbrix.Connect.About"));
+    addIn.Disconnect();
+    EXPECT_FALSE(ide_.ExecuteCommand("Lumbrix.Connect.About"));
+    EXPECT_FALSE(ide_.ExecuteCommand("No.Such.Command"));
     EXPECT_EQ(target.runs, std::vector<std::string>{"Lumbrix.Connect.About"});
 }
 
 TEST_F(CommandsTest, SaveAllSavesEveryUnsavedDocumentAndReportsAFailure) {
-    Document &a = open("a\n", "a.c");
-    Document &b = open("b\n", "b.c");
-    Document &untouched = open("c\n", "c.c");
-    a.selection().replace("1");
-    b.selection().replace("2");
-    EXPECT_TRUE(ide_.executeCommand("File.SaveAll", ""));
-    EXPECT_TRUE(a.saved() && b.saved() && untouched.saved());
-    EXPECT_EQ(readFile(a.fullName()), "1a\n");
-    EXPECT_EQ(readFile(b.fullName()), "2b\n");
+    Document &a = Open("a\n", "a.c");
+    Document &b = Open("b\n", "b.c");
+    Document &untouched = Open("c\n", "c.c");
+    a.Selection().Replace("1");
+    b.Selection().Replace("2");
+    EXPECT_TRUE(ide_.ExecuteCommand("File.SaveAll", ""));
+    EXPECT_TRUE(a.Saved() && b.Saved() && untouched.Saved());
+    EXPECT_EQ(ReadFile(a.FullName()), "1a\n");
+    EXPECT_EQ(ReadFile(b.FullName()), "2b\n");
 
-    a.selection().replace("x");
+    a.Selection().Replace("x");
     ASSERT_TRUE(QDir(folder_.path()).mkdir("sub"));
-    b.save(path("sub/b.c"));
-    b.selection().replace("y");
+    b.Save(Path("sub/b.c"));
+    b.Selection().Replace("y");
     ASSERT_TRUE(QDir(folder_.filePath("sub")).removeRecursively()); // b's folder is gone
-    EXPECT_FALSE(ide_.executeCommand("file.saveall"));
-    EXPECT_TRUE(a.saved()); // the other documents are saved all the same
-    EXPECT_FALSE(b.saved());
+    EXPECT_FALSE(ide_.ExecuteCommand("file.saveall"));
+    EXPECT_TRUE(a.Saved()); // the other documents are saved all the same
+    EXPECT_FALSE(b.Saved());
 }
 
 TEST_F(CommandsTest, OutputPanesKeepTheirTextAndTellTheListener) {
     struct Listener : OutputListener {
         std::string log;
-        void textWritten(OutputWindowPane &pane, std::string_view text) override {
-            log += pane.name() + "<" + std::string(text) + ">";
+        void TextWritten(OutputWindowPane &pane, std::string_view text) override {
+            log += pane.Name() + "<" + std::string(text) + ">";
         }
-        void paneCleared(OutputWindowPane &pane) override { log += pane.name() + " cleared;"; }
+        void PaneCleared(OutputWindowPane &pane) override { log += pane.Name() + " cleared;"; }
     } listener;
 
-    Window *window = ide_.windows().item(WindowKind::Output);
+    Window *window = ide_.GetWindows().Item(WindowKind::Output);
     ASSERT_NE(window, nullptr);
-    OutputWindow *output = window->outputWindow();
+    OutputWindow *output = window->GetOutputWindow();
     ASSERT_NE(output, nullptr);
-    output->setListener(&listener);
-    OutputWindowPanes &panes = output->outputWindowPanes();
-    EXPECT_EQ(panes.count(), 0);
-    OutputWindowPane &pane = panes.add("Velmora");
-    EXPECT_EQ(panes.item(1), &pane);
-    EXPECT_EQ(panes.item(2), nullptr);
-    pane.outputString("Velmora connected!\n");
-    pane.outputString("a\r\n");
-    EXPECT_EQ(pane.text(), "Velmora connected!\na\r\n");
-    pane.clear();
-    EXPECT_EQ(pane.text(), "");
-    output->setListener(nullptr);
-    pane.outputString("unheard");
+    output->SetListener(&listener);
+    OutputWindowPanes &panes = output->GetOutputWindowPanes();
+    EXPECT_EQ(panes.Count(), 0);
+    OutputWindowPane &pane = panes.Add("Velmora");
+    EXPECT_EQ(panes.Item(1), &pane);
+    EXPECT_EQ(panes.Item(2), nullptr);
+    pane.OutputString("Velmora connected!\n");
+    pane.OutputString("a\r\n");
+    EXPECT_EQ(pane.Text(), "Velmora connected!\na\r\n");
+    pane.Clear();
+    EXPECT_EQ(pane.Text(), "");
+    output->SetListener(nullptr);
+    pane.OutputString("unheard");
     EXPECT_EQ(listener.log, "Velmora<Velmora connected!\n>Velmora<a\r\n>Velmora cleared;");
-    EXPECT_EQ(ide_.windows().item(1), window);
+    EXPECT_EQ(ide_.GetWindows().Item(1), window);
 }
 
 } // namespace

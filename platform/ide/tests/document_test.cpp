@@ -26,99 +26,99 @@ TEST_F(DocumentTest, SavingGivesTheFileItsOwnBytesBack) {
     int n = 0;
     for (const QByteArray &bytes : cases) {
         const std::string name = "case" + std::to_string(n++) + ".c";
-        Document &d = open(bytes, name);
-        d.selection().endOfDocument();
-        d.selection().replace("x");
-        d.selection().backspace();
-        ASSERT_TRUE(d.save());
-        EXPECT_EQ(readFile(d.fullName()), bytes) << name;
+        Document &d = Open(bytes, name);
+        d.Selection().EndOfDocument();
+        d.Selection().Replace("x");
+        d.Selection().Backspace();
+        ASSERT_TRUE(d.Save());
+        EXPECT_EQ(ReadFile(d.FullName()), bytes) << name;
     }
 }
 
 TEST_F(DocumentTest, EditsOfACrLfFileAreSavedWithCrLf) {
-    Document &d = open("a\r\nb\r\n", "crlf.c");
-    EXPECT_EQ(d.lineEnd(), LineEnd::CrLf);
-    TextSelection &s = d.selection();
-    ASSERT_TRUE(s.moveTo(2, 1));
-    ASSERT_TRUE(s.replace("new\nline\r\n"));
-    ASSERT_TRUE(d.save());
-    EXPECT_EQ(readFile(d.fullName()), "a\r\nnew\r\nline\r\nb\r\n");
+    Document &d = Open("a\r\nb\r\n", "crlf.c");
+    EXPECT_EQ(d.GetLineEnd(), LineEnd::CrLf);
+    TextSelection &s = d.Selection();
+    ASSERT_TRUE(s.MoveTo(2, 1));
+    ASSERT_TRUE(s.Replace("new\nline\r\n"));
+    ASSERT_TRUE(d.Save());
+    EXPECT_EQ(ReadFile(d.FullName()), "a\r\nnew\r\nline\r\nb\r\n");
 }
 
 TEST_F(DocumentTest, ALatin1FileTakesUtf8OnlyWhenItsTextNoLongerFits) {
-    Document &d = open("caf\xE9\n", "latin.c");
-    d.selection().endOfDocument();
-    d.selection().replace("\xE2\x82\xAC"); // the euro sign has no Latin-1 byte
-    ASSERT_TRUE(d.save());
-    EXPECT_EQ(readFile(d.fullName()), "caf\xC3\xA9\n\xE2\x82\xAC");
+    Document &d = Open("caf\xE9\n", "latin.c");
+    d.Selection().EndOfDocument();
+    d.Selection().Replace("\xE2\x82\xAC"); // the euro sign has no Latin-1 byte
+    ASSERT_TRUE(d.Save());
+    EXPECT_EQ(ReadFile(d.FullName()), "caf\xC3\xA9\n\xE2\x82\xAC");
 }
 
 TEST_F(DocumentTest, SavedFollowsEditsUndoAndSave) {
-    Document &d = open("text\n");
-    EXPECT_TRUE(d.saved());
-    EXPECT_FALSE(d.undo()); // opening is not an edit
-    d.selection().replace("more ");
-    EXPECT_FALSE(d.saved());
-    ASSERT_TRUE(d.undo());
-    EXPECT_TRUE(d.saved()); // back to the text on disk
-    EXPECT_EQ(d.text(), "text\n");
-    ASSERT_TRUE(d.redo());
-    EXPECT_FALSE(d.saved());
-    EXPECT_EQ(d.text(), "more text\n");
-    ASSERT_TRUE(d.save());
-    EXPECT_TRUE(d.saved());
-    ASSERT_TRUE(d.undo());
-    EXPECT_FALSE(d.saved()); // now the file holds the edit
+    Document &d = Open("text\n");
+    EXPECT_TRUE(d.Saved());
+    EXPECT_FALSE(d.Undo()); // opening is not an edit
+    d.Selection().Replace("more ");
+    EXPECT_FALSE(d.Saved());
+    ASSERT_TRUE(d.Undo());
+    EXPECT_TRUE(d.Saved()); // back to the text on disk
+    EXPECT_EQ(d.Text(), "text\n");
+    ASSERT_TRUE(d.Redo());
+    EXPECT_FALSE(d.Saved());
+    EXPECT_EQ(d.Text(), "more text\n");
+    ASSERT_TRUE(d.Save());
+    EXPECT_TRUE(d.Saved());
+    ASSERT_TRUE(d.Undo());
+    EXPECT_FALSE(d.Saved()); // now the file holds the edit
 }
 
 TEST_F(DocumentTest, WithoutAnUndoContextEveryOperationIsItsOwnStep) {
-    Document &d = open("a\n");
-    TextSelection &s = d.selection();
-    s.replace("1");
-    s.newLine();
-    s.replace("2");
-    ASSERT_TRUE(d.undo());
-    EXPECT_EQ(d.text(), "1\na\n");
+    Document &d = Open("a\n");
+    TextSelection &s = d.Selection();
+    s.Replace("1");
+    s.NewLine();
+    s.Replace("2");
+    ASSERT_TRUE(d.Undo());
+    EXPECT_EQ(d.Text(), "1\na\n");
 }
 
 TEST_F(DocumentTest, OneUndoTakesBackAWholeRequestInEveryDocument) {
-    Document &header = open("/*{{*/\n/*}}*/\n", "A.h");
-    Document &source = open("rows\n", "A.c");
-    ASSERT_TRUE(ide_.undoContext().open("Add state"));
-    EXPECT_FALSE(ide_.undoContext().open("nested"));
-    header.selection().moveTo(2, 1);
-    header.selection().indent();
-    header.selection().replace("SME_STATE_DECLARE(S)");
-    header.selection().newLine();
-    source.selection().findFromStart("rows");
-    source.selection().cut();
-    source.selection().paste();
-    source.selection().paste();
-    Document &late = open("late\n", "late.c"); // opened while the context is open
-    late.selection().replace("x");
-    late.selection().replace("y");
-    ASSERT_TRUE(ide_.undoContext().close());
-    EXPECT_FALSE(ide_.undoContext().close());
+    Document &header = Open("/*{{*/\n/*}}*/\n", "A.h");
+    Document &source = Open("rows\n", "A.c");
+    ASSERT_TRUE(ide_.GetUndoContext().Open("Add state"));
+    EXPECT_FALSE(ide_.GetUndoContext().Open("nested"));
+    header.Selection().MoveTo(2, 1);
+    header.Selection().Indent();
+    header.Selection().Replace("SME_STATE_DECLARE(S)");
+    header.Selection().NewLine();
+    source.Selection().FindFromStart("rows");
+    source.Selection().Cut();
+    source.Selection().Paste();
+    source.Selection().Paste();
+    Document &late = Open("late\n", "late.c"); // opened while the context is open
+    late.Selection().Replace("x");
+    late.Selection().Replace("y");
+    ASSERT_TRUE(ide_.GetUndoContext().Close());
+    EXPECT_FALSE(ide_.GetUndoContext().Close());
 
     for (Document *d : {&header, &source, &late}) {
-        ASSERT_TRUE(d->undo()) << d->name();
-        EXPECT_TRUE(d->saved()) << d->name();
-        EXPECT_FALSE(d->undo()) << d->name();
+        ASSERT_TRUE(d->Undo()) << d->Name();
+        EXPECT_TRUE(d->Saved()) << d->Name();
+        EXPECT_FALSE(d->Undo()) << d->Name();
     }
-    EXPECT_EQ(header.text(), "/*{{*/\n/*}}*/\n");
-    EXPECT_EQ(source.text(), "rows\n");
-    EXPECT_EQ(late.text(), "late\n");
-    ASSERT_TRUE(header.redo());
-    EXPECT_EQ(header.text(), "/*{{*/\n\tSME_STATE_DECLARE(S)\n/*}}*/\n");
+    EXPECT_EQ(header.Text(), "/*{{*/\n/*}}*/\n");
+    EXPECT_EQ(source.Text(), "rows\n");
+    EXPECT_EQ(late.Text(), "late\n");
+    ASSERT_TRUE(header.Redo());
+    EXPECT_EQ(header.Text(), "/*{{*/\n\tSME_STATE_DECLARE(S)\n/*}}*/\n");
 }
 
 TEST_F(DocumentTest, ClosingADocumentInsideAnUndoContextEndsItsStep) {
-    Document &d = open("a\n");
-    ASSERT_TRUE(ide_.undoContext().open("request"));
-    d.selection().replace("x");
-    d.close();
-    EXPECT_TRUE(ide_.undoContext().close());
-    EXPECT_EQ(ide_.documents().count(), 0);
+    Document &d = Open("a\n");
+    ASSERT_TRUE(ide_.GetUndoContext().Open("request"));
+    d.Selection().Replace("x");
+    d.Close();
+    EXPECT_TRUE(ide_.GetUndoContext().Close());
+    EXPECT_EQ(ide_.GetDocuments().Count(), 0);
 }
 
 // A file size limit makes the write fail after part of the new text went to disk: a text smaller
@@ -130,163 +130,163 @@ TEST_F(DocumentTest, ASaveThatFailsHalfWayLeavesTheFileAsItWas) {
         SCOPED_TRACE(size);
         const std::string name = "case" + std::to_string(size) + ".c";
         files.append(QString::fromStdString(name));
-        Document &d = open(original, name);
-        d.selection().endOfDocument();
-        d.selection().replace(std::string(static_cast<std::size_t>(size), 'x'));
+        Document &d = Open(original, name);
+        d.Selection().EndOfDocument();
+        d.Selection().Replace(std::string(static_cast<std::size_t>(size), 'x'));
         int saves = 0;
         struct Counter : DocumentEventsSink {
             int *saves;
-            void documentSaved(Document &) override { ++*saves; }
+            void DocumentSaved(Document &) override { ++*saves; }
         } counter;
         counter.saves = &saves;
-        const Cookie cookie = ide_.events().documentEvents().advise(counter);
+        const Cookie cookie = ide_.GetEvents().GetDocumentEvents().Advise(counter);
         std::string error;
         {
             const velmora::testing::FileSizeLimit limit(1024);
-            EXPECT_FALSE(d.save({}, &error));
+            EXPECT_FALSE(d.Save({}, &error));
         }
-        EXPECT_EQ(error, d.fullName() + ": cannot be written: File too large");
-        EXPECT_EQ(readFile(d.fullName()), original);
-        EXPECT_FALSE(d.saved());
+        EXPECT_EQ(error, d.FullName() + ": cannot be written: File too large");
+        EXPECT_EQ(ReadFile(d.FullName()), original);
+        EXPECT_FALSE(d.Saved());
         EXPECT_EQ(saves, 0);
         EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), files); // no temporary file is left behind
-        EXPECT_TRUE(d.save());
+        EXPECT_TRUE(d.Save());
         EXPECT_EQ(saves, 1);
-        ide_.events().documentEvents().unadvise(cookie);
+        ide_.GetEvents().GetDocumentEvents().Unadvise(cookie);
     }
 }
 
 TEST_F(DocumentTest, ASaveOnAFullDiskLeavesTheFileAsItWas) {
     const QByteArray original(100, 'o');
     const auto result = velmora::testing::runOnFullFileSystem(
-        folder_.path().toStdString(), [&] { writeFile("file.c", original); },
+        folder_.path().toStdString(), [&] { WriteFile("file.c", original); },
         [&] {
-            Document *d = ide_.itemOperations().openFile(path("file.c"));
+            Document *d = ide_.GetItemOperations().OpenFile(Path("file.c"));
             if (!d) return false;
-            d->selection().replace(std::string(2048, 'x'));
+            d->Selection().Replace(std::string(2048, 'x'));
             std::string error;
-            return !d->save({}, &error) &&
-                   error == d->fullName() + ": cannot be written: No space left on device" &&
-                   readFile(d->fullName()) == original && !d->saved();
+            return !d->Save({}, &error) &&
+                   error == d->FullName() + ": cannot be written: No space left on device" &&
+                   ReadFile(d->FullName()) == original && !d->Saved();
         });
     if (result == velmora::testing::FullDiskResult::kUnavailable) GTEST_SKIP() << "no mount namespace here";
     EXPECT_EQ(result, velmora::testing::FullDiskResult::kPassed);
 }
 
 TEST_F(DocumentTest, ASaveThatIsRefusedSaysWhy) {
-    Document &d = open("a\n");
-    Document &other = open("b\n", "other.c");
+    Document &d = Open("a\n");
+    Document &other = Open("b\n", "other.c");
     std::string error;
-    EXPECT_FALSE(d.save(other.fullName(), &error));
-    EXPECT_EQ(error, other.fullName() + ": is open in another document");
-    EXPECT_FALSE(d.save(path("no/such/folder/a.c"), &error));
-    EXPECT_EQ(error.rfind(path("no/such/folder/a.c") + ": cannot be written: ", 0), 0u) << error;
-    d.close();
-    EXPECT_FALSE(d.save({}, &error));
+    EXPECT_FALSE(d.Save(other.FullName(), &error));
+    EXPECT_EQ(error, other.FullName() + ": is open in another document");
+    EXPECT_FALSE(d.Save(Path("no/such/folder/a.c"), &error));
+    EXPECT_EQ(error.rfind(Path("no/such/folder/a.c") + ": cannot be written: ", 0), 0u) << error;
+    d.Close();
+    EXPECT_FALSE(d.Save({}, &error));
     EXPECT_EQ(error, "the document is closed");
 }
 
 TEST_F(DocumentTest, SavingUnderAnotherNameMovesTheDocumentThere) {
-    Document &d = open("a\n");
-    d.selection().replace("b");
-    const std::string other = path("other.c");
-    ASSERT_TRUE(d.save(other));
-    EXPECT_EQ(d.fullName(), other);
-    EXPECT_EQ(d.name(), "other.c");
-    EXPECT_EQ(readFile(other), "ba\n");
-    EXPECT_EQ(readFile(path("file.c")), "a\n");
-    EXPECT_TRUE(ide_.itemOperations().isFileOpen(other));
-    EXPECT_FALSE(ide_.itemOperations().isFileOpen(path("file.c")));
+    Document &d = Open("a\n");
+    d.Selection().Replace("b");
+    const std::string other = Path("other.c");
+    ASSERT_TRUE(d.Save(other));
+    EXPECT_EQ(d.FullName(), other);
+    EXPECT_EQ(d.Name(), "other.c");
+    EXPECT_EQ(ReadFile(other), "ba\n");
+    EXPECT_EQ(ReadFile(Path("file.c")), "a\n");
+    EXPECT_TRUE(ide_.GetItemOperations().IsFileOpen(other));
+    EXPECT_FALSE(ide_.GetItemOperations().IsFileOpen(Path("file.c")));
 
-    Document &third = open("third\n", "third.c");
-    EXPECT_FALSE(d.save(third.fullName())); // that file is open in another document
-    EXPECT_EQ(readFile(third.fullName()), "third\n");
-    EXPECT_EQ(d.fullName(), other);
+    Document &third = Open("third\n", "third.c");
+    EXPECT_FALSE(d.Save(third.FullName())); // that file is open in another document
+    EXPECT_EQ(ReadFile(third.FullName()), "third\n");
+    EXPECT_EQ(d.FullName(), other);
 }
 
 TEST_F(DocumentTest, DocumentSavedIsRaisedAfterTheFileIsWritten) {
-    Document &d = open("a\n");
+    Document &d = Open("a\n");
     struct Sink : DocumentEventsSink {
         IdeFixture *test;
         std::vector<QByteArray> seen;
         std::function<QByteArray(const std::string &)> read;
-        void documentSaved(Document &saved) override { seen.push_back(read(saved.fullName())); }
+        void DocumentSaved(Document &saved) override { seen.push_back(read(saved.FullName())); }
     } sink;
-    sink.read = [this](const std::string &p) { return readFile(p); };
-    const Cookie cookie = ide_.events().documentEvents().advise(sink);
-    d.selection().replace("b");
-    ASSERT_TRUE(d.save());
-    ASSERT_TRUE(ide_.documents().saveAll()); // nothing unsaved: no event
+    sink.read = [this](const std::string &p) { return ReadFile(p); };
+    const Cookie cookie = ide_.GetEvents().GetDocumentEvents().Advise(sink);
+    d.Selection().Replace("b");
+    ASSERT_TRUE(d.Save());
+    ASSERT_TRUE(ide_.GetDocuments().SaveAll()); // nothing unsaved: no event
     EXPECT_EQ(sink.seen, std::vector<QByteArray>{"ba\n"});
-    EXPECT_TRUE(ide_.events().documentEvents().unadvise(cookie));
-    EXPECT_FALSE(ide_.events().documentEvents().unadvise(cookie));
+    EXPECT_TRUE(ide_.GetEvents().GetDocumentEvents().Unadvise(cookie));
+    EXPECT_FALSE(ide_.GetEvents().GetDocumentEvents().Unadvise(cookie));
 }
 
 TEST_F(DocumentTest, OpeningFindsAnOpenDocumentAndActivatesIt) {
-    ItemOperations &items = ide_.itemOperations();
-    const std::string a = writeFile("a.c", "a"), b = writeFile("b.c", "b");
-    Document *first = items.openFile(a);
-    Document *second = items.openFile(b);
+    ItemOperations &items = ide_.GetItemOperations();
+    const std::string a = WriteFile("a.c", "a"), b = WriteFile("b.c", "b");
+    Document *first = items.OpenFile(a);
+    Document *second = items.OpenFile(b);
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(ide_.documents().activeDocument(), second);
-    EXPECT_EQ(items.openFile(path("./x/../a.c")), first); // the same file, spelled otherwise
-    EXPECT_EQ(ide_.documents().activeDocument(), first);
-    EXPECT_EQ(ide_.documents().count(), 2);
-    EXPECT_EQ(ide_.documents().item(1), first);
-    EXPECT_EQ(ide_.documents().item(3), nullptr);
-    EXPECT_TRUE(items.isFileOpen(a));
-    first->close();
-    EXPECT_FALSE(items.isFileOpen(a));
-    EXPECT_EQ(ide_.documents().activeDocument(), second);
+    EXPECT_EQ(ide_.GetDocuments().ActiveDocument(), second);
+    EXPECT_EQ(items.OpenFile(Path("./x/../a.c")), first); // the same file, spelled otherwise
+    EXPECT_EQ(ide_.GetDocuments().ActiveDocument(), first);
+    EXPECT_EQ(ide_.GetDocuments().Count(), 2);
+    EXPECT_EQ(ide_.GetDocuments().Item(1), first);
+    EXPECT_EQ(ide_.GetDocuments().Item(3), nullptr);
+    EXPECT_TRUE(items.IsFileOpen(a));
+    first->Close();
+    EXPECT_FALSE(items.IsFileOpen(a));
+    EXPECT_EQ(ide_.GetDocuments().ActiveDocument(), second);
 }
 
 TEST_F(DocumentTest, OpeningAgainTakesAFileChangedOnDiskUnlessTheDocumentHasChanges) {
-    Document &d = open("old\n");
-    d.selection().replace("x");
-    ASSERT_TRUE(d.save());
-    writeFile("file.c", "new\r\n"); // written behind the editor's back
-    EXPECT_EQ(ide_.itemOperations().openFile(d.fullName()), &d);
-    EXPECT_EQ(d.text(), "new\n");
-    EXPECT_TRUE(d.saved());
-    EXPECT_EQ(d.lineEnd(), LineEnd::CrLf);
-    EXPECT_FALSE(d.undo()); // the history starts afresh
-    ASSERT_TRUE(d.selection().endOfDocument());
-    EXPECT_EQ(d.selection().currentLine(), 2);
+    Document &d = Open("old\n");
+    d.Selection().Replace("x");
+    ASSERT_TRUE(d.Save());
+    WriteFile("file.c", "new\r\n"); // written behind the editor's back
+    EXPECT_EQ(ide_.GetItemOperations().OpenFile(d.FullName()), &d);
+    EXPECT_EQ(d.Text(), "new\n");
+    EXPECT_TRUE(d.Saved());
+    EXPECT_EQ(d.GetLineEnd(), LineEnd::CrLf);
+    EXPECT_FALSE(d.Undo()); // the history starts afresh
+    ASSERT_TRUE(d.Selection().EndOfDocument());
+    EXPECT_EQ(d.Selection().CurrentLine(), 2);
 
-    d.selection().replace("mine");
-    writeFile("file.c", "theirs\n");
-    ide_.itemOperations().openFile(d.fullName());
-    EXPECT_EQ(d.text(), "new\nmine"); // unsaved changes are never thrown away
-    EXPECT_FALSE(d.reloadIfChangedOnDisk());
+    d.Selection().Replace("mine");
+    WriteFile("file.c", "theirs\n");
+    ide_.GetItemOperations().OpenFile(d.FullName());
+    EXPECT_EQ(d.Text(), "new\nmine"); // unsaved changes are never thrown away
+    EXPECT_FALSE(d.ReloadIfChangedOnDisk());
 }
 
 TEST_F(DocumentTest, OpeningAgainSeesAChangeOnDiskThatKeepsTheFileLength) {
-    Document &d = open("abc\n");
-    writeFile("file.c", "abd\n");
-    EXPECT_EQ(ide_.itemOperations().openFile(d.fullName()), &d);
-    EXPECT_EQ(d.text(), "abd\n");
+    Document &d = Open("abc\n");
+    WriteFile("file.c", "abd\n");
+    EXPECT_EQ(ide_.GetItemOperations().OpenFile(d.FullName()), &d);
+    EXPECT_EQ(d.Text(), "abd\n");
 
-    ASSERT_TRUE(d.selection().replace("x"));
-    ASSERT_TRUE(d.undo()); // back to the text on disk: nothing to take again, the redo stays
-    EXPECT_EQ(ide_.itemOperations().openFile(d.fullName()), &d);
-    EXPECT_TRUE(d.redo());
+    ASSERT_TRUE(d.Selection().Replace("x"));
+    ASSERT_TRUE(d.Undo()); // back to the text on disk: nothing to take again, the redo stays
+    EXPECT_EQ(ide_.GetItemOperations().OpenFile(d.FullName()), &d);
+    EXPECT_TRUE(d.Redo());
 }
 
 TEST_F(DocumentTest, UndoWaitsForTheUndoContextToClose) {
-    Document &d = open("a\n");
-    ASSERT_TRUE(ide_.undoContext().open("request"));
-    d.selection().replace("x");
-    EXPECT_FALSE(d.undo());
-    ASSERT_TRUE(ide_.undoContext().close());
-    EXPECT_TRUE(d.undo());
+    Document &d = Open("a\n");
+    ASSERT_TRUE(ide_.GetUndoContext().Open("request"));
+    d.Selection().Replace("x");
+    EXPECT_FALSE(d.Undo());
+    ASSERT_TRUE(ide_.GetUndoContext().Close());
+    EXPECT_TRUE(d.Undo());
 }
 
 TEST_F(DocumentTest, AFileThatCannotBeReadDoesNotOpen) {
-    ItemOperations &items = ide_.itemOperations();
-    EXPECT_EQ(items.openFile(path("missing.c")), nullptr);
-    EXPECT_NE(items.lastError().find("missing.c"), std::string::npos);
-    EXPECT_EQ(items.openFile(folder_.path().toStdString()), nullptr);
-    EXPECT_EQ(ide_.documents().count(), 0);
+    ItemOperations &items = ide_.GetItemOperations();
+    EXPECT_EQ(items.OpenFile(Path("missing.c")), nullptr);
+    EXPECT_NE(items.LastError().find("missing.c"), std::string::npos);
+    EXPECT_EQ(items.OpenFile(folder_.path().toStdString()), nullptr);
+    EXPECT_EQ(ide_.GetDocuments().Count(), 0);
 }
 
 } // namespace

@@ -9,9 +9,9 @@ namespace velmora::ide::testing {
 namespace {
 
 std::string describe(VcItem &item) {
-    if (VcFile *file = item.asFile()) return "file " + file->name();
-    if (VcFilter *filter = item.asFilter()) return "folder " + filter->name();
-    if (VcProject *project = item.asProject()) return "project " + project->name();
+    if (VcFile *file = item.AsFile()) return "file " + file->Name();
+    if (VcFilter *filter = item.AsFilter()) return "folder " + filter->Name();
+    if (VcProject *project = item.AsProject()) return "project " + project->Name();
     return "?";
 }
 
@@ -19,44 +19,44 @@ std::string describe(VcItem &item) {
 struct Recorder : DocumentEventsSink, SolutionEventsSink, DteEventsSink, VcProjectEngineEventsSink {
     std::vector<std::string> log;
 
-    void documentSaved(Document &d) override { log.push_back("DocumentSaved " + d.name()); }
-    void opened() override { log.push_back("Opened"); }
-    void afterClosing() override { log.push_back("AfterClosing"); }
-    void renamed(std::string_view old) override { log.push_back("Renamed from " + fileNameOf(old)); }
-    void projectAdded(Project &p) override {
-        log.push_back("ProjectAdded " + p.name() + " [" + fileNameOf(p.fullName()) + "]");
+    void DocumentSaved(Document &d) override { log.push_back("DocumentSaved " + d.Name()); }
+    void Opened() override { log.push_back("Opened"); }
+    void AfterClosing() override { log.push_back("AfterClosing"); }
+    void Renamed(std::string_view old) override { log.push_back("Renamed from " + FileNameOf(old)); }
+    void ProjectAdded(Project &p) override {
+        log.push_back("ProjectAdded " + p.Name() + " [" + FileNameOf(p.FullName()) + "]");
     }
-    void projectRemoved(Project &p) override { log.push_back("ProjectRemoved " + p.name()); }
-    void projectRenamed(Project &p, std::string_view old) override {
-        log.push_back("ProjectRenamed " + std::string(old) + " to " + p.name());
+    void ProjectRemoved(Project &p) override { log.push_back("ProjectRemoved " + p.Name()); }
+    void ProjectRenamed(Project &p, std::string_view old) override {
+        log.push_back("ProjectRenamed " + std::string(old) + " to " + p.Name());
     }
-    void modeChanged(IdeMode last) override {
+    void ModeChanged(IdeMode last) override {
         log.push_back(last == IdeMode::Design ? "ModeChanged from design" : "ModeChanged from debug");
     }
-    void itemAdded(VcItem &item, VcItem *parent) override {
+    void ItemAdded(VcItem &item, VcItem *parent) override {
         log.push_back("ItemAdded " + describe(item) + (parent ? " in " + describe(*parent) : ""));
     }
-    void itemRemoved(VcItem &item, VcItem *parent) override {
+    void ItemRemoved(VcItem &item, VcItem *parent) override {
         log.push_back("ItemRemoved " + describe(item) + (parent ? " in " + describe(*parent) : ""));
     }
 
-    static std::string fileNameOf(std::string_view path) {
+    static std::string FileNameOf(std::string_view path) {
         const auto slash = path.rfind('/');
         return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
     }
 
-    std::vector<std::string> take() { return std::exchange(log, {}); }
+    std::vector<std::string> Take() { return std::exchange(log, {}); }
 };
 
 class EventsTest : public SolutionFixture {
   protected:
     void SetUp() override {
-        Events &events = ide_.events();
-        events.documentEvents().advise(recorder);
-        events.solutionEvents().advise(recorder);
-        events.dteEvents().advise(recorder);
-        ASSERT_NE(events.getObject("VCProjectEngineEventsObject"), nullptr);
-        events.getObject("VCProjectEngineEventsObject")->advise(recorder);
+        Events &events = ide_.GetEvents();
+        events.GetDocumentEvents().Advise(recorder);
+        events.GetSolutionEvents().Advise(recorder);
+        events.GetDteEvents().Advise(recorder);
+        ASSERT_NE(events.GetObject("VCProjectEngineEventsObject"), nullptr);
+        events.GetObject("VCProjectEngineEventsObject")->Advise(recorder);
     }
 
     Recorder recorder;
@@ -64,66 +64,66 @@ class EventsTest : public SolutionFixture {
 };
 
 TEST_F(EventsTest, OpeningReportsEveryProjectAndItsItemsThenOpened) {
-    openDemo();
+    OpenDemo();
     EXPECT_EQ(
-        recorder.take(),
+        recorder.Take(),
         (Log{"ItemAdded project Crossing", "ItemAdded file main.c in project Crossing",
              "ItemAdded folder Source Files in project Crossing",
              "ItemAdded file Lamp.c in folder Source Files",
              "ItemAdded folder Headers in folder Source Files", "ItemAdded file Lamp.h in folder Headers",
              "ItemAdded file notes.txt in project Crossing", "ItemAdded project Tools", "Opened"}));
     // Opening another solution closes this one first.
-    ide_.solution().create(path("other.vmsln"));
-    EXPECT_EQ(recorder.take(), (Log{"AfterClosing", "Opened"}));
-    ide_.solution().close();
-    ide_.solution().close();
-    EXPECT_EQ(recorder.take(), (Log{"AfterClosing"}));
+    ide_.GetSolution().Create(Path("other.vmsln"));
+    EXPECT_EQ(recorder.Take(), (Log{"AfterClosing", "Opened"}));
+    ide_.GetSolution().Close();
+    ide_.GetSolution().Close();
+    EXPECT_EQ(recorder.Take(), (Log{"AfterClosing"}));
 }
 
 TEST_F(EventsTest, AFailedOpenRaisesNothing) {
-    openDemo();
-    recorder.take();
-    writeFile("bad.vmsln", "velmora solution 1\nproject nowhere.vmproj\n");
-    EXPECT_THROW(ide_.solution().open(path("bad.vmsln")), FileError);
-    EXPECT_EQ(recorder.take(), Log{});
+    OpenDemo();
+    recorder.Take();
+    WriteFile("bad.vmsln", "velmora solution 1\nproject nowhere.vmproj\n");
+    EXPECT_THROW(ide_.GetSolution().Open(Path("bad.vmsln")), FileError);
+    EXPECT_EQ(recorder.Take(), Log{});
 }
 
 TEST_F(EventsTest, ProjectsAddedRemovedAndRenamed) {
-    openDemo();
-    recorder.take();
-    Solution &solution = ide_.solution();
-    writeFile("extra.vmproj", "velmora project 1\nname Extra\nfile x.c\n");
-    Project &extra = solution.addFromFile(path("extra.vmproj"));
-    EXPECT_EQ(recorder.take(), (Log{"ItemAdded project Extra", "ItemAdded file x.c in project Extra",
+    OpenDemo();
+    recorder.Take();
+    Solution &solution = ide_.GetSolution();
+    WriteFile("extra.vmproj", "velmora project 1\nname Extra\nfile x.c\n");
+    Project &extra = solution.AddFromFile(Path("extra.vmproj"));
+    EXPECT_EQ(recorder.Take(), (Log{"ItemAdded project Extra", "ItemAdded file x.c in project Extra",
                                     "ProjectAdded Extra [extra.vmproj]"}));
-    solution.addNewProject("Fresh", path("fresh/fresh.vmproj"));
-    EXPECT_EQ(recorder.take(), (Log{"ItemAdded project Fresh", "ProjectAdded Fresh [fresh.vmproj]"}));
-    solution.addSolutionFolder("Virtual");
-    EXPECT_EQ(recorder.take(), (Log{"ProjectAdded Virtual []"})); // no project engine report
-    ASSERT_TRUE(extra.setName("Renamed"));
-    EXPECT_EQ(recorder.take(), (Log{"ProjectRenamed Extra to Renamed"}));
-    ASSERT_TRUE(solution.remove(extra));
-    EXPECT_EQ(recorder.take(), (Log{"ItemRemoved project Renamed", "ProjectRemoved Renamed"}));
-    ASSERT_TRUE(solution.saveAs(path("moved.vmsln")));
-    EXPECT_EQ(recorder.take(), (Log{"Renamed from demo.vmsln"}));
-    EXPECT_EQ(solution.projects().count(), 5);
-    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path("extra.vmproj")))); // left on disk
+    solution.AddNewProject("Fresh", Path("fresh/fresh.vmproj"));
+    EXPECT_EQ(recorder.Take(), (Log{"ItemAdded project Fresh", "ProjectAdded Fresh [fresh.vmproj]"}));
+    solution.AddSolutionFolder("Virtual");
+    EXPECT_EQ(recorder.Take(), (Log{"ProjectAdded Virtual []"})); // no project engine report
+    ASSERT_TRUE(extra.SetName("Renamed"));
+    EXPECT_EQ(recorder.Take(), (Log{"ProjectRenamed Extra to Renamed"}));
+    ASSERT_TRUE(solution.Remove(extra));
+    EXPECT_EQ(recorder.Take(), (Log{"ItemRemoved project Renamed", "ProjectRemoved Renamed"}));
+    ASSERT_TRUE(solution.SaveAs(Path("moved.vmsln")));
+    EXPECT_EQ(recorder.Take(), (Log{"Renamed from demo.vmsln"}));
+    EXPECT_EQ(solution.GetProjects().Count(), 5);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Path("extra.vmproj")))); // left on disk
 }
 
 TEST_F(EventsTest, FilesAddedAndRemoved) {
-    openDemo();
-    recorder.take();
-    VcProject &crossing = *project(1).object();
-    ASSERT_NE(crossing.addFile("./App.h"), nullptr);
-    ASSERT_NE(crossing.addFile("readme.txt"), nullptr); // every file is reported; callers filter
-    EXPECT_EQ(recorder.take(), (Log{"ItemAdded file App.h in project Crossing",
+    OpenDemo();
+    recorder.Take();
+    VcProject &crossing = *GetProject(1).Object();
+    ASSERT_NE(crossing.AddFile("./App.h"), nullptr);
+    ASSERT_NE(crossing.AddFile("readme.txt"), nullptr); // every file is reported; callers filter
+    EXPECT_EQ(recorder.Take(), (Log{"ItemAdded file App.h in project Crossing",
                                     "ItemAdded file readme.txt in project Crossing"}));
-    EXPECT_EQ(crossing.addFile("App.h"), nullptr); // in the project already: no report
-    EXPECT_EQ(recorder.take(), Log{});
+    EXPECT_EQ(crossing.AddFile("App.h"), nullptr); // in the project already: no report
+    EXPECT_EQ(recorder.Take(), Log{});
 
-    ProjectItem &folder = *project(1).projectItems().item(2);
-    ASSERT_TRUE(folder.remove()); // its files first, inner folders before outer ones
-    EXPECT_EQ(recorder.take(), (Log{"ItemRemoved file Lamp.c in folder Source Files",
+    ProjectItem &folder = *GetProject(1).GetProjectItems().Item(2);
+    ASSERT_TRUE(folder.Remove()); // its files first, inner folders before outer ones
+    EXPECT_EQ(recorder.Take(), (Log{"ItemRemoved file Lamp.c in folder Source Files",
                                     "ItemRemoved file Lamp.h in folder Headers",
                                     "ItemRemoved folder Headers in folder Source Files",
                                     "ItemRemoved folder Source Files in project Crossing"}));
@@ -131,41 +131,41 @@ TEST_F(EventsTest, FilesAddedAndRemoved) {
 
 // A handler may call back into the IDE; the events that causes come inside the outer one.
 TEST_F(EventsTest, EventsNestInsideTheCallThatCausedThem) {
-    openDemo();
-    Document &doc = open("text\n", "crossing/open.c");
-    doc.selection().replace("edited ");
+    OpenDemo();
+    Document &doc = Open("text\n", "crossing/open.c");
+    doc.Selection().Replace("edited ");
     struct SaveOnAdd : VcProjectEngineEventsSink {
         Ide *ide;
         Recorder *recorder;
-        void itemAdded(VcItem &, VcItem *) override {
+        void ItemAdded(VcItem &, VcItem *) override {
             recorder->log.push_back("begin");
-            ide->executeCommand("File.SaveAll");
+            ide->ExecuteCommand("File.SaveAll");
             recorder->log.push_back("end");
         }
     } saver;
     saver.ide = &ide_;
     saver.recorder = &recorder;
-    ide_.events().getObject("VCProjectEngineEventsObject")->advise(saver);
-    recorder.take();
-    ASSERT_NE(project(1).object()->addFile("open.c"), nullptr);
-    EXPECT_EQ(recorder.take(),
+    ide_.GetEvents().GetObject("VCProjectEngineEventsObject")->Advise(saver);
+    recorder.Take();
+    ASSERT_NE(GetProject(1).Object()->AddFile("open.c"), nullptr);
+    EXPECT_EQ(recorder.Take(),
               (Log{"ItemAdded file open.c in project Crossing", "begin", "DocumentSaved open.c", "end"}));
 }
 
 TEST_F(EventsTest, ModeChangesOnlyWhenDebuggingStartsOrStops) {
-    Debugger &debugger = ide_.debugger();
-    EXPECT_EQ(debugger.currentMode(), DebugMode::Design);
-    debugger.breakAll(); // nothing to break in design mode
-    EXPECT_EQ(debugger.currentMode(), DebugMode::Design);
-    debugger.go();
-    EXPECT_EQ(debugger.currentMode(), DebugMode::Run);
-    debugger.breakAll();
-    EXPECT_EQ(debugger.currentMode(), DebugMode::Break);
-    debugger.go();
-    debugger.stop();
-    EXPECT_EQ(debugger.currentMode(), DebugMode::Design);
-    debugger.stop();
-    EXPECT_EQ(recorder.take(), (Log{"ModeChanged from design", "ModeChanged from debug"}));
+    Debugger &debugger = ide_.GetDebugger();
+    EXPECT_EQ(debugger.CurrentMode(), DebugMode::Design);
+    debugger.BreakAll(); // nothing to break in design mode
+    EXPECT_EQ(debugger.CurrentMode(), DebugMode::Design);
+    debugger.Go();
+    EXPECT_EQ(debugger.CurrentMode(), DebugMode::Run);
+    debugger.BreakAll();
+    EXPECT_EQ(debugger.CurrentMode(), DebugMode::Break);
+    debugger.Go();
+    debugger.Stop();
+    EXPECT_EQ(debugger.CurrentMode(), DebugMode::Design);
+    debugger.Stop();
+    EXPECT_EQ(recorder.Take(), (Log{"ModeChanged from design", "ModeChanged from debug"}));
 }
 
 TEST_F(EventsTest, ASinkUnadvisedDuringAnEventHearsNoMore) {
@@ -175,21 +175,21 @@ TEST_F(EventsTest, ASinkUnadvisedDuringAnEventHearsNoMore) {
         Cookie *mine;
         Cookie *other;
         int heard = 0;
-        void modeChanged(IdeMode) override {
+        void ModeChanged(IdeMode) override {
             ++heard;
-            source->unadvise(*mine);
-            source->unadvise(*other);
+            source->Unadvise(*mine);
+            source->Unadvise(*other);
         }
     };
-    DteEvents &source = ide_.events().dteEvents();
+    DteEvents &source = ide_.GetEvents().GetDteEvents();
     Cookie first = 0, second = 0;
     Quitter a(&source, &first, &second), b(&source, &second, &first);
-    first = source.advise(a);
-    second = source.advise(b);
-    ide_.debugger().go();
+    first = source.Advise(a);
+    second = source.Advise(b);
+    ide_.GetDebugger().Go();
     EXPECT_EQ(a.heard + b.heard, 1);
-    EXPECT_EQ(source.sinkCount(), 1u); // the recorder
-    EXPECT_EQ(ide_.events().getObject("SomethingElse"), nullptr);
+    EXPECT_EQ(source.SinkCount(), 1u); // the recorder
+    EXPECT_EQ(ide_.GetEvents().GetObject("SomethingElse"), nullptr);
 }
 
 } // namespace

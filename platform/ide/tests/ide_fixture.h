@@ -14,27 +14,27 @@ namespace velmora::ide::testing {
 
 class IdeFixture : public ::testing::Test {
   protected:
-    std::string path(const std::string &name) const {
+    std::string Path(const std::string &name) const {
         return folder_.filePath(QString::fromStdString(name)).toStdString();
     }
 
-    std::string writeFile(const std::string &name, const QByteArray &bytes) const {
-        const std::string full = path(name);
+    std::string WriteFile(const std::string &name, const QByteArray &bytes) const {
+        const std::string full = Path(name);
         QFile file(QString::fromStdString(full));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return full;
     }
 
-    QByteArray readFile(const std::string &full) const {
+    QByteArray ReadFile(const std::string &full) const {
         QFile file(QString::fromStdString(full));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << full;
         return file.readAll();
     }
 
     // Writes the text to a file and opens it as a document.
-    Document &open(const QByteArray &bytes, const std::string &name = "file.c") {
-        Document *document = ide_.itemOperations().openFile(writeFile(name, bytes));
+    Document &Open(const QByteArray &bytes, const std::string &name = "file.c") {
+        Document *document = ide_.GetItemOperations().OpenFile(WriteFile(name, bytes));
         EXPECT_NE(document, nullptr);
         return *document;
     }

@@ -12,151 +12,151 @@ namespace {
 using ProjectTest = SolutionFixture;
 
 TEST_F(ProjectTest, AddedFilesAreTakenFromTheProjectFolderAndWrittenAtOnce) {
-    openDemo();
-    VcProject &crossing = *project(1).object();
-    VcFile *added = crossing.addFile("./gen/App.c");
+    OpenDemo();
+    VcProject &crossing = *GetProject(1).Object();
+    VcFile *added = crossing.AddFile("./gen/App.c");
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->fullPath(), path("crossing/gen/App.c"));
-    EXPECT_EQ(added->name(), "App.c");
-    VcFilter *filter = crossing.addFilter("Generated");
+    EXPECT_EQ(added->FullPath(), Path("crossing/gen/App.c"));
+    EXPECT_EQ(added->Name(), "App.c");
+    VcFilter *filter = crossing.AddFilter("Generated");
     ASSERT_NE(filter, nullptr);
-    EXPECT_EQ(crossing.addFilter("Generated"), nullptr);
-    ASSERT_NE(filter->addFile(path("outside.h")), nullptr); // an absolute path outside the folder
-    ASSERT_NE(filter->addFilter("Inner"), nullptr);
+    EXPECT_EQ(crossing.AddFilter("Generated"), nullptr);
+    ASSERT_NE(filter->AddFile(Path("outside.h")), nullptr); // an absolute path outside the folder
+    ASSERT_NE(filter->AddFilter("Inner"), nullptr);
 
-    const QByteArray written = readFile(project(1).fullName());
+    const QByteArray written = ReadFile(GetProject(1).FullName());
     EXPECT_TRUE(written.contains(
         "file gen/App.c\nfolder Generated\n    file ../outside.h\n    folder Inner\n    end\nend\n"))
         << written.toStdString();
-    EXPECT_EQ(project(1).findFile(path("outside.h"))->fileNames(1), path("outside.h"));
-    EXPECT_EQ(ide_.solution().projectContaining(path("crossing/gen/./App.c")), &project(1));
-    EXPECT_EQ(ide_.solution().projectContaining(path("nowhere.c")), nullptr);
+    EXPECT_EQ(GetProject(1).FindFile(Path("outside.h"))->FileNames(1), Path("outside.h"));
+    EXPECT_EQ(ide_.GetSolution().ProjectContaining(Path("crossing/gen/./App.c")), &GetProject(1));
+    EXPECT_EQ(ide_.GetSolution().ProjectContaining(Path("nowhere.c")), nullptr);
 }
 
 TEST_F(ProjectTest, TheProgramAProjectRunsIsReadAndWrittenWithItsFile) {
-    writeDemo();
-    writeFile("crossing/crossing.vmproj",
+    WriteDemo();
+    WriteFile("crossing/crossing.vmproj",
               "velmora project 1\nprogram ../bin/crossing\nname Crossing\narguments day.txt  -v\n");
-    ide_.solution().open(path("demo.vmsln"));
-    EXPECT_EQ(project(1).program(), "../bin/crossing");
-    EXPECT_EQ(project(1).programPath(), path("bin/crossing"));
-    EXPECT_EQ(project(1).arguments(), "day.txt  -v");
-    EXPECT_EQ(project(2).program(), "");
+    ide_.GetSolution().Open(Path("demo.vmsln"));
+    EXPECT_EQ(GetProject(1).Program(), "../bin/crossing");
+    EXPECT_EQ(GetProject(1).ProgramPath(), Path("bin/crossing"));
+    EXPECT_EQ(GetProject(1).Arguments(), "day.txt  -v");
+    EXPECT_EQ(GetProject(2).Program(), "");
 
-    ASSERT_TRUE(project(1).setProgram("/opt/run", ""));
-    EXPECT_EQ(readFile(project(1).fullName()),
+    ASSERT_TRUE(GetProject(1).SetProgram("/opt/run", ""));
+    EXPECT_EQ(ReadFile(GetProject(1).FullName()),
               "# Velmora project\nvelmora project 1\nname Crossing\nprogram /opt/run\n");
-    EXPECT_FALSE(project(1).setProgram("a\nfile b.c", "")); // would add a line of its own
-    EXPECT_EQ(project(1).program(), "/opt/run");
-    ASSERT_TRUE(project(1).setProgram("", "ignored"));
-    EXPECT_EQ(readFile(project(1).fullName()), "# Velmora project\nvelmora project 1\nname Crossing\n");
+    EXPECT_FALSE(GetProject(1).SetProgram("a\nfile b.c", "")); // would add a line of its own
+    EXPECT_EQ(GetProject(1).Program(), "/opt/run");
+    ASSERT_TRUE(GetProject(1).SetProgram("", "ignored"));
+    EXPECT_EQ(ReadFile(GetProject(1).FullName()), "# Velmora project\nvelmora project 1\nname Crossing\n");
 }
 
 TEST_F(ProjectTest, BadAdditionsAreRefused) {
-    openDemo();
-    VcProject &crossing = *project(1).object();
-    const QByteArray before = readFile(project(1).fullName());
-    EXPECT_EQ(crossing.addFile(""), nullptr);
-    EXPECT_EQ(crossing.addFile("src"), nullptr);        // a folder
-    EXPECT_EQ(crossing.addFile("src/Lamp.h"), nullptr); // in a folder of the project already
-    EXPECT_EQ(crossing.addFilter(""), nullptr);
-    EXPECT_EQ(readFile(project(1).fullName()), before);
+    OpenDemo();
+    VcProject &crossing = *GetProject(1).Object();
+    const QByteArray before = ReadFile(GetProject(1).FullName());
+    EXPECT_EQ(crossing.AddFile(""), nullptr);
+    EXPECT_EQ(crossing.AddFile("src"), nullptr);        // a folder
+    EXPECT_EQ(crossing.AddFile("src/Lamp.h"), nullptr); // in a folder of the project already
+    EXPECT_EQ(crossing.AddFilter(""), nullptr);
+    EXPECT_EQ(ReadFile(GetProject(1).FullName()), before);
 }
 
 // A line break in a name would add lines of its own to the file; blanks at either end would be
 // lost on reading.
 TEST_F(ProjectTest, NamesThatWouldChangeTheFilesLinesAreRefused) {
-    openDemo();
-    Project &crossing = project(1);
-    const QByteArray projectBefore = readFile(crossing.fullName());
-    const QByteArray solutionBefore = readFile(path("demo.vmsln"));
+    OpenDemo();
+    Project &crossing = GetProject(1);
+    const QByteArray projectBefore = ReadFile(crossing.FullName());
+    const QByteArray solutionBefore = ReadFile(Path("demo.vmsln"));
     for (const char *bad : {"A\nfile evil.c", "B\r", " C", "D\t", ""}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(crossing.setName(bad));
-        EXPECT_EQ(crossing.object()->addFilter(bad), nullptr);
-        EXPECT_EQ(crossing.object()->addFile(bad), nullptr);
+        EXPECT_FALSE(crossing.SetName(bad));
+        EXPECT_EQ(crossing.Object()->AddFilter(bad), nullptr);
+        EXPECT_EQ(crossing.Object()->AddFile(bad), nullptr);
         std::string error;
-        EXPECT_EQ(ide_.solution().addSolutionFolder(bad, &error), nullptr);
+        EXPECT_EQ(ide_.GetSolution().AddSolutionFolder(bad, &error), nullptr);
         EXPECT_EQ(error, "a solution folder needs a name without line breaks or blanks at either end");
-        EXPECT_THROW(ide_.solution().addNewProject(bad, path("new/new.vmproj")), FileError);
+        EXPECT_THROW(ide_.GetSolution().AddNewProject(bad, Path("new/new.vmproj")), FileError);
     }
-    EXPECT_EQ(crossing.name(), "Crossing");
-    EXPECT_EQ(readFile(crossing.fullName()), projectBefore);
-    EXPECT_EQ(readFile(path("demo.vmsln")), solutionBefore);
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("new"))));
+    EXPECT_EQ(crossing.Name(), "Crossing");
+    EXPECT_EQ(ReadFile(crossing.FullName()), projectBefore);
+    EXPECT_EQ(ReadFile(Path("demo.vmsln")), solutionBefore);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("new"))));
 }
 
 TEST_F(ProjectTest, AChangeThatCannotBeWrittenIsNotMade) {
-    openDemo();
-    Project &crossing = project(1);
-    ASSERT_TRUE(QDir(QString::fromStdString(path("crossing"))).removeRecursively()); // nowhere to write
-    EXPECT_EQ(crossing.object()->addFile("new.c"), nullptr);
-    EXPECT_EQ(crossing.findFile(path("crossing/new.c")), nullptr);
-    EXPECT_FALSE(crossing.projectItems().item(1)->remove());
-    EXPECT_EQ(crossing.projectItems().count(), 3);
-    EXPECT_FALSE(crossing.setName("Other"));
-    EXPECT_EQ(crossing.name(), "Crossing");
+    OpenDemo();
+    Project &crossing = GetProject(1);
+    ASSERT_TRUE(QDir(QString::fromStdString(Path("crossing"))).removeRecursively()); // nowhere to write
+    EXPECT_EQ(crossing.Object()->AddFile("new.c"), nullptr);
+    EXPECT_EQ(crossing.FindFile(Path("crossing/new.c")), nullptr);
+    EXPECT_FALSE(crossing.GetProjectItems().Item(1)->Remove());
+    EXPECT_EQ(crossing.GetProjectItems().Count(), 3);
+    EXPECT_FALSE(crossing.SetName("Other"));
+    EXPECT_EQ(crossing.Name(), "Crossing");
 
     ASSERT_TRUE(QDir(folder_.path()).removeRecursively()); // the solution file too
-    EXPECT_FALSE(ide_.solution().remove(crossing));
-    EXPECT_EQ(ide_.solution().projects().count(), 3);
+    EXPECT_FALSE(ide_.GetSolution().Remove(crossing));
+    EXPECT_EQ(ide_.GetSolution().GetProjects().Count(), 3);
     std::string error;
-    EXPECT_EQ(ide_.solution().addSolutionFolder("X", &error), nullptr);
-    EXPECT_EQ(error.rfind(path("demo.vmsln") + ": cannot be written: ", 0), 0u) << error;
-    EXPECT_FALSE(ide_.solution().solutionBuild().setStartupProject(nullptr));
-    EXPECT_EQ(ide_.solution().solutionBuild().startupProjects().size(), 1u);
-    ide_.solution().close();
-    EXPECT_EQ(ide_.solution().addSolutionFolder("X", &error), nullptr);
+    EXPECT_EQ(ide_.GetSolution().AddSolutionFolder("X", &error), nullptr);
+    EXPECT_EQ(error.rfind(Path("demo.vmsln") + ": cannot be written: ", 0), 0u) << error;
+    EXPECT_FALSE(ide_.GetSolution().GetSolutionBuild().SetStartupProject(nullptr));
+    EXPECT_EQ(ide_.GetSolution().GetSolutionBuild().StartupProjects().size(), 1u);
+    ide_.GetSolution().Close();
+    EXPECT_EQ(ide_.GetSolution().AddSolutionFolder("X", &error), nullptr);
     EXPECT_EQ(error, "no solution is open");
 }
 
 TEST_F(ProjectTest, RemovingAnItemLeavesTheFileOnDisk) {
-    openDemo();
-    writeFile("crossing/main.c", "int main;\n");
-    ProjectItem &main = *project(1).projectItems().item(1);
-    ASSERT_EQ(main.name(), "main.c");
-    ASSERT_TRUE(main.remove());
-    EXPECT_EQ(project(1).projectItems().count(), 2);
-    EXPECT_EQ(readFile(path("crossing/main.c")), "int main;\n");
-    EXPECT_FALSE(readFile(project(1).fullName()).contains("main.c"));
+    OpenDemo();
+    WriteFile("crossing/main.c", "int main;\n");
+    ProjectItem &main = *GetProject(1).GetProjectItems().Item(1);
+    ASSERT_EQ(main.Name(), "main.c");
+    ASSERT_TRUE(main.Remove());
+    EXPECT_EQ(GetProject(1).GetProjectItems().Count(), 2);
+    EXPECT_EQ(ReadFile(Path("crossing/main.c")), "int main;\n");
+    EXPECT_FALSE(ReadFile(GetProject(1).FullName()).contains("main.c"));
 }
 
 TEST_F(ProjectTest, TheStartupProjectFollowsChanges) {
-    openDemo();
-    SolutionBuild &build = ide_.solution().solutionBuild();
-    ASSERT_TRUE(build.setStartupProject(&project(3)));
-    EXPECT_EQ(build.startupProjects(), std::vector<std::string>{"tools/tools.vmproj"});
-    EXPECT_TRUE(readFile(path("demo.vmsln")).contains("startup tools/tools.vmproj\r\n"));
-    EXPECT_FALSE(build.setStartupProject(&project(2))); // a solution folder
-    ASSERT_TRUE(ide_.solution().remove(project(3)));
-    EXPECT_TRUE(build.startupProjects().empty());
-    EXPECT_FALSE(readFile(path("demo.vmsln")).contains("startup"));
+    OpenDemo();
+    SolutionBuild &build = ide_.GetSolution().GetSolutionBuild();
+    ASSERT_TRUE(build.SetStartupProject(&GetProject(3)));
+    EXPECT_EQ(build.StartupProjects(), std::vector<std::string>{"tools/tools.vmproj"});
+    EXPECT_TRUE(ReadFile(Path("demo.vmsln")).contains("startup tools/tools.vmproj\r\n"));
+    EXPECT_FALSE(build.SetStartupProject(&GetProject(2))); // a solution folder
+    ASSERT_TRUE(ide_.GetSolution().Remove(GetProject(3)));
+    EXPECT_TRUE(build.StartupProjects().empty());
+    EXPECT_FALSE(ReadFile(Path("demo.vmsln")).contains("startup"));
 }
 
 TEST_F(ProjectTest, AddingProjectsRefusesWhatCannotBeAdded) {
-    EXPECT_THROW(ide_.solution().addNewProject("A", path("a.vmproj")), FileError); // no solution open
-    openDemo();
-    Solution &solution = ide_.solution();
-    EXPECT_THROW(solution.addFromFile(path("crossing/crossing.vmproj")), FileError); // listed already
-    EXPECT_THROW(solution.addNewProject("", path("b.vmproj")), FileError);
-    writeFile("taken.vmproj", "mine\n");
-    EXPECT_THROW(solution.addNewProject("T", path("taken.vmproj")), FileError);
-    EXPECT_EQ(readFile(path("taken.vmproj")), "mine\n");
-    EXPECT_THROW(solution.addFromFile(path("taken.vmproj")), FileError); // broken
-    EXPECT_EQ(solution.projects().count(), 3);
+    EXPECT_THROW(ide_.GetSolution().AddNewProject("A", Path("a.vmproj")), FileError); // no solution open
+    OpenDemo();
+    Solution &solution = ide_.GetSolution();
+    EXPECT_THROW(solution.AddFromFile(Path("crossing/crossing.vmproj")), FileError); // listed already
+    EXPECT_THROW(solution.AddNewProject("", Path("b.vmproj")), FileError);
+    WriteFile("taken.vmproj", "mine\n");
+    EXPECT_THROW(solution.AddNewProject("T", Path("taken.vmproj")), FileError);
+    EXPECT_EQ(ReadFile(Path("taken.vmproj")), "mine\n");
+    EXPECT_THROW(solution.AddFromFile(Path("taken.vmproj")), FileError); // broken
+    EXPECT_EQ(solution.GetProjects().Count(), 3);
 }
 
 TEST_F(ProjectTest, TheActiveProjectIsTheSelectedOneOrThatOfTheActiveDocument) {
-    openDemo();
-    EXPECT_TRUE(ide_.activeSolutionProjects().empty());
-    writeFile("crossing/main.c", "x\n");
-    ASSERT_NE(ide_.itemOperations().openFile(path("crossing/main.c")), nullptr);
-    EXPECT_EQ(ide_.activeSolutionProjects(), std::vector<Project *>{&project(1)});
-    ide_.selectProjects({&project(3)});
-    EXPECT_EQ(ide_.activeSolutionProjects(), std::vector<Project *>{&project(3)});
-    Project *tools = &project(3);
-    ASSERT_TRUE(ide_.solution().remove(*tools)); // a selection of a removed project counts no more
-    EXPECT_EQ(ide_.activeSolutionProjects(), std::vector<Project *>{&project(1)});
+    OpenDemo();
+    EXPECT_TRUE(ide_.ActiveSolutionProjects().empty());
+    WriteFile("crossing/main.c", "x\n");
+    ASSERT_NE(ide_.GetItemOperations().OpenFile(Path("crossing/main.c")), nullptr);
+    EXPECT_EQ(ide_.ActiveSolutionProjects(), std::vector<Project *>{&GetProject(1)});
+    ide_.SelectProjects({&GetProject(3)});
+    EXPECT_EQ(ide_.ActiveSolutionProjects(), std::vector<Project *>{&GetProject(3)});
+    Project *tools = &GetProject(3);
+    ASSERT_TRUE(ide_.GetSolution().Remove(*tools)); // a selection of a removed project counts no more
+    EXPECT_EQ(ide_.ActiveSolutionProjects(), std::vector<Project *>{&GetProject(1)});
 }
 
 } // namespace

@@ -15,86 +15,86 @@ namespace {
 
 // Every file of a project as "folder/.../name" paths with their FileNames(1).
 void listItems(ProjectItems &items, const std::string &prefix, std::vector<std::string> &out) {
-    for (int i = 1; i <= items.count(); ++i) {
-        ProjectItem &item = *items.item(i);
-        if (item.kind() == ProjectItem::Kind::Folder) {
-            out.push_back(prefix + "[" + item.fileNames(1) + "]");
-            listItems(item.projectItems(), prefix + item.name() + "/", out);
+    for (int i = 1; i <= items.Count(); ++i) {
+        ProjectItem &item = *items.Item(i);
+        if (item.GetKind() == ProjectItem::Kind::Folder) {
+            out.push_back(prefix + "[" + item.FileNames(1) + "]");
+            listItems(item.GetProjectItems(), prefix + item.Name() + "/", out);
         } else {
-            out.push_back(prefix + item.fileNames(1));
+            out.push_back(prefix + item.FileNames(1));
         }
     }
 }
 
 std::vector<std::string> itemsOf(Project &project) {
     std::vector<std::string> out;
-    listItems(project.projectItems(), "", out);
+    listItems(project.GetProjectItems(), "", out);
     return out;
 }
 
 using SolutionFileTest = SolutionFixture;
 
 TEST_F(SolutionFileTest, OpeningReadsProjectsFoldersAndTheStartupProject) {
-    openDemo();
-    Solution &solution = ide_.solution();
-    EXPECT_EQ(solution.fullName(), path("demo.vmsln"));
-    ASSERT_EQ(solution.projects().count(), 3);
-    EXPECT_EQ(project(1).name(), "Crossing");
-    EXPECT_EQ(project(1).fullName(), path("crossing/crossing.vmproj"));
-    EXPECT_EQ(project(1).uniqueName(), "crossing/crossing.vmproj");
-    EXPECT_EQ(project(2).name(), "Docs");
-    EXPECT_TRUE(project(2).isSolutionFolder());
-    EXPECT_EQ(project(2).fullName(), "");
-    EXPECT_EQ(project(2).object(), nullptr);
-    EXPECT_EQ(project(3).name(), "Tools");
-    EXPECT_EQ(project(3).projectItems().count(), 0);
-    EXPECT_EQ(solution.solutionBuild().startupProjects(),
+    OpenDemo();
+    Solution &solution = ide_.GetSolution();
+    EXPECT_EQ(solution.FullName(), Path("demo.vmsln"));
+    ASSERT_EQ(solution.GetProjects().Count(), 3);
+    EXPECT_EQ(GetProject(1).Name(), "Crossing");
+    EXPECT_EQ(GetProject(1).FullName(), Path("crossing/crossing.vmproj"));
+    EXPECT_EQ(GetProject(1).UniqueName(), "crossing/crossing.vmproj");
+    EXPECT_EQ(GetProject(2).Name(), "Docs");
+    EXPECT_TRUE(GetProject(2).IsSolutionFolder());
+    EXPECT_EQ(GetProject(2).FullName(), "");
+    EXPECT_EQ(GetProject(2).Object(), nullptr);
+    EXPECT_EQ(GetProject(3).Name(), "Tools");
+    EXPECT_EQ(GetProject(3).GetProjectItems().Count(), 0);
+    EXPECT_EQ(solution.GetSolutionBuild().StartupProjects(),
               std::vector<std::string>{"crossing/crossing.vmproj"});
 
-    const std::string dir = path("crossing");
-    EXPECT_EQ(itemsOf(project(1)),
+    const std::string dir = Path("crossing");
+    EXPECT_EQ(itemsOf(GetProject(1)),
               (std::vector<std::string>{dir + "/main.c", "[Source Files]",
                                         "Source Files/" + dir + "/src/Lamp.c", "Source Files/[Headers]",
                                         "Source Files/Headers/" + dir + "/src/Lamp.h", dir + "/notes.txt"}));
-    EXPECT_EQ(project(1).object()->projectDirectory(), dir);
+    EXPECT_EQ(GetProject(1).Object()->ProjectDirectory(), dir);
 }
 
 TEST_F(SolutionFileTest, WritingBackKeepsEverythingAndTheFilesLineEnds) {
-    openDemo();
-    Solution &solution = ide_.solution();
-    ASSERT_TRUE(solution.saveAs(path("copy.vmsln")));
+    OpenDemo();
+    Solution &solution = ide_.GetSolution();
+    ASSERT_TRUE(solution.SaveAs(Path("copy.vmsln")));
     EXPECT_EQ(
-        readFile(path("copy.vmsln")),
+        ReadFile(Path("copy.vmsln")),
         "# Velmora solution\r\nvelmora solution 1\r\nproject crossing/crossing.vmproj\r\nfolder Docs\r\n"
         "project tools/tools.vmproj\r\nstartup crossing/crossing.vmproj\r\n");
-    ASSERT_TRUE(project(1).save());
+    ASSERT_TRUE(GetProject(1).Save());
     EXPECT_EQ(
-        readFile(project(1).fullName()),
+        ReadFile(GetProject(1).FullName()),
         "# Velmora project\nvelmora project 1\nname Crossing\nfile main.c\nfolder Source Files\n"
         "    file src/Lamp.c\n    folder Headers\n        file src/Lamp.h\n    end\nend\nfile notes.txt\n");
 
     // The copy reads back to the same solution.
-    const std::vector<std::string> before = itemsOf(project(1));
+    const std::vector<std::string> before = itemsOf(GetProject(1));
     Ide other;
-    other.solution().open(path("copy.vmsln"));
-    ASSERT_EQ(other.solution().projects().count(), 3);
-    EXPECT_EQ(itemsOf(*other.solution().projects().item(1)), before);
-    EXPECT_EQ(other.solution().projects().item(2)->name(), "Docs");
-    EXPECT_EQ(other.solution().solutionBuild().startupProjects(),
+    other.GetSolution().Open(Path("copy.vmsln"));
+    ASSERT_EQ(other.GetSolution().GetProjects().Count(), 3);
+    EXPECT_EQ(itemsOf(*other.GetSolution().GetProjects().Item(1)), before);
+    EXPECT_EQ(other.GetSolution().GetProjects().Item(2)->Name(), "Docs");
+    EXPECT_EQ(other.GetSolution().GetSolutionBuild().StartupProjects(),
               std::vector<std::string>{"crossing/crossing.vmproj"});
 }
 
 TEST_F(SolutionFileTest, TheProgramAProjectNamesIsReadAndKeptWhenTheFileIsWrittenAgain) {
-    std::filesystem::create_directories(path("lamp"));
-    writeFile("lamp/lamp.vmproj", "velmora project 1\nname Lamp\nprogram ../build/lamp\nfile main.c\n");
-    writeFile("lamp.vmsln", "velmora solution 1\nproject lamp/lamp.vmproj\n");
-    ide_.solution().open(path("lamp.vmsln"));
-    Project &lamp = project(1);
-    EXPECT_EQ(lamp.program(), "../build/lamp");
-    EXPECT_EQ(lamp.programPath(), path("build/lamp"));
-    ASSERT_NE(lamp.object()->addFile(path("lamp/Lamp.c")), nullptr);
+    std::filesystem::create_directories(Path("lamp"));
+    WriteFile("lamp/lamp.vmproj", "velmora project 1\nname Lamp\nprogram ../build/lamp\nfile main.c\n");
+    WriteFile("lamp.vmsln", "velmora solution 1\nproject lamp/lamp.vmproj\n");
+    ide_.GetSolution().Open(Path("lamp.vmsln"));
+    Project &lamp = GetProject(1);
+    EXPECT_EQ(lamp.Program(), "../build/lamp");
+    EXPECT_EQ(lamp.ProgramPath(), Path("build/lamp"));
+    ASSERT_NE(lamp.Object()->AddFile(Path("lamp/Lamp.c")), nullptr);
     EXPECT_EQ(
-        readFile(path("lamp/lamp.vmproj")),
+        ReadFile(Path("lamp/lamp.vmproj")),
         "# Velmora project\nvelmora project 1\nname Lamp\nprogram ../build/lamp\nfile main.c\nfile Lamp.c\n");
 }
 
@@ -102,24 +102,24 @@ TEST_F(SolutionFileTest, NamesStartingWithAZeroWidthNoBreakSpaceAreWrittenBack) 
     // U+FEFF at the start of a value is a character of the name, not a byte order mark.
     const std::string odd = "\xEF\xBB\xBF"
                             "odd.c";
-    writeFile("odd.vmproj",
+    WriteFile("odd.vmproj",
               QByteArray::fromStdString("velmora project 1\nname \xEF\xBB\xBFOdd\nfile " + odd + "\n"));
-    writeFile("odd.vmsln", "velmora solution 1\nproject odd.vmproj\nfolder \xEF\xBB\xBF"
+    WriteFile("odd.vmsln", "velmora solution 1\nproject odd.vmproj\nfolder \xEF\xBB\xBF"
                            "Docs\n");
-    ide_.solution().open(path("odd.vmsln"));
-    ASSERT_EQ(ide_.solution().projects().count(), 2);
-    ASSERT_TRUE(project(1).save());
-    ASSERT_TRUE(ide_.solution().saveAs(path("copy.vmsln")));
+    ide_.GetSolution().Open(Path("odd.vmsln"));
+    ASSERT_EQ(ide_.GetSolution().GetProjects().Count(), 2);
+    ASSERT_TRUE(GetProject(1).Save());
+    ASSERT_TRUE(ide_.GetSolution().SaveAs(Path("copy.vmsln")));
 
     Ide other;
-    other.solution().open(path("copy.vmsln"));
-    ASSERT_EQ(other.solution().projects().count(), 2);
-    Project &reread = *other.solution().projects().item(1);
-    EXPECT_EQ(reread.name(), "\xEF\xBB\xBFOdd");
-    const std::string folder = path("odd.vmproj").substr(0, path("odd.vmproj").rfind('/') + 1);
+    other.GetSolution().Open(Path("copy.vmsln"));
+    ASSERT_EQ(other.GetSolution().GetProjects().Count(), 2);
+    Project &reread = *other.GetSolution().GetProjects().Item(1);
+    EXPECT_EQ(reread.Name(), "\xEF\xBB\xBFOdd");
+    const std::string folder = Path("odd.vmproj").substr(0, Path("odd.vmproj").rfind('/') + 1);
     EXPECT_EQ(itemsOf(reread), std::vector<std::string>{folder + odd});
-    EXPECT_EQ(other.solution().projects().item(2)->name(), "\xEF\xBB\xBF"
-                                                           "Docs");
+    EXPECT_EQ(other.GetSolution().GetProjects().Item(2)->Name(), "\xEF\xBB\xBF"
+                                                                 "Docs");
 }
 
 TEST_F(SolutionFileTest, BrokenFilesNameTheFileAndLineAndChangeNothing) {
@@ -172,49 +172,49 @@ TEST_F(SolutionFileTest, BrokenFilesNameTheFileAndLineAndChangeNothing) {
         {"program without value", "velmora solution 1\nproject crossing/crossing.vmproj\n",
          "velmora project 1\nname A\nprogram\n", "crossing/crossing.vmproj", 3, "needs a value"},
     };
-    openDemo();
+    OpenDemo();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray crossing = readFile(path("crossing/crossing.vmproj"));
-        writeFile("bad.vmsln", c.solution);
-        if (*c.project) writeFile("crossing/crossing.vmproj", c.project);
-        const QByteArray solutionBefore = readFile(path("bad.vmsln"));
-        const QByteArray projectBefore = readFile(path("crossing/crossing.vmproj"));
+        const QByteArray crossing = ReadFile(Path("crossing/crossing.vmproj"));
+        WriteFile("bad.vmsln", c.solution);
+        if (*c.project) WriteFile("crossing/crossing.vmproj", c.project);
+        const QByteArray solutionBefore = ReadFile(Path("bad.vmsln"));
+        const QByteArray projectBefore = ReadFile(Path("crossing/crossing.vmproj"));
         try {
-            ide_.solution().open(path("bad.vmsln"));
+            ide_.GetSolution().Open(Path("bad.vmsln"));
             ADD_FAILURE() << "opened";
         } catch (const FileError &error) {
-            EXPECT_EQ(error.file(), path(c.faultyFile));
-            EXPECT_EQ(error.line(), c.line);
-            EXPECT_NE(error.message().find(c.message), std::string::npos) << error.what();
-            EXPECT_NE(std::string(error.what()).find(path(c.faultyFile)), std::string::npos);
+            EXPECT_EQ(error.File(), Path(c.faultyFile));
+            EXPECT_EQ(error.Line(), c.line);
+            EXPECT_NE(error.Message().find(c.message), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(Path(c.faultyFile)), std::string::npos);
         }
         // Nothing was overwritten, and the open solution stays open as it was.
-        EXPECT_EQ(readFile(path("bad.vmsln")), solutionBefore);
-        EXPECT_EQ(readFile(path("crossing/crossing.vmproj")), projectBefore);
-        EXPECT_EQ(ide_.solution().fullName(), path("demo.vmsln"));
-        EXPECT_EQ(ide_.solution().projects().count(), 3);
-        writeFile("crossing/crossing.vmproj", crossing);
+        EXPECT_EQ(ReadFile(Path("bad.vmsln")), solutionBefore);
+        EXPECT_EQ(ReadFile(Path("crossing/crossing.vmproj")), projectBefore);
+        EXPECT_EQ(ide_.GetSolution().FullName(), Path("demo.vmsln"));
+        EXPECT_EQ(ide_.GetSolution().GetProjects().Count(), 3);
+        WriteFile("crossing/crossing.vmproj", crossing);
     }
 }
 
 TEST_F(SolutionFileTest, AnUnreadableSolutionNamesTheFile) {
     try {
-        ide_.solution().open(path("none.vmsln"));
+        ide_.GetSolution().Open(Path("none.vmsln"));
         FAIL() << "opened";
     } catch (const FileError &error) {
-        EXPECT_EQ(error.file(), path("none.vmsln"));
-        EXPECT_EQ(error.line(), 0);
+        EXPECT_EQ(error.File(), Path("none.vmsln"));
+        EXPECT_EQ(error.Line(), 0);
     }
-    EXPECT_FALSE(ide_.solution().isOpen());
+    EXPECT_FALSE(ide_.GetSolution().IsOpen());
 }
 
 // A solution may come from anywhere: one that names a device, a pipe or a huge file as its
 // project, or is one itself, is refused unread instead of reading until memory runs out or
 // waiting for ever.
 TEST_F(SolutionFileTest, DevicesPipesAndHugeFilesAreRefusedUnread) {
-    ASSERT_EQ(::mkfifo(path("pipe.vmproj").c_str(), 0600), 0);
-    QFile huge(QString::fromStdString(path("huge.vmproj")));
+    ASSERT_EQ(::mkfifo(Path("pipe.vmproj").c_str(), 0600), 0);
+    QFile huge(QString::fromStdString(Path("huge.vmproj")));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64{65} << 20)); // sparse: no disk used
     huge.close();
     const struct {
@@ -224,44 +224,44 @@ TEST_F(SolutionFileTest, DevicesPipesAndHugeFilesAreRefusedUnread) {
     } cases[] = {
         {"/dev/zero", "", "is not a regular file"},
         {"/dev/urandom", "", "is not a regular file"},
-        {path("pipe.vmproj"), "", "is not a regular file"},
+        {Path("pipe.vmproj"), "", "is not a regular file"},
         {"/dev/zero", "velmora solution 1\nproject /dev/zero\n", "is not a regular file"},
-        {path("pipe.vmproj"), "velmora solution 1\nproject pipe.vmproj\n", "is not a regular file"},
-        {path("huge.vmproj"), "velmora solution 1\nproject huge.vmproj\n", "is larger than 64 MiB"},
+        {Path("pipe.vmproj"), "velmora solution 1\nproject pipe.vmproj\n", "is not a regular file"},
+        {Path("huge.vmproj"), "velmora solution 1\nproject huge.vmproj\n", "is larger than 64 MiB"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.named + " " + c.solution);
         const std::string opened =
-            c.solution.empty() ? c.named : writeFile("named.vmsln", c.solution.c_str());
+            c.solution.empty() ? c.named : WriteFile("named.vmsln", c.solution.c_str());
         try {
-            ide_.solution().open(opened);
+            ide_.GetSolution().Open(opened);
             ADD_FAILURE() << "opened";
         } catch (const FileError &error) {
-            EXPECT_EQ(error.file(), c.named);
-            EXPECT_EQ(error.message(), "cannot be read: " + c.reason);
+            EXPECT_EQ(error.File(), c.named);
+            EXPECT_EQ(error.Message(), "cannot be read: " + c.reason);
         }
-        EXPECT_FALSE(ide_.solution().isOpen());
-        EXPECT_EQ(ide_.itemOperations().openFile(c.named), nullptr); // nor as a document
+        EXPECT_FALSE(ide_.GetSolution().IsOpen());
+        EXPECT_EQ(ide_.GetItemOperations().OpenFile(c.named), nullptr); // nor as a document
     }
 }
 
 // The solution file is written again when a project is added: a disk that fails the write keeps
 // the file as it was, and the project out.
 TEST_F(SolutionFileTest, AddingAProjectOnAFullDiskKeepsTheSolutionFile) {
-    openDemo();
+    OpenDemo();
     QDir(folder_.path()).mkpath("extra");
-    writeFile("extra/extra.vmproj", "velmora project 1\nname Extra\n");
-    const QByteArray before = readFile(path("demo.vmsln"));
+    WriteFile("extra/extra.vmproj", "velmora project 1\nname Extra\n");
+    const QByteArray before = ReadFile(Path("demo.vmsln"));
     try {
         const velmora::testing::FileSizeLimit limit(16);
-        ide_.solution().addFromFile(path("extra/extra.vmproj"));
+        ide_.GetSolution().AddFromFile(Path("extra/extra.vmproj"));
         ADD_FAILURE() << "added";
     } catch (const FileError &error) {
-        EXPECT_EQ(error.file(), path("demo.vmsln"));
-        EXPECT_EQ(error.message(), "cannot be written: File too large");
+        EXPECT_EQ(error.File(), Path("demo.vmsln"));
+        EXPECT_EQ(error.Message(), "cannot be written: File too large");
     }
-    EXPECT_EQ(readFile(path("demo.vmsln")), before);
-    EXPECT_EQ(ide_.solution().projects().count(), 3);
+    EXPECT_EQ(ReadFile(Path("demo.vmsln")), before);
+    EXPECT_EQ(ide_.GetSolution().GetProjects().Count(), 3);
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{"demo.vmsln"});
 }
 
@@ -272,44 +272,44 @@ TEST_F(SolutionFileTest, ASolutionIsMadeFromAFolderOfSources) {
     for (const char *file :
          {"main.c", "Player.H", "readme.txt", "src/b.cpp", "src/a.hpp", "src/deep/x.cc", ".git/hook.c",
           "build/CMakeCache.txt", "build/CompilerId.c", "docs/guide.md", "src/evil\nfile x.c"}) {
-        writeFile(file, "x\n");
+        WriteFile(file, "x\n");
     }
-    ide_.solution().createFromSourceFolder(folder_.path().toStdString(), "demo");
-    Solution &solution = ide_.solution();
-    EXPECT_EQ(solution.fullName(), path("demo.vmsln"));
-    ASSERT_EQ(solution.projects().count(), 1);
-    Project &made = project(1);
-    EXPECT_EQ(made.name(), "demo");
-    EXPECT_EQ(made.fullName(), path("demo.vmproj"));
-    EXPECT_EQ(solution.solutionBuild().startupProjects(), std::vector<std::string>{"demo.vmproj"});
-    EXPECT_EQ(itemsOf(made), (std::vector<std::string>{path("Player.H"), path("main.c"), "[src]",
-                                                       "src/" + path("src/a.hpp"), "src/" + path("src/b.cpp"),
-                                                       "src/[deep]", "src/deep/" + path("src/deep/x.cc")}));
-    EXPECT_EQ(readFile(path("demo.vmproj")),
+    ide_.GetSolution().CreateFromSourceFolder(folder_.path().toStdString(), "demo");
+    Solution &solution = ide_.GetSolution();
+    EXPECT_EQ(solution.FullName(), Path("demo.vmsln"));
+    ASSERT_EQ(solution.GetProjects().Count(), 1);
+    Project &made = GetProject(1);
+    EXPECT_EQ(made.Name(), "demo");
+    EXPECT_EQ(made.FullName(), Path("demo.vmproj"));
+    EXPECT_EQ(solution.GetSolutionBuild().StartupProjects(), std::vector<std::string>{"demo.vmproj"});
+    EXPECT_EQ(itemsOf(made), (std::vector<std::string>{Path("Player.H"), Path("main.c"), "[src]",
+                                                       "src/" + Path("src/a.hpp"), "src/" + Path("src/b.cpp"),
+                                                       "src/[deep]", "src/deep/" + Path("src/deep/x.cc")}));
+    EXPECT_EQ(ReadFile(Path("demo.vmproj")),
               "# Velmora project\nvelmora project 1\nname demo\nfile Player.H\nfile main.c\nfolder src\n"
               "    file src/a.hpp\n    file src/b.cpp\n    folder deep\n        file src/deep/x.cc\n    "
               "end\nend\n");
 
     // A second time, both files exist: nothing is overwritten.
-    ide_.solution().close();
-    writeFile("other.vmsln", "keep\n");
-    const QByteArray project = readFile(path("demo.vmproj"));
-    EXPECT_THROW(ide_.solution().createFromSourceFolder(folder_.path().toStdString(), "demo"), FileError);
-    EXPECT_THROW(ide_.solution().createFromSourceFolder(folder_.path().toStdString(), "other"), FileError);
-    EXPECT_THROW(ide_.solution().createFromSourceFolder(path("main.c"), "x"), FileError);
-    EXPECT_EQ(readFile(path("demo.vmproj")), project);
-    EXPECT_EQ(readFile(path("other.vmsln")), "keep\n");
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("other.vmproj"))));
-    EXPECT_FALSE(ide_.solution().isOpen());
+    ide_.GetSolution().Close();
+    WriteFile("other.vmsln", "keep\n");
+    const QByteArray project = ReadFile(Path("demo.vmproj"));
+    EXPECT_THROW(ide_.GetSolution().CreateFromSourceFolder(folder_.path().toStdString(), "demo"), FileError);
+    EXPECT_THROW(ide_.GetSolution().CreateFromSourceFolder(folder_.path().toStdString(), "other"), FileError);
+    EXPECT_THROW(ide_.GetSolution().CreateFromSourceFolder(Path("main.c"), "x"), FileError);
+    EXPECT_EQ(ReadFile(Path("demo.vmproj")), project);
+    EXPECT_EQ(ReadFile(Path("other.vmsln")), "keep\n");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("other.vmproj"))));
+    EXPECT_FALSE(ide_.GetSolution().IsOpen());
 }
 
 TEST_F(SolutionFileTest, CreatingASolutionRefusesAnExistingFile) {
-    writeFile("taken.vmsln", "mine\n");
-    EXPECT_THROW(ide_.solution().create(path("taken.vmsln")), FileError);
-    EXPECT_EQ(readFile(path("taken.vmsln")), "mine\n");
-    ide_.solution().create(path("new.vmsln"));
-    EXPECT_EQ(ide_.solution().projects().count(), 0);
-    EXPECT_EQ(readFile(path("new.vmsln")), "# Velmora solution\nvelmora solution 1\n");
+    WriteFile("taken.vmsln", "mine\n");
+    EXPECT_THROW(ide_.GetSolution().Create(Path("taken.vmsln")), FileError);
+    EXPECT_EQ(ReadFile(Path("taken.vmsln")), "mine\n");
+    ide_.GetSolution().Create(Path("new.vmsln"));
+    EXPECT_EQ(ide_.GetSolution().GetProjects().Count(), 0);
+    EXPECT_EQ(ReadFile(Path("new.vmsln")), "# Velmora solution\nvelmora solution 1\n");
 }
 
 } // namespace

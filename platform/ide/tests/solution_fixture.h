@@ -8,17 +8,17 @@ namespace velmora::ide::testing {
 
 class SolutionFixture : public IdeFixture {
   protected:
-    void writeDemo() {
+    void WriteDemo() {
         QDir(folder_.path()).mkpath("crossing/src");
         QDir(folder_.path()).mkpath("tools");
-        writeFile("demo.vmsln", "# the demo\r\n"
+        WriteFile("demo.vmsln", "# the demo\r\n"
                                 "velmora solution 1\r\n"
                                 "\r\n"
                                 "project crossing/crossing.vmproj\r\n"
                                 "  folder Docs\r\n"
                                 "project tools/tools.vmproj\r\n"
                                 "startup crossing/crossing.vmproj\r\n");
-        writeFile("crossing/crossing.vmproj", "velmora project 1\n"
+        WriteFile("crossing/crossing.vmproj", "velmora project 1\n"
                                               "name Crossing\n"
                                               "file main.c\n"
                                               "folder Source Files\n"
@@ -28,15 +28,15 @@ class SolutionFixture : public IdeFixture {
                                               "    end\n"
                                               "end\n"
                                               "file notes.txt\n");
-        writeFile("tools/tools.vmproj", "velmora project 1\nname Tools\n");
+        WriteFile("tools/tools.vmproj", "velmora project 1\nname Tools\n");
     }
 
-    void openDemo() {
-        writeDemo();
-        ide_.solution().open(path("demo.vmsln"));
+    void OpenDemo() {
+        WriteDemo();
+        ide_.GetSolution().Open(Path("demo.vmsln"));
     }
 
-    Project &project(int index) { return *ide_.solution().projects().item(index); }
+    Project &GetProject(int index) { return *ide_.GetSolution().GetProjects().Item(index); }
 };
 
 } // namespace velmora::ide::testing

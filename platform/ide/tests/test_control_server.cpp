@@ -24,13 +24,13 @@ template <class Interface> class Counted : public Interface {
         const std::uint32_t left = refs_.Drop();
         if (left == 0) {
             --liveObjects;
-            destroy();
+            Destroy();
         }
         return left;
     }
 
   protected:
-    virtual void destroy() = 0;
+    virtual void Destroy() = 0;
 
   private:
     RefCount refs_;
@@ -49,7 +49,7 @@ class PlainObject final : public Counted<IUnknown> {
     }
 
   private:
-    void destroy() override { delete this; }
+    void Destroy() override { delete this; }
 };
 
 class Control final : public Counted<IDispatch> {
@@ -77,7 +77,7 @@ class Control final : public Counted<IDispatch> {
     }
 
   private:
-    void destroy() override { delete this; }
+    void Destroy() override { delete this; }
 };
 
 } // namespace

@@ -18,20 +18,20 @@ QString textOf(std::string_view text) {
 
 QtCanvas::QtCanvas(QPainter &painter) : painter_(painter) {}
 
-void QtCanvas::setPen(std::uint32_t rgb, int width) {
+void QtCanvas::SetPen(std::uint32_t rgb, int width) {
     painter_.setPen(QPen(colourOf(rgb), width));
 }
-void QtCanvas::setNoPen() {
+void QtCanvas::SetNoPen() {
     painter_.setPen(Qt::NoPen);
 }
-void QtCanvas::setBrush(std::uint32_t rgb) {
+void QtCanvas::SetBrush(std::uint32_t rgb) {
     painter_.setBrush(colourOf(rgb));
 }
-void QtCanvas::setNoBrush() {
+void QtCanvas::SetNoBrush() {
     painter_.setBrush(Qt::NoBrush);
 }
 
-void QtCanvas::setFont(std::string_view family, int pixelHeight, bool bold) {
+void QtCanvas::SetFont(std::string_view family, int pixelHeight, bool bold) {
     QFont font = family.empty() ? QFont() : QFont(textOf(family));
     if (family.empty()) font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight > 0 ? pixelHeight : 12);
@@ -39,43 +39,43 @@ void QtCanvas::setFont(std::string_view family, int pixelHeight, bool bold) {
     painter_.setFont(font);
 }
 
-void QtCanvas::drawLine(CanvasPoint from, CanvasPoint to) {
+void QtCanvas::DrawLine(CanvasPoint from, CanvasPoint to) {
     painter_.drawLine(from.x, from.y, to.x, to.y);
 }
-void QtCanvas::drawRect(int x, int y, int width, int height) {
+void QtCanvas::DrawRect(int x, int y, int width, int height) {
     painter_.drawRect(x, y, width, height);
 }
-void QtCanvas::drawRoundedRect(int x, int y, int width, int height, int radius) {
+void QtCanvas::DrawRoundedRect(int x, int y, int width, int height, int radius) {
     painter_.drawRoundedRect(x, y, width, height, radius, radius);
 }
-void QtCanvas::drawEllipse(int x, int y, int width, int height) {
+void QtCanvas::DrawEllipse(int x, int y, int width, int height) {
     painter_.drawEllipse(x, y, width, height);
 }
 
-void QtCanvas::drawPolygon(const std::vector<CanvasPoint> &points) {
+void QtCanvas::DrawPolygon(const std::vector<CanvasPoint> &points) {
     QPolygon polygon;
     for (CanvasPoint point : points)
         polygon << QPoint(point.x, point.y);
     painter_.drawPolygon(polygon);
 }
 
-void QtCanvas::fillRect(int x, int y, int width, int height, std::uint32_t rgb) {
+void QtCanvas::FillRect(int x, int y, int width, int height, std::uint32_t rgb) {
     painter_.fillRect(x, y, width, height, colourOf(rgb));
 }
 
-void QtCanvas::drawText(int x, int y, std::string_view text) {
+void QtCanvas::DrawText(int x, int y, std::string_view text) {
     QFontMetrics metrics(painter_.font());
     painter_.drawText(x, y + metrics.ascent(), textOf(text));
 }
 
-void QtCanvas::drawImage(int x, int y, const QImage &image) {
+void QtCanvas::DrawImage(int x, int y, const QImage &image) {
     painter_.drawImage(x, y, image);
 }
 
-int QtCanvas::textWidth(std::string_view text) const {
+int QtCanvas::TextWidth(std::string_view text) const {
     return QFontMetrics(painter_.font()).horizontalAdvance(textOf(text));
 }
-int QtCanvas::textHeight() const {
+int QtCanvas::TextHeight() const {
     return QFontMetrics(painter_.font()).height();
 }
 
@@ -92,7 +92,7 @@ CanvasWidget::CanvasWidget(QWidget *parent) : QWidget(parent) {
     setAutoFillBackground(true);
 }
 
-void CanvasWidget::setDrawing(Drawing drawing) {
+void CanvasWidget::SetDrawing(Drawing drawing) {
     drawing_ = std::move(drawing);
     update();
 }

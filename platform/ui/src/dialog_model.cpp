@@ -26,31 +26,31 @@ const char *kindName(FieldKind kind) {
 DialogModel::DialogModel(std::string title, std::string helpPage)
     : title_(std::move(title)), helpPage_(std::move(helpPage)) {}
 
-Field &DialogModel::add(Field field) {
-    if (hasField(field.id))
+Field &DialogModel::Add(Field field) {
+    if (HasField(field.id))
         throw DialogUseError("dialog \"" + title_ + "\" has field " + std::to_string(field.id) + " twice");
     fields_.push_back(std::move(field));
     return fields_.back();
 }
 
-bool DialogModel::hasField(int id) const {
+bool DialogModel::HasField(int id) const {
     for (const Field &field : fields_)
         if (field.id == id) return true;
     return false;
 }
 
-const Field &DialogModel::field(int id) const {
+const Field &DialogModel::GetField(int id) const {
     for (const Field &field : fields_)
         if (field.id == id) return field;
     throw DialogUseError("dialog \"" + title_ + "\" has no field " + std::to_string(id));
 }
 
-Field &DialogModel::mutableField(int id) {
-    return const_cast<Field &>(field(id));
+Field &DialogModel::MutableField(int id) {
+    return const_cast<Field &>(GetField(id));
 }
 
-Field &DialogModel::usableField(int id, FieldKind kind, const char *action) {
-    Field &found = mutableField(id);
+Field &DialogModel::UsableField(int id, FieldKind kind, const char *action) {
+    Field &found = MutableField(id);
     std::string name =
         "field " + std::to_string(id) + (found.caption.empty() ? "" : " \"" + found.caption + "\"");
     if (found.kind != kind)
@@ -60,124 +60,124 @@ Field &DialogModel::usableField(int id, FieldKind kind, const char *action) {
     return found;
 }
 
-void DialogModel::changed(int id) {
+void DialogModel::Changed(int id) {
     if (fieldChanged) fieldChanged(id);
 }
 
-void DialogModel::dialogStateChanged() {
+void DialogModel::DialogStateChanged() {
     if (dialogChanged) dialogChanged();
 }
 
-void DialogModel::setTitle(std::string title) {
+void DialogModel::SetTitle(std::string title) {
     title_ = std::move(title);
-    dialogStateChanged();
+    DialogStateChanged();
 }
 
-void DialogModel::setOkEnabled(bool enabled) {
+void DialogModel::SetOkEnabled(bool enabled) {
     okEnabled_ = enabled;
-    dialogStateChanged();
+    DialogStateChanged();
 }
 
-void DialogModel::setCancelAllowed(bool allowed) {
+void DialogModel::SetCancelAllowed(bool allowed) {
     cancelAllowed_ = allowed;
-    dialogStateChanged();
+    DialogStateChanged();
 }
 
-void DialogModel::setFocus(int id) {
+void DialogModel::SetFocus(int id) {
     focus_ = id;
-    dialogStateChanged();
+    DialogStateChanged();
 }
 
-void DialogModel::setCaret(int id, int position) {
-    mutableField(id).caret = position;
-    changed(id);
+void DialogModel::SetCaret(int id, int position) {
+    MutableField(id).caret = position;
+    Changed(id);
 }
 
-void DialogModel::setText(int id, std::string_view text) {
-    mutableField(id).text.assign(text);
-    changed(id);
+void DialogModel::SetText(int id, std::string_view text) {
+    MutableField(id).text.assign(text);
+    Changed(id);
 }
 
-void DialogModel::setEnabled(int id, bool enabled) {
-    mutableField(id).enabled = enabled;
-    changed(id);
+void DialogModel::SetEnabled(int id, bool enabled) {
+    MutableField(id).enabled = enabled;
+    Changed(id);
 }
 
-void DialogModel::setChecked(int id, bool checked) {
-    Field &target = mutableField(id);
+void DialogModel::SetChecked(int id, bool checked) {
+    Field &target = MutableField(id);
     target.checked = checked;
-    changed(id);
+    Changed(id);
     if (target.kind != FieldKind::Radio || !checked) return;
     for (Field &other : fields_)
         if (other.kind == FieldKind::Radio && other.group == target.group && other.id != id &&
             other.checked) {
             other.checked = false;
-            changed(other.id);
+            Changed(other.id);
         }
 }
 
-void DialogModel::setItems(int id, std::vector<std::string> items, int current) {
-    Field &target = mutableField(id);
+void DialogModel::SetItems(int id, std::vector<std::string> items, int current) {
+    Field &target = MutableField(id);
     target.items = std::move(items);
     target.current = current >= 0 && current < static_cast<int>(target.items.size()) ? current : -1;
-    changed(id);
+    Changed(id);
 }
 
-void DialogModel::setCurrent(int id, int current) {
-    Field &target = mutableField(id);
+void DialogModel::SetCurrent(int id, int current) {
+    Field &target = MutableField(id);
     target.current = current >= 0 && current < static_cast<int>(target.items.size()) ? current : -1;
-    changed(id);
+    Changed(id);
 }
 
-void DialogModel::start() {
+void DialogModel::Start() {
     result_.reset();
     if (onInit) onInit(*this);
 }
 
-void DialogModel::userSetText(int id, std::string_view text) {
-    Field &target = mutableField(id);
+void DialogModel::UserSetText(int id, std::string_view text) {
+    Field &target = MutableField(id);
     bool editableChoice = target.kind == FieldKind::Choice && target.editable;
-    usableField(id, editableChoice ? FieldKind::Choice : FieldKind::Text, "type into");
+    UsableField(id, editableChoice ? FieldKind::Choice : FieldKind::Text, "type into");
     target.caret = -1;
-    setText(id, text);
+    SetText(id, text);
     if (onChange) onChange(*this, id);
 }
 
-void DialogModel::userCheck(int id, bool checked) {
-    Field &target = mutableField(id);
-    usableField(id, target.kind == FieldKind::Radio ? FieldKind::Radio : FieldKind::Check, "check");
+void DialogModel::UserCheck(int id, bool checked) {
+    Field &target = MutableField(id);
+    UsableField(id, target.kind == FieldKind::Radio ? FieldKind::Radio : FieldKind::Check, "check");
     if (target.kind == FieldKind::Radio && !checked)
         throw DialogUseError("dialog \"" + title_ + "\": a radio button is cleared by checking another");
-    setChecked(id, checked);
+    SetChecked(id, checked);
     if (onChange) onChange(*this, id);
 }
 
-void DialogModel::userChoose(int id, int index) {
-    Field &target = usableField(id, FieldKind::Choice, "choose in");
+void DialogModel::UserChoose(int id, int index) {
+    Field &target = UsableField(id, FieldKind::Choice, "choose in");
     if (index < 0 || index >= static_cast<int>(target.items.size()))
         throw DialogUseError("dialog \"" + title_ + "\": list " + std::to_string(id) + " has no item " +
                              std::to_string(index));
-    setCurrent(id, index);
+    SetCurrent(id, index);
     if (onChange) onChange(*this, id);
 }
 
-void DialogModel::userPress(int id) {
-    usableField(id, FieldKind::Button, "press");
+void DialogModel::UserPress(int id) {
+    UsableField(id, FieldKind::Button, "press");
     if (onCommand) onCommand(*this, id);
 }
 
-void DialogModel::userOk() {
+void DialogModel::UserOk() {
     if (result_ || !okEnabled_) return;
     if (!onOk || onOk(*this)) end(DialogResult::Ok);
 }
 
-void DialogModel::userCancel() {
+void DialogModel::UserCancel() {
     if (result_ || !cancelAllowed_) return;
     if (onCancel) onCancel(*this);
     end(DialogResult::Cancel);
 }
 
-void DialogModel::userHelp() {
+void DialogModel::UserHelp() {
     if (!helpPage_.empty() && helpWanted) helpWanted(helpPage_);
 }
 

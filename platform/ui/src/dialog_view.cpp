@@ -24,11 +24,11 @@ QString qs(const std::string &text) {
 } // namespace
 
 DialogView::DialogView(DialogModel &model, QWidget *parent) : QDialog(parent), model_(model) {
-    setWindowTitle(qs(model.title()));
+    setWindowTitle(qs(model.Title()));
     setModal(true);
-    build();
-    model_.fieldChanged = [this](int id) { refresh(id); };
-    model_.dialogChanged = [this] { refreshDialog(); };
+    Build();
+    model_.fieldChanged = [this](int id) { Refresh(id); };
+    model_.dialogChanged = [this] { RefreshDialog(); };
     model_.ended = [this](DialogResult result) {
         QDialog::done(result == DialogResult::Ok ? QDialog::Accepted : QDialog::Rejected);
     };
@@ -40,9 +40,9 @@ DialogView::~DialogView() {
     model_.ended = nullptr;
 }
 
-void DialogView::build() {
+void DialogView::Build() {
     auto *form = new QFormLayout;
-    for (const Field &field : model_.fields()) {
+    for (const Field &field : model_.Fields()) {
         QWidget *widget = nullptr;
         int id = field.id;
         switch (field.kind) {
@@ -53,7 +53,7 @@ void DialogView::build() {
         case FieldKind::Text: {
             auto *edit = new QLineEdit(this);
             connect(edit, &QLineEdit::textEdited, this,
-                    [this, id](const QString &text) { model_.userSetText(id, text.toStdString()); });
+                    [this, id](const QString &text) { model_.UserSetText(id, text.toStdString()); });
             widget = edit;
             form->addRow(qs(field.caption), edit);
             break;
@@ -61,7 +61,7 @@ void DialogView::build() {
         case FieldKind::Check: {
             auto *box = new QCheckBox(qs(field.caption), this);
             connect(box, &QCheckBox::clicked, this,
-                    [this, id](bool checked) { model_.userCheck(id, checked); });
+                    [this, id](bool checked) { model_.UserCheck(id, checked); });
             widget = box;
             form->addRow(box);
             break;
@@ -70,9 +70,9 @@ void DialogView::build() {
             auto *radio = new QRadioButton(qs(field.caption), this);
             radio->setAutoExclusive(false); // the model keeps the groups
             connect(radio, &QRadioButton::clicked, this, [this, id](bool) {
-                if (model_.field(id).checked) return refresh(id);
-                model_.userCheck(id, true);
-                refresh(id);
+                if (model_.GetField(id).checked) return Refresh(id);
+                model_.UserCheck(id, true);
+                Refresh(id);
             });
             widget = radio;
             form->addRow(radio);
@@ -84,10 +84,10 @@ void DialogView::build() {
                 combo->setEditable(true);
                 combo->setInsertPolicy(QComboBox::NoInsert);
                 connect(combo->lineEdit(), &QLineEdit::textEdited, this,
-                        [this, id](const QString &text) { model_.userSetText(id, text.toStdString()); });
+                        [this, id](const QString &text) { model_.UserSetText(id, text.toStdString()); });
             }
             connect(combo, &QComboBox::activated, this,
-                    [this, id](int index) { model_.userChoose(id, index); });
+                    [this, id](int index) { model_.UserChoose(id, index); });
             widget = combo;
             form->addRow(qs(field.caption), combo);
             break;
@@ -95,33 +95,33 @@ void DialogView::build() {
         case FieldKind::Button: {
             auto *button = new QPushButton(qs(field.caption), this);
             button->setAutoDefault(false);
-            connect(button, &QPushButton::clicked, this, [this, id] { model_.userPress(id); });
+            connect(button, &QPushButton::clicked, this, [this, id] { model_.UserPress(id); });
             widget = button;
             form->addRow(button);
             break;
         }
         }
         widgets_[id] = widget;
-        refresh(id);
+        Refresh(id);
     }
     auto buttons = QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
-    if (!model_.helpPage().empty()) buttons |= QDialogButtonBox::Help;
+    if (!model_.HelpPage().empty()) buttons |= QDialogButtonBox::Help;
     auto *box = new QDialogButtonBox(buttons, this);
     ok_ = box->button(QDialogButtonBox::Ok);
     cancel_ = box->button(QDialogButtonBox::Cancel);
     connect(box, &QDialogButtonBox::accepted, this, &DialogView::accept);
     connect(box, &QDialogButtonBox::rejected, this, &DialogView::reject);
-    connect(box, &QDialogButtonBox::helpRequested, this, [this] { model_.userHelp(); });
+    connect(box, &QDialogButtonBox::helpRequested, this, [this] { model_.UserHelp(); });
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(box);
 }
 
-void DialogView::refresh(int id) {
+void DialogView::Refresh(int id) {
     auto found = widgets_.find(id);
     if (found == widgets_.end() || refreshing_) return;
     refreshing_ = true;
-    const Field &field = model_.field(id);
+    const Field &field = model_.GetField(id);
     QWidget *widget = found->second;
     widget->setEnabled(field.enabled);
     switch (field.kind) {
@@ -165,45 +165,45 @@ void DialogView::refresh(int id) {
     refreshing_ = false;
 }
 
-QWidget *DialogView::fieldWidget(int id) const {
+QWidget *DialogView::FieldWidget(int id) const {
     auto found = widgets_.find(id);
     return found == widgets_.end() ? nullptr : found->second;
 }
 
-void DialogView::refreshDialog() {
-    setWindowTitle(qs(model_.title()));
-    if (ok_) ok_->setEnabled(model_.okEnabled());
-    if (cancel_) cancel_->setVisible(model_.cancelAllowed());
-    if (QWidget *focused = fieldWidget(model_.focus())) focused->setFocus(Qt::OtherFocusReason);
+void DialogView::RefreshDialog() {
+    setWindowTitle(qs(model_.Title()));
+    if (ok_) ok_->setEnabled(model_.OkEnabled());
+    if (cancel_) cancel_->setVisible(model_.CancelAllowed());
+    if (QWidget *focused = FieldWidget(model_.Focus())) focused->setFocus(Qt::OtherFocusReason);
 }
 
-DialogResult DialogView::run() {
-    model_.start();
-    for (const Field &field : model_.fields())
-        refresh(field.id);
-    refreshDialog();
-    if (!model_.result()) exec();
-    return model_.result().value_or(DialogResult::Cancel);
+DialogResult DialogView::Run() {
+    model_.Start();
+    for (const Field &field : model_.Fields())
+        Refresh(field.id);
+    RefreshDialog();
+    if (!model_.Result()) exec();
+    return model_.Result().value_or(DialogResult::Cancel);
 }
 
 void DialogView::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_F1) {
-        model_.userHelp();
+        model_.UserHelp();
         return event->accept();
     }
     QDialog::keyPressEvent(event);
 }
 
 void DialogView::closeEvent(QCloseEvent *event) {
-    if (!model_.cancelAllowed()) return event->ignore();
+    if (!model_.CancelAllowed()) return event->ignore();
     QDialog::closeEvent(event);
 }
 
 void DialogView::accept() {
-    model_.userOk();
+    model_.UserOk();
 }
 void DialogView::reject() {
-    model_.userCancel();
+    model_.UserCancel();
 }
 
 } // namespace velmora::ui

@@ -23,7 +23,7 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window), browser_(
     layout->addWidget(browser_);
 }
 
-bool HelpViewer::showPage(const QString &path) {
+bool HelpViewer::ShowPage(const QString &path) {
     QFileInfo page(path);
     if (!page.isFile()) return false;
     browser_->setSource(QUrl::fromLocalFile(page.absoluteFilePath()));

@@ -24,11 +24,11 @@ bool sortsAfter(std::string_view a, std::string_view b) {
 
 } // namespace
 
-MemoryTreeView::Node *MemoryTreeView::find(TreeItem item) {
-    return const_cast<Node *>(static_cast<const MemoryTreeView *>(this)->find(item));
+MemoryTreeView::Node *MemoryTreeView::Find(TreeItem item) {
+    return const_cast<Node *>(static_cast<const MemoryTreeView *>(this)->Find(item));
 }
 
-const MemoryTreeView::Node *MemoryTreeView::find(TreeItem item) const {
+const MemoryTreeView::Node *MemoryTreeView::Find(TreeItem item) const {
     if (item == kNoItem) return nullptr;
     std::uint32_t slot = slotOf(item);
     if (slot >= nodes_.size()) return nullptr;
@@ -36,7 +36,7 @@ const MemoryTreeView::Node *MemoryTreeView::find(TreeItem item) const {
     return node.live && node.generation == generationOf(item) ? &node : nullptr;
 }
 
-TreeItem MemoryTreeView::allocate() {
+TreeItem MemoryTreeView::Allocate() {
     std::uint32_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
@@ -54,102 +54,102 @@ TreeItem MemoryTreeView::allocate() {
     return handleOf(slot, node.generation);
 }
 
-TreeItem &MemoryTreeView::firstOf(TreeItem parent) {
-    return parent == kNoItem ? firstTop_ : find(parent)->first;
+TreeItem &MemoryTreeView::FirstOf(TreeItem parent) {
+    return parent == kNoItem ? firstTop_ : Find(parent)->first;
 }
-TreeItem &MemoryTreeView::lastOf(TreeItem parent) {
-    return parent == kNoItem ? lastTop_ : find(parent)->last;
+TreeItem &MemoryTreeView::LastOf(TreeItem parent) {
+    return parent == kNoItem ? lastTop_ : Find(parent)->last;
 }
-int &MemoryTreeView::countOf(TreeItem parent) {
-    return parent == kNoItem ? topCount_ : find(parent)->children;
+int &MemoryTreeView::CountOf(TreeItem parent) {
+    return parent == kNoItem ? topCount_ : Find(parent)->children;
 }
 
-int MemoryTreeView::childCount(TreeItem item) const {
+int MemoryTreeView::ChildCount(TreeItem item) const {
     if (item == kNoItem) return topCount_;
-    const Node *node = find(item);
+    const Node *node = Find(item);
     return node ? node->children : 0;
 }
 
 // Puts item under parent in front of `before` (kNoItem: at the end).
-void MemoryTreeView::link(TreeItem parent, TreeItem before, TreeItem item) {
-    Node *node = find(item);
+void MemoryTreeView::Link(TreeItem parent, TreeItem before, TreeItem item) {
+    Node *node = Find(item);
     node->parent = parent;
     node->next = before;
     if (before == kNoItem) {
-        node->prev = lastOf(parent);
-        lastOf(parent) = item;
+        node->prev = LastOf(parent);
+        LastOf(parent) = item;
     } else {
-        Node *next = find(before);
+        Node *next = Find(before);
         node->prev = next->prev;
         next->prev = item;
     }
     if (node->prev == kNoItem)
-        firstOf(parent) = item;
+        FirstOf(parent) = item;
     else
-        find(node->prev)->next = item;
-    ++countOf(parent);
+        Find(node->prev)->next = item;
+    ++CountOf(parent);
 }
 
-void MemoryTreeView::unlink(TreeItem item) {
-    Node *node = find(item);
+void MemoryTreeView::Unlink(TreeItem item) {
+    Node *node = Find(item);
     if (node->prev == kNoItem)
-        firstOf(node->parent) = node->next;
+        FirstOf(node->parent) = node->next;
     else
-        find(node->prev)->next = node->next;
+        Find(node->prev)->next = node->next;
     if (node->next == kNoItem)
-        lastOf(node->parent) = node->prev;
+        LastOf(node->parent) = node->prev;
     else
-        find(node->next)->prev = node->prev;
-    --countOf(node->parent);
+        Find(node->next)->prev = node->prev;
+    --CountOf(node->parent);
     node->prev = node->next = kNoItem;
 }
 
-TreeItem MemoryTreeView::sortedPosition(TreeItem parent, std::string_view label) const {
-    TreeItem child = parent == kNoItem ? firstTop_ : find(parent)->first;
-    while (child != kNoItem && !sortsAfter(find(child)->label, label))
-        child = find(child)->next;
+TreeItem MemoryTreeView::SortedPosition(TreeItem parent, std::string_view label) const {
+    TreeItem child = parent == kNoItem ? firstTop_ : Find(parent)->first;
+    while (child != kNoItem && !sortsAfter(Find(child)->label, label))
+        child = Find(child)->next;
     return child;
 }
 
-TreeItem MemoryTreeView::insertionPoint(TreeItem parent, InsertPlace place, TreeItem after,
+TreeItem MemoryTreeView::InsertionPoint(TreeItem parent, InsertPlace place, TreeItem after,
                                         std::string_view label) const {
-    if (parent != kNoItem && !find(parent)) return kNoItem;
+    if (parent != kNoItem && !Find(parent)) return kNoItem;
     switch (place) {
     case InsertPlace::Last:
         return kNoItem;
     case InsertPlace::First:
-        return parent == kNoItem ? firstTop_ : find(parent)->first;
+        return parent == kNoItem ? firstTop_ : Find(parent)->first;
     case InsertPlace::Sorted:
-        return sortedPosition(parent, label);
+        return SortedPosition(parent, label);
     case InsertPlace::After:
-        if (const Node *sibling = find(after); sibling && sibling->parent == parent) return sibling->next;
+        if (const Node *sibling = Find(after); sibling && sibling->parent == parent) return sibling->next;
         return kNoItem;
     }
     return kNoItem;
 }
 
-TreeItem MemoryTreeView::insert(TreeItem parent, InsertPlace place, TreeItem after, std::string_view label,
+TreeItem MemoryTreeView::Insert(TreeItem parent, InsertPlace place, TreeItem after, std::string_view label,
                                 int image, std::uint32_t flags) {
-    if (parent != kNoItem && !find(parent)) return kNoItem;
-    TreeItem before = insertionPoint(parent, place, after, label);
-    TreeItem item = allocate();
-    Node *node = find(item);
+    if (parent != kNoItem && !Find(parent)) return kNoItem;
+    TreeItem before = InsertionPoint(parent, place, after, label);
+    TreeItem item = Allocate();
+    Node *node = Find(item);
     node->label.assign(label);
     node->image = image;
     node->flags = flags;
-    link(parent, before, item);
+    Link(parent, before, item);
     return item;
 }
 
 // Frees item and everything below it. A loop, not recursion: a tree may be as deep as the
 // files it shows.
-void MemoryTreeView::release(TreeItem item) {
+void MemoryTreeView::Release(TreeItem item) {
     std::vector<TreeItem> pending{item};
     while (!pending.empty()) {
         TreeItem at = pending.back();
         pending.pop_back();
-        Node *node = find(at);
-        for (TreeItem child = node->first; child != kNoItem; child = find(child)->next)
+        Node *node = Find(at);
+        for (TreeItem child = node->first; child != kNoItem; child = Find(child)->next)
             pending.push_back(child);
         if (selected_ == at) selected_ = kNoItem;
         node->live = false;
@@ -159,18 +159,18 @@ void MemoryTreeView::release(TreeItem item) {
     }
 }
 
-void MemoryTreeView::remove(TreeItem item) {
-    if (!find(item)) return;
-    TreeItem owner = find(item)->parent;
+void MemoryTreeView::Remove(TreeItem item) {
+    if (!Find(item)) return;
+    TreeItem owner = Find(item)->parent;
     bool selectionInside = false;
-    for (TreeItem up = selected_; up != kNoItem; up = find(up)->parent)
+    for (TreeItem up = selected_; up != kNoItem; up = Find(up)->parent)
         if (up == item) selectionInside = true;
-    unlink(item);
-    release(item);
+    Unlink(item);
+    Release(item);
     if (selectionInside) selected_ = owner;
 }
 
-void MemoryTreeView::removeAll() {
+void MemoryTreeView::RemoveAll() {
     // Slots keep their generation, so that no handle of the old tree comes back to life.
     freeSlots_.clear();
     for (std::uint32_t slot = 0; slot < nodes_.size(); ++slot) {
@@ -183,81 +183,81 @@ void MemoryTreeView::removeAll() {
     liveCount_ = 0;
 }
 
-TreeItem MemoryTreeView::parent(TreeItem item) const {
-    const Node *node = find(item);
+TreeItem MemoryTreeView::Parent(TreeItem item) const {
+    const Node *node = Find(item);
     return node ? node->parent : kNoItem;
 }
-TreeItem MemoryTreeView::firstChild(TreeItem item) const {
-    const Node *node = find(item);
+TreeItem MemoryTreeView::FirstChild(TreeItem item) const {
+    const Node *node = Find(item);
     return node ? node->first : kNoItem;
 }
-TreeItem MemoryTreeView::nextSibling(TreeItem item) const {
-    const Node *node = find(item);
+TreeItem MemoryTreeView::NextSibling(TreeItem item) const {
+    const Node *node = Find(item);
     return node ? node->next : kNoItem;
 }
-std::string MemoryTreeView::label(TreeItem item) const {
-    const Node *node = find(item);
+std::string MemoryTreeView::Label(TreeItem item) const {
+    const Node *node = Find(item);
     return node ? node->label : std::string();
 }
-void MemoryTreeView::setLabel(TreeItem item, std::string_view label) {
-    if (Node *node = find(item)) node->label.assign(label);
+void MemoryTreeView::SetLabel(TreeItem item, std::string_view label) {
+    if (Node *node = Find(item)) node->label.assign(label);
 }
-int MemoryTreeView::image(TreeItem item) const {
-    const Node *node = find(item);
+int MemoryTreeView::Image(TreeItem item) const {
+    const Node *node = Find(item);
     return node ? node->image : -1;
 }
-void MemoryTreeView::setImage(TreeItem item, int image) {
-    if (Node *node = find(item)) node->image = image;
+void MemoryTreeView::SetImage(TreeItem item, int image) {
+    if (Node *node = Find(item)) node->image = image;
 }
-std::uint32_t MemoryTreeView::flags(TreeItem item) const {
-    const Node *node = find(item);
+std::uint32_t MemoryTreeView::Flags(TreeItem item) const {
+    const Node *node = Find(item);
     return node ? node->flags : 0;
 }
-void MemoryTreeView::setFlags(TreeItem item, std::uint32_t flags) {
-    if (Node *node = find(item)) node->flags = flags;
+void MemoryTreeView::SetFlags(TreeItem item, std::uint32_t flags) {
+    if (Node *node = Find(item)) node->flags = flags;
 }
-void MemoryTreeView::expand(TreeItem item) {
-    if (Node *node = find(item)) node->expanded = true;
+void MemoryTreeView::Expand(TreeItem item) {
+    if (Node *node = Find(item)) node->expanded = true;
 }
-void MemoryTreeView::collapse(TreeItem item) {
-    if (Node *node = find(item)) node->expanded = false;
+void MemoryTreeView::Collapse(TreeItem item) {
+    if (Node *node = Find(item)) node->expanded = false;
 }
-bool MemoryTreeView::viewMark(TreeItem item) const {
-    const Node *node = find(item);
+bool MemoryTreeView::ViewMark(TreeItem item) const {
+    const Node *node = Find(item);
     return node && node->viewMark;
 }
-void MemoryTreeView::setViewMark(TreeItem item, bool mark) {
-    if (Node *node = find(item)) node->viewMark = mark;
+void MemoryTreeView::SetViewMark(TreeItem item, bool mark) {
+    if (Node *node = Find(item)) node->viewMark = mark;
 }
-bool MemoryTreeView::isExpanded(TreeItem item) const {
-    const Node *node = find(item);
+bool MemoryTreeView::IsExpanded(TreeItem item) const {
+    const Node *node = Find(item);
     return node && node->expanded;
 }
-LabelStyle MemoryTreeView::labelStyle(TreeItem item) const {
-    const Node *node = find(item);
+LabelStyle MemoryTreeView::GetLabelStyle(TreeItem item) const {
+    const Node *node = Find(item);
     return node ? node->style : LabelStyle();
 }
-void MemoryTreeView::setLabelStyle(TreeItem item, const LabelStyle &style) {
-    if (Node *node = find(item)) node->style = style;
+void MemoryTreeView::SetLabelStyle(TreeItem item, const LabelStyle &style) {
+    if (Node *node = Find(item)) node->style = style;
 }
 
-void MemoryTreeView::select(TreeItem item) {
-    selected_ = find(item) ? item : kNoItem;
-    for (TreeItem up = parent(selected_); up != kNoItem; up = parent(up))
-        find(up)->expanded = true;
+void MemoryTreeView::Select(TreeItem item) {
+    selected_ = Find(item) ? item : kNoItem;
+    for (TreeItem up = Parent(selected_); up != kNoItem; up = Parent(up))
+        Find(up)->expanded = true;
 }
 
-void MemoryTreeView::sortChildren(TreeItem parent, const FlagOrder &before) {
-    if (!find(parent)) return;
+void MemoryTreeView::SortChildren(TreeItem parent, const FlagOrder &before) {
+    if (!Find(parent)) return;
     std::vector<TreeItem> children;
-    for (TreeItem child = find(parent)->first; child != kNoItem; child = find(child)->next)
+    for (TreeItem child = Find(parent)->first; child != kNoItem; child = Find(child)->next)
         children.push_back(child);
     std::stable_sort(children.begin(), children.end(),
-                     [&](TreeItem a, TreeItem b) { return before(find(a)->flags, find(b)->flags); });
+                     [&](TreeItem a, TreeItem b) { return before(Find(a)->flags, Find(b)->flags); });
     for (TreeItem child : children)
-        unlink(child);
+        Unlink(child);
     for (TreeItem child : children)
-        link(parent, kNoItem, child);
+        Link(parent, kNoItem, child);
 }
 
 } // namespace velmora::ui

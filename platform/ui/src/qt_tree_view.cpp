@@ -40,7 +40,7 @@ class LabelDelegate final : public QStyledItemDelegate {
 class TreeWidget final : public QTreeView {
   public:
     TreeWidget(QtTreeView::Impl &impl, QWidget *parent) : QTreeView(parent), impl_(impl) {}
-    void relayoutLater() { scheduleDelayedItemsLayout(); }
+    void RelayoutLater() { scheduleDelayedItemsLayout(); }
 
   protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -49,7 +49,7 @@ class TreeWidget final : public QTreeView {
     void keyPressEvent(QKeyEvent *event) override;
 
   private:
-    void requestContextForSelection();
+    void RequestContextForSelection();
     QtTreeView::Impl &impl_;
 };
 
@@ -82,10 +82,10 @@ struct QtTreeView::Impl {
         links.push_back(QObject::connect(widget, &QTreeView::expanded, widget, measureLater));
         links.push_back(QObject::connect(widget, &QTreeView::collapsed, widget, measureLater));
         links.push_back(QObject::connect(widget, &QTreeView::expanded, [this](const QModelIndex &index) {
-            if (!echoing) this->store.expand(TreeModel::itemOf(index));
+            if (!echoing) this->store.Expand(TreeModel::ItemOf(index));
         }));
         links.push_back(QObject::connect(widget, &QTreeView::collapsed, [this](const QModelIndex &index) {
-            if (!echoing) this->store.collapse(TreeModel::itemOf(index));
+            if (!echoing) this->store.Collapse(TreeModel::ItemOf(index));
         }));
         // The selection, not the current index: a view that gets the focus makes its first row
         // current without selecting it, and a tree without a selection keeps none.
@@ -93,7 +93,7 @@ struct QtTreeView::Impl {
             QObject::connect(widget->selectionModel(), &QItemSelectionModel::selectionChanged, [this] {
                 if (echoing) return;
                 QModelIndexList chosen = widget->selectionModel()->selectedIndexes();
-                this->store.select(chosen.isEmpty() ? kNoItem : TreeModel::itemOf(chosen.front()));
+                this->store.Select(chosen.isEmpty() ? kNoItem : TreeModel::ItemOf(chosen.front()));
             }));
     }
 
@@ -104,10 +104,10 @@ struct QtTreeView::Impl {
     }
 
     // Carries the store's selection into the view.
-    void showSelection() {
+    void ShowSelection() {
         Echo guard(*this);
-        TreeItem item = store.selected();
-        QModelIndex index = model.reveal(item);
+        TreeItem item = store.Selected();
+        QModelIndex index = model.Reveal(item);
         if (!index.isValid()) {
             widget->selectionModel()->clearSelection();
             widget->selectionModel()->setCurrentIndex({}, QItemSelectionModel::Clear);
@@ -119,7 +119,7 @@ struct QtTreeView::Impl {
         widget->scrollTo(index);
     }
 
-    bool activate(TreeItem item) { return item != kNoItem && activated && activated(item); }
+    bool Activate(TreeItem item) { return item != kNoItem && activated && activated(item); }
 
     struct Echo {
         explicit Echo(Impl &impl) : impl(impl), was(impl.echoing) { impl.echoing = true; }
@@ -142,11 +142,11 @@ struct QtTreeView::Impl {
 
 void LabelDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const {
     QStyledItemDelegate::initStyleOption(option, index);
-    TreeItem item = TreeModel::itemOf(index);
+    TreeItem item = TreeModel::ItemOf(index);
     bool focused = impl_.widget->hasFocus();
     if ((option->state & QStyle::State_Selected) && focused) return;
     option->state &= ~QStyle::State_Selected;
-    LabelStyle style = impl_.store.labelStyle(item);
+    LabelStyle style = impl_.store.GetLabelStyle(item);
     if (impl_.styler) style = impl_.styler(item, style);
     option->font.setBold(style.bold);
     if (style.rgb) option->palette.setColor(QPalette::Text, colourOf(*style.rgb));
@@ -154,7 +154,7 @@ void LabelDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIn
 
 void TreeWidget::mousePressEvent(QMouseEvent *event) {
     if (event->button() == Qt::RightButton) {
-        TreeItem item = TreeModel::itemOf(indexAt(event->position().toPoint()));
+        TreeItem item = TreeModel::ItemOf(indexAt(event->position().toPoint()));
         if (item != kNoItem && impl_.contextRequest)
             impl_.contextRequest(item, event->globalPosition().toPoint());
         event->accept();
@@ -166,33 +166,33 @@ void TreeWidget::mousePressEvent(QMouseEvent *event) {
 void TreeWidget::mouseDoubleClickEvent(QMouseEvent *event) {
     if (event->button() == Qt::RightButton) return event->accept();
     QModelIndex index = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && impl_.activate(TreeModel::itemOf(index))) return event->accept();
+    if (event->button() == Qt::LeftButton && impl_.Activate(TreeModel::ItemOf(index))) return event->accept();
     QTreeView::mouseDoubleClickEvent(event);
     if (index.isValid() && event->button() == Qt::LeftButton) setExpanded(index, !isExpanded(index));
 }
 
 void TreeWidget::contextMenuEvent(QContextMenuEvent *event) {
     event->accept();
-    if (event->reason() != QContextMenuEvent::Mouse) requestContextForSelection();
+    if (event->reason() != QContextMenuEvent::Mouse) RequestContextForSelection();
     // A mouse's context event follows the right button press, which asked already.
 }
 
-void TreeWidget::requestContextForSelection() {
+void TreeWidget::RequestContextForSelection() {
     QModelIndex index = currentIndex();
     if (!index.isValid() || !impl_.contextRequest) return;
     scrollTo(index);
-    impl_.contextRequest(TreeModel::itemOf(index), viewport()->mapToGlobal(visualRect(index).bottomLeft()));
+    impl_.contextRequest(TreeModel::ItemOf(index), viewport()->mapToGlobal(visualRect(index).bottomLeft()));
 }
 
 void TreeWidget::keyPressEvent(QKeyEvent *event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
-        if (!impl_.activate(TreeModel::itemOf(currentIndex())))
+        if (!impl_.Activate(TreeModel::ItemOf(currentIndex())))
             setExpanded(currentIndex(), !isExpanded(currentIndex()));
         return event->accept();
     }
     if (event->key() == Qt::Key_Menu ||
         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
-        requestContextForSelection();
+        RequestContextForSelection();
         return event->accept();
     }
     QTreeView::keyPressEvent(event);
@@ -205,98 +205,98 @@ QtTreeView::~QtTreeView() {
     delete impl_->widget;
 }
 
-QTreeView *QtTreeView::widget() const {
+QTreeView *QtTreeView::Widget() const {
     return impl_->widget;
 }
 
-TreeItem QtTreeView::insert(TreeItem parent, InsertPlace place, TreeItem after, std::string_view label,
+TreeItem QtTreeView::Insert(TreeItem parent, InsertPlace place, TreeItem after, std::string_view label,
                             int image, std::uint32_t flags) {
     Impl::Echo guard(*impl_);
     bool branchChanged = false;
-    TreeItem item = impl_->model.insert(parent, place, after, label, image, flags, branchChanged);
-    if (branchChanged) impl_->widget->relayoutLater();
+    TreeItem item = impl_->model.Insert(parent, place, after, label, image, flags, branchChanged);
+    if (branchChanged) impl_->widget->RelayoutLater();
     return item;
 }
 
-void QtTreeView::remove(TreeItem item) {
-    TreeItem selectedBefore = store_.selected();
+void QtTreeView::Remove(TreeItem item) {
+    TreeItem selectedBefore = store_.Selected();
     {
         Impl::Echo guard(*impl_);
         bool branchChanged = false;
-        impl_->model.remove(item, branchChanged);
-        if (branchChanged) impl_->widget->relayoutLater();
+        impl_->model.Remove(item, branchChanged);
+        if (branchChanged) impl_->widget->RelayoutLater();
     }
-    if (store_.selected() != selectedBefore ||
-        store_.selected() != TreeModel::itemOf(impl_->widget->currentIndex()))
-        impl_->showSelection();
+    if (store_.Selected() != selectedBefore ||
+        store_.Selected() != TreeModel::ItemOf(impl_->widget->currentIndex()))
+        impl_->ShowSelection();
 }
 
-void QtTreeView::removeAll() {
+void QtTreeView::RemoveAll() {
     Impl::Echo guard(*impl_);
-    impl_->model.removeAll();
+    impl_->model.RemoveAll();
 }
 
-void QtTreeView::setLabel(TreeItem item, std::string_view label) {
-    store_.setLabel(item, label);
-    impl_->model.itemChanged(item);
+void QtTreeView::SetLabel(TreeItem item, std::string_view label) {
+    store_.SetLabel(item, label);
+    impl_->model.ItemChanged(item);
 }
 
-void QtTreeView::setImage(TreeItem item, int image) {
-    store_.setImage(item, image);
-    impl_->model.itemChanged(item);
+void QtTreeView::SetImage(TreeItem item, int image) {
+    store_.SetImage(item, image);
+    impl_->model.ItemChanged(item);
 }
 
-void QtTreeView::setFlags(TreeItem item, std::uint32_t flags) {
-    store_.setFlags(item, flags);
-    impl_->model.itemChanged(item);
+void QtTreeView::SetFlags(TreeItem item, std::uint32_t flags) {
+    store_.SetFlags(item, flags);
+    impl_->model.ItemChanged(item);
 }
 
-void QtTreeView::setLabelStyle(TreeItem item, const LabelStyle &style) {
-    store_.setLabelStyle(item, style);
-    impl_->model.itemChanged(item);
+void QtTreeView::SetLabelStyle(TreeItem item, const LabelStyle &style) {
+    store_.SetLabelStyle(item, style);
+    impl_->model.ItemChanged(item);
 }
 
-void QtTreeView::expand(TreeItem item) {
-    if (!store_.isLive(item)) return;
-    store_.expand(item);
+void QtTreeView::Expand(TreeItem item) {
+    if (!store_.IsLive(item)) return;
+    store_.Expand(item);
     Impl::Echo guard(*impl_);
-    QModelIndex index = impl_->model.reveal(item);
+    QModelIndex index = impl_->model.Reveal(item);
     if (index.isValid()) impl_->widget->expand(index);
 }
 
-void QtTreeView::select(TreeItem item) {
-    store_.select(item);
-    impl_->showSelection();
+void QtTreeView::Select(TreeItem item) {
+    store_.Select(item);
+    impl_->ShowSelection();
 }
 
-void QtTreeView::sortChildren(TreeItem parent, const FlagOrder &before) {
+void QtTreeView::SortChildren(TreeItem parent, const FlagOrder &before) {
     Impl::Echo guard(*impl_);
-    impl_->model.sortChildren(parent, before);
+    impl_->model.SortChildren(parent, before);
 }
 
-TreeItem QtTreeView::itemAt(QPoint viewportPoint) const {
-    return TreeModel::itemOf(impl_->widget->indexAt(viewportPoint));
+TreeItem QtTreeView::ItemAt(QPoint viewportPoint) const {
+    return TreeModel::ItemOf(impl_->widget->indexAt(viewportPoint));
 }
 
-QRect QtTreeView::itemRect(TreeItem item) const {
-    QModelIndex index = impl_->model.indexOf(item);
+QRect QtTreeView::ItemRect(TreeItem item) const {
+    QModelIndex index = impl_->model.IndexOf(item);
     return index.isValid() ? impl_->widget->visualRect(index) : QRect();
 }
 
-TreeItem QtTreeView::firstVisible() const {
-    return itemAt(QPoint(1, 1));
+TreeItem QtTreeView::FirstVisible() const {
+    return ItemAt(QPoint(1, 1));
 }
 
-void QtTreeView::setStyler(Styler styler) {
+void QtTreeView::SetStyler(Styler styler) {
     impl_->styler = std::move(styler);
     impl_->widget->viewport()->update();
 }
 
-void QtTreeView::onContextRequest(std::function<void(TreeItem, QPoint)> handler) {
+void QtTreeView::OnContextRequest(std::function<void(TreeItem, QPoint)> handler) {
     impl_->contextRequest = std::move(handler);
 }
 
-void QtTreeView::onActivated(std::function<bool(TreeItem)> handler) {
+void QtTreeView::OnActivated(std::function<bool(TreeItem)> handler) {
     impl_->activated = std::move(handler);
 }
 

@@ -80,7 +80,7 @@ QtUi::QtUi(QWidget *owner, std::function<bool(const std::string &)> openExternal
 
 QtUi::~QtUi() = default;
 
-Answer QtUi::messageBox(const MessageBoxRequest &request) {
+Answer QtUi::MessageBox(const MessageBoxRequest &request) {
     QMessageBox box(iconOf(request.icon), qs(request.caption), qs(request.text), QMessageBox::NoButton,
                     owner_);
     std::vector<Answer> answers = buttonsOf(request.buttons);
@@ -100,10 +100,10 @@ Answer QtUi::messageBox(const MessageBoxRequest &request) {
     return escape;
 }
 
-int QtUi::popupMenu(const Menu &menu, ScreenPoint at) {
+int QtUi::PopupMenu(const Menu &menu, ScreenPoint at) {
     QMenu popup(owner_);
-    for (const MenuEntry &entry : menu.entries()) {
-        if (entry.isSeparator()) {
+    for (const MenuEntry &entry : menu.Entries()) {
+        if (entry.IsSeparator()) {
             popup.addSeparator();
             continue;
         }
@@ -115,18 +115,18 @@ int QtUi::popupMenu(const Menu &menu, ScreenPoint at) {
     return chosen ? chosen->data().toInt() : 0;
 }
 
-DialogResult QtUi::runDialog(DialogModel &dialog) {
+DialogResult QtUi::RunDialog(DialogModel &dialog) {
     auto helpBefore = dialog.helpWanted;
-    dialog.helpWanted = [this](const std::string &page) { showHelp(page); };
+    dialog.helpWanted = [this](const std::string &page) { ShowHelp(page); };
     DialogView view(dialog, owner_);
-    DialogResult result = view.run();
+    DialogResult result = view.Run();
     dialog.helpWanted = helpBefore;
     return result;
 }
 
 // Qt's own dialog (not the desktop's), so that it behaves the same everywhere and under the
 // offscreen platform; it asks before replacing a file itself.
-std::optional<std::string> QtUi::saveFile(const SaveFileRequest &request) {
+std::optional<std::string> QtUi::SaveFile(const SaveFileRequest &request) {
     QFileDialog dialog(owner_, qs(request.title.empty() ? std::string("Save As") : request.title),
                        qs(request.folder), filterText(request.filters));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -139,14 +139,14 @@ std::optional<std::string> QtUi::saveFile(const SaveFileRequest &request) {
     return dialog.selectedFiles().front().toStdString();
 }
 
-bool QtUi::showHelp(const std::string &pagePath) {
+bool QtUi::ShowHelp(const std::string &pagePath) {
     if (!QFileInfo(qs(pagePath)).isFile()) return false;
     if (!haveWidgets()) return openExternally_(pagePath);
     if (!helpViewer_) helpViewer_ = std::make_unique<HelpViewer>();
-    return helpViewer_->showPage(qs(pagePath));
+    return helpViewer_->ShowPage(qs(pagePath));
 }
 
-bool QtUi::shellOpen(const std::string &pathOrUrl) {
+bool QtUi::ShellOpen(const std::string &pathOrUrl) {
     if (pathOrUrl.find("://") == std::string::npos && !QFileInfo::exists(qs(pathOrUrl))) return false;
     return openExternally_(pathOrUrl);
 }

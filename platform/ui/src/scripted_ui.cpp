@@ -27,78 +27,78 @@ const char *promptKindName(PromptKind kind) {
 
 // ---- The script ---------------------------------------------------------------------------
 
-PromptScript &PromptScript::answer(Answer answer, std::string expectedText) {
+PromptScript &PromptScript::GetAnswer(Answer answer, std::string expectedText) {
     answers_.push_back({PromptKind::MessageBox, std::move(expectedText), answer});
     return *this;
 }
 
-PromptScript &PromptScript::choose(int command) {
+PromptScript &PromptScript::Choose(int command) {
     answers_.push_back({PromptKind::Menu, {}, MenuChoice{command, {}}});
     return *this;
 }
 
-PromptScript &PromptScript::chooseText(std::string entryText) {
+PromptScript &PromptScript::ChooseText(std::string entryText) {
     answers_.push_back({PromptKind::Menu, {}, MenuChoice{0, std::move(entryText)}});
     return *this;
 }
 
-PromptScript &PromptScript::dismissMenu() {
-    return choose(0);
+PromptScript &PromptScript::DismissMenu() {
+    return Choose(0);
 }
 
-PromptScript &PromptScript::saveAs(std::string path) {
+PromptScript &PromptScript::SaveAs(std::string path) {
     answers_.push_back({PromptKind::SaveFile, {}, SaveChoice{std::move(path)}});
     return *this;
 }
 
-PromptScript &PromptScript::cancelSave() {
+PromptScript &PromptScript::CancelSave() {
     answers_.push_back({PromptKind::SaveFile, {}, SaveChoice{}});
     return *this;
 }
 
-PromptScript::DialogScript PromptScript::dialog(std::string expectedTitle) {
+PromptScript::DialogScript PromptScript::Dialog(std::string expectedTitle) {
     answers_.push_back({PromptKind::Dialog, std::move(expectedTitle), DialogSteps{}});
     return DialogScript(*this, answers_.size() - 1);
 }
 
-PromptScript::DialogScript &PromptScript::DialogScript::step(DialogStep step) {
+PromptScript::DialogScript &PromptScript::DialogScript::Step(DialogStep step) {
     std::get<DialogSteps>(script_.answers_[slot_].value).steps.push_back(std::move(step));
     return *this;
 }
 
-PromptScript::DialogScript &PromptScript::DialogScript::setText(int field, std::string text) {
-    return step({DialogStep::SetText, field, std::move(text), 0});
+PromptScript::DialogScript &PromptScript::DialogScript::SetText(int field, std::string text) {
+    return Step({DialogStep::SetText, field, std::move(text), 0});
 }
-PromptScript::DialogScript &PromptScript::DialogScript::check(int field, bool checked) {
-    return step({checked ? DialogStep::Check : DialogStep::Uncheck, field, {}, 0});
+PromptScript::DialogScript &PromptScript::DialogScript::Check(int field, bool checked) {
+    return Step({checked ? DialogStep::Check : DialogStep::Uncheck, field, {}, 0});
 }
-PromptScript::DialogScript &PromptScript::DialogScript::choose(int field, int index) {
-    return step({DialogStep::Choose, field, {}, index});
+PromptScript::DialogScript &PromptScript::DialogScript::Choose(int field, int index) {
+    return Step({DialogStep::Choose, field, {}, index});
 }
-PromptScript::DialogScript &PromptScript::DialogScript::press(int field) {
-    return step({DialogStep::Press, field, {}, 0});
+PromptScript::DialogScript &PromptScript::DialogScript::Press(int field) {
+    return Step({DialogStep::Press, field, {}, 0});
 }
-PromptScript::DialogScript &PromptScript::DialogScript::help() {
-    return step({DialogStep::Help, 0, {}, 0});
+PromptScript::DialogScript &PromptScript::DialogScript::Help() {
+    return Step({DialogStep::Help, 0, {}, 0});
 }
-PromptScript &PromptScript::DialogScript::ok() {
-    step({DialogStep::Ok, 0, {}, 0});
+PromptScript &PromptScript::DialogScript::Ok() {
+    Step({DialogStep::Ok, 0, {}, 0});
     return script_;
 }
-PromptScript::DialogScript &PromptScript::DialogScript::tryOk() {
-    return step({DialogStep::Ok, 0, {}, 0});
+PromptScript::DialogScript &PromptScript::DialogScript::TryOk() {
+    return Step({DialogStep::Ok, 0, {}, 0});
 }
-PromptScript &PromptScript::DialogScript::cancel() {
-    step({DialogStep::Cancel, 0, {}, 0});
+PromptScript &PromptScript::DialogScript::Cancel() {
+    Step({DialogStep::Cancel, 0, {}, 0});
     return script_;
 }
-PromptScript &PromptScript::DialogScript::done() {
+PromptScript &PromptScript::DialogScript::Done() {
     return script_;
 }
 
 // ---- Answering ----------------------------------------------------------------------------
 
-void ScriptedUi::unanswered(std::size_t recordIndex, const std::string &why) {
+void ScriptedUi::Unanswered(std::size_t recordIndex, const std::string &why) {
     ShownPrompt &record = shown_[recordIndex];
     record.answer = "unanswered";
     std::string name = std::string(promptKindName(record.kind));
@@ -107,121 +107,121 @@ void ScriptedUi::unanswered(std::size_t recordIndex, const std::string &why) {
     throw UnansweredPrompt("no scripted answer for the " + name + ": " + why);
 }
 
-PromptScript::Scripted ScriptedUi::take(PromptKind kind, const std::string &matchText,
+PromptScript::Scripted ScriptedUi::Take(PromptKind kind, const std::string &matchText,
                                         std::size_t recordIndex) {
-    if (script_.answers_.empty()) unanswered(recordIndex, "the script has no answer left");
+    if (script_.answers_.empty()) Unanswered(recordIndex, "the script has no answer left");
     const PromptScript::Scripted &next = script_.answers_.front();
     if (next.kind != kind)
-        unanswered(recordIndex,
+        Unanswered(recordIndex,
                    std::string("the script's next answer is for a ") + promptKindName(next.kind));
     if (!next.expected.empty() && next.expected != matchText)
-        unanswered(recordIndex, "the script's next answer expects \"" + next.expected + "\"");
+        Unanswered(recordIndex, "the script's next answer expects \"" + next.expected + "\"");
     PromptScript::Scripted taken = next;
     script_.answers_.pop_front();
     return taken;
 }
 
-Answer ScriptedUi::messageBox(const MessageBoxRequest &request) {
+Answer ScriptedUi::MessageBox(const MessageBoxRequest &request) {
     std::size_t record = shown_.size();
     shown_.push_back({PromptKind::MessageBox, request.caption, request.text, {}});
-    Answer answer = std::get<Answer>(take(PromptKind::MessageBox, request.text, record).value);
+    Answer answer = std::get<Answer>(Take(PromptKind::MessageBox, request.text, record).value);
     std::vector<Answer> buttons = buttonsOf(request.buttons);
     bool offered = false;
     for (Answer button : buttons)
         offered = offered || button == answer;
     if (!offered)
-        unanswered(record,
+        Unanswered(record,
                    std::string("the scripted answer ") + answerName(answer) + " is not one of its buttons");
     shown_[record].answer = answerName(answer);
     return answer;
 }
 
-int ScriptedUi::popupMenu(const Menu &menu, ScreenPoint) {
+int ScriptedUi::PopupMenu(const Menu &menu, ScreenPoint) {
     std::size_t record = shown_.size();
-    shown_.push_back({PromptKind::Menu, {}, menu.describe(), {}});
-    auto choice = std::get<PromptScript::MenuChoice>(take(PromptKind::Menu, {}, record).value);
+    shown_.push_back({PromptKind::Menu, {}, menu.Describe(), {}});
+    auto choice = std::get<PromptScript::MenuChoice>(Take(PromptKind::Menu, {}, record).value);
     int command = choice.command;
     if (!choice.entryText.empty()) {
         const MenuEntry *found = nullptr;
-        for (const MenuEntry &entry : menu.entries())
-            if (!entry.isSeparator() && entry.text == choice.entryText) found = &entry;
-        if (!found) unanswered(record, "it has no entry \"" + choice.entryText + "\"");
+        for (const MenuEntry &entry : menu.Entries())
+            if (!entry.IsSeparator() && entry.text == choice.entryText) found = &entry;
+        if (!found) Unanswered(record, "it has no entry \"" + choice.entryText + "\"");
         command = found->command;
     }
     if (command != 0) {
-        const MenuEntry *entry = menu.find(command);
+        const MenuEntry *entry = menu.Find(command);
         if (!entry)
-            unanswered(record, "it has no entry with the scripted command " + std::to_string(command));
-        if (entry->greyed) unanswered(record, "the scripted entry \"" + entry->text + "\" is greyed");
+            Unanswered(record, "it has no entry with the scripted command " + std::to_string(command));
+        if (entry->greyed) Unanswered(record, "the scripted entry \"" + entry->text + "\" is greyed");
     }
     shown_[record].answer = command == 0 ? "dismissed" : std::to_string(command);
     return command;
 }
 
-void ScriptedUi::play(DialogModel &dialog, const std::vector<DialogStep> &steps, std::size_t recordIndex) {
+void ScriptedUi::Play(DialogModel &dialog, const std::vector<DialogStep> &steps, std::size_t recordIndex) {
     try {
         for (const DialogStep &step : steps) {
-            if (dialog.result()) unanswered(recordIndex, "the dialog ended before the script's steps did");
+            if (dialog.Result()) Unanswered(recordIndex, "the dialog ended before the script's steps did");
             switch (step.action) {
             case DialogStep::SetText:
-                dialog.userSetText(step.field, step.text);
+                dialog.UserSetText(step.field, step.text);
                 break;
             case DialogStep::Check:
-                dialog.userCheck(step.field, true);
+                dialog.UserCheck(step.field, true);
                 break;
             case DialogStep::Uncheck:
-                dialog.userCheck(step.field, false);
+                dialog.UserCheck(step.field, false);
                 break;
             case DialogStep::Choose:
-                dialog.userChoose(step.field, step.index);
+                dialog.UserChoose(step.field, step.index);
                 break;
             case DialogStep::Press:
-                dialog.userPress(step.field);
+                dialog.UserPress(step.field);
                 break;
             case DialogStep::Help:
-                dialog.userHelp();
+                dialog.UserHelp();
                 break;
             case DialogStep::Ok:
-                dialog.userOk();
+                dialog.UserOk();
                 break;
             case DialogStep::Cancel:
-                dialog.userCancel();
+                dialog.UserCancel();
                 break;
             }
         }
     } catch (const DialogUseError &error) {
-        unanswered(recordIndex, error.what());
+        Unanswered(recordIndex, error.what());
     }
-    if (!dialog.result()) unanswered(recordIndex, "the dialog is still open after the script's steps");
+    if (!dialog.Result()) Unanswered(recordIndex, "the dialog is still open after the script's steps");
 }
 
-DialogResult ScriptedUi::runDialog(DialogModel &dialog) {
+DialogResult ScriptedUi::RunDialog(DialogModel &dialog) {
     std::size_t record = shown_.size();
-    shown_.push_back({PromptKind::Dialog, dialog.title(), {}, {}});
-    auto steps = std::get<PromptScript::DialogSteps>(take(PromptKind::Dialog, dialog.title(), record).value);
+    shown_.push_back({PromptKind::Dialog, dialog.Title(), {}, {}});
+    auto steps = std::get<PromptScript::DialogSteps>(Take(PromptKind::Dialog, dialog.Title(), record).value);
     auto helpBefore = dialog.helpWanted;
-    dialog.helpWanted = [this](const std::string &page) { showHelp(page); };
-    dialog.start();
+    dialog.helpWanted = [this](const std::string &page) { ShowHelp(page); };
+    dialog.Start();
     // Prompts the dialog's handlers show are recorded after it; its own record stays where
     // it was shown.
     try {
-        play(dialog, steps.steps, record);
+        Play(dialog, steps.steps, record);
     } catch (...) {
         dialog.helpWanted = helpBefore;
         throw;
     }
     dialog.helpWanted = helpBefore;
-    shown_[record].answer = *dialog.result() == DialogResult::Ok ? "OK" : "Cancel";
-    return *dialog.result();
+    shown_[record].answer = *dialog.Result() == DialogResult::Ok ? "OK" : "Cancel";
+    return *dialog.Result();
 }
 
 // Declining to replace an existing file returns to the dialog, as on the desktop: the next
 // scripted save answer is taken for it.
-std::optional<std::string> ScriptedUi::saveFile(const SaveFileRequest &request) {
+std::optional<std::string> ScriptedUi::SaveFile(const SaveFileRequest &request) {
     for (;;) {
         std::size_t record = shown_.size();
         shown_.push_back({PromptKind::SaveFile, request.title, request.defaultName, {}});
-        auto choice = std::get<PromptScript::SaveChoice>(take(PromptKind::SaveFile, {}, record).value);
+        auto choice = std::get<PromptScript::SaveChoice>(Take(PromptKind::SaveFile, {}, record).value);
         if (!choice.path) {
             shown_[record].answer = "cancel";
             return std::nullopt;
@@ -231,19 +231,19 @@ std::optional<std::string> ScriptedUi::saveFile(const SaveFileRequest &request) 
             path += "." + request.defaultExtension;
         shown_[record].answer = path.string();
         if (request.confirmOverwrite && std::filesystem::exists(path) &&
-            messageBox(overwriteQuestion(request, path.string())) != Answer::Yes)
+            MessageBox(overwriteQuestion(request, path.string())) != Answer::Yes)
             continue;
         return path.string();
     }
 }
 
-bool ScriptedUi::showHelp(const std::string &pagePath) {
+bool ScriptedUi::ShowHelp(const std::string &pagePath) {
     bool exists = std::filesystem::is_regular_file(pagePath);
     shown_.push_back({PromptKind::Help, {}, pagePath, exists ? "shown" : "no such page"});
     return exists;
 }
 
-bool ScriptedUi::shellOpen(const std::string &pathOrUrl) {
+bool ScriptedUi::ShellOpen(const std::string &pathOrUrl) {
     bool isUrl = pathOrUrl.find("://") != std::string::npos;
     bool exists = isUrl || std::filesystem::exists(pathOrUrl);
     shown_.push_back({PromptKind::ShellOpen, {}, pathOrUrl, exists ? "opened" : "no such file"});

@@ -30,33 +30,33 @@ class TreeModel final : public QAbstractItemModel {
     void fetchMore(const QModelIndex &parent) override;
     QVariant data(const QModelIndex &index, int role) const override;
 
-    static TreeItem itemOf(const QModelIndex &index) {
+    static TreeItem ItemOf(const QModelIndex &index) {
         return index.isValid() ? index.internalId() : kNoItem;
     }
     // The item's index, or an invalid one while an ancestor's children are not fetched.
-    QModelIndex indexOf(TreeItem item) const;
+    QModelIndex IndexOf(TreeItem item) const;
     // Fetches every ancestor of item, so that it has an index.
-    QModelIndex reveal(TreeItem item);
-    bool isFetched(TreeItem item) const { return item == kNoItem || store_.viewMark(item); }
+    QModelIndex Reveal(TreeItem item);
+    bool IsFetched(TreeItem item) const { return item == kNoItem || store_.ViewMark(item); }
 
     // The store's changes, announced to Qt. Each answers whether an item that Qt sees but whose
     // children it has not fetched changed between having children and having none (the view
     // then has to lay out its branch marks again).
-    TreeItem insert(TreeItem parent, InsertPlace place, TreeItem after, std::string_view label, int image,
+    TreeItem Insert(TreeItem parent, InsertPlace place, TreeItem after, std::string_view label, int image,
                     std::uint32_t flags, bool &branchChanged);
-    void remove(TreeItem item, bool &branchChanged);
-    void removeAll();
-    void itemChanged(TreeItem item);
-    void sortChildren(TreeItem parent, const TreeView::FlagOrder &before);
+    void Remove(TreeItem item, bool &branchChanged);
+    void RemoveAll();
+    void ItemChanged(TreeItem item);
+    void SortChildren(TreeItem parent, const TreeView::FlagOrder &before);
 
   private:
     struct Rows {
         std::vector<TreeItem> items;
         std::unordered_map<TreeItem, int> rowOf;
     };
-    Rows &rowsOf(TreeItem parent) const;
-    int rowOf(TreeItem item) const;
-    void forgetDeadItems();
+    Rows &RowsOf(TreeItem parent) const;
+    int RowOf(TreeItem item) const;
+    void ForgetDeadItems();
 
     MemoryTreeView &store_;
     std::optional<TreeItem> fetching_;

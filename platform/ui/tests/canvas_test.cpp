@@ -10,13 +10,13 @@ namespace velmora::ui {
 namespace {
 
 void drawSample(Canvas &canvas, int, int) {
-    canvas.fillRect(0, 0, 10, 10, 0xFF0000);
-    canvas.setPen(0x0000FF, 2);
-    canvas.setNoBrush();
-    canvas.drawRect(20, 20, 30, 20);
-    canvas.setPen(0x000000);
-    canvas.setFont("", 14, true);
-    canvas.drawText(2, 50, "State");
+    canvas.FillRect(0, 0, 10, 10, 0xFF0000);
+    canvas.SetPen(0x0000FF, 2);
+    canvas.SetNoBrush();
+    canvas.DrawRect(20, 20, 30, 20);
+    canvas.SetPen(0x000000);
+    canvas.SetFont("", 14, true);
+    canvas.DrawText(2, 50, "State");
 }
 
 TEST(Canvas, TheSameDrawingPaintsAnImageAndAWidget) {
@@ -33,7 +33,7 @@ TEST(Canvas, TheSameDrawingPaintsAnImageAndAWidget) {
     CanvasWidget widget;
     widget.resize(80, 80);
     int width = 0;
-    widget.setDrawing([&](Canvas &canvas, int w, int h) {
+    widget.SetDrawing([&](Canvas &canvas, int w, int h) {
         width = w;
         drawSample(canvas, w, h);
     });
@@ -43,9 +43,9 @@ TEST(Canvas, TheSameDrawingPaintsAnImageAndAWidget) {
     QImage scratch(1, 1, QImage::Format_RGB32);
     QPainter painter(&scratch);
     QtCanvas measuring(painter);
-    measuring.setFont("", 14);
-    EXPECT_GT(measuring.textWidth("Running"), measuring.textWidth("Run"));
-    EXPECT_GT(measuring.textHeight(), 10);
+    measuring.SetFont("", 14);
+    EXPECT_GT(measuring.TextWidth("Running"), measuring.TextWidth("Run"));
+    EXPECT_GT(measuring.TextHeight(), 10);
 }
 
 } // namespace

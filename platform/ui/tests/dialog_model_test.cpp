@@ -7,49 +7,49 @@ namespace {
 
 TEST(DialogModel, RadiosOfAGroupExcludeEachOtherAndViewsHearEveryChange) {
     DialogModel dialog("Add Event Handler");
-    dialog.add({1, FieldKind::Radio, "Transition", {}, true, true, 1});
-    dialog.add({2, FieldKind::Radio, "Internal", {}, true, false, 1});
-    dialog.add({3, FieldKind::Radio, "Other group", {}, true, true, 2});
+    dialog.Add({1, FieldKind::Radio, "Transition", {}, true, true, 1});
+    dialog.Add({2, FieldKind::Radio, "Internal", {}, true, false, 1});
+    dialog.Add({3, FieldKind::Radio, "Other group", {}, true, true, 2});
     std::vector<int> changes;
     dialog.fieldChanged = [&](int id) { changes.push_back(id); };
-    dialog.userCheck(2, true);
-    EXPECT_FALSE(dialog.field(1).checked);
-    EXPECT_TRUE(dialog.field(2).checked);
-    EXPECT_TRUE(dialog.field(3).checked) << "another group is left alone";
+    dialog.UserCheck(2, true);
+    EXPECT_FALSE(dialog.GetField(1).checked);
+    EXPECT_TRUE(dialog.GetField(2).checked);
+    EXPECT_TRUE(dialog.GetField(3).checked) << "another group is left alone";
     EXPECT_EQ(changes, (std::vector<int>{2, 1}));
-    EXPECT_THROW(dialog.userCheck(2, false), DialogUseError) << "a radio is cleared only by checking another";
+    EXPECT_THROW(dialog.UserCheck(2, false), DialogUseError) << "a radio is cleared only by checking another";
 }
 
 TEST(DialogModel, UserActionsTheFieldsDoNotAllowAreRefused) {
     DialogModel dialog("Set Default State");
-    dialog.add({1, FieldKind::Choice, "State", {}, true, false, 0, {"Idle", "Busy"}, 0});
-    dialog.add({2, FieldKind::Text, "Name", {}, false});
-    dialog.add({3, FieldKind::Label, "Hint"});
-    EXPECT_THROW(dialog.userSetText(2, "x"), DialogUseError);
-    EXPECT_THROW(dialog.userPress(3), DialogUseError);
-    EXPECT_THROW(dialog.userChoose(1, 2), DialogUseError);
-    EXPECT_THROW(dialog.userSetText(9, "x"), DialogUseError);
-    EXPECT_THROW(dialog.add({1, FieldKind::Label}), DialogUseError);
-    dialog.userChoose(1, 1);
-    EXPECT_EQ(dialog.field(1).current, 1);
-    EXPECT_EQ(dialog.field(2).text, "") << "a refused action changes nothing";
+    dialog.Add({1, FieldKind::Choice, "State", {}, true, false, 0, {"Idle", "Busy"}, 0});
+    dialog.Add({2, FieldKind::Text, "Name", {}, false});
+    dialog.Add({3, FieldKind::Label, "Hint"});
+    EXPECT_THROW(dialog.UserSetText(2, "x"), DialogUseError);
+    EXPECT_THROW(dialog.UserPress(3), DialogUseError);
+    EXPECT_THROW(dialog.UserChoose(1, 2), DialogUseError);
+    EXPECT_THROW(dialog.UserSetText(9, "x"), DialogUseError);
+    EXPECT_THROW(dialog.Add({1, FieldKind::Label}), DialogUseError);
+    dialog.UserChoose(1, 1);
+    EXPECT_EQ(dialog.GetField(1).current, 1);
+    EXPECT_EQ(dialog.GetField(2).text, "") << "a refused action changes nothing";
 }
 
 TEST(DialogModel, HandlersDecideHowItEnds) {
     DialogModel dialog("New Application");
-    dialog.add({1, FieldKind::Button, "Close"});
+    dialog.Add({1, FieldKind::Button, "Close"});
     int cancelled = 0;
     dialog.onCommand = [](DialogModel &m, int) { m.end(DialogResult::Ok); };
     dialog.onCancel = [&](DialogModel &) { ++cancelled; };
     std::vector<DialogResult> ends;
     dialog.ended = [&](DialogResult result) { ends.push_back(result); };
-    dialog.start();
-    dialog.userPress(1);
-    dialog.userCancel(); // already ended: nothing more happens
+    dialog.Start();
+    dialog.UserPress(1);
+    dialog.UserCancel(); // already ended: nothing more happens
     EXPECT_EQ(ends, std::vector<DialogResult>{DialogResult::Ok});
     EXPECT_EQ(cancelled, 0);
-    dialog.start();
-    EXPECT_FALSE(dialog.result()) << "shown again, it runs afresh";
+    dialog.Start();
+    EXPECT_FALSE(dialog.Result()) << "shown again, it runs afresh";
 }
 
 TEST(DialogModel, ADisabledOkAndAMissingCancelCannotEndIt) {
@@ -58,32 +58,32 @@ TEST(DialogModel, ADisabledOkAndAMissingCancelCannotEndIt) {
     int dialogChanges = 0;
     dialog.ended = [&](DialogResult result) { ends.push_back(result); };
     dialog.dialogChanged = [&] { ++dialogChanges; };
-    dialog.start();
-    dialog.setOkEnabled(false);
-    dialog.setCancelAllowed(false);
-    dialog.userOk();
-    dialog.userCancel(); // Escape
+    dialog.Start();
+    dialog.SetOkEnabled(false);
+    dialog.SetCancelAllowed(false);
+    dialog.UserOk();
+    dialog.UserCancel(); // Escape
     EXPECT_TRUE(ends.empty());
-    dialog.setOkEnabled(true);
-    dialog.userOk();
+    dialog.SetOkEnabled(true);
+    dialog.UserOk();
     EXPECT_EQ(ends, std::vector<DialogResult>{DialogResult::Ok});
-    dialog.setTitle("Another");
-    dialog.setFocus(4);
+    dialog.SetTitle("Another");
+    dialog.SetFocus(4);
     EXPECT_EQ(dialogChanges, 5) << "a view hears title, OK, Cancel and focus";
 }
 
 TEST(DialogModel, AnEditableListTakesTypedText) {
     DialogModel dialog("Add Event Handler");
-    dialog.add({.id = 1, .kind = FieldKind::Choice, .items = {"EvA"}, .editable = true});
-    dialog.add({.id = 2, .kind = FieldKind::Choice, .items = {"Idle"}});
-    dialog.add({.id = 3, .kind = FieldKind::Text});
-    dialog.userSetText(1, "EvTyped");
-    EXPECT_EQ(dialog.field(1).text, "EvTyped");
-    EXPECT_THROW(dialog.userSetText(2, "x"), DialogUseError) << "a plain list has no edit field";
-    dialog.setCaret(3, 2);
-    EXPECT_EQ(dialog.field(3).caret, 2);
-    dialog.userSetText(3, "abc");
-    EXPECT_EQ(dialog.field(3).caret, -1) << "typing leaves the caret to the view";
+    dialog.Add({.id = 1, .kind = FieldKind::Choice, .items = {"EvA"}, .editable = true});
+    dialog.Add({.id = 2, .kind = FieldKind::Choice, .items = {"Idle"}});
+    dialog.Add({.id = 3, .kind = FieldKind::Text});
+    dialog.UserSetText(1, "EvTyped");
+    EXPECT_EQ(dialog.GetField(1).text, "EvTyped");
+    EXPECT_THROW(dialog.UserSetText(2, "x"), DialogUseError) << "a plain list has no edit field";
+    dialog.SetCaret(3, 2);
+    EXPECT_EQ(dialog.GetField(3).caret, 2);
+    dialog.UserSetText(3, "abc");
+    EXPECT_EQ(dialog.GetField(3).caret, -1) << "typing leaves the caret to the view";
 }
 
 } // namespace

@@ -51,20 +51,20 @@ std::filesystem::path freshFolder(const char *name) {
 
 TEST(QtUi, ARightClickOpensARealMenuAndTheChosenCommandComesBack) {
     QtTreeView tree;
-    QtUi ui(tree.widget(), [](const std::string &) { return false; });
-    TreeItem state = tree.insert(kNoItem, InsertPlace::Last, kNoItem, "Idle", 3, 0);
-    tree.widget()->resize(200, 100);
-    tree.widget()->show();
+    QtUi ui(tree.Widget(), [](const std::string &) { return false; });
+    TreeItem state = tree.Insert(kNoItem, InsertPlace::Last, kNoItem, "Idle", 3, 0);
+    tree.Widget()->resize(200, 100);
+    tree.Widget()->show();
     QApplication::processEvents();
     int chosen = -1;
     QString shownEntries;
-    tree.onContextRequest([&](TreeItem item, QPoint at) {
-        tree.select(item);
+    tree.OnContextRequest([&](TreeItem item, QPoint at) {
+        tree.Select(item);
         Menu menu;
-        menu.add("New State", 32772)
-            .add("Set As Default", 32777, true)
-            .separator()
-            .add("Draw State Chart", 32775);
+        menu.Add("New State", 32772)
+            .Add("Set As Default", 32777, true)
+            .Separator()
+            .Add("Draw State Chart", 32775);
         whenShown([&](QWidget *popup) {
             for (QAction *action : static_cast<QMenu *>(popup)->actions())
                 shownEntries +=
@@ -73,15 +73,15 @@ TEST(QtUi, ARightClickOpensARealMenuAndTheChosenCommandComesBack) {
             QTest::keyClick(popup, Qt::Key_Down); // skips the greyed entry and the separator
             QTest::keyClick(popup, Qt::Key_Return);
         });
-        chosen = ui.popupMenu(menu, {at.x(), at.y()});
+        chosen = ui.PopupMenu(menu, {at.x(), at.y()});
     });
-    QTest::mouseClick(tree.widget()->viewport(), Qt::RightButton, {}, tree.itemRect(state).center());
+    QTest::mouseClick(tree.Widget()->viewport(), Qt::RightButton, {}, tree.ItemRect(state).center());
     EXPECT_EQ(chosen, 32775);
     EXPECT_EQ(shownEntries, "New State|Set As Default~|-|Draw State Chart|");
-    EXPECT_EQ(tree.selected(), state);
+    EXPECT_EQ(tree.Selected(), state);
 
     whenShown([](QWidget *popup) { QTest::keyClick(popup, Qt::Key_Escape); });
-    EXPECT_EQ(ui.popupMenu(Menu().add("Refresh", 32774), {0, 0}), 0) << "dismissed";
+    EXPECT_EQ(ui.PopupMenu(Menu().Add("Refresh", 32774), {0, 0}), 0) << "dismissed";
 }
 
 TEST(QtUi, MessageBoxesShowTheirButtonsAndAnswerTheOneChosen) {
@@ -93,12 +93,12 @@ TEST(QtUi, MessageBoxesShowTheirButtonsAndAnswerTheOneChosen) {
         QTest::keyClick(box, Qt::Key_Return); // the default button
     });
     EXPECT_EQ(
-        ui.messageBox({"Delete the state?", "Ramulo", MessageIcon::Question, MessageButtons::YesNoCancel, 1}),
+        ui.MessageBox({"Delete the state?", "Ramulo", MessageIcon::Question, MessageButtons::YesNoCancel, 1}),
         Answer::No);
     EXPECT_EQ(text, "Delete the state?");
     EXPECT_EQ(caption, "Ramulo");
     whenShown([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
-    EXPECT_EQ(ui.messageBox({"Fail to open file!", "warning:", MessageIcon::Error, MessageButtons::Ok}),
+    EXPECT_EQ(ui.MessageBox({"Fail to open file!", "warning:", MessageIcon::Error, MessageButtons::Ok}),
               Answer::Ok);
 }
 
@@ -108,37 +108,37 @@ TEST(QtUi, ADialogIsFilledByKeysAndF1ShowsItsHelpPage) {
         << "<html><body><h1>New State</h1><p>Adds a state.</p></body></html>";
     QtUi ui(nullptr, [](const std::string &) { return false; });
     DialogModel dialog("New State", helpPage(folder.string(), "::/new_state.htm"));
-    dialog.add({1, FieldKind::Text, "Name"});
-    dialog.add({2, FieldKind::Check, "Default"});
-    dialog.onInit = [](DialogModel &m) { m.setEnabled(2, false); };
+    dialog.Add({1, FieldKind::Text, "Name"});
+    dialog.Add({2, FieldKind::Check, "Default"});
+    dialog.onInit = [](DialogModel &m) { m.SetEnabled(2, false); };
     dialog.onChange = [](DialogModel &m, int id) {
-        if (id == 1) m.setEnabled(2, !m.field(1).text.empty());
+        if (id == 1) m.SetEnabled(2, !m.GetField(1).text.empty());
     };
     bool checkEnabledAfterTyping = false;
     whenShown([&](QWidget *shown) {
         auto *view = static_cast<DialogView *>(shown);
-        QWidget *name = view->fieldWidget(1);
+        QWidget *name = view->FieldWidget(1);
         name->setFocus();
         QTest::keyClicks(name, "Idle");
-        checkEnabledAfterTyping = view->fieldWidget(2)->isEnabled();
+        checkEnabledAfterTyping = view->FieldWidget(2)->isEnabled();
         QTest::keyClick(name, Qt::Key_F1);
         QTest::keyClick(name, Qt::Key_Tab); // to the check box
-        ASSERT_EQ(view->focusWidget(), view->fieldWidget(2));
+        ASSERT_EQ(view->focusWidget(), view->FieldWidget(2));
         QTest::keyClick(view->focusWidget(), Qt::Key_Space);
         QTest::keyClick(view->focusWidget(), Qt::Key_Return);
     });
-    EXPECT_EQ(ui.runDialog(dialog), DialogResult::Ok);
-    EXPECT_EQ(dialog.field(1).text, "Idle");
+    EXPECT_EQ(ui.RunDialog(dialog), DialogResult::Ok);
+    EXPECT_EQ(dialog.GetField(1).text, "Idle");
     EXPECT_TRUE(checkEnabledAfterTyping)
         << "the dialog's handler enabled the check box as the name was typed";
-    EXPECT_TRUE(dialog.field(2).checked);
-    ASSERT_NE(ui.helpViewer(), nullptr);
-    EXPECT_TRUE(ui.helpViewer()->isVisible());
-    EXPECT_TRUE(ui.helpViewer()->browser()->toPlainText().contains("Adds a state."));
-    EXPECT_FALSE(ui.showHelp(helpPage(folder.string(), "::/missing.htm")));
+    EXPECT_TRUE(dialog.GetField(2).checked);
+    ASSERT_NE(ui.GetHelpViewer(), nullptr);
+    EXPECT_TRUE(ui.GetHelpViewer()->isVisible());
+    EXPECT_TRUE(ui.GetHelpViewer()->Browser()->toPlainText().contains("Adds a state."));
+    EXPECT_FALSE(ui.ShowHelp(helpPage(folder.string(), "::/missing.htm")));
 
     whenShown([](QWidget *shown) { QTest::keyClick(shown, Qt::Key_Escape); });
-    EXPECT_EQ(ui.runDialog(dialog), DialogResult::Cancel);
+    EXPECT_EQ(ui.RunDialog(dialog), DialogResult::Cancel);
     std::filesystem::remove_all(folder);
 }
 
@@ -155,7 +155,7 @@ TEST(QtUi, SaveFileAddsTheDefaultExtensionAsksBeforeReplacingAndCancels) {
         QTest::keyClicks(name, "fresh");
         QTest::keyClick(name, Qt::Key_Return);
     });
-    EXPECT_EQ(ui.saveFile(request), (folder / "fresh.txt").string());
+    EXPECT_EQ(ui.SaveFile(request), (folder / "fresh.txt").string());
     EXPECT_EQ(proposed, "chart");
 
     bool asked = false;
@@ -169,11 +169,11 @@ TEST(QtUi, SaveFileAddsTheDefaultExtensionAsksBeforeReplacingAndCancels) {
         });
         QTest::keyClick(name, Qt::Key_Return);
     });
-    EXPECT_EQ(ui.saveFile(request), (folder / "taken.txt").string());
+    EXPECT_EQ(ui.SaveFile(request), (folder / "taken.txt").string());
     EXPECT_TRUE(asked);
 
     whenShown([](QWidget *shown) { QTest::keyClick(shown, Qt::Key_Escape); });
-    EXPECT_EQ(ui.saveFile(request), std::nullopt);
+    EXPECT_EQ(ui.SaveFile(request), std::nullopt);
     std::filesystem::remove_all(folder);
 }
 
@@ -185,9 +185,9 @@ TEST(QtUi, ShellOpenHandsExistingFilesAndUrlsToTheDesktop) {
     });
     auto folder = freshFolder("velmora-ui-qt-open-");
     std::ofstream(folder / "a.c") << "int a;";
-    EXPECT_TRUE(ui.shellOpen((folder / "a.c").string()));
-    EXPECT_FALSE(ui.shellOpen((folder / "missing.c").string()));
-    EXPECT_TRUE(ui.shellOpen("https://example.org/"));
+    EXPECT_TRUE(ui.ShellOpen((folder / "a.c").string()));
+    EXPECT_FALSE(ui.ShellOpen((folder / "missing.c").string()));
+    EXPECT_TRUE(ui.ShellOpen("https://example.org/"));
     EXPECT_EQ(opened, (std::vector<std::string>{(folder / "a.c").string(), "https://example.org/"}));
     std::filesystem::remove_all(folder);
 }

@@ -102,7 +102,7 @@ class QueuePumpTest : public ::testing::Test {
     }
     // Runs Qt's loop until `done` holds; a loop that never gets there fails after a while
     // instead of hanging the test.
-    static bool runUntil(std::function<bool()> done) {
+    static bool RunUntil(std::function<bool()> done) {
         QEventLoop loop;
         QTimer check;
         QObject::connect(&check, &QTimer::timeout, [&] {
@@ -118,9 +118,9 @@ class QueuePumpTest : public ::testing::Test {
 
 TEST_F(QueuePumpTest, PostedAndSentMessagesArriveInsideAModalDialogsLoop) {
     QueuePump pump;
-    ASSERT_TRUE(pump.isWatching());
+    ASSERT_TRUE(pump.IsWatching());
     vwin::PostMessage(state.window, kOpenDialog, 0, 0);
-    ASSERT_TRUE(runUntil([&] { return state.messages.size() == 3 && !state.dialog; }));
+    ASSERT_TRUE(RunUntil([&] { return state.messages.size() == 3 && !state.dialog; }));
     EXPECT_EQ(state.messages, (std::vector<UINT>{kOpenDialog, kPosted, kSent}));
     EXPECT_EQ(state.dialogOpen, (std::vector<bool>{false, true, true}))
         << "both were handled while the dialog ran";
@@ -157,10 +157,10 @@ TEST_F(QueuePumpTest, TimersAndTheQuitMessageAreTakenFromTheQueue) {
     QApplication::processEvents();
     EXPECT_TRUE(state.messages.empty());
     clock.Advance(500);
-    ASSERT_TRUE(runUntil([&] { return !state.messages.empty(); }));
+    ASSERT_TRUE(RunUntil([&] { return !state.messages.empty(); }));
     EXPECT_EQ(state.messages, std::vector<UINT>{WM_TIMER});
     vwin::PostQuitMessage(3);
-    ASSERT_TRUE(runUntil([&] { return quitCode != -1; }));
+    ASSERT_TRUE(RunUntil([&] { return quitCode != -1; }));
     EXPECT_EQ(quitCode, 3);
 }
 

@@ -19,8 +19,8 @@ constexpr LabelStyle kBold{true, std::nullopt};
 constexpr LabelStyle kRedBold{true, 0xC80000};
 
 TreeItem add(QtTreeView &tree, TreeItem parent, const char *label, int image, LabelStyle style = {}) {
-    TreeItem item = tree.insert(parent, InsertPlace::Last, kNoItem, label, image, 0);
-    tree.setLabelStyle(item, style);
+    TreeItem item = tree.Insert(parent, InsertPlace::Last, kNoItem, label, image, 0);
+    tree.SetLabelStyle(item, style);
     return item;
 }
 
@@ -42,8 +42,8 @@ void fillSample(QtTreeView &tree) {
     add(tree, other, "main.c", 7);
     add(tree, solution, "Tools", 1);
     for (TreeItem item : {solution, project, app, running, green, handler, other})
-        tree.expand(item);
-    tree.select(handler);
+        tree.Expand(item);
+    tree.Select(handler);
 }
 
 } // namespace
@@ -55,13 +55,13 @@ int main(int argc, char **argv) {
 
     QtTreeView tree;
     fillSample(tree);
-    tree.widget()->resize(320, 360);
-    tree.widget()->show();
-    tree.widget()->setFocus();
+    tree.Widget()->resize(320, 360);
+    tree.Widget()->show();
+    tree.Widget()->setFocus();
     QApplication::processEvents(); // the layout and the column's width
     QApplication::processEvents(); // the scroll bars that follow it
     QString treeFile = folder.filePath("tree_view.png");
-    if (!tree.widget()->grab().save(treeFile))
+    if (!tree.Widget()->grab().save(treeFile))
         return std::fprintf(stderr, "cannot write %s\n", qPrintable(treeFile)), 1;
 
     constexpr int kScale = 4, kGap = 8;

@@ -13,31 +13,31 @@ namespace velmora::lumbrix::generator {
 
 class MemoryTextDocument : public TextDocument {
   public:
-    // Accepts "\n" and "\r\n" line ends; text() gives the text back with the same line ends.
+    // Accepts "\n" and "\r\n" line ends; Text() gives the text back with the same line ends.
     explicit MemoryTextDocument(std::string_view text);
 
-    std::string text() const;
-    size_t undoDepth() const { return undo_.size(); }
-    bool undo();
+    std::string Text() const;
+    size_t UndoDepth() const { return undo_.size(); }
+    bool Undo();
 
-    bool findFromStart(std::string_view text) override;
-    bool findForward(std::string_view text) override;
-    bool findBackward(std::string_view text) override;
-    int currentLine() const override { return caret_.line + 1; }
-    int currentColumn() const override;
-    int lineCount() const override { return static_cast<int>(lines_.size()); }
-    void endOfLine() override;
-    void startOfLine() override;
-    void endOfDocument() override;
-    bool moveTo(int line, int column, bool extend = false) override;
-    bool selectLineText(int line) override;
-    bool selectWholeLine(int line) override;
-    std::string selectedText() const override;
-    bool replaceSelection(std::string_view text) override;
-    bool newLine() override { return replaceSelection("\n"); }
-    bool indent() override { return replaceSelection("\t"); }
-    bool deleteSelection() override { return replaceSelection(""); }
-    bool backspace() override;
+    bool FindFromStart(std::string_view text) override;
+    bool FindForward(std::string_view text) override;
+    bool FindBackward(std::string_view text) override;
+    int CurrentLine() const override { return caret_.line + 1; }
+    int CurrentColumn() const override;
+    int LineCount() const override { return static_cast<int>(lines_.size()); }
+    void EndOfLine() override;
+    void StartOfLine() override;
+    void EndOfDocument() override;
+    bool MoveTo(int line, int column, bool extend = false) override;
+    bool SelectLineText(int line) override;
+    bool SelectWholeLine(int line) override;
+    std::string SelectedText() const override;
+    bool ReplaceSelection(std::string_view text) override;
+    bool NewLine() override { return ReplaceSelection("\n"); }
+    bool Indent() override { return ReplaceSelection("\t"); }
+    bool DeleteSelection() override { return ReplaceSelection(""); }
+    bool Backspace() override;
 
   private:
     struct Position {
@@ -51,11 +51,11 @@ class MemoryTextDocument : public TextDocument {
         std::string inserted;
     };
 
-    std::string textBetween(Position from, Position to) const;
-    Position replaceRange(Position from, Position to, std::string_view text);
-    Position endOf(Position start, std::string_view text) const;
-    void collapseTo(Position p) { anchor_ = caret_ = p; }
-    bool select(Position from, Position to);
+    std::string TextBetween(Position from, Position to) const;
+    Position ReplaceRange(Position from, Position to, std::string_view text);
+    Position EndOf(Position start, std::string_view text) const;
+    void CollapseTo(Position p) { anchor_ = caret_ = p; }
+    bool Select(Position from, Position to);
 
     std::vector<std::string> lines_; // without line ends
     bool crlf_ = false;
@@ -66,13 +66,13 @@ class MemoryTextDocument : public TextDocument {
 // Documents by path, loaded from disk on first open and kept open afterwards.
 class MemoryTextDocuments : public TextDocuments {
   public:
-    TextDocument *open(const std::string &path) override;
-    std::optional<std::vector<std::string>> openDocumentPaths() override;
+    TextDocument *Open(const std::string &path) override;
+    std::optional<std::vector<std::string>> OpenDocumentPaths() override;
 
-    MemoryTextDocument &add(const std::string &path, std::string_view text);
-    MemoryTextDocument *find(const std::string &path);
-    bool save(const std::string &path);
-    void setListingFails(bool fails) { listingFails_ = fails; }
+    MemoryTextDocument &Add(const std::string &path, std::string_view text);
+    MemoryTextDocument *Find(const std::string &path);
+    bool Save(const std::string &path);
+    void SetListingFails(bool fails) { listingFails_ = fails; }
 
   private:
     std::map<std::string, std::unique_ptr<MemoryTextDocument>> documents_;

@@ -143,7 +143,7 @@ class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(
-            connection.Connect(static_cast<velmora::ramulo::IRamuloCtrl *>(control), *sink.Get()).ok());
+            connection.Connect(static_cast<velmora::ramulo::IRamuloCtrl *>(control), *sink.Get()).IsOk());
     }
     void TearDown() override {
         connection.Disconnect();
@@ -154,25 +154,25 @@ class ShellTest : public ::testing::Test {
     void Activate() {
         ASSERT_EQ(control->InPlaceActivate({nullptr, &ui}), velmora::com::S_OK);
         control->WatchCommands([this](const CommandEntry &entry, Node node) {
-            ran.push_back({std::string(entry.name), node == kNoNode ? "" : tree().Label(node)});
+            ran.push_back({std::string(entry.name), node == kNoNode ? "" : Tree().Label(node)});
         });
         Pump();
     }
     void Pump() { vwin::PumpMessages(); }
 
-    StateTree &tree() { return *control->Tree(); }
+    StateTree &Tree() { return *control->Tree(); }
     // The first node with this label, in pre-order.
     Node Find(std::string_view label) {
-        std::vector<Node> stack{tree().Root()};
+        std::vector<Node> stack{Tree().Root()};
         while (!stack.empty()) {
             Node at = stack.back();
             stack.pop_back();
             if (at == kNoNode) continue;
-            if (tree().Label(at) == label) return at;
-            stack.push_back(tree().NextSibling(at));
-            stack.push_back(tree().FirstChild(at));
+            if (Tree().Label(at) == label) return at;
+            stack.push_back(Tree().NextSibling(at));
+            stack.push_back(Tree().FirstChild(at));
         }
-        ADD_FAILURE() << "no node labelled " << label << " in\n" << DumpTree(tree());
+        ADD_FAILURE() << "no node labelled " << label << " in\n" << DumpTree(Tree());
         return kNoNode;
     }
     HWND TreeWindow() { return control->TreeWindow(); }

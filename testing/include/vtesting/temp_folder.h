@@ -15,10 +15,10 @@ class TempFolder {
     TempFolder(const TempFolder &) = delete;
     TempFolder &operator=(const TempFolder &) = delete;
 
-    const std::string &path() const { return path_; }
-    std::string file(const std::string &name) const { return path_ + "/" + name; }
-    void write(const std::string &name, const std::string &text) const;
-    std::string read(const std::string &name) const;
+    const std::string &Path() const { return path_; }
+    std::string File(const std::string &name) const { return path_ + "/" + name; }
+    void Write(const std::string &name, const std::string &text) const;
+    std::string Read(const std::string &name) const;
 
   private:
     std::string path_;
@@ -33,7 +33,7 @@ class TempHome {
     TempHome(const TempHome &) = delete;
     TempHome &operator=(const TempHome &) = delete;
 
-    const std::string &Folder() const { return folder_.path(); }
+    const std::string &Folder() const { return folder_.Path(); }
 
   private:
     TempFolder folder_;

@@ -1,18 +1,18 @@
 // The Code Line Calculator dialog without its view: the count of every file of every project,
 // the list's rows, the report "$PrjCL.txt", Save and Cancel. A view (the Qt dialog) binds to it:
-// it calls start() when the dialog opens, shows rows() and progress() as they grow, enables
-// Save once canSave() holds, calls save() for Save and cancel() for Cancel or the close box.
+// it calls Start() when the dialog opens, shows Rows() and Progress() as they grow, enables
+// Save once CanSave() holds, calls Save() for Save and Cancel() for Cancel or the close box.
 //
 // Counting runs on a worker thread, so the dialog stays responsive over a large solution. The
 // plan is a copy taken from the IDE beforehand; the worker only reads the files it names and
-// writes the report. Closing the dialog (cancel(), or destroying the calculator) stops the
+// writes the report. Closing the dialog (Cancel(), or destroying the calculator) stops the
 // count where it is, waits for the worker and deletes the report.
 //
 // The report is made as a new file beside "$PrjCL.txt" and renamed over it when the count is
 // complete: a stopped count, or a disk that fails, leaves no half report, and a link named
 // "$PrjCL.txt" can never carry the write into another file. When the report cannot be made
 // (there is no active project with a folder, the folder takes no new file, or the path is a
-// file of the solution) the list stays empty and Save is not offered; status() says why.
+// file of the solution) the list stays empty and Save is not offered; Status() says why.
 //
 // A file that cannot be read (missing, a folder or a device, unreadable, larger than the 64 MiB
 // that no source reaches) gets a row of its own, "NAME (not counted: REASON)" without figures,
@@ -80,53 +80,53 @@ enum class SaveOutcome {
 class CountListener {
   public:
     virtual ~CountListener() = default;
-    virtual void countChanged(const CountProgress &progress) = 0;
+    virtual void CountChanged(const CountProgress &progress) = 0;
 };
 
 class CodeLineCalculator {
   public:
     explicit CodeLineCalculator(CountPlan plan);
-    ~CodeLineCalculator(); // as cancel()
+    ~CodeLineCalculator(); // as Cancel()
     CodeLineCalculator(const CodeLineCalculator &) = delete;
     CodeLineCalculator &operator=(const CodeLineCalculator &) = delete;
 
     // Makes the report and starts counting on the worker thread; once only.
-    void start(CountListener *listener = nullptr);
+    void Start(CountListener *listener = nullptr);
 
-    CountProgress progress() const;
+    CountProgress Progress() const;
     // The rows from `first` on (a view that polls takes only the new ones).
-    std::vector<Row> rows(std::size_t first = 0) const;
+    std::vector<Row> Rows(std::size_t first = 0) const;
     // Why the list is empty, the report missing or some files not counted; empty otherwise.
-    std::string status() const;
+    std::string Status() const;
     // The report's path, kept until the dialog closes; empty when there is none.
-    const std::string &reportPath() const { return plan_.reportPath; }
+    const std::string &ReportPath() const { return plan_.reportPath; }
     // The help page the dialog's F1 opens.
-    std::string helpPage() const;
+    std::string HelpPage() const;
 
     // Asks the worker to stop; from any thread, returns at once.
-    void requestStop();
-    bool stopRequested() const { return stop_.load(); }
+    void RequestStop();
+    bool StopRequested() const { return stop_.load(); }
     // Waits until the worker has finished (or returns at once when none runs).
-    void waitUntilFinished();
+    void WaitUntilFinished();
 
     // A complete report exists and the dialog is open.
-    bool canSave() const;
+    bool CanSave() const;
     // Save (see save_interfaces.h for what the view supplies). Saved closes the dialog.
-    SaveOutcome save(SaveFilePrompt &prompt, ShellOpen &shell, MessageBoxes &messages);
+    SaveOutcome Save(SaveFilePrompt &prompt, ShellOpen &shell, MessageBoxes &messages);
     // Cancel or the close box: stops the count, deletes the report, closes the dialog.
-    void cancel();
-    bool isClosed() const { return closed_; }
+    void Cancel();
+    bool IsClosed() const { return closed_; }
 
   private:
-    void count();
-    bool countProject(const ProjectPlan &project, LineFigures &solution);
-    bool countFileOf(const std::string &path, LineFigures &project);
-    void addRow(Row row);
-    void addFileRow(Row row, bool notCounted);
-    void finish(CountState state);
-    void notify();
-    void deleteReport();
-    SaveFileRequest saveRequest() const;
+    void Count();
+    bool CountProject(const ProjectPlan &project, LineFigures &solution);
+    bool CountFileOf(const std::string &path, LineFigures &project);
+    void AddRow(Row row);
+    void AddFileRow(Row row, bool notCounted);
+    void Finish(CountState state);
+    void Notify();
+    void DeleteReport();
+    SaveFileRequest SaveRequest() const;
 
     CountPlan plan_;
     std::unique_ptr<ProtectedFiles> solutionFiles_;

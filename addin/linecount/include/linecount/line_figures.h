@@ -20,14 +20,14 @@ struct LineFigures {
     std::uint32_t total = 0;   // TTL: code + comment - mixed, blank lines left out
 
     // A file's figures from the classifier's counters.
-    static LineFigures fromCounts(const classifier::LineCounts &counts);
+    static LineFigures FromCounts(const classifier::LineCounts &counts);
 
     // Adds another file's or project's figures; TTL is summed, not worked out again.
     LineFigures &operator+=(const LineFigures &other);
 
     // CMR: comment lines per code line in single precision; without code lines 1 when there is
     // any comment line, else 0.
-    float commentRatio() const;
+    float CommentRatio() const;
 
     friend bool operator==(const LineFigures &, const LineFigures &) = default;
 };

@@ -23,23 +23,23 @@ class SaveFilePrompt {
     // Shows the save dialog; the chosen path, or nothing when the user cancels or closes it.
     // The caller adds the default extension to a name without one, checks the folder and asks
     // before replacing an existing file, so the dialog itself asks none of that.
-    virtual std::optional<std::string> askSavePath(const SaveFileRequest &request) = 0;
+    virtual std::optional<std::string> AskSavePath(const SaveFileRequest &request) = 0;
 };
 
 class ShellOpen {
   public:
     virtual ~ShellOpen() = default;
     // The desktop's "open" action on the file, in a normal window; false when it failed.
-    virtual bool open(const std::string &path) = 0;
+    virtual bool Open(const std::string &path) = 0;
 };
 
 class MessageBoxes {
   public:
     virtual ~MessageBoxes() = default;
     // A message with the error icon and an OK button.
-    virtual void showError(std::string_view caption, std::string_view text) = 0;
+    virtual void ShowError(std::string_view caption, std::string_view text) = 0;
     // A question with Yes and No; true for Yes.
-    virtual bool askYesNo(std::string_view caption, std::string_view text) = 0;
+    virtual bool AskYesNo(std::string_view caption, std::string_view text) = 0;
 };
 
 } // namespace velmora::lumbrix::linecount

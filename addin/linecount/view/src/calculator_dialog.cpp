@@ -50,20 +50,20 @@ CalculatorDialog::CalculatorDialog(CountPlan plan, ui::UiServices &ui, QWidget *
     : QDialog(parent), ui_(ui), model_(std::move(plan), ui) {
     setWindowTitle(qs(kDialogTitle));
     setModal(true);
-    build();
-    bindModel();
+    Build();
+    BindModel();
 }
 
 CalculatorDialog::~CalculatorDialog() {
     // The worker announces rows to this dialog: it is stopped before the dialog goes.
-    model_.calculator().cancel();
-    ui::DialogModel &dialog = model_.dialog();
+    model_.Calculator().Cancel();
+    ui::DialogModel &dialog = model_.Dialog();
     dialog.fieldChanged = nullptr;
     dialog.ended = nullptr;
     dialog.helpWanted = nullptr;
 }
 
-void CalculatorDialog::build() {
+void CalculatorDialog::Build() {
     list_ = new QTreeWidget(this);
     list_->setObjectName("list");
     list_->setColumnCount(static_cast<int>(kColumnCount));
@@ -90,7 +90,7 @@ void CalculatorDialog::build() {
     save_->setDefault(true);
     save_->setEnabled(false);
     cancel_ = new QPushButton(qs(kCancelButton), this);
-    connect(save_, &QPushButton::clicked, this, [this] { model_.dialog().userPress(kSaveField); });
+    connect(save_, &QPushButton::clicked, this, [this] { model_.Dialog().UserPress(kSaveField); });
     connect(cancel_, &QPushButton::clicked, this, &CalculatorDialog::reject);
 
     auto *buttons = new QHBoxLayout;
@@ -108,35 +108,35 @@ void CalculatorDialog::build() {
     resize(width + 48, 440);
 }
 
-void CalculatorDialog::bindModel() {
-    ui::DialogModel &dialog = model_.dialog();
-    dialog.fieldChanged = [this](int id) { showField(id); };
+void CalculatorDialog::BindModel() {
+    ui::DialogModel &dialog = model_.Dialog();
+    dialog.fieldChanged = [this](int id) { ShowField(id); };
     dialog.ended = [this](ui::DialogResult result) {
         QDialog::done(result == ui::DialogResult::Ok ? QDialog::Accepted : QDialog::Rejected);
     };
-    dialog.helpWanted = [this](const std::string &page) { ui_.showHelp(page); };
-    model_.setListener(&listener_);
+    dialog.helpWanted = [this](const std::string &page) { ui_.ShowHelp(page); };
+    model_.SetListener(&listener_);
 }
 
-void CalculatorDialog::Listener::countChanged(const CountProgress &progress) {
-    dialog_.announceProgress();
-    if (observer) observer->countChanged(progress);
+void CalculatorDialog::Listener::CountChanged(const CountProgress &progress) {
+    dialog_.AnnounceProgress();
+    if (observer) observer->CountChanged(progress);
 }
 
 // On the worker thread: one queued call at a time; it takes every row that came meanwhile.
-void CalculatorDialog::announceProgress() {
+void CalculatorDialog::AnnounceProgress() {
     if (announced_.exchange(true)) return;
     QMetaObject::invokeMethod(
         this,
         [this] {
             announced_.store(false);
-            takeNewRows();
+            TakeNewRows();
         },
         Qt::QueuedConnection);
 }
 
-void CalculatorDialog::takeNewRows() {
-    const std::vector<Row> rows = model_.calculator().rows(rowsShown_);
+void CalculatorDialog::TakeNewRows() {
+    const std::vector<Row> rows = model_.Calculator().Rows(rowsShown_);
     if (!rows.empty()) {
         QList<QTreeWidgetItem *> items;
         items.reserve(static_cast<qsizetype>(rows.size()));
@@ -145,45 +145,45 @@ void CalculatorDialog::takeNewRows() {
         list_->addTopLevelItems(items);
         rowsShown_ += rows.size();
     }
-    model_.refresh();
-    showProgress();
+    model_.Refresh();
+    ShowProgress();
 }
 
-void CalculatorDialog::showProgress() {
-    const CountProgress progress = model_.calculator().progress();
+void CalculatorDialog::ShowProgress() {
+    const CountProgress progress = model_.Calculator().Progress();
     progress_->setVisible(progress.state == CountState::Counting);
     progress_->setRange(0, static_cast<int>(std::max<std::size_t>(progress.filesTotal, 1)));
     progress_->setValue(static_cast<int>(progress.filesDone));
 }
 
-void CalculatorDialog::showField(int id) {
-    const ui::Field &field = model_.dialog().field(id);
+void CalculatorDialog::ShowField(int id) {
+    const ui::Field &field = model_.Dialog().GetField(id);
     if (id == kSaveField) save_->setEnabled(field.enabled);
     if (id == kStatusField) status_->setText(qs(field.text));
 }
 
-ui::DialogResult CalculatorDialog::run() {
-    ui::DialogModel &dialog = model_.dialog();
-    dialog.start();
-    takeNewRows();
-    if (!dialog.result()) exec();
-    return dialog.result().value_or(ui::DialogResult::Cancel);
+ui::DialogResult CalculatorDialog::Run() {
+    ui::DialogModel &dialog = model_.Dialog();
+    dialog.Start();
+    TakeNewRows();
+    if (!dialog.Result()) exec();
+    return dialog.Result().value_or(ui::DialogResult::Cancel);
 }
 
 void CalculatorDialog::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_F1) {
-        model_.dialog().userHelp();
+        model_.Dialog().UserHelp();
         return event->accept();
     }
     QDialog::keyPressEvent(event);
 }
 
 void CalculatorDialog::accept() {
-    model_.dialog().userOk();
+    model_.Dialog().UserOk();
 }
 
 void CalculatorDialog::reject() {
-    model_.dialog().userCancel();
+    model_.Dialog().UserCancel();
 }
 
 } // namespace velmora::lumbrix::linecount

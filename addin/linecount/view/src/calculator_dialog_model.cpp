@@ -4,38 +4,38 @@ namespace velmora::lumbrix::linecount {
 
 CalculatorDialogModel::CalculatorDialogModel(CountPlan plan, ui::UiServices &ui)
     : calculator_(std::move(plan)), saveDialogs_(ui),
-      dialog_(std::string(kDialogTitle), calculator_.helpPage()) {
+      dialog_(std::string(kDialogTitle), calculator_.HelpPage()) {
     ui::Field status;
     status.id = kStatusField;
     status.kind = ui::FieldKind::Label;
-    dialog_.add(status);
+    dialog_.Add(status);
     ui::Field saveButton;
     saveButton.id = kSaveField;
     saveButton.kind = ui::FieldKind::Button;
     saveButton.caption = std::string(kSaveButton);
     saveButton.enabled = false;
-    dialog_.add(saveButton);
+    dialog_.Add(saveButton);
 
     dialog_.onInit = [this](ui::DialogModel &) {
-        calculator_.start(listener_);
-        if (!listener_) calculator_.waitUntilFinished();
-        refresh();
+        calculator_.Start(listener_);
+        if (!listener_) calculator_.WaitUntilFinished();
+        Refresh();
     };
-    dialog_.onOk = [this](ui::DialogModel &) { return save(); };
+    dialog_.onOk = [this](ui::DialogModel &) { return Save(); };
     dialog_.onCommand = [this](ui::DialogModel &dialog, int id) {
-        if (id == kSaveField && save()) dialog.end(ui::DialogResult::Ok);
+        if (id == kSaveField && Save()) dialog.end(ui::DialogResult::Ok);
     };
-    dialog_.onCancel = [this](ui::DialogModel &) { calculator_.cancel(); };
+    dialog_.onCancel = [this](ui::DialogModel &) { calculator_.Cancel(); };
 }
 
-bool CalculatorDialogModel::save() {
-    lastSave_ = calculator_.save(saveDialogs_, saveDialogs_, saveDialogs_);
-    refresh();
+bool CalculatorDialogModel::Save() {
+    lastSave_ = calculator_.Save(saveDialogs_, saveDialogs_, saveDialogs_);
+    Refresh();
     return lastSave_ == SaveOutcome::Saved;
 }
 
-std::string CalculatorDialogModel::statusText() const {
-    const CountProgress progress = calculator_.progress();
+std::string CalculatorDialogModel::StatusText() const {
+    const CountProgress progress = calculator_.Progress();
     switch (progress.state) {
     case CountState::NotStarted:
         return {};
@@ -43,24 +43,24 @@ std::string CalculatorDialogModel::statusText() const {
         return "Counting: " + std::to_string(progress.filesDone) + " of " +
                std::to_string(progress.filesTotal) + (progress.filesTotal == 1 ? " file" : " files");
     case CountState::Done: {
-        const std::string problem = calculator_.status();
+        const std::string problem = calculator_.Status();
         if (!problem.empty()) return problem;
         return "Counted " + std::to_string(progress.filesDone) +
                (progress.filesDone == 1 ? " file." : " files.");
     }
     case CountState::Stopped:
     case CountState::NoReport:
-        return calculator_.status();
+        return calculator_.Status();
     }
     return {};
 }
 
-void CalculatorDialogModel::refresh() {
-    if (dialog_.result()) return;
-    const std::string status = statusText();
-    if (dialog_.field(kStatusField).text != status) dialog_.setText(kStatusField, status);
-    const bool canSave = calculator_.canSave();
-    if (dialog_.field(kSaveField).enabled != canSave) dialog_.setEnabled(kSaveField, canSave);
+void CalculatorDialogModel::Refresh() {
+    if (dialog_.Result()) return;
+    const std::string status = StatusText();
+    if (dialog_.GetField(kStatusField).text != status) dialog_.SetText(kStatusField, status);
+    const bool canSave = calculator_.CanSave();
+    if (dialog_.GetField(kSaveField).enabled != canSave) dialog_.SetEnabled(kSaveField, canSave);
 }
 
 } // namespace velmora::lumbrix::linecount

@@ -7,10 +7,10 @@ namespace velmora::lumbrix::linecount {
 CalculatorRun runCalculatorWithoutWindows(CountPlan plan, ui::UiServices &ui) {
     CalculatorDialogModel model(std::move(plan), ui);
     CalculatorRun run;
-    run.result = ui.runDialog(model.dialog());
-    run.rows = model.calculator().rows();
-    run.status = model.calculator().status();
-    run.save = model.lastSave();
+    run.result = ui.RunDialog(model.Dialog());
+    run.rows = model.Calculator().Rows();
+    run.status = model.Calculator().Status();
+    run.save = model.LastSave();
     return run;
 }
 

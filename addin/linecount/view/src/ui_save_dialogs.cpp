@@ -35,7 +35,7 @@ std::vector<ui::FileFilter> fileFilters(std::string_view filter) {
     return filters;
 }
 
-std::optional<std::string> UiSaveDialogs::askSavePath(const SaveFileRequest &request) {
+std::optional<std::string> UiSaveDialogs::AskSavePath(const SaveFileRequest &request) {
     ui::SaveFileRequest dialog;
     dialog.title = request.title;
     dialog.folder = request.initialFolder;
@@ -43,20 +43,20 @@ std::optional<std::string> UiSaveDialogs::askSavePath(const SaveFileRequest &req
     dialog.defaultExtension = request.defaultExtension;
     dialog.filters = fileFilters(request.filter);
     dialog.confirmOverwrite = false; // the calculator asks itself
-    return ui_.saveFile(dialog);
+    return ui_.SaveFile(dialog);
 }
 
-bool UiSaveDialogs::open(const std::string &path) {
-    return ui_.shellOpen(path);
+bool UiSaveDialogs::Open(const std::string &path) {
+    return ui_.ShellOpen(path);
 }
 
-void UiSaveDialogs::showError(std::string_view caption, std::string_view text) {
-    ui_.messageBox(
+void UiSaveDialogs::ShowError(std::string_view caption, std::string_view text) {
+    ui_.MessageBox(
         {std::string(text), std::string(caption), ui::MessageIcon::Error, ui::MessageButtons::Ok, 0});
 }
 
-bool UiSaveDialogs::askYesNo(std::string_view caption, std::string_view text) {
-    const ui::Answer answer = ui_.messageBox(
+bool UiSaveDialogs::AskYesNo(std::string_view caption, std::string_view text) {
+    const ui::Answer answer = ui_.MessageBox(
         {std::string(text), std::string(caption), ui::MessageIcon::Question, ui::MessageButtons::YesNo, 1});
     return answer == ui::Answer::Yes;
 }

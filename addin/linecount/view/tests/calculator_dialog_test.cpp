@@ -62,20 +62,20 @@ std::vector<std::string> rowTexts(const std::vector<Row> &rows) {
 }
 
 TEST_F(CalculatorDialogTest, TheListShowsItsSevenColumnsAndEveryRowOfTheCount) {
-    CalculatorDialog dialog(plan(), ui);
+    CalculatorDialog dialog(Plan(), ui);
     std::vector<std::string> shown, titles;
     std::vector<int> widths;
     whenShown([&](QWidget *) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.saveButton()->isEnabled(); }, kWait));
-        QHeaderView *header = dialog.list()->header();
-        for (int c = 0; c < dialog.list()->columnCount(); ++c) {
-            titles.push_back(dialog.list()->headerItem()->text(c).toStdString());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.SaveButton()->isEnabled(); }, kWait));
+        QHeaderView *header = dialog.List()->header();
+        for (int c = 0; c < dialog.List()->columnCount(); ++c) {
+            titles.push_back(dialog.List()->headerItem()->text(c).toStdString());
             widths.push_back(header->sectionSize(c));
         }
-        shown = rowTexts(*dialog.list());
-        QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+        shown = rowTexts(*dialog.List());
+        QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(dialog.run(), ui::DialogResult::Cancel);
+    EXPECT_EQ(dialog.Run(), ui::DialogResult::Cancel);
 
     EXPECT_EQ(titles, (std::vector<std::string>{"File Name", "Code Number", "Comment Number", "Mixed Number",
                                                 "Blank Number", "Total Number", "Comment Ratio"}));
@@ -90,22 +90,22 @@ TEST_F(CalculatorDialogTest, TheListShowsItsSevenColumnsAndEveryRowOfTheCount) {
                          "demo||||||",
                          "Solution Total Lines|8|6|1|2|13|0.75",
                      }));
-    EXPECT_EQ(shown, rowTexts(dialog.model().calculator().rows()));
-    EXPECT_FALSE(exists(path("crossing/$PrjCL.txt"))) << "Cancel deletes the report";
+    EXPECT_EQ(shown, rowTexts(dialog.Model().Calculator().Rows()));
+    EXPECT_FALSE(Exists(Path("crossing/$PrjCL.txt"))) << "Cancel deletes the report";
 }
 
 TEST_F(CalculatorDialogTest, SaveCancelledKeepsTheDialogAndItsReportAndWritesNothing) {
-    const std::string home = path("home");
+    const std::string home = Path("home");
     std::filesystem::create_directories(home);
     const char *homeBefore = std::getenv("HOME");
     const std::string keptHome = homeBefore ? homeBefore : "";
     ::setenv("HOME", home.c_str(), 1);
 
-    CalculatorDialog dialog(plan(), ui);
+    CalculatorDialog dialog(Plan(), ui);
     bool stillOpen = false, reportKept = false;
     QString saveTitle;
     whenShown([&](QWidget *) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.saveButton()->isEnabled(); }, kWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.SaveButton()->isEnabled(); }, kWait));
         whenShown(
             [&](QWidget *prompt) {
                 saveTitle = prompt->windowTitle();
@@ -113,30 +113,30 @@ TEST_F(CalculatorDialogTest, SaveCancelledKeepsTheDialogAndItsReportAndWritesNot
                 QTest::keyClick(prompt, Qt::Key_Escape);
             },
             &dialog);
-        QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog.SaveButton(), Qt::LeftButton);
         stillOpen = dialog.isVisible();
-        reportKept = exists(path("crossing/$PrjCL.txt"));
+        reportKept = Exists(Path("crossing/$PrjCL.txt"));
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
-    EXPECT_EQ(dialog.run(), ui::DialogResult::Cancel);
+    EXPECT_EQ(dialog.Run(), ui::DialogResult::Cancel);
     ::setenv("HOME", keptHome.c_str(), 1);
 
     EXPECT_EQ(saveTitle.toStdString(), "保存文件");
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(reportKept);
-    EXPECT_EQ(dialog.model().lastSave(), SaveOutcome::Cancelled);
-    std::vector<std::string> written = namesIn(home);
+    EXPECT_EQ(dialog.Model().LastSave(), SaveOutcome::Cancelled);
+    std::vector<std::string> written = NamesIn(home);
     std::erase(written, ".config"); // where Qt's file dialog keeps the folders it was in
     EXPECT_EQ(written, std::vector<std::string>{});
     EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(CalculatorDialogTest, SaveWritesTheChosenFileOpensItAndClosesTheDialog) {
-    const std::string target = path("saved/count");
-    std::filesystem::create_directories(path("saved"));
-    CalculatorDialog dialog(plan(), ui);
+    const std::string target = Path("saved/count");
+    std::filesystem::create_directories(Path("saved"));
+    CalculatorDialog dialog(Plan(), ui);
     whenShown([&](QWidget *) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.saveButton()->isEnabled(); }, kWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.SaveButton()->isEnabled(); }, kWait));
         whenShown(
             [&](QWidget *prompt) {
                 auto *name = prompt->findChild<QLineEdit *>("fileNameEdit");
@@ -145,21 +145,21 @@ TEST_F(CalculatorDialogTest, SaveWritesTheChosenFileOpensItAndClosesTheDialog) {
                 QTest::keyClick(name, Qt::Key_Return);
             },
             &dialog);
-        QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog.SaveButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(dialog.run(), ui::DialogResult::Ok);
+    EXPECT_EQ(dialog.Run(), ui::DialogResult::Ok);
 
-    EXPECT_EQ(dialog.model().lastSave(), SaveOutcome::Saved);
+    EXPECT_EQ(dialog.Model().LastSave(), SaveOutcome::Saved);
     EXPECT_EQ(opened, std::vector<std::string>{target + ".txt"});
-    const std::string saved = readFile(target + ".txt");
+    const std::string saved = ReadFile(target + ".txt");
     EXPECT_EQ(saved.rfind("Solution Name: demo \n", 0), 0u) << saved;
     EXPECT_TRUE(saved.ends_with("Comment Ratio (CMR)"));
-    EXPECT_FALSE(exists(path("crossing/$PrjCL.txt")));
+    EXPECT_FALSE(Exists(Path("crossing/$PrjCL.txt")));
 }
 
 TEST_F(CalculatorDialogTest, ReplacingAFileIsAskedOnceByTheCalculatorNotAgainByTheSaveDialog) {
-    const std::string target = writeFile("old.txt", "kept\n");
-    CalculatorDialog dialog(plan(), ui);
+    const std::string target = WriteFile("old.txt", "kept\n");
+    CalculatorDialog dialog(Plan(), ui);
     // Every question box is recorded and answered Yes, however many there are.
     std::vector<std::string> questions;
     QTimer answerer;
@@ -171,7 +171,7 @@ TEST_F(CalculatorDialogTest, ReplacingAFileIsAskedOnceByTheCalculatorNotAgainByT
     });
     answerer.start(0);
     whenShown([&](QWidget *) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.saveButton()->isEnabled(); }, kWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.SaveButton()->isEnabled(); }, kWait));
         whenShown(
             [&](QWidget *prompt) {
                 auto *name = prompt->findChild<QLineEdit *>("fileNameEdit");
@@ -180,23 +180,23 @@ TEST_F(CalculatorDialogTest, ReplacingAFileIsAskedOnceByTheCalculatorNotAgainByT
                 QTest::keyClick(name, Qt::Key_Return);
             },
             &dialog);
-        QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog.SaveButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(dialog.run(), ui::DialogResult::Ok);
+    EXPECT_EQ(dialog.Run(), ui::DialogResult::Ok);
     answerer.stop();
 
     EXPECT_EQ(questions, std::vector<std::string>{"Code Line Calculator: \"" + target +
                                                   "\" already exists.\nDo you want to replace it?"});
-    EXPECT_NE(readFile(target), "kept\n");
+    EXPECT_NE(ReadFile(target), "kept\n");
 }
 
 // Holds the worker after the first file's row until the dialog asks it to stop.
 class HoldingObserver : public CountListener {
   public:
-    void countChanged(const CountProgress &progress) override {
+    void CountChanged(const CountProgress &progress) override {
         if (progress.filesDone != 1 || progress.state != CountState::Counting || held_) return;
         held_ = true;
-        while (!calculator->stopRequested())
+        while (!calculator->StopRequested())
             std::this_thread::yield();
     }
     CodeLineCalculator *calculator = nullptr;
@@ -206,37 +206,37 @@ class HoldingObserver : public CountListener {
 };
 
 TEST_F(CalculatorDialogTest, ClosingTheDialogWhileItCountsStopsTheCountAndLeavesNoReport) {
-    CalculatorDialog dialog(plan(), ui);
+    CalculatorDialog dialog(Plan(), ui);
     HoldingObserver observer;
-    observer.calculator = &dialog.model().calculator();
-    dialog.setCountObserver(&observer);
+    observer.calculator = &dialog.Model().Calculator();
+    dialog.SetCountObserver(&observer);
     std::vector<std::string> shownWhileCounting;
     bool progressShown = false;
     whenShown([&](QWidget *) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.list()->topLevelItemCount() == 2; }, kWait));
-        shownWhileCounting = rowTexts(*dialog.list());
-        progressShown = dialog.progressBar()->isVisible() && !dialog.saveButton()->isEnabled();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.List()->topLevelItemCount() == 2; }, kWait));
+        shownWhileCounting = rowTexts(*dialog.List());
+        progressShown = dialog.ProgressBar()->isVisible() && !dialog.SaveButton()->isEnabled();
         dialog.close(); // the close box
     });
-    EXPECT_EQ(dialog.run(), ui::DialogResult::Cancel);
+    EXPECT_EQ(dialog.Run(), ui::DialogResult::Cancel);
 
     EXPECT_EQ(shownWhileCounting, (std::vector<std::string>{"Crossing||||||", "Lamp.h|3|2|0|0|5|0.67"}));
     EXPECT_TRUE(progressShown);
-    EXPECT_EQ(dialog.model().calculator().progress().state, CountState::Stopped);
-    EXPECT_EQ(namesIn(path("crossing")), (std::vector<std::string>{"crossing.vmproj", "notes.txt", "src"}))
+    EXPECT_EQ(dialog.Model().Calculator().Progress().state, CountState::Stopped);
+    EXPECT_EQ(NamesIn(Path("crossing")), (std::vector<std::string>{"crossing.vmproj", "notes.txt", "src"}))
         << "no report, and no part of one";
 }
 
 TEST_F(CalculatorDialogTest, F1ShowsTheCalculatorsHelpTopic) {
-    CalculatorDialog dialog(plan(), ui);
+    CalculatorDialog dialog(Plan(), ui);
     std::string page;
     whenShown([&](QWidget *) {
-        dialog.model().dialog().helpWanted = [&](const std::string &wanted) { page = wanted; };
+        dialog.Model().Dialog().helpWanted = [&](const std::string &wanted) { page = wanted; };
         QTest::keyClick(&dialog, Qt::Key_F1);
-        QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
     });
-    dialog.run();
-    EXPECT_EQ(page, dialog.model().calculator().helpPage());
+    dialog.Run();
+    EXPECT_EQ(page, dialog.Model().Calculator().HelpPage());
     EXPECT_NE(page.find("code_line_calculator.htm"), std::string::npos);
 }
 

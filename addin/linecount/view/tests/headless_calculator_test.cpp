@@ -13,75 +13,75 @@ namespace {
 class Headless : public testing::DemoSolution {
   protected:
     ui::ScriptedUi ui;
-    std::string report = path("crossing/$PrjCL.txt");
+    std::string report = Path("crossing/$PrjCL.txt");
 };
 
 TEST_F(Headless, SaveWritesTheCopyWithItsNoteOpensItAndDeletesTheReport) {
-    const std::string target = path("counted");
-    ui.script().dialog("Code Line Calculator").help().ok().saveAs(target);
-    const CalculatorRun run = runCalculatorWithoutWindows(plan(), ui);
+    const std::string target = Path("counted");
+    ui.Script().Dialog("Code Line Calculator").Help().Ok().SaveAs(target);
+    const CalculatorRun run = runCalculatorWithoutWindows(Plan(), ui);
 
     EXPECT_EQ(run.result, ui::DialogResult::Ok);
     EXPECT_EQ(run.save, SaveOutcome::Saved);
     ASSERT_EQ(run.rows.size(), 8u);
     EXPECT_EQ(run.rows[2].cells[0], "main.c");
-    const std::string saved = readFile(target + ".txt");
+    const std::string saved = ReadFile(target + ".txt");
     EXPECT_EQ(saved.rfind("Solution Name: demo \n", 0), 0u) << saved;
     EXPECT_NE(saved.find("main.c                        5       4       1       2       8       0.80 \n"),
               std::string::npos)
         << saved;
     EXPECT_TRUE(saved.ends_with("Comment Ratio (CMR)"));
-    EXPECT_FALSE(exists(report));
-    ASSERT_EQ(ui.shown().size(), 4u);
-    EXPECT_EQ(ui.shown()[1].kind, ui::PromptKind::Help);
-    EXPECT_NE(ui.shown()[1].text.find("code_line_calculator.htm"), std::string::npos);
-    EXPECT_EQ(ui.shown()[2].kind, ui::PromptKind::SaveFile);
-    EXPECT_EQ(ui.shown()[2].title, "保存文件");
-    EXPECT_EQ(ui.shown()[2].text, "demo-linecount.txt");
-    EXPECT_EQ(ui.shown()[3].kind, ui::PromptKind::ShellOpen);
-    EXPECT_EQ(ui.shown()[3].text, target + ".txt");
+    EXPECT_FALSE(Exists(report));
+    ASSERT_EQ(ui.Shown().size(), 4u);
+    EXPECT_EQ(ui.Shown()[1].kind, ui::PromptKind::Help);
+    EXPECT_NE(ui.Shown()[1].text.find("code_line_calculator.htm"), std::string::npos);
+    EXPECT_EQ(ui.Shown()[2].kind, ui::PromptKind::SaveFile);
+    EXPECT_EQ(ui.Shown()[2].title, "保存文件");
+    EXPECT_EQ(ui.Shown()[2].text, "demo-linecount.txt");
+    EXPECT_EQ(ui.Shown()[3].kind, ui::PromptKind::ShellOpen);
+    EXPECT_EQ(ui.Shown()[3].text, target + ".txt");
 }
 
 TEST_F(Headless, AnExistingFileIsReplacedOnlyAfterTheCalculatorsOwnQuestion) {
-    const std::string target = writeFile("old.txt", "kept\n");
-    ui.script()
-        .dialog()
-        .press(kSaveField)
-        .press(kSaveField)
-        .done()
-        .saveAs(target)
-        .answer(ui::Answer::No)
-        .cancelSave()
-        .saveAs(target)
-        .answer(ui::Answer::Yes);
-    const CalculatorRun run = runCalculatorWithoutWindows(plan(), ui);
+    const std::string target = WriteFile("old.txt", "kept\n");
+    ui.Script()
+        .Dialog()
+        .Press(kSaveField)
+        .Press(kSaveField)
+        .Done()
+        .SaveAs(target)
+        .GetAnswer(ui::Answer::No)
+        .CancelSave()
+        .SaveAs(target)
+        .GetAnswer(ui::Answer::Yes);
+    const CalculatorRun run = runCalculatorWithoutWindows(Plan(), ui);
 
     EXPECT_EQ(run.save, SaveOutcome::Saved);
     std::size_t questions = 0;
-    for (const ui::ShownPrompt &prompt : ui.shown())
+    for (const ui::ShownPrompt &prompt : ui.Shown())
         questions += prompt.kind == ui::PromptKind::MessageBox;
     EXPECT_EQ(questions, 2u) << "asked once per choice, never again by the save dialog";
-    EXPECT_NE(readFile(target), "kept\n");
+    EXPECT_NE(ReadFile(target), "kept\n");
 }
 
 TEST_F(Headless, SaveCancelledKeepsTheDialogAndTheReportUntilCancel) {
-    ui.script().dialog().press(kSaveField).cancel().cancelSave();
-    const CalculatorRun run = runCalculatorWithoutWindows(plan(), ui);
+    ui.Script().Dialog().Press(kSaveField).Cancel().CancelSave();
+    const CalculatorRun run = runCalculatorWithoutWindows(Plan(), ui);
     EXPECT_EQ(run.result, ui::DialogResult::Cancel);
     EXPECT_EQ(run.save, SaveOutcome::Cancelled);
-    EXPECT_FALSE(exists(report)) << "Cancel deletes it";
-    EXPECT_EQ(namesIn(path("crossing")), (std::vector<std::string>{"crossing.vmproj", "notes.txt", "src"}));
+    EXPECT_FALSE(Exists(report)) << "Cancel deletes it";
+    EXPECT_EQ(NamesIn(Path("crossing")), (std::vector<std::string>{"crossing.vmproj", "notes.txt", "src"}));
 }
 
 TEST_F(Headless, WithoutAReportTheListIsEmptyAndSaveCannotBePressed) {
-    CountPlan noReport = plan();
+    CountPlan noReport = Plan();
     noReport.reportPath.clear();
-    ui.script().dialog().press(kSaveField).cancel();
+    ui.Script().Dialog().Press(kSaveField).Cancel();
     EXPECT_THROW(runCalculatorWithoutWindows(noReport, ui), ui::UnansweredPrompt);
 
     // OK (Return) on a dialog without a report does nothing: the dialog stays open.
     ui::ScriptedUi returned;
-    returned.script().dialog().ok();
+    returned.Script().Dialog().Ok();
     EXPECT_THROW(runCalculatorWithoutWindows(noReport, returned), ui::UnansweredPrompt);
 }
 

@@ -29,18 +29,18 @@ SettingsDialogView::SettingsDialogView(SettingsDialogModel &model, QWidget *pare
     : QDialog(parent), model_(model) {
     setWindowTitle(qs(SettingsDialogModel::kCaption));
     setModal(true);
-    build();
-    showModel();
+    Build();
+    ShowModel();
 }
 
-void SettingsDialogView::build() {
+void SettingsDialogView::Build() {
     auto *label = new QLabel(qs(SettingsDialogModel::kLevelLabel), this);
     level_ = new QLineEdit(this);
     level_->setObjectName("1003");
     label->setBuddy(level_);
     level_->installEventFilter(this);
     connect(level_, &QLineEdit::textEdited, this,
-            [this](const QString &text) { model_.setLevelText(text.toStdString()); });
+            [this](const QString &text) { model_.SetLevelText(text.toStdString()); });
 
     auto *group = new QGroupBox(qs(SettingsDialogModel::kFileTypeGroup), this);
     cpp_ = new QRadioButton(qs(SettingsDialogModel::kCppChoice), group);
@@ -48,10 +48,10 @@ void SettingsDialogView::build() {
     c_ = new QRadioButton(qs(SettingsDialogModel::kCChoice), group);
     c_->setObjectName("1007");
     connect(cpp_, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) model_.chooseFileType(kFileTypeCpp);
+        if (on) model_.ChooseFileType(kFileTypeCpp);
     });
     connect(c_, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) model_.chooseFileType(kFileTypeC);
+        if (on) model_.ChooseFileType(kFileTypeC);
     });
     auto *choices = new QVBoxLayout(group);
     choices->addWidget(cpp_);
@@ -73,46 +73,46 @@ void SettingsDialogView::build() {
     setFixedWidth(sizeHint().width() + 40);
 }
 
-void SettingsDialogView::showModel() {
-    if (level_->text() != qs(model_.levelText())) level_->setText(qs(model_.levelText()));
-    QRadioButton *chosen = model_.fileType() == kFileTypeCpp ? cpp_ : c_;
+void SettingsDialogView::ShowModel() {
+    if (level_->text() != qs(model_.LevelText())) level_->setText(qs(model_.LevelText()));
+    QRadioButton *chosen = model_.FileType() == kFileTypeCpp ? cpp_ : c_;
     if (!chosen->isChecked()) chosen->setChecked(true);
 }
 
-void SettingsDialogView::run() {
-    showModel();
+void SettingsDialogView::Run() {
+    ShowModel();
     level_->setFocus();
     level_->selectAll();
-    if (model_.outcome() == SettingsDialogModel::Outcome::Open) exec();
-    if (model_.outcome() == SettingsDialogModel::Outcome::Open) model_.pressCancel();
+    if (model_.GetOutcome() == SettingsDialogModel::Outcome::Open) exec();
+    if (model_.GetOutcome() == SettingsDialogModel::Outcome::Open) model_.PressCancel();
 }
 
 bool SettingsDialogView::eventFilter(QObject *watched, QEvent *event) {
     if (watched == level_ && event->type() == QEvent::FocusOut &&
         userMovedFocus(static_cast<QFocusEvent *>(event)->reason()))
-        leaveLevelBox();
+        LeaveLevelBox();
     return QDialog::eventFilter(watched, event);
 }
 
 // The model's message is a modal box; the focus it takes must not start another check.
-void SettingsDialogView::leaveLevelBox() {
-    if (validating_ || model_.outcome() != SettingsDialogModel::Outcome::Open) return;
+void SettingsDialogView::LeaveLevelBox() {
+    if (validating_ || model_.GetOutcome() != SettingsDialogModel::Outcome::Open) return;
     validating_ = true;
-    model_.leaveLevelBox();
-    showModel();
+    model_.LeaveLevelBox();
+    ShowModel();
     validating_ = false;
 }
 
 void SettingsDialogView::accept() {
     if (validating_) return;
     validating_ = true;
-    const bool closed = model_.pressOk();
+    const bool closed = model_.PressOk();
     validating_ = false;
     if (closed) QDialog::accept();
 }
 
 void SettingsDialogView::reject() {
-    model_.pressCancel();
+    model_.PressCancel();
     QDialog::reject();
 }
 

@@ -21,46 +21,46 @@ using vtesting::TempFolder;
 
 class SettingsView : public ::testing::Test {
   protected:
-    SettingsDialogModel model() {
+    SettingsDialogModel Model() {
         return SettingsDialogModel(settings, [this](SettingsDialogModel::MessageKind,
                                                     const std::string &text) { messages.push_back(text); });
     }
     // Opens the dialog and lets `act` use it; returns when it has closed.
-    void use(SettingsDialogModel &dialog, std::function<void(SettingsDialogView &)> act) {
+    void Use(SettingsDialogModel &dialog, std::function<void(SettingsDialogView &)> act) {
         SettingsDialogView view(dialog);
         whenShown([&](QWidget *) {
             view.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-            view.levelBox()->setFocus();
+            view.LevelBox()->setFocus();
             act(view);
             if (view.isVisible()) QTest::keyClick(&view, Qt::Key_Escape);
         });
-        view.run();
+        view.Run();
     }
     // On its mark: a radio button stretched across its group takes clicks on its mark and text only.
-    static void clickRadio(QRadioButton *radio) {
+    static void ClickRadio(QRadioButton *radio) {
         QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
     }
-    static void type(QLineEdit *box, const char *text) {
+    static void Type(QLineEdit *box, const char *text) {
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClicks(box, text);
     }
 
     vtesting::TempFolder folder;
-    std::string file = folder.file("Lumbrix.ini");
+    std::string file = folder.File("Lumbrix.ini");
     ProcessSettings settings{IniFile(file)};
     std::vector<std::string> messages;
 };
 
 TEST_F(SettingsView, OpensWithTheDefaultsWhenThereIsNoFile) {
-    SettingsDialogModel dialog = model();
+    SettingsDialogModel dialog = Model();
     QString level, title;
     bool cpp = false;
-    use(dialog, [&](SettingsDialogView &view) {
+    Use(dialog, [&](SettingsDialogView &view) {
         title = view.windowTitle();
-        level = view.levelBox()->text();
-        cpp = view.cppButton()->isChecked() && !view.cButton()->isChecked();
+        level = view.LevelBox()->text();
+        cpp = view.CppButton()->isChecked() && !view.CButton()->isChecked();
     });
     EXPECT_EQ(title.toStdString(), "Velmora Settings");
     EXPECT_EQ(level.toStdString(), "4");
@@ -83,63 +83,63 @@ TEST_F(SettingsView, LeavingTheLevelBoxWithTabValidatesTwoToEight) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         messages.clear();
-        SettingsDialogModel dialog = model();
+        SettingsDialogModel dialog = Model();
         QString boxAfter;
         bool focusMoved = false;
-        use(dialog, [&](SettingsDialogView &view) {
-            type(view.levelBox(), c.typed);
-            QTest::keyClick(view.levelBox(), Qt::Key_Tab);
-            focusMoved = !view.levelBox()->hasFocus();
-            boxAfter = view.levelBox()->text();
+        Use(dialog, [&](SettingsDialogView &view) {
+            Type(view.LevelBox(), c.typed);
+            QTest::keyClick(view.LevelBox(), Qt::Key_Tab);
+            focusMoved = !view.LevelBox()->hasFocus();
+            boxAfter = view.LevelBox()->text();
         });
         EXPECT_TRUE(focusMoved);
         EXPECT_EQ(messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
         EXPECT_EQ(boxAfter.toStdString(), c.boxAfter);
-        EXPECT_EQ(dialog.outcome(), SettingsDialogModel::Outcome::Cancelled);
+        EXPECT_EQ(dialog.GetOutcome(), SettingsDialogModel::Outcome::Cancelled);
     }
     EXPECT_FALSE(std::filesystem::exists(file)) << "leaving the box writes nothing";
 }
 
 TEST_F(SettingsView, ReturnWithARefusedLevelKeepsTheDialogOpenAndWritesNothing) {
-    SettingsDialogModel dialog = model();
+    SettingsDialogModel dialog = Model();
     bool open = false;
-    use(dialog, [&](SettingsDialogView &view) {
-        type(view.levelBox(), "12");
-        QTest::keyClick(view.levelBox(), Qt::Key_Return);
+    Use(dialog, [&](SettingsDialogView &view) {
+        Type(view.LevelBox(), "12");
+        QTest::keyClick(view.LevelBox(), Qt::Key_Return);
         open = view.isVisible();
     });
     EXPECT_TRUE(open);
     EXPECT_EQ(messages, std::vector<std::string>{"Please enter an integer between 2 and 8."});
     EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_EQ(settings.maxLevel(), 4);
+    EXPECT_EQ(settings.MaxLevel(), 4);
 }
 
 TEST_F(SettingsView, OkWritesBothKeysAndTheProcessWideValuesFollow) {
-    SettingsDialogModel dialog = model();
-    use(dialog, [&](SettingsDialogView &view) {
-        type(view.levelBox(), "6");
-        clickRadio(view.cButton());
-        QTest::mouseClick(view.okButton(), Qt::LeftButton);
+    SettingsDialogModel dialog = Model();
+    Use(dialog, [&](SettingsDialogView &view) {
+        Type(view.LevelBox(), "6");
+        ClickRadio(view.CButton());
+        QTest::mouseClick(view.OkButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(dialog.outcome(), SettingsDialogModel::Outcome::Accepted);
+    EXPECT_EQ(dialog.GetOutcome(), SettingsDialogModel::Outcome::Accepted);
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(settings.maxLevel(), 6);
-    EXPECT_EQ(settings.sourceExtension(), ".c");
+    EXPECT_EQ(settings.MaxLevel(), 6);
+    EXPECT_EQ(settings.SourceExtension(), ".c");
     EXPECT_EQ(readSettings(IniFile(file)), (SettingsValues{6, kFileTypeC}));
 }
 
 TEST_F(SettingsView, CancelAfterChangesWritesNothingAndAsksNothing) {
-    SettingsDialogModel dialog = model();
-    use(dialog, [&](SettingsDialogView &view) {
-        type(view.levelBox(), "9");
-        clickRadio(view.cButton());
-        QTest::mouseClick(view.cancelButton(), Qt::LeftButton);
+    SettingsDialogModel dialog = Model();
+    Use(dialog, [&](SettingsDialogView &view) {
+        Type(view.LevelBox(), "9");
+        ClickRadio(view.CButton());
+        QTest::mouseClick(view.CancelButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(dialog.outcome(), SettingsDialogModel::Outcome::Cancelled);
+    EXPECT_EQ(dialog.GetOutcome(), SettingsDialogModel::Outcome::Cancelled);
     EXPECT_EQ(messages, std::vector<std::string>{"Please enter an integer between 2 and 8."})
         << "clicking the radio button left the box; Cancel itself asks nothing";
     EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_EQ(settings.values(), (SettingsValues{4, kFileTypeCpp}));
+    EXPECT_EQ(settings.Values(), (SettingsValues{4, kFileTypeCpp}));
 }
 
 } // namespace

@@ -16,21 +16,21 @@ class CodeEditor final : public QPlainTextEdit {
   public:
     CodeEditor(ide::Document &document, QWidget *parent = nullptr);
 
-    ide::Document &ideDocument() const { return document_; }
+    ide::Document &IdeDocument() const { return document_; }
     // Puts the caret at the start of the line (from 1) and shows it; false outside the text.
-    bool goToLine(int line);
-    int currentLine() const;
+    bool GoToLine(int line);
+    int CurrentLine() const;
 
-    int lineNumberWidth() const;
-    void paintLineNumbers(QPaintEvent *event);
+    int LineNumberWidth() const;
+    void PaintLineNumbers(QPaintEvent *event);
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
   private:
-    void updateMargin();
-    void updateLineNumbers(const QRect &rect, int dy);
+    void UpdateMargin();
+    void UpdateLineNumbers(const QRect &rect, int dy);
 
     ide::Document &document_;
     QWidget *lineNumbers_;

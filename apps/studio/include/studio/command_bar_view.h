@@ -27,16 +27,16 @@ class CommandBarView final : public QObject {
     CommandBarView(ide::Ide &ide, QMainWindow &mainWindow, QMenu &toolsMenu);
 
     // Builds what is new and brings visibility and status up to date.
-    void sync();
-    QToolBar *toolbar(const std::string &name) const;
-    QAction *action(const std::string &commandName) const;
+    void Sync();
+    QToolBar *Toolbar(const std::string &name) const;
+    QAction *Action(const std::string &commandName) const;
 
     // Called after a command ran (the add-in may have shown or hidden windows).
     std::function<void()> afterCommand;
 
   private:
-    QAction *actionFor(ide::Command &command);
-    void updateStatus(QAction &action, const std::string &commandName) const;
+    QAction *ActionFor(ide::Command &command);
+    void UpdateStatus(QAction &action, const std::string &commandName) const;
 
     ide::Ide &ide_;
     QMainWindow &mainWindow_;

@@ -23,7 +23,7 @@ class CppHighlighter final : public QSyntaxHighlighter {
         QTextCharFormat format;
     };
     // Marks a block comment from `start`; answers where it ends (past the line when it goes on).
-    int markBlockComment(const QString &text, int start);
+    int MarkBlockComment(const QString &text, int start);
 
     std::vector<Rule> rules_;
     QTextCharFormat commentFormat_;

@@ -25,18 +25,18 @@ class DebugSession final : public QObject {
     ~DebugSession() override;
 
     // The project whose program Start runs; nothing when no project names one.
-    ide::Project *programProject() const;
+    ide::Project *ProgramProject() const;
     // False, with the reason in *error, when there is nothing to run or it cannot be started.
-    bool start(std::string *error = nullptr);
-    void stop();
-    bool running() const { return process_.state() != QProcess::NotRunning; }
-    qint64 processId() const { return process_.processId(); }
+    bool Start(std::string *error = nullptr);
+    void Stop();
+    bool Running() const { return process_.state() != QProcess::NotRunning; }
+    qint64 ProcessId() const { return process_.processId(); }
 
     std::function<void()> onModeChanged;
 
   private:
-    void finished(int exitCode, QProcess::ExitStatus status);
-    void forward(QProcess::ProcessChannel channel);
+    void Finished(int exitCode, QProcess::ExitStatus status);
+    void Forward(QProcess::ProcessChannel channel);
 
     ide::Ide &ide_;
     ide::OutputWindowPane &pane_;

@@ -23,17 +23,17 @@ class DeviceConnection {
     ~DeviceConnection();
 
     // What rapi.conf holds now (the defaults without it); *error says why a file was not read.
-    DeviceAddress address(std::string *error = nullptr) const;
+    DeviceAddress Address(std::string *error = nullptr) const;
     // Writes the address and connects; false with the reason in *error.
-    bool connect(const DeviceAddress &address, std::string *error = nullptr);
-    void disconnect();
-    bool connected() const { return connected_; }
+    bool Connect(const DeviceAddress &address, std::string *error = nullptr);
+    void Disconnect();
+    bool Connected() const { return connected_; }
 
     // The tree window the control published; null when none is.
-    static HWND treeWindow();
+    static HWND TreeWindow();
 
   private:
-    bool loadBridge(std::string *error);
+    bool LoadBridge(std::string *error);
 
     std::string settingsFile_;
     std::string libraryFolder_;

@@ -30,19 +30,19 @@ class DocumentBackups final : public QObject {
     DocumentBackups(ide::Ide &ide, std::string backupFolder, QObject *parent = nullptr);
     ~DocumentBackups() override;
 
-    void start(int intervalMs);
+    void Start(int intervalMs);
     // Writes the backups now (what the timer does); false when one could not be written.
-    bool backUpNow();
+    bool BackUpNow();
     // The backups of sessions that ended without removing theirs, oldest session first.
-    std::vector<DocumentBackup> abandoned() const;
+    std::vector<DocumentBackup> Abandoned() const;
     // Removes the abandoned sessions' backups (after they were taken back or declined).
-    void discardAbandoned() const;
+    void DiscardAbandoned() const;
     // A clean end: this session's backups go.
-    void endSession();
-    std::string sessionFolder() const;
+    void EndSession();
+    std::string SessionFolder() const;
 
   private:
-    std::string fileFor(const ide::Document &document) const;
+    std::string FileFor(const ide::Document &document) const;
 
     ide::Ide &ide_;
     std::string folder_;

@@ -23,18 +23,18 @@ class EditorTabs final : public QTabWidget {
 
     // Shows the document in its tab (made when missing) and makes the tab current.
     CodeEditor &show(ide::Document &document);
-    CodeEditor *editorOf(const ide::Document &document) const;
-    CodeEditor *currentEditor() const;
-    CodeEditor *editorAt(int index) const;
+    CodeEditor *EditorOf(const ide::Document &document) const;
+    CodeEditor *CurrentEditor() const;
+    CodeEditor *EditorAt(int index) const;
 
     // Asks about the unsaved document; true when it may go (saved, or its changes dropped).
-    bool mayClose(ide::Document &document);
+    bool MayClose(ide::Document &document);
     // Closes the tab and its document after asking; false when the user kept it.
-    bool closeTab(int index);
+    bool CloseTab(int index);
     // Takes away the tabs of documents that were closed elsewhere (by the add-in or File>Close
     // Solution) and brings every title up to date.
-    void sync();
-    void refreshTitle(ide::Document &document);
+    void Sync();
+    void RefreshTitle(ide::Document &document);
 
     // Called after a save failed, with the reason.
     std::function<void(const std::string &reason)> onSaveFailed;

@@ -19,18 +19,18 @@ class OutputDock final : public QWidget, private ide::OutputListener {
     ~OutputDock() override;
 
     // The pane of that name (the first), made when missing.
-    ide::OutputWindowPane &pane(const std::string &name);
-    void showPane(const std::string &name);
-    std::string shownPane() const;
+    ide::OutputWindowPane &Pane(const std::string &name);
+    void ShowPane(const std::string &name);
+    std::string ShownPane() const;
     // The text shown now, as the view holds it.
-    QString shownText() const;
+    QString ShownText() const;
     // Picks up panes made since (the add-in adds its pane while it connects).
-    void sync();
+    void Sync();
 
   private:
-    void textWritten(ide::OutputWindowPane &pane, std::string_view text) override;
-    void paneCleared(ide::OutputWindowPane &pane) override;
-    ide::OutputWindowPane *paneAt(int index) const;
+    void TextWritten(ide::OutputWindowPane &pane, std::string_view text) override;
+    void PaneCleared(ide::OutputWindowPane &pane) override;
+    ide::OutputWindowPane *PaneAt(int index) const;
 
     ide::OutputWindow &window_;
     QComboBox *choice_;

@@ -22,19 +22,19 @@ class SolutionExplorer final : public QTreeWidget {
     explicit SolutionExplorer(ide::Ide &ide, QWidget *parent = nullptr);
 
     // Shows the solution as it is now (keeping expanded folders expanded).
-    void rebuild();
+    void Rebuild();
     // Rebuilds once the current event has been handled: many item events come in a row.
-    void rebuildSoon();
+    void RebuildSoon();
 
     // What the context menu's entries do, for an item of the tree (a project or a folder to add
     // to; a file or folder to remove). False, with the reason in *error, when nothing changed.
-    bool addFile(QTreeWidgetItem *where, const std::string &path, std::string *error = nullptr);
-    bool addFolder(QTreeWidgetItem *where, const std::string &name, std::string *error = nullptr);
-    bool removeItem(QTreeWidgetItem *item, std::string *error = nullptr);
+    bool AddFile(QTreeWidgetItem *where, const std::string &path, std::string *error = nullptr);
+    bool AddFolder(QTreeWidgetItem *where, const std::string &name, std::string *error = nullptr);
+    bool RemoveItem(QTreeWidgetItem *item, std::string *error = nullptr);
 
-    QTreeWidgetItem *findItem(const QString &text) const;
-    ide::Project *projectOf(QTreeWidgetItem *item) const;
-    ide::ProjectItem *projectItemOf(QTreeWidgetItem *item) const;
+    QTreeWidgetItem *FindItem(const QString &text) const;
+    ide::Project *ProjectOf(QTreeWidgetItem *item) const;
+    ide::ProjectItem *ProjectItemOf(QTreeWidgetItem *item) const;
 
     std::function<void(const std::string &path)> onOpenFile;
     std::function<void(const std::string &text)> onError;
@@ -43,9 +43,9 @@ class SolutionExplorer final : public QTreeWidget {
     void contextMenuEvent(QContextMenuEvent *event) override;
 
   private:
-    void addItems(QTreeWidgetItem *parent, ide::Project &project);
-    void showMenu(QTreeWidgetItem *item, const QPoint &at);
-    void report(const std::string &text) const;
+    void AddItems(QTreeWidgetItem *parent, ide::Project &project);
+    void ShowMenu(QTreeWidgetItem *item, const QPoint &at);
+    void Report(const std::string &text) const;
 
     ide::Ide &ide_;
     bool rebuildPending_ = false;

@@ -13,15 +13,15 @@ struct StudioPaths {
     std::string programFolder; // the folder of the running program
 
     // From the running application and the per-user folder as the automation layer finds it.
-    static StudioPaths current();
+    static StudioPaths Current();
 
-    std::string studioFolder() const { return userFolder + "/studio"; }
-    std::string settingsFile() const { return studioFolder() + "/studio.ini"; }
-    std::string backupFolder() const { return studioFolder() + "/backups"; }
-    std::string libraryFolder() const;
-    std::string helpFolder() const; // holds Lumbrix.chm; empty when none is found
-    std::string registerTool() const { return programFolder + "/lumbrix-register"; }
-    std::string rapiSettingsFile() const { return userFolder + "/rapi.conf"; }
+    std::string StudioFolder() const { return userFolder + "/studio"; }
+    std::string SettingsFile() const { return StudioFolder() + "/studio.ini"; }
+    std::string BackupFolder() const { return StudioFolder() + "/backups"; }
+    std::string LibraryFolder() const;
+    std::string HelpFolder() const; // holds Lumbrix.chm; empty when none is found
+    std::string RegisterTool() const { return programFolder + "/lumbrix-register"; }
+    std::string RapiSettingsFile() const { return userFolder + "/rapi.conf"; }
 };
 
 } // namespace velmora::studio

@@ -14,13 +14,13 @@ class StudioSettings {
     explicit StudioSettings(std::string file) : file_(std::move(file)) {}
 
     static constexpr int kRecentCount = 8;
-    std::vector<std::string> recentSolutions() const;
-    void addRecentSolution(const std::string &path);
-    std::string lastSolution() const;
+    std::vector<std::string> RecentSolutions() const;
+    void AddRecentSolution(const std::string &path);
+    std::string LastSolution() const;
 
-    QByteArray geometry() const;
-    QByteArray windowState() const;
-    void saveLayout(const QByteArray &geometry, const QByteArray &state);
+    QByteArray Geometry() const;
+    QByteArray WindowState() const;
+    void SaveLayout(const QByteArray &geometry, const QByteArray &state);
 
   private:
     std::string file_;

@@ -3,7 +3,7 @@
 // tool window is activated on the Studio's control site and docked), and puts the solution
 // explorer, the editor tabs, the Output window, the menus and the add-ins' toolbars around it.
 //
-// start() does what a start does, in order: the first start's registration of the product's
+// Start() does what a start does, in order: the first start's registration of the product's
 // add-in, the window layer's queue pumped by Qt, the add-ins, the saved layout, the solution
 // named on the command line (else the last one), the crash backups offered back, and the
 // backup timer. Closing asks about every unsaved document and keeps the layout.
@@ -45,7 +45,7 @@ class ToolWindowDocks;
 struct StudioOptions {
     std::string open;              // a solution file or a folder of sources; empty: the last solution
     int backupIntervalMs = 60'000; // how often modified documents are backed up
-    StudioPaths paths = StudioPaths::current();
+    StudioPaths paths = StudioPaths::Current();
 };
 
 class StudioWindow final : public QMainWindow,
@@ -57,74 +57,74 @@ class StudioWindow final : public QMainWindow,
     explicit StudioWindow(StudioOptions options = {});
     ~StudioWindow() override;
 
-    void start();
+    void Start();
 
-    ide::Ide &ide() { return *ide_; }
-    ui::QtUi &prompts() { return *prompts_; }
-    EditorTabs &editors() { return *editors_; }
-    SolutionExplorer &explorer() { return *explorer_; }
-    OutputDock &output() { return *output_; }
-    ToolWindowDocks &toolWindows() { return *toolDocks_; }
-    CommandBarView &commandBars() { return *commandBars_; }
-    DebugSession &debugSession() { return *debug_; }
-    DocumentBackups &backups() { return *backups_; }
-    DeviceConnection &device() { return *device_; }
-    StudioSettings &settings() { return *settings_; }
-    const StudioPaths &paths() const { return options_.paths; }
+    ide::Ide &GetIde() { return *ide_; }
+    ui::QtUi &Prompts() { return *prompts_; }
+    EditorTabs &Editors() { return *editors_; }
+    SolutionExplorer &Explorer() { return *explorer_; }
+    OutputDock &Output() { return *output_; }
+    ToolWindowDocks &ToolWindows() { return *toolDocks_; }
+    CommandBarView &GetCommandBars() { return *commandBars_; }
+    DebugSession &GetDebugSession() { return *debug_; }
+    DocumentBackups &Backups() { return *backups_; }
+    DeviceConnection &Device() { return *device_; }
+    StudioSettings &Settings() { return *settings_; }
+    const StudioPaths &Paths() const { return options_.paths; }
     // A menu entry by its object name ("file.save", "debug.start", ...).
-    QAction *menuAction(const QString &name) const;
+    QAction *MenuAction(const QString &name) const;
 
     // What the menus do; each reports a failure to the user and answers false.
-    bool openSolutionOrFolder(const std::string &path);
-    bool newSolution(const std::string &path);
-    CodeEditor *openFile(const std::string &path);
-    bool saveActiveDocument();
-    bool saveAll();
-    bool closeSolution(); // false when the user kept an unsaved document
-    bool startDebugging();
-    void stopDebugging();
-    bool connectDevice(const std::string &host, int port);
-    void showHelp();
-    void showAbout();
+    bool OpenSolutionOrFolder(const std::string &path);
+    bool NewSolution(const std::string &path);
+    CodeEditor *OpenFile(const std::string &path);
+    bool SaveActiveDocument();
+    bool SaveAll();
+    bool CloseSolution(); // false when the user kept an unsaved document
+    bool StartDebugging();
+    void StopDebugging();
+    bool ConnectDevice(const std::string &host, int port);
+    void ShowHelp();
+    void ShowAbout();
     // Asks about every unsaved document; true when the Studio may close.
-    bool mayCloseAllDocuments();
+    bool MayCloseAllDocuments();
     // Shows documents opened behind the Studio's back (by the add-in) in tabs, drops the tabs of
     // closed ones and brings the marks, tool windows and toolbars up to date.
-    void syncWithIde();
+    void SyncWithIde();
 
   protected:
     void closeEvent(QCloseEvent *event) override;
 
   private:
-    void buildMenus();
-    QAction *addMenuAction(QMenu &menu, const QString &name, const QString &text,
+    void BuildMenus();
+    QAction *AddMenuAction(QMenu &menu, const QString &name, const QString &text,
                            const QKeySequence &keys = {});
-    void buildFileMenu();
-    void buildEditMenu();
-    void buildDebugMenu();
-    void loadAddIns();
-    void offerBackups();
-    void openInitialSolution();
-    void refreshRecentMenu();
-    void refreshTitle();
-    void refreshDebugActions();
-    void report(const std::string &text);
-    void note(const std::string &text); // a line in the Output window's "General" pane
-    void askForDevice();
-    void goToLineAsked();
-    void shutDown();
+    void BuildFileMenu();
+    void BuildEditMenu();
+    void BuildDebugMenu();
+    void LoadAddIns();
+    void OfferBackups();
+    void OpenInitialSolution();
+    void RefreshRecentMenu();
+    void RefreshTitle();
+    void RefreshDebugActions();
+    void Report(const std::string &text);
+    void Note(const std::string &text); // a line in the Output window's "General" pane
+    void AskForDevice();
+    void GoToLineAsked();
+    void ShutDown();
 
     // ide events
-    void opened() override;
-    void afterClosing() override;
-    void renamed(std::string_view) override { refreshTitle(); }
-    void projectAdded(ide::Project &) override;
-    void projectRemoved(ide::Project &) override;
-    void projectRenamed(ide::Project &, std::string_view) override;
-    void itemAdded(ide::VcItem &, ide::VcItem *) override;
-    void itemRemoved(ide::VcItem &, ide::VcItem *) override;
-    void documentSaved(ide::Document &document) override;
-    void modeChanged(ide::IdeMode) override { refreshDebugActions(); }
+    void Opened() override;
+    void AfterClosing() override;
+    void Renamed(std::string_view) override { RefreshTitle(); }
+    void ProjectAdded(ide::Project &) override;
+    void ProjectRemoved(ide::Project &) override;
+    void ProjectRenamed(ide::Project &, std::string_view) override;
+    void ItemAdded(ide::VcItem &, ide::VcItem *) override;
+    void ItemRemoved(ide::VcItem &, ide::VcItem *) override;
+    void DocumentSaved(ide::Document &document) override;
+    void ModeChanged(ide::IdeMode) override { RefreshDebugActions(); }
 
     StudioOptions options_;
     std::unique_ptr<StudioSettings> settings_;

@@ -23,12 +23,12 @@ class ToolWindowDocks final : public QObject {
     ToolWindowDocks(ide::Windows &windows, QMainWindow &mainWindow);
 
     // Makes docks for new tool windows and shows or hides each as its IDE window is.
-    void sync();
-    QDockWidget *dockOf(const ide::Window &window) const;
-    QDockWidget *dockNamed(const QString &caption) const;
+    void Sync();
+    QDockWidget *DockOf(const ide::Window &window) const;
+    QDockWidget *DockNamed(const QString &caption) const;
 
   private:
-    QDockWidget *makeDock(ide::Window &window);
+    QDockWidget *MakeDock(ide::Window &window);
 
     ide::Windows &windows_;
     QMainWindow &mainWindow_;

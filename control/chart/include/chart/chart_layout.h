@@ -14,7 +14,7 @@
 // - A transition is drawn from every handler of a state up to the maximum level whose
 //   transition item names a target ("Transit to:"); targets are found by name without regard to
 //   case among the chart root's states; an unknown name, or a target below the maximum level,
-//   skips the handler. Transition i of transitions() is the i-th such handler in pre-order.
+//   skips the handler. Transition i of Transitions() is the i-th such handler in pre-order.
 #pragma once
 
 #include <array>
@@ -79,7 +79,7 @@ class ChartLayout {
   public:
     explicit ChartLayout(int maxLevel = kDefaultMaxLevel) : maxLevel_(maxLevel) {}
 
-    int maxLevel() const { return maxLevel_; }
+    int MaxLevel() const { return maxLevel_; }
 
     // One paint's work: measure every box from the root, raise the grid cells, place the boxes
     // with the root's top-left corner at (50, 50) and lay out the transitions. A model of
@@ -88,10 +88,10 @@ class ChartLayout {
     // Forgets every box (cells included) and transition.
     void Clear();
 
-    const std::vector<Box> &boxes() const { return boxes_; }
-    const Box &box(int index) const { return boxes_[static_cast<std::size_t>(index)]; }
-    const std::vector<Size> &textSizes() const { return textSizes_; }
-    const std::vector<Transition> &transitions() const { return transitions_; }
+    const std::vector<Box> &Boxes() const { return boxes_; }
+    const Box &GetBox(int index) const { return boxes_[static_cast<std::size_t>(index)]; }
+    const std::vector<Size> &TextSizes() const { return textSizes_; }
+    const std::vector<Transition> &Transitions() const { return transitions_; }
     // Whether the state is drawn as a composite (its children in a grid inside it).
     bool IsComposite(const ChartModel &model, int index) const;
     // The scroll size: the root box's size and 100 more each way (0 by 0 without a root).

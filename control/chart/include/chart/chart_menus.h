@@ -54,7 +54,7 @@ struct TransitionMenuEntry {
     friend bool operator==(const TransitionMenuEntry &, const TransitionMenuEntry &) = default;
 };
 
-// One entry per transition of hits (indexes into layout.transitions()), at most as many as the
+// One entry per transition of hits (indexes into layout.Transitions()), at most as many as the
 // command range holds. An entry's action is that of the source's first handler whose event
 // equals the transition's; it is grayed when nothing follows the last colon of the action label.
 std::vector<TransitionMenuEntry> TransitionMenu(const ChartModel &model, const ChartLayout &layout,

@@ -43,8 +43,8 @@ class ChartModel {
 
     bool empty() const { return states_.empty(); }
     int size() const { return static_cast<int>(states_.size()); }
-    const ChartState &state(int index) const { return states_[static_cast<std::size_t>(index)]; }
-    const std::vector<ChartState> &states() const { return states_; }
+    const ChartState &State(int index) const { return states_[static_cast<std::size_t>(index)]; }
+    const std::vector<ChartState> &States() const { return states_; }
 
     // The first state (in index order) whose name equals name without regard to case; -1 for none.
     int FindByName(std::string_view name) const;

@@ -28,8 +28,8 @@ struct Box {
     std::int32_t cellHeight = 0;
     bool placed = false; // given a place by the last layout (only placed boxes are drawn and hit)
 
-    std::int32_t right() const { return x + width; }
-    std::int32_t bottom() const { return y + height; }
+    std::int32_t Right() const { return x + width; }
+    std::int32_t Bottom() const { return y + height; }
     friend bool operator==(const Box &, const Box &) = default;
 };
 

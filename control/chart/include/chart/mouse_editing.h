@@ -47,9 +47,9 @@ class DragTracker {
     // Ends the drag.
     void End();
 
-    bool active() const { return source_ >= 0; }
-    int source() const { return source_; }
-    bool moved() const { return moved_; }
+    bool Active() const { return source_ >= 0; }
+    int Source() const { return source_; }
+    bool Moved() const { return moved_; }
 
   private:
     ChartClock clock_;
@@ -91,9 +91,9 @@ class ChartMouse {
     // Selects the state under point; whether the selection changed.
     bool RightButtonDown(const ChartLayout &layout, Point point);
 
-    int selected() const { return selected_; }
+    int Selected() const { return selected_; }
     void Select(int index) { selected_ = index; }
-    const DragTracker &drag() const { return drag_; }
+    const DragTracker &Drag() const { return drag_; }
 
   private:
     bool SelectAt(const ChartLayout &layout, Point point);

@@ -13,9 +13,9 @@ class TextMetrics {
   public:
     virtual ~TextMetrics() = default;
     // The size of text written on one line.
-    virtual Size measure(std::string_view text) const = 0;
+    virtual Size Measure(std::string_view text) const = 0;
     // The distance from the top of a line to its baseline.
-    virtual int ascent() const = 0;
+    virtual int Ascent() const = 0;
 };
 
 // A font whose every character has the same width: characters are counted as UTF-8 code
@@ -25,10 +25,10 @@ class MonospaceMetrics final : public TextMetrics {
     MonospaceMetrics(int charWidth = 8, int lineHeight = 16, int ascent = 12)
         : charWidth_(charWidth), lineHeight_(lineHeight), ascent_(ascent) {}
 
-    Size measure(std::string_view text) const override;
-    int ascent() const override { return ascent_; }
-    int charWidth() const { return charWidth_; }
-    int lineHeight() const { return lineHeight_; }
+    Size Measure(std::string_view text) const override;
+    int Ascent() const override { return ascent_; }
+    int CharWidth() const { return charWidth_; }
+    int LineHeight() const { return lineHeight_; }
 
   private:
     int charWidth_;

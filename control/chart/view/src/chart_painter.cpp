@@ -33,20 +33,20 @@ std::uint32_t FillOf(const ChartState &state, int index, const PaintStyle &style
 
 void PaintState(Canvas &canvas, const ChartModel &model, const ChartLayout &layout, int index,
                 const PaintStyle &style) {
-    const ChartState &state = model.state(index);
-    const Box &box = layout.box(index);
+    const ChartState &state = model.State(index);
+    const Box &box = layout.GetBox(index);
     if (state.isDefault) {
-        canvas.setNoPen();
-        canvas.setBrush(kDefaultMarkerFill);
-        canvas.drawPolygon(Polygon(DefaultMarker(box)));
+        canvas.SetNoPen();
+        canvas.SetBrush(kDefaultMarkerFill);
+        canvas.DrawPolygon(Polygon(DefaultMarker(box)));
     }
     const bool marked = std::find(style.marked.begin(), style.marked.end(), index) != style.marked.end();
-    canvas.setPen(marked ? kMarkedOutline : kBlack, marked ? 3 : 1);
-    canvas.setBrush(FillOf(state, index, style));
-    canvas.drawRoundedRect(box.x, box.y, box.width, box.height, CornerDiameter(box) / 2);
-    canvas.setPen(marked ? kMarkedOutline : kBlack);
+    canvas.SetPen(marked ? kMarkedOutline : kBlack, marked ? 3 : 1);
+    canvas.SetBrush(FillOf(state, index, style));
+    canvas.DrawRoundedRect(box.x, box.y, box.width, box.height, CornerDiameter(box) / 2);
+    canvas.SetPen(marked ? kMarkedOutline : kBlack);
     const Point name = NameOrigin(box);
-    canvas.drawText(name.x, name.y, state.name);
+    canvas.DrawText(name.x, name.y, state.name);
 }
 
 // The arc round the box's top-left corner, from the end on the top edge counter-clockwise (on
@@ -59,29 +59,29 @@ void PaintArc(Canvas &canvas, const Segment &line) {
         const double angle = -1.5 * std::numbers::pi * k / kArcChords; // 0 is the top edge's end
         const CanvasPoint next{static_cast<int>(std::lround(cx + line.radius * std::cos(angle))),
                                static_cast<int>(std::lround(cy + line.radius * std::sin(angle)))};
-        canvas.drawLine(previous, next);
+        canvas.DrawLine(previous, next);
         previous = next;
     }
 }
 
 void PaintTransition(Canvas &canvas, const Transition &transition) {
-    canvas.setPen(kBlack);
+    canvas.SetPen(kBlack);
     if (transition.line.radius > 0)
         PaintArc(canvas, transition.line);
     else
-        canvas.drawLine(At(transition.line.from), At(transition.line.to));
-    canvas.setNoPen();
-    canvas.setBrush(kBlack);
-    canvas.drawPolygon(Polygon(transition.arrowhead));
+        canvas.DrawLine(At(transition.line.from), At(transition.line.to));
+    canvas.SetNoPen();
+    canvas.SetBrush(kBlack);
+    canvas.DrawPolygon(Polygon(transition.arrowhead));
 }
 
 } // namespace
 
 void PaintChart(Canvas &canvas, const ChartModel &model, const ChartLayout &layout, const PaintStyle &style) {
-    const int states = std::min(model.size(), static_cast<int>(layout.boxes().size()));
+    const int states = std::min(model.size(), static_cast<int>(layout.Boxes().size()));
     for (int i = 0; i < states; ++i)
-        if (layout.box(i).placed) PaintState(canvas, model, layout, i, style);
-    for (const Transition &transition : layout.transitions())
+        if (layout.GetBox(i).placed) PaintState(canvas, model, layout, i, style);
+    for (const Transition &transition : layout.Transitions())
         PaintTransition(canvas, transition);
 }
 

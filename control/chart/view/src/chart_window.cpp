@@ -147,7 +147,7 @@ LRESULT ChartWindow::DialogWindowProc(HWND hWnd, UINT message, WPARAM wParam, LP
     return vwin::DefWindowProc(hWnd, message, wParam, lParam);
 }
 
-QWidget *ChartWindow::canvas() const {
+QWidget *ChartWindow::Canvas() const {
     return view_->viewport();
 }
 
@@ -166,30 +166,30 @@ void ChartWindow::Paint(QPainter &painter, QRect visible) {
     if (model_.empty()) return;
     LayOut();
     painter.translate(-visible.topLeft());
-    painter.setFont(metrics_->font());
+    painter.setFont(metrics_->Font());
     velmora::ui::QtCanvas canvas(painter);
-    PaintChart(canvas, model_, layout_, {selected(), marked_, false});
+    PaintChart(canvas, model_, layout_, {Selected(), marked_, false});
 }
 
 void ChartWindow::Rebuild() {
-    if (!host_.tree.view().isLive(root_)) {
+    if (!host_.tree.View().IsLive(root_)) {
         reject();
         return;
     }
     model_ = ChartModel::Build(host_.tree, root_);
     layout_.Clear();
     marked_ = model_.CurrentStates();
-    if (selected() >= model_.size()) mouse_.Select(-1);
+    if (Selected() >= model_.size()) mouse_.Select(-1);
     LayOut();
     view_->viewport()->update();
 }
 
 void ChartWindow::FollowTracking() {
-    if (!host_.tree.view().isLive(root_)) return;
+    if (!host_.tree.View().IsLive(root_)) return;
     std::vector<int> current;
     for (int i = 0; i < model_.size(); ++i) {
-        const Node item = model_.state(i).item;
-        if (host_.tree.view().isLive(item) && host_.tree.Image(item) == IMG_CURRENT_STATE)
+        const Node item = model_.State(i).item;
+        if (host_.tree.View().IsLive(item) && host_.tree.Image(item) == IMG_CURRENT_STATE)
             current.push_back(i);
     }
     if (current == marked_) return;
@@ -216,11 +216,11 @@ void ChartWindow::LeftUp(Point point) {
     const ChartMouse::LeftUp up = mouse_.LeftButtonUp(model_, layout_, point);
     if (up.endedDrag) view_->viewport()->setCursor(Qt::ArrowCursor);
     if (up.moveSource >= 0 && host_.moveState) {
-        const Node source = model_.state(up.moveSource).item;
-        const Node target = model_.state(up.moveTarget).item;
+        const Node source = model_.State(up.moveSource).item;
+        const Node target = model_.State(up.moveTarget).item;
         const int selectedAfter = up.moveTarget;
         host_.moveState(source, target);
-        if (host_.tree.view().isLive(root_)) host_.tree.Select(root_);
+        if (host_.tree.View().IsLive(root_)) host_.tree.Select(root_);
         Rebuild();
         mouse_.Select(selectedAfter < model_.size() ? selectedAfter : -1);
     }
@@ -231,14 +231,14 @@ void ChartWindow::RightDown(Point point, QPoint global) {
     LayOut();
     if (mouse_.RightButtonDown(layout_, point)) view_->viewport()->update();
     velmora::ui::Menu menu;
-    for (const MenuItem &item : ContextMenu(model_, selected())) {
+    for (const MenuItem &item : ContextMenu(model_, Selected())) {
         if (item.command == 0)
-            menu.separator();
+            menu.Separator();
         else
-            menu.add(item.text, static_cast<int>(item.command), item.grayed);
+            menu.Add(item.text, static_cast<int>(item.command), item.grayed);
     }
-    if (selected() < 0) menu.add("Save as SVG file", kCmdSaveSvg).add("Save as PNG file", kCmdSavePng);
-    const int chosen = host_.ui.popupMenu(menu, ScreenOf(global));
+    if (Selected() < 0) menu.Add("Save as SVG file", kCmdSaveSvg).Add("Save as PNG file", kCmdSavePng);
+    const int chosen = host_.ui.PopupMenu(menu, ScreenOf(global));
     if (chosen > 0) RunCommand(static_cast<unsigned>(chosen));
 }
 
@@ -246,8 +246,8 @@ void ChartWindow::OpenTransitionMenu(const std::vector<int> &hits, QPoint global
     const std::vector<TransitionMenuEntry> entries = TransitionMenu(model_, layout_, hits);
     velmora::ui::Menu menu;
     for (const TransitionMenuEntry &entry : entries)
-        menu.add(entry.text, static_cast<int>(entry.command), entry.grayed);
-    const int chosen = host_.ui.popupMenu(menu, ScreenOf(global));
+        menu.Add(entry.text, static_cast<int>(entry.command), entry.grayed);
+    const int chosen = host_.ui.PopupMenu(menu, ScreenOf(global));
     for (const TransitionMenuEntry &entry : entries) {
         if (static_cast<int>(entry.command) != chosen) continue;
         const std::string label = entry.actionLabel; // lives through the send
@@ -271,7 +271,7 @@ void ChartWindow::RunCommand(unsigned command) {
         Save(command);
         return;
     }
-    const CommandEffect effect = EffectOf(command, selected());
+    const CommandEffect effect = EffectOf(command, Selected());
     if (effect.message == 0) return;
     if (effect.closeBefore) reject();
     Send(effect.message, static_cast<WPARAM>(effect.wParam), static_cast<LPARAM>(effect.lParam),
@@ -298,10 +298,10 @@ void ChartWindow::Save(unsigned command) {
                                     [&](const Kind &k) { return k.command == command; });
     velmora::ui::SaveFileRequest request;
     request.title = "Save As";
-    request.defaultName = model_.empty() ? std::string() : model_.state(0).name + "." + kind->extension;
+    request.defaultName = model_.empty() ? std::string() : model_.State(0).name + "." + kind->extension;
     request.defaultExtension = kind->extension;
     request.filters = {{kind->description, {std::string("*.") + kind->extension}}};
-    const std::optional<std::string> path = host_.ui.saveFile(request);
+    const std::optional<std::string> path = host_.ui.SaveFile(request);
     if (!path) return;
     const std::string error = command == kCmdSaveBmp   ? SaveVisibleBitmap(*path)
                               : command == kCmdSaveTxt ? SaveTextDiagram(*path)
@@ -312,7 +312,7 @@ void ChartWindow::Save(unsigned command) {
     box.text = error;
     box.caption = "State Chart";
     box.icon = velmora::ui::MessageIcon::Error;
-    host_.ui.messageBox(box);
+    host_.ui.MessageBox(box);
 }
 
 QImage ChartWindow::VisibleImage() const {
@@ -335,10 +335,10 @@ std::string ChartWindow::SaveTextDiagram(const std::string &path) const {
 std::string ChartWindow::SaveSvg(const std::string &path) {
     LayOut();
     SvgOptions options;
-    options.selected = selected();
+    options.selected = Selected();
     options.marked = marked_;
-    options.fontFamily = Utf8(QFontInfo(metrics_->font()).family());
-    options.fontPixelSize = metrics_->font().pixelSize();
+    options.fontFamily = Utf8(QFontInfo(metrics_->Font()).family());
+    options.fontPixelSize = metrics_->Font().pixelSize();
     return WriteExportFile(path, ChartSvg(model_, layout_, *metrics_, options));
 }
 
@@ -350,9 +350,9 @@ QImage ChartWindow::WholeChartImage() {
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(metrics_->font());
+    painter.setFont(metrics_->Font());
     velmora::ui::QtCanvas canvas(painter);
-    PaintChart(canvas, model_, layout_, {selected(), marked_, true});
+    PaintChart(canvas, model_, layout_, {Selected(), marked_, true});
     painter.end();
     return image;
 }

@@ -4,7 +4,7 @@
 
 namespace velmora::ramulo::chart {
 
-Size QtTextMetrics::measure(std::string_view text) const {
+Size QtTextMetrics::Measure(std::string_view text) const {
     const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     return {metrics_.horizontalAdvance(line), metrics_.height()};
 }

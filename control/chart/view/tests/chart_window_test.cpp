@@ -52,10 +52,10 @@ class ChartWindowTest : public ::testing::Test {
         WNDCLASS windowClass{0, &RecordingProc, "ChartTestControl"};
         vwin::RegisterClass(&windowClass);
         control = vwin::CreateWindow("ChartTestControl");
-        a = chart.state(chart.app, "A");
-        a1 = chart.state(a, "A1");
-        b = chart.state(chart.app, "B");
-        chart.handler(a, "EvGo", "B", "OnGo");
+        a = chart.State(chart.app, "A");
+        a1 = chart.State(a, "A1");
+        b = chart.State(chart.app, "B");
+        chart.Handler(a, "EvGo", "B", "OnGo");
         chart.tree.Select(chart.app);
     }
     void TearDown() override {
@@ -77,15 +77,15 @@ class ChartWindowTest : public ::testing::Test {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         return *window;
     }
-    int IndexOf(Node item) const { return window->model().IndexOf(item); }
+    int IndexOf(Node item) const { return window->Model().IndexOf(item); }
     QPoint Inside(Node item, int dx = 5, int dy = 5) const {
-        const Box &box = window->layout().box(IndexOf(item));
+        const Box &box = window->layout().GetBox(IndexOf(item));
         return window->CanvasPoint({box.x + dx, box.y + dy});
     }
     void DragHeld(QPoint to) {
-        QMouseEvent move(QEvent::MouseMove, to, window->canvas()->mapToGlobal(to), Qt::NoButton,
+        QMouseEvent move(QEvent::MouseMove, to, window->Canvas()->mapToGlobal(to), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window->canvas(), &move);
+        QApplication::sendEvent(window->Canvas(), &move);
     }
 
     vwin::ManualClock clock{1000};
@@ -100,30 +100,30 @@ class ChartWindowTest : public ::testing::Test {
 TEST_F(ChartWindowTest, DraggingAStateOntoAnotherAsksTheControlToMoveIt) {
     ChartWindow &shown = Open();
     const QPoint from = Inside(b), to = Inside(a);
-    QTest::mousePress(shown.canvas(), Qt::LeftButton, {}, from);
-    EXPECT_EQ(shown.selected(), IndexOf(b));
+    QTest::mousePress(shown.Canvas(), Qt::LeftButton, {}, from);
+    EXPECT_EQ(shown.Selected(), IndexOf(b));
     clock.Advance(250);
     DragHeld(to);
-    EXPECT_EQ(shown.canvas()->cursor().shape(), Qt::SizeAllCursor);
+    EXPECT_EQ(shown.Canvas()->cursor().shape(), Qt::SizeAllCursor);
     DragHeld(Inside(chart.app, 2, 2) - QPoint(10, 10)); // off every box
-    EXPECT_EQ(shown.canvas()->cursor().shape(), Qt::ForbiddenCursor);
+    EXPECT_EQ(shown.Canvas()->cursor().shape(), Qt::ForbiddenCursor);
     DragHeld(to);
     chart.tree.Select(b);
-    QTest::mouseRelease(shown.canvas(), Qt::LeftButton, {}, to);
+    QTest::mouseRelease(shown.Canvas(), Qt::LeftButton, {}, to);
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0], std::make_pair(b, a));
     EXPECT_EQ(chart.tree.Selected(), chart.app);
-    EXPECT_EQ(shown.canvas()->cursor().shape(), Qt::ArrowCursor);
-    const ChartModel &after = shown.model();
+    EXPECT_EQ(shown.Canvas()->cursor().shape(), Qt::ArrowCursor);
+    const ChartModel &after = shown.Model();
     ASSERT_GE(after.FindByName("B"), 0) << "the chart reads the moved tree";
-    EXPECT_EQ(after.state(after.FindByName("B")).parent, after.FindByName("A"));
-    EXPECT_EQ(shown.selected(), after.FindByName("A"));
-    const Box &newB = shown.layout().box(after.FindByName("B"));
-    const Box &newA = shown.layout().box(after.FindByName("A"));
-    EXPECT_TRUE(newB.x > newA.x && newB.right() < newA.right() && newB.bottom() < newA.bottom())
+    EXPECT_EQ(after.State(after.FindByName("B")).parent, after.FindByName("A"));
+    EXPECT_EQ(shown.Selected(), after.FindByName("A"));
+    const Box &newB = shown.layout().GetBox(after.FindByName("B"));
+    const Box &newA = shown.layout().GetBox(after.FindByName("A"));
+    EXPECT_TRUE(newB.x > newA.x && newB.Right() < newA.Right() && newB.Bottom() < newA.Bottom())
         << "laid out anew";
-    ASSERT_EQ(shown.layout().transitions().size(), 1u);
-    EXPECT_EQ(shown.layout().transitions()[0].target, after.FindByName("B"));
+    ASSERT_EQ(shown.layout().Transitions().size(), 1u);
+    EXPECT_EQ(shown.layout().Transitions()[0].target, after.FindByName("B"));
 }
 
 TEST_F(ChartWindowTest, DropsThatMoveNothing) {
@@ -142,21 +142,21 @@ TEST_F(ChartWindowTest, DropsThatMoveNothing) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QPoint from = Inside(c.source), to = Inside(c.target);
-        QTest::mousePress(shown.canvas(), Qt::LeftButton, {}, from);
+        QTest::mousePress(shown.Canvas(), Qt::LeftButton, {}, from);
         clock.Advance(c.heldMs);
         DragHeld(to);
-        QTest::mouseRelease(shown.canvas(), Qt::LeftButton, {}, to);
+        QTest::mouseRelease(shown.Canvas(), Qt::LeftButton, {}, to);
         EXPECT_TRUE(moves.empty());
-        EXPECT_EQ(shown.selected(), IndexOf(c.target));
+        EXPECT_EQ(shown.Selected(), IndexOf(c.target));
     }
 }
 
 TEST_F(ChartWindowTest, RightClickMenuCommandReachesTheControl) {
     ChartWindow &shown = Open();
-    ui.script().choose(kCmdNewState);
-    QTest::mouseClick(shown.canvas(), Qt::RightButton, {}, Inside(a1));
-    ASSERT_EQ(ui.shown().size(), 1u);
-    EXPECT_EQ(ui.shown()[0].text, "New State|Set As Default (greyed)|Delete State|Add Event Handler|-|Go To "
+    ui.Script().Choose(kCmdNewState);
+    QTest::mouseClick(shown.Canvas(), Qt::RightButton, {}, Inside(a1));
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].text, "New State|Set As Default (greyed)|Delete State|Add Event Handler|-|Go To "
                                   "Entry (greyed)|Go To Exit (greyed)");
     ASSERT_EQ(arrived.size(), 1u);
     EXPECT_EQ(arrived[0].message, kMsgNewState);
@@ -166,13 +166,13 @@ TEST_F(ChartWindowTest, RightClickMenuCommandReachesTheControl) {
 
 TEST_F(ChartWindowTest, TransitionMenuJumpsToTheActionAndCloses) {
     ChartWindow &shown = Open();
-    const Transition &line = shown.layout().transitions().at(0);
+    const Transition &line = shown.layout().Transitions().at(0);
     const Point middle{(line.segment.from.x + line.segment.to.x) / 2,
                        (line.segment.from.y + line.segment.to.y) / 2};
-    ui.script().choose(static_cast<int>(kFirstTransitionCommand));
-    QTest::mouseClick(shown.canvas(), Qt::LeftButton, {}, shown.CanvasPoint(middle));
-    ASSERT_EQ(ui.shown().size(), 1u);
-    EXPECT_EQ(ui.shown()[0].text, "A -> B:  EvGo");
+    ui.Script().Choose(static_cast<int>(kFirstTransitionCommand));
+    QTest::mouseClick(shown.Canvas(), Qt::LeftButton, {}, shown.CanvasPoint(middle));
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].text, "A -> B:  EvGo");
     ASSERT_EQ(arrived.size(), 1u);
     EXPECT_EQ(arrived[0].message, kMsgGoToAction);
     EXPECT_NE(arrived[0].text.find("OnGo"), std::string::npos) << arrived[0].text;
@@ -182,8 +182,8 @@ TEST_F(ChartWindowTest, TransitionMenuJumpsToTheActionAndCloses) {
 
 TEST_F(ChartWindowTest, MessageToTheDialogWindowClosesTheChart) {
     ChartWindow &shown = Open();
-    ASSERT_NE(shown.dialogWindow(), nullptr);
-    EXPECT_EQ(vwin::SendMessage(shown.dialogWindow(), kMsgCloseChart, 0, 0), 1);
+    ASSERT_NE(shown.DialogWindow(), nullptr);
+    EXPECT_EQ(vwin::SendMessage(shown.DialogWindow(), kMsgCloseChart, 0, 0), 1);
     EXPECT_FALSE(shown.isVisible());
     EXPECT_TRUE(arrived.empty());
 }
@@ -210,12 +210,12 @@ TEST_F(ChartWindowTest, BitmapOfWhatTheWindowShows) {
     ChartWindow &shown = Open();
     shown.resize(300, 200);
     QCoreApplication::processEvents();
-    const std::string path = folder.file("chart.bmp");
-    ui.script().choose(kCmdSaveBmp).saveAs(path);
-    QTest::mouseClick(shown.canvas(), Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_EQ(ui.shown().at(0).text, "Save as BMP file|Save as TXT file|Save as SVG file|Save as PNG file");
+    const std::string path = folder.File("chart.bmp");
+    ui.Script().Choose(kCmdSaveBmp).SaveAs(path);
+    QTest::mouseClick(shown.Canvas(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(ui.Shown().at(0).text, "Save as BMP file|Save as TXT file|Save as SVG file|Save as PNG file");
     const std::vector<char> bytes = Read(path);
-    const int width = shown.canvas()->width(), height = shown.canvas()->height();
+    const int width = shown.Canvas()->width(), height = shown.Canvas()->height();
     ASSERT_GE(bytes.size(), 62u);
     EXPECT_EQ(Le32(bytes, 18), width);
     EXPECT_EQ(Le32(bytes, 22), height);
@@ -230,24 +230,24 @@ TEST_F(ChartWindowTest, SvgAndPngOfTheWholeChartInColour) {
     ChartWindow &shown = Open();
     shown.resize(120, 90); // far smaller than the chart: the exports hold all of it
     QCoreApplication::processEvents();
-    ui.script().choose(kCmdSaveSvg).saveAs(folder.file("chart.svg"));
-    QTest::mouseClick(shown.canvas(), Qt::RightButton, {}, QPoint(5, 5));
-    ui.script().choose(kCmdSavePng).saveAs(folder.file("chart.png"));
-    QTest::mouseClick(shown.canvas(), Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(ui.script().empty());
+    ui.Script().Choose(kCmdSaveSvg).SaveAs(folder.File("chart.svg"));
+    QTest::mouseClick(shown.Canvas(), Qt::RightButton, {}, QPoint(5, 5));
+    ui.Script().Choose(kCmdSavePng).SaveAs(folder.File("chart.png"));
+    QTest::mouseClick(shown.Canvas(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(ui.Script().empty());
 
     const Size extent = shown.layout().Extent();
-    QSvgRenderer svg(QString::fromStdString(folder.file("chart.svg")));
+    QSvgRenderer svg(QString::fromStdString(folder.File("chart.svg")));
     ASSERT_TRUE(svg.isValid());
     EXPECT_EQ(svg.defaultSize(), QSize(extent.width, extent.height));
     EXPECT_TRUE(svg.elementExists("state-" + QString::number(IndexOf(b))));
     EXPECT_TRUE(svg.elementExists("transition-0"));
 
-    QImage png(QString::fromStdString(folder.file("chart.png")));
+    QImage png(QString::fromStdString(folder.File("chart.png")));
     ASSERT_FALSE(png.isNull());
     EXPECT_EQ(png.size(), QSize(extent.width, extent.height));
-    const Box &bBox = shown.layout().box(IndexOf(b));
-    const QColor inside = png.pixelColor(bBox.right() - 4, bBox.bottom() - 4);
+    const Box &bBox = shown.layout().GetBox(IndexOf(b));
+    const QColor inside = png.pixelColor(bBox.Right() - 4, bBox.Bottom() - 4);
     EXPECT_NE(inside, QColor(Qt::white)) << "depth shading";
     EXPECT_NE(inside, QColor(Qt::black));
 }
@@ -267,15 +267,15 @@ TEST_F(ChartWindowTest, TrackingRecordOutlinesTheCurrentStatesAndFollowsChanges)
     };
     display.Apply({numberOf(a1), "App"});
     const std::vector<int> chain{0, IndexOf(a), IndexOf(a1)};
-    QTRY_VERIFY(shown.marked() == chain);
-    const Box &a1Box = shown.layout().box(IndexOf(a1));
+    QTRY_VERIFY(shown.Marked() == chain);
+    const Box &a1Box = shown.layout().GetBox(IndexOf(a1));
     const QImage image = shown.VisibleImage();
     const QPoint edge = shown.CanvasPoint({a1Box.x, a1Box.y + a1Box.height / 2});
     EXPECT_EQ(image.pixelColor(edge), QColor(255, 0, 0));
 
     display.Apply({numberOf(b), "App"});
     const std::vector<int> moved{0, IndexOf(b)};
-    QTRY_VERIFY(shown.marked() == moved);
+    QTRY_VERIFY(shown.Marked() == moved);
     EXPECT_NE(shown.VisibleImage().pixelColor(edge), QColor(255, 0, 0));
 }
 

@@ -40,12 +40,12 @@ using namespace velmora;
 ide::Project &AddProject(ide::Ide &ide, const QDir &solutionFolder, const QString &name, const QString &from,
                          const QStringList &files) {
     solutionFolder.mkpath(name);
-    ide::Project &project = ide.solution().addNewProject(
+    ide::Project &project = ide.GetSolution().AddNewProject(
         name.toStdString(), solutionFolder.filePath(name + "/" + name + ".vmproj").toStdString());
     for (const QString &file : files) {
         const QString target = solutionFolder.filePath(name + "/" + file);
         QFile::copy(from + "/" + file, target);
-        project.object()->addFile(target.toStdString());
+        project.Object()->AddFile(target.toStdString());
     }
     return project;
 }
@@ -84,8 +84,8 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
 
     com::ClassRegistry registry;
-    if (!registry.Register(RAMULO_LIBRARY).ok() || !registry.Register(LUMBRIX_LIBRARY).ok() ||
-        !ide::registerAddIn(lumbrix::lumbrixAddInRegistration(LUMBRIX_HELP_FOLDER)).ok()) {
+    if (!registry.Register(RAMULO_LIBRARY).IsOk() || !registry.Register(LUMBRIX_LIBRARY).IsOk() ||
+        !ide::registerAddIn(lumbrix::lumbrixAddInRegistration(LUMBRIX_HELP_FOLDER)).IsOk()) {
         std::fprintf(stderr, "ramulo_chart_screenshot: cannot register the add-in and the control\n");
         return 1;
     }
@@ -100,31 +100,31 @@ int main(int argc, char **argv) {
     ide::Ide ide;
     QDir folder(home.filePath("solution"));
     folder.mkpath(".");
-    ide.solution().create(folder.filePath("Crossing.vmsln").toStdString());
+    ide.GetSolution().Create(folder.filePath("Crossing.vmsln").toStdString());
     ide::Project &crossing = AddProject(ide, folder, "Crossing", VELMORA_EXAMPLE_FOLDER,
                                         {"Crossing.h", "Crossing.c", "Events.h", "main.c"});
-    ide.selectProjects({&crossing});
-    ide.windows().setControlSite({&window, &prompts});
+    ide.SelectProjects({&crossing});
+    ide.GetWindows().SetControlSite({&window, &prompts});
 
     ide::AddInLoader loader(ide, registry, ide::addInRegistrationFile());
-    for (const std::string &line : loader.loadStartupAddIns())
+    for (const std::string &line : loader.LoadStartupAddIns())
         std::fprintf(stderr, "%s\n", line.c_str());
-    ide::Window *tool = ide.windows().item("Velmora");
+    ide::Window *tool = ide.GetWindows().Item("Velmora");
     com::ComPtr<velmora::ramulo::shell::IRamuloTreeAccess> access;
-    if (!tool || !tool->inPlaceControl() || !tool->object() ||
-        com::Failed(tool->object()->QueryInterface(velmora::ramulo::shell::IRamuloTreeAccess::kIid,
+    if (!tool || !tool->InPlaceControl() || !tool->Object() ||
+        com::Failed(tool->Object()->QueryInterface(velmora::ramulo::shell::IRamuloTreeAccess::kIid,
                                                    access.PutVoid()))) {
         std::fprintf(stderr, "ramulo_chart_screenshot: the add-in's tool window holds no tree control\n");
         return 1;
     }
-    tool->inPlaceControl()->SetExtent(window.width(), window.height());
+    tool->InPlaceControl()->SetExtent(window.width(), window.height());
     if (!QTest::qWaitFor([&] { return access->Tree()->Root() != velmora::ramulo::kNoNode; }, 10000)) {
         std::fprintf(stderr, "ramulo_chart_screenshot: the tree was not built\n");
         return 1;
     }
 
     velmora::ramulo::StateTree &tree = *access->Tree();
-    ide.debugger().go();
+    ide.GetDebugger().Go();
     SendRecord(access->TreeWindow(), 3, "Crossing"); // Green, inside Vehicles and Operating
     tree.Select(Find(tree, "Crossing"));
     velmora::ramulo::chart::ChartWindow chart({tree, access->TreeWindow(), prompts, {}, 4});
@@ -142,7 +142,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     std::printf("%s\n%s\n", shown.toLocal8Bit().constData(), whole.toLocal8Bit().constData());
-    ide.debugger().stop();
-    loader.unloadAll();
+    ide.GetDebugger().Stop();
+    loader.UnloadAll();
     return 0;
 }

@@ -15,7 +15,7 @@ struct Status {
 
     static Status Ok() { return {}; }
     static Status Error(HRESULT hr, std::string message) { return {hr, std::move(message)}; }
-    bool ok() const { return Succeeded(hr); }
+    bool IsOk() const { return Succeeded(hr); }
 };
 
 } // namespace velmora::com

@@ -21,22 +21,22 @@ class AddInLoader {
     AddInLoader(Ide &ide, com::ClassRegistry registry, std::string registrationFile);
     AddInLoader(const AddInLoader &) = delete;
     AddInLoader &operator=(const AddInLoader &) = delete;
-    ~AddInLoader() { unloadAll(); }
+    ~AddInLoader() { UnloadAll(); }
 
     // Loads and connects the start-up add-ins that are not loaded yet. One that cannot be read,
     // created or connected is left out; the returned lines say which and why.
-    std::vector<std::string> loadStartupAddIns();
+    std::vector<std::string> LoadStartupAddIns();
     // Disconnects and releases every loaded add-in, the last loaded first.
-    void unloadAll();
+    void UnloadAll();
 
-    std::size_t loadedCount() const { return loaded_.size(); }
+    std::size_t LoadedCount() const { return loaded_.size(); }
 
   private:
     struct Loaded {
         std::string progId;
         com::ComPtr<IDTExtensibility2> addIn;
     };
-    bool isLoaded(const std::string &progId) const;
+    bool IsLoaded(const std::string &progId) const;
 
     Ide &ide_;
     com::ClassRegistry registry_;

@@ -11,14 +11,14 @@ class Clipboard {
   public:
     virtual ~Clipboard() = default;
     // The clipboard's text, or nothing when it holds no text.
-    virtual std::optional<std::string> text() const = 0;
-    virtual void setText(std::string text) = 0;
+    virtual std::optional<std::string> Text() const = 0;
+    virtual void SetText(std::string text) = 0;
 };
 
 class MemoryClipboard final : public Clipboard {
   public:
-    std::optional<std::string> text() const override { return text_; }
-    void setText(std::string text) override { text_ = std::move(text); }
+    std::optional<std::string> Text() const override { return text_; }
+    void SetText(std::string text) override { text_ = std::move(text); }
 
   private:
     std::optional<std::string> text_;

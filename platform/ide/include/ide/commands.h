@@ -31,8 +31,8 @@ enum class ExecuteOption { DoDefault = 0, PromptUser = 1, DoNotPromptUser = 2, S
 class CommandTarget {
   public:
     virtual ~CommandTarget() = default;
-    virtual int queryStatus(std::string_view fullName, StatusTextWanted wanted) = 0; // CommandStatus flags
-    virtual bool exec(std::string_view fullName, ExecuteOption option) = 0;          // true when handled
+    virtual int QueryStatus(std::string_view fullName, StatusTextWanted wanted) = 0; // CommandStatus flags
+    virtual bool Exec(std::string_view fullName, ExecuteOption option) = 0;          // true when handled
 };
 
 // An add-in known to the IDE, by ProgID. The IDE keeps it (and the commands it named) for its
@@ -40,11 +40,11 @@ class CommandTarget {
 class AddIn {
   public:
     explicit AddIn(std::string progId) : progId_(std::move(progId)) {}
-    const std::string &progId() const { return progId_; }
-    CommandTarget *target() const { return target_; }
-    bool connected() const { return target_ != nullptr; }
-    void connect(CommandTarget &target) { target_ = &target; }
-    void disconnect() { target_ = nullptr; }
+    const std::string &ProgId() const { return progId_; }
+    CommandTarget *Target() const { return target_; }
+    bool Connected() const { return target_ != nullptr; }
+    void Connect(CommandTarget &target) { target_ = &target; }
+    void Disconnect() { target_ = nullptr; }
 
   private:
     std::string progId_;
@@ -54,9 +54,9 @@ class AddIn {
 class AddIns {
   public:
     // The add-in of that ProgID, known from now on (ProgIDs are compared without regard to case).
-    AddIn &add(std::string_view progId);
-    AddIn *item(std::string_view progId) const;
-    int count() const { return static_cast<int>(addIns_.size()); }
+    AddIn &Add(std::string_view progId);
+    AddIn *Item(std::string_view progId) const;
+    int Count() const { return static_cast<int>(addIns_.size()); }
 
   private:
     std::vector<std::unique_ptr<AddIn>> addIns_;
@@ -70,8 +70,8 @@ class Commands;
 class CommandBarControl {
   public:
     CommandBarControl(Command &command, int position) : command_(&command), position_(position) {}
-    Command &command() const { return *command_; }
-    int position() const { return position_; }
+    Command &GetCommand() const { return *command_; }
+    int Position() const { return position_; }
 
   private:
     Command *command_;
@@ -83,19 +83,19 @@ class CommandBar {
     CommandBar(std::string name, CommandBarType type, CommandBar *parent)
         : name_(std::move(name)), type_(type), parent_(parent) {}
 
-    const std::string &name() const { return name_; }
-    CommandBarType type() const { return type_; }
-    CommandBar *parent() const { return parent_; }
-    bool visible() const { return visible_; }
-    void setVisible(bool visible) { visible_ = visible; }
+    const std::string &Name() const { return name_; }
+    CommandBarType Type() const { return type_; }
+    CommandBar *Parent() const { return parent_; }
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible) { visible_ = visible; }
     // The controls in position order.
-    const std::vector<std::unique_ptr<CommandBarControl>> &controls() const { return controls_; }
+    const std::vector<std::unique_ptr<CommandBarControl>> &Controls() const { return controls_; }
 
   private:
     friend class Command;
     friend class Commands;
-    CommandBarControl &addControl(Command &command, int position);
-    void removeControlsOf(const Command &command);
+    CommandBarControl &AddControl(Command &command, int position);
+    void RemoveControlsOf(const Command &command);
 
     std::string name_;
     CommandBarType type_;
@@ -118,15 +118,15 @@ class Command {
     Command(Commands &commands, AddIn *addIn, std::string name, Definition definition)
         : commands_(commands), addIn_(addIn), name_(std::move(name)), definition_(std::move(definition)) {}
 
-    const std::string &name() const { return name_; } // the full name
-    const Definition &definition() const { return definition_; }
-    AddIn *addIn() const { return addIn_; }
+    const std::string &Name() const { return name_; } // the full name
+    const Definition &GetDefinition() const { return definition_; }
+    AddIn *GetAddIn() const { return addIn_; }
 
     // Puts a control for the command on the bar at the position (from 1; past the end means
     // last). Nothing when the position is below 1.
-    CommandBarControl *addControl(CommandBar &bar, int position);
+    CommandBarControl *AddControl(CommandBar &bar, int position);
     // Deletes the command and its controls on every bar.
-    void remove();
+    void Remove();
 
   private:
     friend class Commands;
@@ -138,9 +138,9 @@ class Command {
 
 class CommandBars {
   public:
-    int count() const { return static_cast<int>(bars_.size()); }
-    CommandBar *item(int index) const;             // from 1 to count(); nothing outside
-    CommandBar *item(std::string_view name) const; // nothing when no bar has the name
+    int Count() const { return static_cast<int>(bars_.size()); }
+    CommandBar *Item(int index) const;             // from 1 to Count(); nothing outside
+    CommandBar *Item(std::string_view name) const; // nothing when no bar has the name
 
   private:
     friend class Commands;
@@ -151,25 +151,25 @@ class Commands {
   public:
     explicit Commands(CommandBars &bars) : bars_(bars) {}
 
-    int count() const { return static_cast<int>(commands_.size()); }
-    Command *item(int index) const;
-    Command *item(std::string_view fullName) const; // nothing when there is no such command
+    int Count() const { return static_cast<int>(commands_.size()); }
+    Command *Item(int index) const;
+    Command *Item(std::string_view fullName) const; // nothing when there is no such command
 
     // Nothing when the add-in already has a command of that name, or the name is empty.
-    Command *addNamedCommand(AddIn &addIn, std::string_view name, Command::Definition definition);
+    Command *AddNamedCommand(AddIn &addIn, std::string_view name, Command::Definition definition);
     // Nothing when a bar of that name exists, or the name is empty.
-    CommandBar *addCommandBar(std::string_view name, CommandBarType type, CommandBar *parent = nullptr,
+    CommandBar *AddCommandBar(std::string_view name, CommandBarType type, CommandBar *parent = nullptr,
                               int position = 1);
     // Removes the bar and deletes it; false when it is not one of the IDE's bars.
-    bool removeCommandBar(CommandBar &bar);
+    bool RemoveCommandBar(CommandBar &bar);
 
     // Runs a named command through its add-in's command target: false when there is no such
     // command, its add-in is not connected, the command is not enabled or it was not handled.
-    bool execute(std::string_view fullName) const;
+    bool Execute(std::string_view fullName) const;
 
   private:
     friend class Command;
-    void erase(Command &command);
+    void Erase(Command &command);
 
     CommandBars &bars_;
     std::vector<std::unique_ptr<Command>> commands_;

@@ -13,13 +13,13 @@ class Debugger {
   public:
     explicit Debugger(Events &events) : events_(events) {}
 
-    DebugMode currentMode() const { return mode_; }
-    void go();       // start debugging, or go on from break mode
-    void breakAll(); // break mode; nothing in design mode
-    void stop();     // back to design mode
+    DebugMode CurrentMode() const { return mode_; }
+    void Go();       // start debugging, or go on from break mode
+    void BreakAll(); // break mode; nothing in design mode
+    void Stop();     // back to design mode
 
   private:
-    void setMode(DebugMode mode);
+    void SetMode(DebugMode mode);
 
     Events &events_;
     DebugMode mode_ = DebugMode::Design;

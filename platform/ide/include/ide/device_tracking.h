@@ -49,17 +49,17 @@ class DeviceTracking final : private DteEventsSink {
 
     // Connects to the device (none: the one the settings name) and sends its states to the tree
     // window (none: the window the tracking variable names). An earlier connection ends first.
-    DeviceConnectResult connect(const std::optional<DeviceAddress> &device, TreeWindow treeWindow = nullptr);
+    DeviceConnectResult Connect(const std::optional<DeviceAddress> &device, TreeWindow treeWindow = nullptr);
     // Ends tracking on the device and the connection; nothing when not connected.
-    void disconnect();
-    bool connected() const { return connected_; }
+    void Disconnect();
+    bool Connected() const { return connected_; }
 
     // The window the tracking variable of this process names; nullptr without one.
-    static TreeWindow trackingVariableWindow();
+    static TreeWindow TrackingVariableWindow();
 
   private:
-    void modeChanged(IdeMode lastMode) override;
-    std::string loadBridge();
+    void ModeChanged(IdeMode lastMode) override;
+    std::string LoadBridge();
 
     Ide &ide_;
     std::string bridgeLibrary_;

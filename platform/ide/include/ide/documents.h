@@ -18,21 +18,21 @@ class Documents {
     Documents(const Documents &) = delete;
     Documents &operator=(const Documents &) = delete;
 
-    int count() const { return static_cast<int>(open_.size()); }
-    Document *item(int index) const;             // from 1 to count(); nothing outside
-    Document *find(std::string_view path) const; // the open document of that file
-    Document *activeDocument() const { return active_; }
+    int Count() const { return static_cast<int>(open_.size()); }
+    Document *Item(int index) const;             // from 1 to Count(); nothing outside
+    Document *Find(std::string_view path) const; // the open document of that file
+    Document *ActiveDocument() const { return active_; }
     // Saves every document with unsaved changes; false when one of them could not be saved
     // (the others are saved all the same).
-    bool saveAll();
-    void closeAll();
+    bool SaveAll();
+    void CloseAll();
 
   private:
     friend class Document;
     friend class ItemOperations;
-    Document &add(std::unique_ptr<Document> document);
-    void detach(Document &document);
-    void setActive(Document &document) { active_ = &document; }
+    Document &Add(std::unique_ptr<Document> document);
+    void Detach(Document &document);
+    void SetActive(Document &document) { active_ = &document; }
 
     Ide &ide_;
     std::vector<std::unique_ptr<Document>> open_;
@@ -47,12 +47,12 @@ class ItemOperations {
   public:
     explicit ItemOperations(Ide &ide) : ide_(ide) {}
 
-    bool isFileOpen(std::string_view path, ViewKind view = ViewKind::Primary) const;
+    bool IsFileOpen(std::string_view path, ViewKind view = ViewKind::Primary) const;
     // Opens the file as a text document, or finds it open, and makes it the active document.
     // Nothing when the file cannot be read.
-    Document *openFile(std::string_view path, ViewKind view = ViewKind::Primary);
+    Document *OpenFile(std::string_view path, ViewKind view = ViewKind::Primary);
 
-    const std::string &lastError() const { return lastError_; }
+    const std::string &LastError() const { return lastError_; }
 
   private:
     Ide &ide_;

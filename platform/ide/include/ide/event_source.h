@@ -12,13 +12,13 @@ using Cookie = unsigned; // 0 is never a valid cookie
 
 template <class Sink> class EventSource {
   public:
-    Cookie advise(Sink &sink) {
+    Cookie Advise(Sink &sink) {
         sinks_.push_back({++lastCookie_, &sink});
         return lastCookie_;
     }
 
     // False when the cookie names no advised sink.
-    bool unadvise(Cookie cookie) {
+    bool Unadvise(Cookie cookie) {
         auto found = std::find_if(sinks_.begin(), sinks_.end(),
                                   [cookie](const Entry &e) { return e.cookie == cookie; });
         if (found == sinks_.end()) return false;
@@ -26,13 +26,13 @@ template <class Sink> class EventSource {
         return true;
     }
 
-    std::size_t sinkCount() const { return sinks_.size(); }
+    std::size_t SinkCount() const { return sinks_.size(); }
 
-    // Calls notify(sink) for every advised sink.
-    template <class Notify> void raise(Notify notify) {
+    // Calls Notify(sink) for every advised sink.
+    template <class Notify> void Raise(Notify notify) {
         const std::vector<Entry> snapshot = sinks_;
         for (const Entry &entry : snapshot) {
-            if (stillAdvised(entry)) notify(*entry.sink);
+            if (StillAdvised(entry)) notify(*entry.sink);
         }
     }
 
@@ -42,7 +42,7 @@ template <class Sink> class EventSource {
         Sink *sink;
     };
 
-    bool stillAdvised(const Entry &entry) const {
+    bool StillAdvised(const Entry &entry) const {
         return std::any_of(sinks_.begin(), sinks_.end(),
                            [&entry](const Entry &e) { return e.cookie == entry.cookie; });
     }

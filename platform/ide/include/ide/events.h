@@ -34,24 +34,24 @@ enum class IdeMode { Design = 1, Debug = 2 };
 class DocumentEventsSink {
   public:
     virtual ~DocumentEventsSink() = default;
-    virtual void documentSaved(Document &) {}
+    virtual void DocumentSaved(Document &) {}
 };
 
 class SolutionEventsSink {
   public:
     virtual ~SolutionEventsSink() = default;
-    virtual void opened() {}
-    virtual void afterClosing() {}
-    virtual void renamed(std::string_view /*oldName*/) {}
-    virtual void projectAdded(Project &) {}
-    virtual void projectRemoved(Project &) {}
-    virtual void projectRenamed(Project &, std::string_view /*oldName*/) {}
+    virtual void Opened() {}
+    virtual void AfterClosing() {}
+    virtual void Renamed(std::string_view /*oldName*/) {}
+    virtual void ProjectAdded(Project &) {}
+    virtual void ProjectRemoved(Project &) {}
+    virtual void ProjectRenamed(Project &, std::string_view /*oldName*/) {}
 };
 
 class DteEventsSink {
   public:
     virtual ~DteEventsSink() = default;
-    virtual void modeChanged(IdeMode /*lastMode*/) {}
+    virtual void ModeChanged(IdeMode /*lastMode*/) {}
 };
 
 // The item is a file, a folder or a project (VcItem says which); the parent is the project or
@@ -59,8 +59,8 @@ class DteEventsSink {
 class VcProjectEngineEventsSink {
   public:
     virtual ~VcProjectEngineEventsSink() = default;
-    virtual void itemAdded(VcItem & /*item*/, VcItem * /*parent*/) {}
-    virtual void itemRemoved(VcItem & /*item*/, VcItem * /*parent*/) {}
+    virtual void ItemAdded(VcItem & /*item*/, VcItem * /*parent*/) {}
+    virtual void ItemRemoved(VcItem & /*item*/, VcItem * /*parent*/) {}
 };
 
 using DocumentEvents = EventSource<DocumentEventsSink>;
@@ -70,12 +70,12 @@ using VcProjectEngineEvents = EventSource<VcProjectEngineEventsSink>;
 
 class Events {
   public:
-    DocumentEvents &documentEvents() { return documentEvents_; }
-    SolutionEvents &solutionEvents() { return solutionEvents_; }
-    DteEvents &dteEvents() { return dteEvents_; }
+    DocumentEvents &GetDocumentEvents() { return documentEvents_; }
+    SolutionEvents &GetSolutionEvents() { return solutionEvents_; }
+    DteEvents &GetDteEvents() { return dteEvents_; }
     // The C++ project engine's events under their object name "VCProjectEngineEventsObject";
     // nothing for any other name.
-    VcProjectEngineEvents *getObject(std::string_view name);
+    VcProjectEngineEvents *GetObject(std::string_view name);
 
   private:
     DocumentEvents documentEvents_;

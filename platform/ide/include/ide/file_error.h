@@ -12,9 +12,9 @@ class FileError : public std::runtime_error {
   public:
     FileError(std::string file, int line, std::string message);
 
-    const std::string &file() const { return file_; }
-    int line() const { return line_; } // 0 when the error is not on one line
-    const std::string &message() const { return message_; }
+    const std::string &File() const { return file_; }
+    int Line() const { return line_; } // 0 when the error is not on one line
+    const std::string &Message() const { return message_; }
 
   private:
     std::string file_;

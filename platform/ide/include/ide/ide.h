@@ -28,29 +28,29 @@ class Ide {
     Ide(const Ide &) = delete;
     Ide &operator=(const Ide &) = delete;
 
-    Solution &solution() { return solution_; }
+    Solution &GetSolution() { return solution_; }
     // The projects the user works in: those the host selected, else the project holding the
     // active document; none when neither gives one.
-    std::vector<Project *> activeSolutionProjects();
-    void selectProjects(std::vector<Project *> projects) { selected_ = std::move(projects); }
+    std::vector<Project *> ActiveSolutionProjects();
+    void SelectProjects(std::vector<Project *> projects) { selected_ = std::move(projects); }
 
-    Documents &documents() { return documents_; }
-    ItemOperations &itemOperations() { return itemOperations_; }
+    Documents &GetDocuments() { return documents_; }
+    ItemOperations &GetItemOperations() { return itemOperations_; }
 
     // Runs an IDE command by name: "File.SaveAll" (saves every unsaved document) or a named command
     // of a connected add-in. False for an unknown command or one that failed.
-    bool executeCommand(std::string_view command, std::string_view arguments = {});
+    bool ExecuteCommand(std::string_view command, std::string_view arguments = {});
 
-    Debugger &debugger() { return debugger_; }
-    Windows &windows() { return windows_; }
-    Commands &commands() { return commands_; }
-    CommandBars &commandBars() { return commandBars_; }
-    AddIns &addIns() { return addIns_; }
-    Events &events() { return events_; }
-    UndoContext &undoContext() { return undoContext_; }
+    Debugger &GetDebugger() { return debugger_; }
+    Windows &GetWindows() { return windows_; }
+    Commands &GetCommands() { return commands_; }
+    CommandBars &GetCommandBars() { return commandBars_; }
+    AddIns &GetAddIns() { return addIns_; }
+    Events &GetEvents() { return events_; }
+    UndoContext &GetUndoContext() { return undoContext_; }
 
-    Clipboard &clipboard() { return *clipboard_; }
-    void setClipboard(std::unique_ptr<Clipboard> clipboard);
+    Clipboard &GetClipboard() { return *clipboard_; }
+    void SetClipboard(std::unique_ptr<Clipboard> clipboard);
 
   private:
     Events events_;

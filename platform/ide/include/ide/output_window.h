@@ -14,8 +14,8 @@ class OutputWindowPane;
 class OutputListener {
   public:
     virtual ~OutputListener() = default;
-    virtual void textWritten(OutputWindowPane & /*pane*/, std::string_view /*text*/) {}
-    virtual void paneCleared(OutputWindowPane & /*pane*/) {}
+    virtual void TextWritten(OutputWindowPane & /*pane*/, std::string_view /*text*/) {}
+    virtual void PaneCleared(OutputWindowPane & /*pane*/) {}
 };
 
 class OutputWindowPane {
@@ -23,10 +23,10 @@ class OutputWindowPane {
     OutputWindowPane(std::string name, OutputListener *&listener)
         : name_(std::move(name)), listener_(listener) {}
 
-    const std::string &name() const { return name_; }
-    void outputString(std::string_view text); // appends the text as it is
-    void clear();
-    const std::string &text() const { return text_; }
+    const std::string &Name() const { return name_; }
+    void OutputString(std::string_view text); // appends the text as it is
+    void Clear();
+    const std::string &Text() const { return text_; }
 
   private:
     std::string name_;
@@ -38,10 +38,10 @@ class OutputWindowPanes {
   public:
     explicit OutputWindowPanes(OutputListener *&listener) : listener_(listener) {}
 
-    int count() const { return static_cast<int>(panes_.size()); }
-    OutputWindowPane *item(int index) const; // from 1 to count(); nothing outside
+    int Count() const { return static_cast<int>(panes_.size()); }
+    OutputWindowPane *Item(int index) const; // from 1 to Count(); nothing outside
     // A new pane; names need not be unique, as in any IDE.
-    OutputWindowPane &add(std::string_view name);
+    OutputWindowPane &Add(std::string_view name);
 
   private:
     std::vector<std::unique_ptr<OutputWindowPane>> panes_;
@@ -50,9 +50,9 @@ class OutputWindowPanes {
 
 class OutputWindow {
   public:
-    OutputWindowPanes &outputWindowPanes() { return panes_; }
+    OutputWindowPanes &GetOutputWindowPanes() { return panes_; }
     // The listener told of every change; nothing to stop telling.
-    void setListener(OutputListener *listener) { listener_ = listener; }
+    void SetListener(OutputListener *listener) { listener_ = listener; }
 
   private:
     OutputListener *listener_ = nullptr;

@@ -32,15 +32,15 @@ class VcProject;
 class VcItem {
   public:
     virtual ~VcItem() = default;
-    virtual VcFile *asFile() { return nullptr; }
-    virtual VcFilter *asFilter() { return nullptr; }
-    virtual VcProject *asProject() { return nullptr; }
+    virtual VcFile *AsFile() { return nullptr; }
+    virtual VcFilter *AsFilter() { return nullptr; }
+    virtual VcProject *AsProject() { return nullptr; }
 };
 
 class ProjectItems {
   public:
-    int count() const { return static_cast<int>(items_.size()); }
-    ProjectItem *item(int index) const; // from 1 to count(); nothing outside
+    int Count() const { return static_cast<int>(items_.size()); }
+    ProjectItem *Item(int index) const; // from 1 to Count(); nothing outside
 
   private:
     friend class Project;
@@ -52,10 +52,10 @@ class ProjectItems {
 class VcFile final : public VcItem {
   public:
     explicit VcFile(ProjectItem &item) : item_(item) {}
-    VcFile *asFile() override { return this; }
-    const std::string &fullPath() const;
-    std::string name() const;
-    ProjectItem &projectItem() const { return item_; }
+    VcFile *AsFile() override { return this; }
+    const std::string &FullPath() const;
+    std::string Name() const;
+    ProjectItem &GetProjectItem() const { return item_; }
 
   private:
     ProjectItem &item_;
@@ -64,12 +64,12 @@ class VcFile final : public VcItem {
 class VcFilter final : public VcItem {
   public:
     explicit VcFilter(ProjectItem &item) : item_(item) {}
-    VcFilter *asFilter() override { return this; }
-    const std::string &name() const;
+    VcFilter *AsFilter() override { return this; }
+    const std::string &Name() const;
     // As VcProject's, but into this folder.
-    VcFile *addFile(std::string_view path);
-    VcFilter *addFilter(std::string_view name);
-    ProjectItem &projectItem() const { return item_; }
+    VcFile *AddFile(std::string_view path);
+    VcFilter *AddFilter(std::string_view name);
+    ProjectItem &GetProjectItem() const { return item_; }
 
   private:
     ProjectItem &item_;
@@ -83,18 +83,18 @@ class ProjectItem {
     ProjectItem(const ProjectItem &) = delete;
     ProjectItem &operator=(const ProjectItem &) = delete;
 
-    Kind kind() const { return kind_; }
-    std::string name() const; // a file's name without folder, a folder's name
+    Kind GetKind() const { return kind_; }
+    std::string Name() const; // a file's name without folder, a folder's name
     // FileNames(1): a file's full path, a folder's name. Empty for any other index.
-    std::string fileNames(int index) const;
-    ProjectItems &projectItems() { return children_; } // a folder's items; none for a file
-    Project &containingProject() const { return project_; }
-    ProjectItem *parent() const { return parent_; }
-    VcItem &vcItem() { return *engineView_; }
+    std::string FileNames(int index) const;
+    ProjectItems &GetProjectItems() { return children_; } // a folder's items; none for a file
+    Project &ContainingProject() const { return project_; }
+    ProjectItem *Parent() const { return parent_; }
+    VcItem &GetVcItem() { return *engineView_; }
 
     // Takes the item (a folder with everything in it) out of its project; files stay on disk.
     // False when the project file cannot be written; the item then stays.
-    bool remove();
+    bool Remove();
 
   private:
     friend class Project;
@@ -111,15 +111,15 @@ class ProjectItem {
 class VcProject final : public VcItem {
   public:
     explicit VcProject(Project &project) : project_(project) {}
-    VcProject *asProject() override { return this; }
-    const std::string &name() const;
-    std::string projectDirectory() const; // the folder of the project file
+    VcProject *AsProject() override { return this; }
+    const std::string &Name() const;
+    std::string ProjectDirectory() const; // the folder of the project file
     // Adds a file to the project. A relative path is taken from the project's folder ("./A.h");
     // the file need not exist yet. Nothing when the path is empty or a folder, the file is in the
     // project already or the project file cannot be written.
-    VcFile *addFile(std::string_view path);
-    VcFilter *addFilter(std::string_view name);
-    Project &project() const { return project_; }
+    VcFile *AddFile(std::string_view path);
+    VcFilter *AddFilter(std::string_view name);
+    Project &GetProject() const { return project_; }
 
   private:
     Project &project_;
@@ -133,48 +133,48 @@ class Project {
     Project(const Project &) = delete;
     Project &operator=(const Project &) = delete;
 
-    const std::string &name() const { return name_; }
+    const std::string &Name() const { return name_; }
     // Renames the project and raises ProjectRenamed; false for an empty name or when the file
     // cannot be written (the name then stays).
-    bool setName(std::string_view name);
-    const std::string &fullName() const { return fullName_; } // the project file; empty for a folder
+    bool SetName(std::string_view name);
+    const std::string &FullName() const { return fullName_; } // the project file; empty for a folder
     // The project file relative to the solution's folder (the name the solution's start-up
     // project list uses); a solution folder's name.
-    std::string uniqueName() const;
-    bool isSolutionFolder() const { return fullName_.empty(); }
+    std::string UniqueName() const;
+    bool IsSolutionFolder() const { return fullName_.empty(); }
     // The program the project builds, which `velmora track` runs and the Studio starts when
     // debugging starts: as its file names it ("program build/crossing"), and as a path (a relative
     // one taken from the project file's folder); empty when the file names none. Its arguments as
     // written, split at blanks by the host that runs it.
-    const std::string &program() const { return program_; }
-    std::string programPath() const;
-    const std::string &arguments() const { return arguments_; }
+    const std::string &Program() const { return program_; }
+    std::string ProgramPath() const;
+    const std::string &Arguments() const { return arguments_; }
     // Names the program (empty: none) and its arguments, writing the project file; false when it
     // cannot be written or a value cannot be stored (nothing then changes).
-    bool setProgram(std::string_view program, std::string_view arguments);
+    bool SetProgram(std::string_view program, std::string_view arguments);
 
-    ProjectItems &projectItems() { return items_; }
+    ProjectItems &GetProjectItems() { return items_; }
     // The project as a C++ project; nothing for a solution folder.
-    VcProject *object() { return isSolutionFolder() ? nullptr : &engineView_; }
-    Solution &solution() const { return solution_; }
+    VcProject *Object() { return IsSolutionFolder() ? nullptr : &engineView_; }
+    Solution &GetSolution() const { return solution_; }
 
     // The item of a file, searched through every folder; nothing when it is not in the project.
-    ProjectItem *findFile(std::string_view fullPath) const;
+    ProjectItem *FindFile(std::string_view fullPath) const;
 
     // Writes the project file; false when it could not be written (the old file stays).
-    bool save(std::string *error = nullptr) const;
-    std::string fileText() const;
+    bool Save(std::string *error = nullptr) const;
+    std::string FileText() const;
 
   private:
     friend class ProjectItem;
     friend class VcFilter;
     friend class VcProject;
     friend class ProjectLoader;
-    VcFile *addFile(ProjectItem *folder, std::string_view path);
-    VcFilter *addFilter(ProjectItem *folder, std::string_view name);
-    ProjectItems &itemsOf(ProjectItem *folder) { return folder ? folder->children_ : items_; }
-    VcItem *engineParentOf(ProjectItem *folder) { return folder ? folder->engineView_.get() : &engineView_; }
-    Ide &ide() const;
+    VcFile *AddFile(ProjectItem *folder, std::string_view path);
+    VcFilter *AddFilter(ProjectItem *folder, std::string_view name);
+    ProjectItems &ItemsOf(ProjectItem *folder) { return folder ? folder->children_ : items_; }
+    VcItem *EngineParentOf(ProjectItem *folder) { return folder ? folder->engineView_.get() : &engineView_; }
+    Ide &GetIde() const;
 
     Solution &solution_;
     std::string name_;

@@ -25,8 +25,8 @@ class Solution;
 
 class Projects {
   public:
-    int count() const { return static_cast<int>(projects_.size()); }
-    Project *item(int index) const; // from 1 to count(); nothing outside
+    int Count() const { return static_cast<int>(projects_.size()); }
+    Project *Item(int index) const; // from 1 to Count(); nothing outside
     auto begin() const { return projects_.begin(); }
     auto end() const { return projects_.end(); }
 
@@ -39,10 +39,10 @@ class SolutionBuild {
   public:
     explicit SolutionBuild(Solution &solution) : solution_(solution) {}
     // The unique names (Project::uniqueName) of the start-up projects: none, or one.
-    std::vector<std::string> startupProjects() const;
+    std::vector<std::string> StartupProjects() const;
     // Makes the project (of this solution; nothing for none) the start-up project and writes the
     // solution file; false when it cannot be written or the project is not a C++ project here.
-    bool setStartupProject(Project *project);
+    bool SetStartupProject(Project *project);
 
   private:
     Solution &solution_;
@@ -55,54 +55,54 @@ class Solution {
     Solution(const Solution &) = delete;
     Solution &operator=(const Solution &) = delete;
 
-    bool isOpen() const { return !fullName_.empty(); }
-    const std::string &fullName() const { return fullName_; } // the solution file; empty when none
-    std::string directory() const;                            // its folder
+    bool IsOpen() const { return !fullName_.empty(); }
+    const std::string &FullName() const { return fullName_; } // the solution file; empty when none
+    std::string Directory() const;                            // its folder
 
     // Closes the open solution (if any) and opens the solution file with all its projects.
-    void open(std::string_view path);
+    void Open(std::string_view path);
     // Writes a new, empty solution file and opens it; refuses a file that exists.
-    void create(std::string_view path);
+    void Create(std::string_view path);
     // Makes a solution and one project from a folder of C and C++ sources: "<name>.vmsln" and
     // "<name>.vmproj" in the folder, the project holding every source and header file below it
     // (subfolders become project folders), then opens the solution. Refuses when either file exists.
-    void createFromSourceFolder(std::string_view folder, std::string_view name);
-    void close();
+    void CreateFromSourceFolder(std::string_view folder, std::string_view name);
+    void Close();
     // Writes the solution under another name and makes that its file (raises Renamed). False
     // when it cannot be written.
-    bool saveAs(std::string_view path);
+    bool SaveAs(std::string_view path);
 
-    Projects &projects() { return projects_; }
-    SolutionBuild &solutionBuild() { return build_; }
+    Projects &GetProjects() { return projects_; }
+    SolutionBuild &GetSolutionBuild() { return build_; }
 
     // Adds an existing project file to the solution.
-    Project &addFromFile(std::string_view projectFile);
+    Project &AddFromFile(std::string_view projectFile);
     // Writes a new, empty project file and adds it; refuses a file that exists.
-    Project &addNewProject(std::string_view name, std::string_view projectFile);
+    Project &AddNewProject(std::string_view name, std::string_view projectFile);
     // Adds a solution folder (a project without file or items). Nothing, with the reason in
     // *error, for a name that cannot be stored, without an open solution, or when the solution
     // file cannot be written.
-    Project *addSolutionFolder(std::string_view name, std::string *error = nullptr);
+    Project *AddSolutionFolder(std::string_view name, std::string *error = nullptr);
     // Takes the project out of the solution (its files stay on disk); false when the solution
     // file cannot be written, or it is not a project of this solution.
-    bool remove(Project &project);
+    bool Remove(Project &project);
 
     // The project (the first one) whose items hold the file; nothing when none does.
-    Project *projectContaining(std::string_view fullPath) const;
+    Project *ProjectContaining(std::string_view fullPath) const;
 
-    Ide &ide() const { return ide_; }
+    Ide &GetIde() const { return ide_; }
 
   private:
     friend class Project;
     friend class SolutionBuild;
     struct Loaded;
-    Loaded load(const std::string &path) const;
-    std::unique_ptr<Project> loadProject(const std::string &projectFile) const;
-    void adopt(Loaded loaded);
-    void announceAdded(Project &project);
-    bool saveFile(std::string *error = nullptr) const;
-    std::string fileText(const std::string &solutionFolder) const;
-    void throwIfListed(const std::string &projectFile) const;
+    Loaded Load(const std::string &path) const;
+    std::unique_ptr<Project> LoadProject(const std::string &projectFile) const;
+    void Adopt(Loaded loaded);
+    void AnnounceAdded(Project &project);
+    bool SaveFile(std::string *error = nullptr) const;
+    std::string FileText(const std::string &solutionFolder) const;
+    void ThrowIfListed(const std::string &projectFile) const;
 
     Ide &ide_;
     std::string fullName_;

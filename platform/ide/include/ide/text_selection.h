@@ -31,50 +31,50 @@ class TextSelection {
     TextSelection(const TextSelection &) = delete;
     TextSelection &operator=(const TextSelection &) = delete;
 
-    Document &document() const { return document_; }
+    Document &GetDocument() const { return document_; }
 
     // Searches. findFromStart searches the whole document from its start; findForward searches
     // from the caret towards the end of the document; findBackward searches the text before the
     // start of the selection (the caret when there is none) for its last occurrence.
-    bool findFromStart(std::string_view text);
-    bool findForward(std::string_view text);
-    bool findBackward(std::string_view text);
+    bool FindFromStart(std::string_view text);
+    bool FindForward(std::string_view text);
+    bool FindBackward(std::string_view text);
 
     // The caret's position.
-    int currentLine() const;
-    int currentColumn() const;
-    int anchorLine() const;
-    int anchorColumn() const;
-    bool isEmpty() const;
+    int CurrentLine() const;
+    int CurrentColumn() const;
+    int AnchorLine() const;
+    int AnchorColumn() const;
+    bool IsEmpty() const;
 
     // Caret movement. Without extend the selection collapses at the new caret; with extend the
     // anchor stays and the selection runs from the anchor to the new caret.
-    bool moveTo(int line, int column, bool extend = false); // fails outside the document
-    bool endOfLine(bool extend = false);                    // end of the caret's line
-    bool startOfLine(LineStart where = LineStart::FirstText, bool extend = false);
-    bool endOfDocument(bool extend = false); // end of the last line
-    bool collapse();                         // drop the anchor at the caret
+    bool MoveTo(int line, int column, bool extend = false); // fails outside the document
+    bool EndOfLine(bool extend = false);                    // end of the caret's line
+    bool StartOfLine(LineStart where = LineStart::FirstText, bool extend = false);
+    bool EndOfDocument(bool extend = false); // end of the last line
+    bool Collapse();                         // drop the anchor at the caret
     // Caret to column 1 of the line; with select, the whole line is selected (as selectWholeLine).
-    bool gotoLine(int line, bool select = false);
+    bool GotoLine(int line, bool select = false);
 
     // Line selections: selectLineText selects the line from its first non-blank character to its
     // end (no indentation, no line break; a line of blanks whole); selectWholeLine from column 1
     // to its end.
-    bool selectLineText(int line);
-    bool selectWholeLine(int line);
+    bool SelectLineText(int line);
+    bool SelectWholeLine(int line);
 
     // The selected text ("\n" for line breaks).
-    std::string text() const;
+    std::string Text() const;
 
     // Edits. Each is one step of the document's undo history (or part of the open undo context).
-    bool replace(std::string_view text); // replaces the selection; the caret ends after the text
-    bool newLine();                      // a line break at the caret (replacing the selection)
-    bool indent();                       // one indentation unit at the caret
-    bool deleteSelection();              // removes the selected text; nothing when it is empty
-    bool deleteLine();                   // the selected text and the line break right after it
-    bool backspace();                    // the selection, else the character before the caret
-    bool cut();                          // the selection to the clipboard; fails when empty
-    bool paste();                        // the clipboard's text at the caret; fails without text
+    bool Replace(std::string_view text); // replaces the selection; the caret ends after the text
+    bool NewLine();                      // a line break at the caret (replacing the selection)
+    bool Indent();                       // one indentation unit at the caret
+    bool DeleteSelection();              // removes the selected text; nothing when it is empty
+    bool DeleteLine();                   // the selected text and the line break right after it
+    bool Backspace();                    // the selection, else the character before the caret
+    bool Cut();                          // the selection to the clipboard; fails when empty
+    bool Paste();                        // the clipboard's text at the caret; fails without text
 
   private:
     friend class Document;
@@ -89,17 +89,17 @@ class TextSelection {
         int revision;
         int length;
     };
-    bool usable() const;
-    int positionOf(int line, int column) const; // -1 outside the document
-    bool select(int anchor, int position);
-    void note(int anchor, int position);
-    const NotedSelection *noted() const; // null when there is none or it no longer holds
-    void settle();                       // gives a noted selection to the cursor
-    void forgetNoted() { noted_.reset(); }
-    int anchorPosition() const;
-    int caretPosition() const;
-    bool insert(const QString &text);
-    bool removeRange(int from, int to);
+    bool Usable() const;
+    int PositionOf(int line, int column) const; // -1 outside the document
+    bool Select(int anchor, int position);
+    void Note(int anchor, int position);
+    const NotedSelection *Noted() const; // null when there is none or it no longer holds
+    void Settle();                       // gives a noted selection to the cursor
+    void ForgetNoted() { noted_.reset(); }
+    int AnchorPosition() const;
+    int CaretPosition() const;
+    bool Insert(const QString &text);
+    bool RemoveRange(int from, int to);
 
     Document &document_;
     QTextCursor cursor_;

@@ -16,15 +16,15 @@ class UndoContext {
     UndoContext(const UndoContext &) = delete;
     UndoContext &operator=(const UndoContext &) = delete;
 
-    bool open(std::string_view name); // false when one is open already
-    bool close();                     // false when none is open
-    bool isOpen() const { return open_; }
-    const std::string &name() const { return name_; }
+    bool Open(std::string_view name); // false when one is open already
+    bool Close();                     // false when none is open
+    bool IsOpen() const { return open_; }
+    const std::string &Name() const { return name_; }
 
   private:
     friend class Document;
-    void join(Document &document);
-    void leave(Document &document);
+    void Join(Document &document);
+    void Leave(Document &document);
 
     bool open_ = false;
     std::string name_;

@@ -23,21 +23,21 @@ class Window {
   public:
     Window(WindowKind kind, std::string caption) : kind_(kind), caption_(std::move(caption)) {}
 
-    WindowKind kind() const { return kind_; }
-    const std::string &caption() const { return caption_; }
-    bool visible() const { return visible_; }
-    void setVisible(bool visible) { visible_ = visible; }
-    void close() { visible_ = false; }
+    WindowKind GetKind() const { return kind_; }
+    const std::string &Caption() const { return caption_; }
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible) { visible_ = visible; }
+    void Close() { visible_ = false; }
 
     // The Output window's panes; nothing for a tool window.
-    OutputWindow *outputWindow() { return output_.get(); }
+    OutputWindow *GetOutputWindow() { return output_.get(); }
     // A tool window's control (its dispatch interface); empty for other windows and for a control
     // that has none.
-    com::IDispatch *object() const { return control_.Get(); }
+    com::IDispatch *Object() const { return control_.Get(); }
     // The tool window's place, kept by the host between sessions.
-    const std::string &positionGuid() const { return positionGuid_; }
+    const std::string &PositionGuid() const { return positionGuid_; }
     // The control's in-place half when it has a window of its own (activated on creation).
-    IInPlaceControl *inPlaceControl() const { return inPlace_.Get(); }
+    IInPlaceControl *InPlaceControl() const { return inPlace_.Get(); }
 
   private:
     friend class Windows;
@@ -55,26 +55,26 @@ class Windows {
   public:
     Windows();
 
-    int count() const { return static_cast<int>(windows_.size()); }
-    Window *item(int index) const;       // from 1 to count(); nothing outside
-    Window *item(WindowKind kind) const; // the first window of the kind
-    Window *item(std::string_view caption) const;
-    Window &output() const { return *windows_.front(); }
+    int Count() const { return static_cast<int>(windows_.size()); }
+    Window *Item(int index) const;       // from 1 to Count(); nothing outside
+    Window *Item(WindowKind kind) const; // the first window of the kind
+    Window *Item(std::string_view caption) const;
+    Window &Output() const { return *windows_.front(); }
 
     // Creates the control of the ProgID in a new, hidden tool window. On success *window is the
     // window and *control the control's dispatch interface, or empty when the control has none.
     // When the control cannot be created, its status comes back and no window is made. A control
     // with a window of its own is activated in place on the control site before this returns.
-    com::Status createToolWindow(AddIn &addIn, std::string_view progId, std::string_view caption,
+    com::Status CreateToolWindow(AddIn &addIn, std::string_view progId, std::string_view caption,
                                  std::string_view positionGuid, Window **window, com::IDispatch **control);
 
     // The class registry that controls are created from (the per-user one unless set).
-    void setClassRegistry(com::ClassRegistry registry) { registry_ = std::move(registry); }
-    const com::ClassRegistry &classRegistry() const { return registry_; }
+    void SetClassRegistry(com::ClassRegistry registry) { registry_ = std::move(registry); }
+    const com::ClassRegistry &ClassRegistry() const { return registry_; }
     // Where tool windows' controls are activated: the host's parent widget and prompts (by
     // default none: the controls work without windows and ask nothing).
-    void setControlSite(const ControlSite &site) { site_ = site; }
-    const ControlSite &controlSite() const { return site_; }
+    void SetControlSite(const ControlSite &site) { site_ = site; }
+    const ControlSite &GetControlSite() const { return site_; }
 
   private:
     std::vector<std::unique_ptr<Window>> windows_;

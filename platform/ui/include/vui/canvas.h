@@ -23,25 +23,25 @@ class Canvas {
   public:
     virtual ~Canvas() = default;
 
-    virtual void setPen(std::uint32_t rgb, int width = 1) = 0;
-    virtual void setNoPen() = 0;
-    virtual void setBrush(std::uint32_t rgb) = 0;
-    virtual void setNoBrush() = 0;
+    virtual void SetPen(std::uint32_t rgb, int width = 1) = 0;
+    virtual void SetNoPen() = 0;
+    virtual void SetBrush(std::uint32_t rgb) = 0;
+    virtual void SetNoBrush() = 0;
     // Font by pixel height; an empty family is the default sans-serif face.
-    virtual void setFont(std::string_view family, int pixelHeight, bool bold = false) = 0;
+    virtual void SetFont(std::string_view family, int pixelHeight, bool bold = false) = 0;
 
-    virtual void drawLine(CanvasPoint from, CanvasPoint to) = 0;
-    virtual void drawRect(int x, int y, int width, int height) = 0;
-    virtual void drawRoundedRect(int x, int y, int width, int height, int radius) = 0;
-    virtual void drawEllipse(int x, int y, int width, int height) = 0;
-    virtual void drawPolygon(const std::vector<CanvasPoint> &points) = 0;
-    virtual void fillRect(int x, int y, int width, int height, std::uint32_t rgb) = 0;
+    virtual void DrawLine(CanvasPoint from, CanvasPoint to) = 0;
+    virtual void DrawRect(int x, int y, int width, int height) = 0;
+    virtual void DrawRoundedRect(int x, int y, int width, int height, int radius) = 0;
+    virtual void DrawEllipse(int x, int y, int width, int height) = 0;
+    virtual void DrawPolygon(const std::vector<CanvasPoint> &points) = 0;
+    virtual void FillRect(int x, int y, int width, int height, std::uint32_t rgb) = 0;
     // Text with its top-left corner at (x, y), in the pen's colour.
-    virtual void drawText(int x, int y, std::string_view text) = 0;
-    virtual void drawImage(int x, int y, const QImage &image) = 0;
+    virtual void DrawText(int x, int y, std::string_view text) = 0;
+    virtual void DrawImage(int x, int y, const QImage &image) = 0;
 
-    virtual int textWidth(std::string_view text) const = 0;
-    virtual int textHeight() const = 0;
+    virtual int TextWidth(std::string_view text) const = 0;
+    virtual int TextHeight() const = 0;
 };
 
 // The canvas over a QPainter that is already active on a device.
@@ -49,21 +49,21 @@ class QtCanvas final : public Canvas {
   public:
     explicit QtCanvas(QPainter &painter);
 
-    void setPen(std::uint32_t rgb, int width = 1) override;
-    void setNoPen() override;
-    void setBrush(std::uint32_t rgb) override;
-    void setNoBrush() override;
-    void setFont(std::string_view family, int pixelHeight, bool bold = false) override;
-    void drawLine(CanvasPoint from, CanvasPoint to) override;
-    void drawRect(int x, int y, int width, int height) override;
-    void drawRoundedRect(int x, int y, int width, int height, int radius) override;
-    void drawEllipse(int x, int y, int width, int height) override;
-    void drawPolygon(const std::vector<CanvasPoint> &points) override;
-    void fillRect(int x, int y, int width, int height, std::uint32_t rgb) override;
-    void drawText(int x, int y, std::string_view text) override;
-    void drawImage(int x, int y, const QImage &image) override;
-    int textWidth(std::string_view text) const override;
-    int textHeight() const override;
+    void SetPen(std::uint32_t rgb, int width = 1) override;
+    void SetNoPen() override;
+    void SetBrush(std::uint32_t rgb) override;
+    void SetNoBrush() override;
+    void SetFont(std::string_view family, int pixelHeight, bool bold = false) override;
+    void DrawLine(CanvasPoint from, CanvasPoint to) override;
+    void DrawRect(int x, int y, int width, int height) override;
+    void DrawRoundedRect(int x, int y, int width, int height, int radius) override;
+    void DrawEllipse(int x, int y, int width, int height) override;
+    void DrawPolygon(const std::vector<CanvasPoint> &points) override;
+    void FillRect(int x, int y, int width, int height, std::uint32_t rgb) override;
+    void DrawText(int x, int y, std::string_view text) override;
+    void DrawImage(int x, int y, const QImage &image) override;
+    int TextWidth(std::string_view text) const override;
+    int TextHeight() const override;
 
   private:
     QPainter &painter_;
@@ -78,7 +78,7 @@ QImage paintOffscreen(int width, int height, const Drawing &drawing);
 class CanvasWidget final : public QWidget {
   public:
     explicit CanvasWidget(QWidget *parent = nullptr);
-    void setDrawing(Drawing drawing);
+    void SetDrawing(Drawing drawing);
 
   protected:
     void paintEvent(QPaintEvent *event) override;

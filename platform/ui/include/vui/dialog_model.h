@@ -48,34 +48,34 @@ class DialogModel {
   public:
     explicit DialogModel(std::string title, std::string helpPage = {});
 
-    const std::string &title() const { return title_; }
-    void setTitle(std::string title);
-    // The help page F1 shows (a path made with helpPage()); empty: F1 does nothing.
-    const std::string &helpPage() const { return helpPage_; }
+    const std::string &Title() const { return title_; }
+    void SetTitle(std::string title);
+    // The help page F1 shows (a path made with HelpPage()); empty: F1 does nothing.
+    const std::string &HelpPage() const { return helpPage_; }
 
-    Field &add(Field field);
-    const std::vector<Field> &fields() const { return fields_; }
-    const Field &field(int id) const; // throws DialogUseError for an unknown id
-    bool hasField(int id) const;
+    Field &Add(Field field);
+    const std::vector<Field> &Fields() const { return fields_; }
+    const Field &GetField(int id) const; // throws DialogUseError for an unknown id
+    bool HasField(int id) const;
 
     // The dialog's own changes (from its handlers); a bound view follows them.
-    void setText(int id, std::string_view text);
-    void setEnabled(int id, bool enabled);
-    void setChecked(int id, bool checked);
-    void setItems(int id, std::vector<std::string> items, int current = -1);
-    void setCurrent(int id, int current);
+    void SetText(int id, std::string_view text);
+    void SetEnabled(int id, bool enabled);
+    void SetChecked(int id, bool checked);
+    void SetItems(int id, std::vector<std::string> items, int current = -1);
+    void SetCurrent(int id, int current);
     // Puts a Text field's caret at a character position (the view clamps it to the text).
-    void setCaret(int id, int position);
+    void SetCaret(int id, int position);
 
     // The dialog's own buttons and focus. A disabled OK cannot be pressed (userOk does
     // nothing); without Cancel, neither the Escape key nor the window's close button ends the
     // dialog. The focus field is where the view puts the keyboard focus (0: the view decides).
-    bool okEnabled() const { return okEnabled_; }
-    void setOkEnabled(bool enabled);
-    bool cancelAllowed() const { return cancelAllowed_; }
-    void setCancelAllowed(bool allowed);
-    int focus() const { return focus_; }
-    void setFocus(int id);
+    bool OkEnabled() const { return okEnabled_; }
+    void SetOkEnabled(bool enabled);
+    bool CancelAllowed() const { return cancelAllowed_; }
+    void SetCancelAllowed(bool allowed);
+    int Focus() const { return focus_; }
+    void SetFocus(int id);
 
     // Handlers. onInit runs when the dialog is shown; onChange after the user changed a field's
     // value; onCommand when the user pressed a Button field; onOk decides whether OK closes the
@@ -88,18 +88,18 @@ class DialogModel {
 
     // What the user does. Each throws DialogUseError when the field does not allow it. Text is
     // typed into a Text field or the edit field of an editable Choice.
-    void start(); // the dialog is shown: onInit
-    void userSetText(int id, std::string_view text);
-    void userCheck(int id, bool checked);
-    void userChoose(int id, int index);
-    void userPress(int id);
-    void userOk();
-    void userCancel();
-    void userHelp(); // F1
+    void Start(); // the dialog is shown: onInit
+    void UserSetText(int id, std::string_view text);
+    void UserCheck(int id, bool checked);
+    void UserChoose(int id, int index);
+    void UserPress(int id);
+    void UserOk();
+    void UserCancel();
+    void UserHelp(); // F1
 
     // Handlers may end the dialog themselves (a button that closes it).
     void end(DialogResult result);
-    std::optional<DialogResult> result() const { return result_; }
+    std::optional<DialogResult> Result() const { return result_; }
 
     // Hooks of the backend showing the dialog: a field changed (the view updates it), help
     // wanted (the backend shows the page), the dialog ended.
@@ -109,10 +109,10 @@ class DialogModel {
     std::function<void(DialogResult)> ended;
 
   private:
-    Field &mutableField(int id);
-    Field &usableField(int id, FieldKind kind, const char *action);
-    void changed(int id);
-    void dialogStateChanged();
+    Field &MutableField(int id);
+    Field &UsableField(int id, FieldKind kind, const char *action);
+    void Changed(int id);
+    void DialogStateChanged();
 
     std::string title_, helpPage_;
     std::vector<Field> fields_;

@@ -23,11 +23,11 @@ class DialogView final : public QDialog {
 
     // The widget of a field (for tests and focus): a QLabel, QLineEdit, QCheckBox,
     // QRadioButton, QComboBox or QPushButton; nullptr for an unknown id.
-    QWidget *fieldWidget(int id) const;
+    QWidget *FieldWidget(int id) const;
     // Shows the dialog modally: starts the model, runs until the model ends.
-    DialogResult run();
-    QPushButton *okButton() const { return ok_; }
-    QPushButton *cancelButton() const { return cancel_; }
+    DialogResult Run();
+    QPushButton *OkButton() const { return ok_; }
+    QPushButton *CancelButton() const { return cancel_; }
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -35,9 +35,9 @@ class DialogView final : public QDialog {
     void reject() override;
 
   private:
-    void build();
-    void refresh(int id);
-    void refreshDialog();
+    void Build();
+    void Refresh(int id);
+    void RefreshDialog();
     void closeEvent(QCloseEvent *event) override;
 
     DialogModel &model_;

@@ -12,8 +12,8 @@ class HelpViewer final : public QWidget {
   public:
     explicit HelpViewer(QWidget *parent = nullptr);
     // Shows the page (a local HTML file) and raises the window; false when it does not exist.
-    bool showPage(const QString &path);
-    QTextBrowser *browser() const { return browser_; }
+    bool ShowPage(const QString &path);
+    QTextBrowser *Browser() const { return browser_; }
 
   private:
     QTextBrowser *browser_;

@@ -12,45 +12,45 @@ namespace velmora::ui {
 
 class MemoryTreeView final : public TreeView {
   public:
-    TreeItem insert(TreeItem parent, InsertPlace place, TreeItem after, std::string_view label, int image,
+    TreeItem Insert(TreeItem parent, InsertPlace place, TreeItem after, std::string_view label, int image,
                     std::uint32_t flags) override;
-    void remove(TreeItem item) override;
-    void removeAll() override;
+    void Remove(TreeItem item) override;
+    void RemoveAll() override;
 
-    TreeItem root() const override { return firstTop_; }
-    TreeItem parent(TreeItem item) const override;
-    TreeItem firstChild(TreeItem item) const override;
-    TreeItem nextSibling(TreeItem item) const override;
-    bool isLive(TreeItem item) const override { return find(item) != nullptr; }
+    TreeItem Root() const override { return firstTop_; }
+    TreeItem Parent(TreeItem item) const override;
+    TreeItem FirstChild(TreeItem item) const override;
+    TreeItem NextSibling(TreeItem item) const override;
+    bool IsLive(TreeItem item) const override { return Find(item) != nullptr; }
 
-    std::string label(TreeItem item) const override;
-    void setLabel(TreeItem item, std::string_view label) override;
-    int image(TreeItem item) const override;
-    void setImage(TreeItem item, int image) override;
-    std::uint32_t flags(TreeItem item) const override;
-    void setFlags(TreeItem item, std::uint32_t flags) override;
+    std::string Label(TreeItem item) const override;
+    void SetLabel(TreeItem item, std::string_view label) override;
+    int Image(TreeItem item) const override;
+    void SetImage(TreeItem item, int image) override;
+    std::uint32_t Flags(TreeItem item) const override;
+    void SetFlags(TreeItem item, std::uint32_t flags) override;
 
-    LabelStyle labelStyle(TreeItem item) const override;
-    void setLabelStyle(TreeItem item, const LabelStyle &style) override;
+    LabelStyle GetLabelStyle(TreeItem item) const override;
+    void SetLabelStyle(TreeItem item, const LabelStyle &style) override;
 
-    void expand(TreeItem item) override;
-    bool isExpanded(TreeItem item) const override;
-    void select(TreeItem item) override;
-    TreeItem selected() const override { return selected_; }
+    void Expand(TreeItem item) override;
+    bool IsExpanded(TreeItem item) const override;
+    void Select(TreeItem item) override;
+    TreeItem Selected() const override { return selected_; }
 
-    void sortChildren(TreeItem parent, const FlagOrder &before) override;
+    void SortChildren(TreeItem parent, const FlagOrder &before) override;
 
     std::size_t size() const { return liveCount_; }
     // The number of children of item (kNoItem: of the top level), 0 for a dead item.
-    int childCount(TreeItem item) const;
-    // The sibling that insert() with these arguments puts the new item in front of (kNoItem: it
+    int ChildCount(TreeItem item) const;
+    // The sibling that Insert() with these arguments puts the new item in front of (kNoItem: it
     // goes last). Views that announce an insertion before it happens ask this.
-    TreeItem insertionPoint(TreeItem parent, InsertPlace place, TreeItem after, std::string_view label) const;
-    void collapse(TreeItem item);
+    TreeItem InsertionPoint(TreeItem parent, InsertPlace place, TreeItem after, std::string_view label) const;
+    void Collapse(TreeItem item);
     // A mark that a view showing this store keeps on an item (the Qt view: Qt knows the item's
     // children). It dies with the item; false for no item.
-    bool viewMark(TreeItem item) const;
-    void setViewMark(TreeItem item, bool mark);
+    bool ViewMark(TreeItem item) const;
+    void SetViewMark(TreeItem item, bool mark);
 
   private:
     struct Node {
@@ -66,16 +66,16 @@ class MemoryTreeView final : public TreeView {
         LabelStyle style;
     };
 
-    Node *find(TreeItem item);
-    const Node *find(TreeItem item) const;
-    TreeItem allocate();
-    void link(TreeItem parent, TreeItem before, TreeItem item);
-    void unlink(TreeItem item);
-    void release(TreeItem item);
-    TreeItem sortedPosition(TreeItem parent, std::string_view label) const;
-    TreeItem &firstOf(TreeItem parent);
-    TreeItem &lastOf(TreeItem parent);
-    int &countOf(TreeItem parent);
+    Node *Find(TreeItem item);
+    const Node *Find(TreeItem item) const;
+    TreeItem Allocate();
+    void Link(TreeItem parent, TreeItem before, TreeItem item);
+    void Unlink(TreeItem item);
+    void Release(TreeItem item);
+    TreeItem SortedPosition(TreeItem parent, std::string_view label) const;
+    TreeItem &FirstOf(TreeItem parent);
+    TreeItem &LastOf(TreeItem parent);
+    int &CountOf(TreeItem parent);
 
     std::vector<Node> nodes_;
     std::vector<std::uint32_t> freeSlots_;

@@ -13,19 +13,19 @@ struct MenuEntry {
     int command = 0;
     bool greyed = false;
 
-    bool isSeparator() const { return text.empty(); }
+    bool IsSeparator() const { return text.empty(); }
 };
 
 class Menu {
   public:
-    Menu &add(std::string_view text, int command, bool greyed = false);
-    Menu &separator();
+    Menu &Add(std::string_view text, int command, bool greyed = false);
+    Menu &Separator();
 
-    const std::vector<MenuEntry> &entries() const { return entries_; }
+    const std::vector<MenuEntry> &Entries() const { return entries_; }
     // The entry of a command, or nullptr.
-    const MenuEntry *find(int command) const;
+    const MenuEntry *Find(int command) const;
     // The entries in one line for records and errors: "New State|Set As Default (greyed)|-|...".
-    std::string describe() const;
+    std::string Describe() const;
 
   private:
     std::vector<MenuEntry> entries_;

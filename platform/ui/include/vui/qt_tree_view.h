@@ -30,52 +30,52 @@ class QtTreeView final : public TreeView {
     QtTreeView &operator=(const QtTreeView &) = delete;
 
     // The widget (a child of `parent` when one was given); it is deleted with this object.
-    QTreeView *widget() const;
+    QTreeView *Widget() const;
 
-    TreeItem insert(TreeItem parent, InsertPlace place, TreeItem after, std::string_view label, int image,
+    TreeItem Insert(TreeItem parent, InsertPlace place, TreeItem after, std::string_view label, int image,
                     std::uint32_t flags) override;
-    void remove(TreeItem item) override;
-    void removeAll() override;
+    void Remove(TreeItem item) override;
+    void RemoveAll() override;
 
-    TreeItem root() const override { return store_.root(); }
-    TreeItem parent(TreeItem item) const override { return store_.parent(item); }
-    TreeItem firstChild(TreeItem item) const override { return store_.firstChild(item); }
-    TreeItem nextSibling(TreeItem item) const override { return store_.nextSibling(item); }
-    bool isLive(TreeItem item) const override { return store_.isLive(item); }
+    TreeItem Root() const override { return store_.Root(); }
+    TreeItem Parent(TreeItem item) const override { return store_.Parent(item); }
+    TreeItem FirstChild(TreeItem item) const override { return store_.FirstChild(item); }
+    TreeItem NextSibling(TreeItem item) const override { return store_.NextSibling(item); }
+    bool IsLive(TreeItem item) const override { return store_.IsLive(item); }
 
-    std::string label(TreeItem item) const override { return store_.label(item); }
-    void setLabel(TreeItem item, std::string_view label) override;
-    int image(TreeItem item) const override { return store_.image(item); }
-    void setImage(TreeItem item, int image) override;
-    std::uint32_t flags(TreeItem item) const override { return store_.flags(item); }
-    void setFlags(TreeItem item, std::uint32_t flags) override;
-    LabelStyle labelStyle(TreeItem item) const override { return store_.labelStyle(item); }
-    void setLabelStyle(TreeItem item, const LabelStyle &style) override;
+    std::string Label(TreeItem item) const override { return store_.Label(item); }
+    void SetLabel(TreeItem item, std::string_view label) override;
+    int Image(TreeItem item) const override { return store_.Image(item); }
+    void SetImage(TreeItem item, int image) override;
+    std::uint32_t Flags(TreeItem item) const override { return store_.Flags(item); }
+    void SetFlags(TreeItem item, std::uint32_t flags) override;
+    LabelStyle GetLabelStyle(TreeItem item) const override { return store_.GetLabelStyle(item); }
+    void SetLabelStyle(TreeItem item, const LabelStyle &style) override;
 
-    void expand(TreeItem item) override;
-    bool isExpanded(TreeItem item) const override { return store_.isExpanded(item); }
-    void select(TreeItem item) override;
-    TreeItem selected() const override { return store_.selected(); }
+    void Expand(TreeItem item) override;
+    bool IsExpanded(TreeItem item) const override { return store_.IsExpanded(item); }
+    void Select(TreeItem item) override;
+    TreeItem Selected() const override { return store_.Selected(); }
 
-    void sortChildren(TreeItem parent, const FlagOrder &before) override;
+    void SortChildren(TreeItem parent, const FlagOrder &before) override;
 
     // Where items are on screen (viewport coordinates). An item hidden under a collapsed
     // ancestor has an empty rectangle.
-    TreeItem itemAt(QPoint viewportPoint) const;
-    QRect itemRect(TreeItem item) const;
-    TreeItem firstVisible() const;
+    TreeItem ItemAt(QPoint viewportPoint) const;
+    QRect ItemRect(TreeItem item) const;
+    TreeItem FirstVisible() const;
 
     // Consulted for every label painted, with the item's stored style: the caller can make the
     // weight and colour depend on what it knows at paint time.
     using Styler = std::function<LabelStyle(TreeItem item, const LabelStyle &stored)>;
-    void setStyler(Styler styler);
+    void SetStyler(Styler styler);
 
     // The user's actions. A context request comes from a right button press on an item (the
     // item is not selected first: the handler decides) or from the context menu key on the
     // selection; the point is on the screen. Activation is a double click or Return; a handler
     // that answers false leaves the view's own reaction (expanding or collapsing) to happen.
-    void onContextRequest(std::function<void(TreeItem item, QPoint globalPoint)> handler);
-    void onActivated(std::function<bool(TreeItem item)> handler);
+    void OnContextRequest(std::function<void(TreeItem item, QPoint globalPoint)> handler);
+    void OnActivated(std::function<bool(TreeItem item)> handler);
 
     struct Impl;
 

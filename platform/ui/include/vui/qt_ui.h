@@ -22,15 +22,15 @@ class QtUi final : public UiServices {
     explicit QtUi(QWidget *owner = nullptr, std::function<bool(const std::string &url)> openExternally = {});
     ~QtUi() override;
 
-    Answer messageBox(const MessageBoxRequest &request) override;
-    int popupMenu(const Menu &menu, ScreenPoint at) override;
-    DialogResult runDialog(DialogModel &dialog) override;
-    std::optional<std::string> saveFile(const SaveFileRequest &request) override;
-    bool showHelp(const std::string &pagePath) override;
-    bool shellOpen(const std::string &pathOrUrl) override;
+    Answer MessageBox(const MessageBoxRequest &request) override;
+    int PopupMenu(const Menu &menu, ScreenPoint at) override;
+    DialogResult RunDialog(DialogModel &dialog) override;
+    std::optional<std::string> SaveFile(const SaveFileRequest &request) override;
+    bool ShowHelp(const std::string &pagePath) override;
+    bool ShellOpen(const std::string &pathOrUrl) override;
 
     // The help viewer window once a page was shown in it (null before).
-    HelpViewer *helpViewer() const { return helpViewer_.get(); }
+    HelpViewer *GetHelpViewer() const { return helpViewer_.get(); }
 
   private:
     QWidget *owner_;

@@ -22,12 +22,12 @@ class QueuePump final : public QObject {
     ~QueuePump() override;
 
     std::function<void(int exitCode)> onQuit;
-    bool isWatching() const { return notifier_ != nullptr; }
+    bool IsWatching() const { return notifier_ != nullptr; }
     // Handles what the queue holds now and sets the timer for the next window-layer timer.
-    void pump();
+    void Pump();
 
   private:
-    void scheduleTimer();
+    void ScheduleTimer();
 
     QSocketNotifier *notifier_ = nullptr;
     QTimer *timer_ = nullptr;

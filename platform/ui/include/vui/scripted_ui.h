@@ -45,40 +45,40 @@ class PromptScript {
   public:
     // Each answer may name what it expects (the message box text, the dialog title, an entry's
     // text): when the prompt shown differs, it is unanswered.
-    PromptScript &answer(Answer answer, std::string expectedText = {});
-    PromptScript &choose(int command);
-    PromptScript &chooseText(std::string entryText);
-    PromptScript &dismissMenu();
-    PromptScript &saveAs(std::string path);
-    PromptScript &cancelSave();
+    PromptScript &GetAnswer(Answer answer, std::string expectedText = {});
+    PromptScript &Choose(int command);
+    PromptScript &ChooseText(std::string entryText);
+    PromptScript &DismissMenu();
+    PromptScript &SaveAs(std::string path);
+    PromptScript &CancelSave();
 
-    // A dialog: steps played in order; the last should end it (ok() or cancel()).
+    // A dialog: steps played in order; the last should end it (Ok() or Cancel()).
     class DialogScript {
       public:
-        DialogScript &setText(int field, std::string text);
-        DialogScript &check(int field, bool checked = true);
-        DialogScript &choose(int field, int index);
-        DialogScript &press(int field);
-        DialogScript &help();
-        PromptScript &ok();
+        DialogScript &SetText(int field, std::string text);
+        DialogScript &Check(int field, bool checked = true);
+        DialogScript &Choose(int field, int index);
+        DialogScript &Press(int field);
+        DialogScript &Help();
+        PromptScript &Ok();
         // OK that the dialog may refuse (it stays open): the steps go on. The prompts the
         // dialog shows meanwhile take the script's next answers, after this dialog's.
-        DialogScript &tryOk();
-        PromptScript &cancel();
+        DialogScript &TryOk();
+        PromptScript &Cancel();
         // Ends the steps without closing: for dialogs a pressed button closes itself.
-        PromptScript &done();
+        PromptScript &Done();
 
       private:
         friend class PromptScript;
         DialogScript(PromptScript &script, std::size_t slot) : script_(script), slot_(slot) {}
-        DialogScript &step(DialogStep step);
+        DialogScript &Step(DialogStep step);
         PromptScript &script_;
         std::size_t slot_;
     };
-    DialogScript dialog(std::string expectedTitle = {});
+    DialogScript Dialog(std::string expectedTitle = {});
 
     bool empty() const { return answers_.empty(); }
-    std::size_t left() const { return answers_.size(); }
+    std::size_t Left() const { return answers_.size(); }
 
   private:
     friend class ScriptedUi;
@@ -102,21 +102,21 @@ class PromptScript {
 
 class ScriptedUi final : public UiServices {
   public:
-    PromptScript &script() { return script_; }
-    const std::vector<ShownPrompt> &shown() const { return shown_; }
-    void clearShown() { shown_.clear(); }
+    PromptScript &Script() { return script_; }
+    const std::vector<ShownPrompt> &Shown() const { return shown_; }
+    void ClearShown() { shown_.clear(); }
 
-    Answer messageBox(const MessageBoxRequest &request) override;
-    int popupMenu(const Menu &menu, ScreenPoint at) override;
-    DialogResult runDialog(DialogModel &dialog) override;
-    std::optional<std::string> saveFile(const SaveFileRequest &request) override;
-    bool showHelp(const std::string &pagePath) override;
-    bool shellOpen(const std::string &pathOrUrl) override;
+    Answer MessageBox(const MessageBoxRequest &request) override;
+    int PopupMenu(const Menu &menu, ScreenPoint at) override;
+    DialogResult RunDialog(DialogModel &dialog) override;
+    std::optional<std::string> SaveFile(const SaveFileRequest &request) override;
+    bool ShowHelp(const std::string &pagePath) override;
+    bool ShellOpen(const std::string &pathOrUrl) override;
 
   private:
-    PromptScript::Scripted take(PromptKind kind, const std::string &matchText, std::size_t recordIndex);
-    [[noreturn]] void unanswered(std::size_t recordIndex, const std::string &why);
-    void play(DialogModel &dialog, const std::vector<DialogStep> &steps, std::size_t recordIndex);
+    PromptScript::Scripted Take(PromptKind kind, const std::string &matchText, std::size_t recordIndex);
+    [[noreturn]] void Unanswered(std::size_t recordIndex, const std::string &why);
+    void Play(DialogModel &dialog, const std::vector<DialogStep> &steps, std::size_t recordIndex);
 
     PromptScript script_;
     std::vector<ShownPrompt> shown_;

@@ -40,39 +40,39 @@ class TreeView {
     // Inserts under parent (kNoItem: at the top level). `after` is used with InsertPlace::After
     // only; when it is no child of parent the item goes last. Returns kNoItem when parent is
     // not a live item.
-    virtual TreeItem insert(TreeItem parent, InsertPlace place, TreeItem after, std::string_view label,
+    virtual TreeItem Insert(TreeItem parent, InsertPlace place, TreeItem after, std::string_view label,
                             int image, std::uint32_t flags) = 0;
     // Deletes item with its whole subtree; the selection moves to the parent when it was inside.
-    virtual void remove(TreeItem item) = 0;
-    virtual void removeAll() = 0;
+    virtual void Remove(TreeItem item) = 0;
+    virtual void RemoveAll() = 0;
 
-    virtual TreeItem root() const = 0; // the first top-level item
-    virtual TreeItem parent(TreeItem item) const = 0;
-    virtual TreeItem firstChild(TreeItem item) const = 0;
-    virtual TreeItem nextSibling(TreeItem item) const = 0;
-    virtual bool isLive(TreeItem item) const = 0;
+    virtual TreeItem Root() const = 0; // the first top-level item
+    virtual TreeItem Parent(TreeItem item) const = 0;
+    virtual TreeItem FirstChild(TreeItem item) const = 0;
+    virtual TreeItem NextSibling(TreeItem item) const = 0;
+    virtual bool IsLive(TreeItem item) const = 0;
 
-    virtual std::string label(TreeItem item) const = 0;
-    virtual void setLabel(TreeItem item, std::string_view label) = 0;
-    virtual int image(TreeItem item) const = 0; // -1 for no item
-    virtual void setImage(TreeItem item, int image) = 0;
-    virtual std::uint32_t flags(TreeItem item) const = 0;
-    virtual void setFlags(TreeItem item, std::uint32_t flags) = 0;
+    virtual std::string Label(TreeItem item) const = 0;
+    virtual void SetLabel(TreeItem item, std::string_view label) = 0;
+    virtual int Image(TreeItem item) const = 0; // -1 for no item
+    virtual void SetImage(TreeItem item, int image) = 0;
+    virtual std::uint32_t Flags(TreeItem item) const = 0;
+    virtual void SetFlags(TreeItem item, std::uint32_t flags) = 0;
 
-    virtual LabelStyle labelStyle(TreeItem item) const = 0;
-    virtual void setLabelStyle(TreeItem item, const LabelStyle &style) = 0;
+    virtual LabelStyle GetLabelStyle(TreeItem item) const = 0;
+    virtual void SetLabelStyle(TreeItem item, const LabelStyle &style) = 0;
 
-    virtual void expand(TreeItem item) = 0;
-    virtual bool isExpanded(TreeItem item) const = 0;
+    virtual void Expand(TreeItem item) = 0;
+    virtual bool IsExpanded(TreeItem item) const = 0;
     // Selects item and makes it visible: its ancestors are expanded (and a view on screen scrolls
     // to it). kNoItem clears the selection.
-    virtual void select(TreeItem item) = 0;
-    virtual TreeItem selected() const = 0;
+    virtual void Select(TreeItem item) = 0;
+    virtual TreeItem Selected() const = 0;
 
     // Reorders the children of parent by `before` (a strict weak order on the flag words);
     // children that compare equal keep their order.
     using FlagOrder = std::function<bool(std::uint32_t a, std::uint32_t b)>;
-    virtual void sortChildren(TreeItem parent, const FlagOrder &before) = 0;
+    virtual void SortChildren(TreeItem parent, const FlagOrder &before) = 0;
 };
 
 } // namespace velmora::ui

@@ -57,17 +57,17 @@ class UiServices {
   public:
     virtual ~UiServices() = default;
 
-    virtual Answer messageBox(const MessageBoxRequest &request) = 0;
+    virtual Answer MessageBox(const MessageBoxRequest &request) = 0;
     // The chosen entry's command, 0 when the menu was dismissed.
-    virtual int popupMenu(const Menu &menu, ScreenPoint at) = 0;
+    virtual int PopupMenu(const Menu &menu, ScreenPoint at) = 0;
     // Runs the dialog modally until its model ends it.
-    virtual DialogResult runDialog(DialogModel &dialog) = 0;
+    virtual DialogResult RunDialog(DialogModel &dialog) = 0;
     // The chosen path (with the default extension added when it had none), none on cancel.
-    virtual std::optional<std::string> saveFile(const SaveFileRequest &request) = 0;
+    virtual std::optional<std::string> SaveFile(const SaveFileRequest &request) = 0;
     // Shows an HTML page of the help (see help_topics.h); false when there is no such page.
-    virtual bool showHelp(const std::string &pagePath) = 0;
+    virtual bool ShowHelp(const std::string &pagePath) = 0;
     // The shell's "open" of a file or URL with the desktop's program for it.
-    virtual bool shellOpen(const std::string &pathOrUrl) = 0;
+    virtual bool ShellOpen(const std::string &pathOrUrl) = 0;
 };
 
 } // namespace velmora::ui

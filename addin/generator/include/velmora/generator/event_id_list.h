@@ -15,8 +15,8 @@ namespace velmora::lumbrix::generator {
 // the next one.
 class EventIdTextGatherer {
   public:
-    void addLine(std::string_view line);
-    const std::string &text() const { return text_; }
+    void AddLine(std::string_view line);
+    const std::string &Text() const { return text_; }
 
   private:
     std::string text_;

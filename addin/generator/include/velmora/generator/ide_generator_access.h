@@ -19,12 +19,12 @@ class IdeGeneratorAccess : public GeneratorIde {
     explicit IdeGeneratorAccess(ide::Ide &ide);
     ~IdeGeneratorAccess() override;
 
-    TextDocument *open(const std::string &path) override;
-    std::optional<std::vector<std::string>> openDocumentPaths() override;
+    TextDocument *Open(const std::string &path) override;
+    std::optional<std::vector<std::string>> OpenDocumentPaths() override;
 
-    std::optional<std::string> projectDirectory(const std::string &project) override;
-    std::vector<std::string> projectFiles(const std::string &project) override;
-    bool addFilesToProject(const std::string &project, const std::string &source, const std::string &header,
+    std::optional<std::string> ProjectDirectory(const std::string &project) override;
+    std::vector<std::string> ProjectFiles(const std::string &project) override;
+    bool AddFilesToProject(const std::string &project, const std::string &source, const std::string &header,
                            const std::string &eventIdFile) override;
 
   private:

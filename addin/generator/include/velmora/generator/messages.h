@@ -16,9 +16,9 @@ class MessageSink {
   public:
     virtual ~MessageSink() = default;
     // A modal message box with the error icon.
-    virtual void errorBox(std::string_view text, BoxTitle title) = 0;
+    virtual void ErrorBox(std::string_view text, BoxTitle title) = 0;
     // One line in the output pane "Velmora"; the pane adds the line break.
-    virtual void paneLine(std::string_view text) = 0;
+    virtual void PaneLine(std::string_view text) = 0;
 };
 
 enum class FileRole { Header, Source };

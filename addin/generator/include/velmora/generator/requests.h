@@ -22,11 +22,11 @@ class ProjectAccess {
   public:
     virtual ~ProjectAccess() = default;
     // The folder of the named project's file; nothing when there is no such project.
-    virtual std::optional<std::string> projectDirectory(const std::string &project) = 0;
+    virtual std::optional<std::string> ProjectDirectory(const std::string &project) = 0;
     // Full paths of the project's files.
-    virtual std::vector<std::string> projectFiles(const std::string &project) = 0;
+    virtual std::vector<std::string> ProjectFiles(const std::string &project) = 0;
     // Adds the files (names relative to the project; an empty name adds nothing).
-    virtual bool addFilesToProject(const std::string &project, const std::string &source,
+    virtual bool AddFilesToProject(const std::string &project, const std::string &source,
                                    const std::string &header, const std::string &eventIdFile) = 0;
 };
 

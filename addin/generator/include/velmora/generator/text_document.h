@@ -18,34 +18,34 @@ class TextDocument {
     virtual ~TextDocument() = default;
 
     // Finds the exact text; on success the occurrence becomes the selection (caret at its end).
-    virtual bool findFromStart(std::string_view text) = 0;
-    virtual bool findForward(std::string_view text) = 0;  // from the caret towards the end
-    virtual bool findBackward(std::string_view text) = 0; // from the caret towards the start
+    virtual bool FindFromStart(std::string_view text) = 0;
+    virtual bool FindForward(std::string_view text) = 0;  // from the caret towards the end
+    virtual bool FindBackward(std::string_view text) = 0; // from the caret towards the start
 
-    virtual int currentLine() const = 0;
-    virtual int currentColumn() const = 0;
-    virtual int lineCount() const = 0;
+    virtual int CurrentLine() const = 0;
+    virtual int CurrentColumn() const = 0;
+    virtual int LineCount() const = 0;
 
     // Collapses the selection and puts the caret at the end of the caret's line.
-    virtual void endOfLine() = 0;
+    virtual void EndOfLine() = 0;
     // Puts the caret at the current line's first non-blank character, or at column 1.
-    virtual void startOfLine() = 0;
-    virtual void endOfDocument() = 0;
+    virtual void StartOfLine() = 0;
+    virtual void EndOfDocument() = 0;
     // With extend, the selection runs from its anchor to the new caret. Fails outside the text.
-    virtual bool moveTo(int line, int column, bool extend = false) = 0;
+    virtual bool MoveTo(int line, int column, bool extend = false) = 0;
     // The line without its indentation and line break / the line with its indentation.
-    virtual bool selectLineText(int line) = 0;
-    virtual bool selectWholeLine(int line) = 0;
+    virtual bool SelectLineText(int line) = 0;
+    virtual bool SelectWholeLine(int line) = 0;
 
-    virtual std::string selectedText() const = 0;
+    virtual std::string SelectedText() const = 0;
     // Replaces the selection (inserts at the caret when it is empty); the caret ends after it.
-    virtual bool replaceSelection(std::string_view text) = 0;
-    virtual bool newLine() = 0;
-    virtual bool indent() = 0; // one indentation level: a tab
-    virtual bool deleteSelection() = 0;
+    virtual bool ReplaceSelection(std::string_view text) = 0;
+    virtual bool NewLine() = 0;
+    virtual bool Indent() = 0; // one indentation level: a tab
+    virtual bool DeleteSelection() = 0;
     // Deletes the selection, or the character before the caret; at column 1 this joins the
     // line to the one above.
-    virtual bool backspace() = 0;
+    virtual bool Backspace() = 0;
 };
 
 // The IDE's documents as the generator reaches them.
@@ -53,9 +53,9 @@ class TextDocuments {
   public:
     virtual ~TextDocuments() = default;
     // Opens the file as a text document (or takes the document already open); null on failure.
-    virtual TextDocument *open(const std::string &path) = 0;
+    virtual TextDocument *Open(const std::string &path) = 0;
     // The full paths of the open documents; nothing when the IDE cannot list them.
-    virtual std::optional<std::vector<std::string>> openDocumentPaths() = 0;
+    virtual std::optional<std::vector<std::string>> OpenDocumentPaths() = 0;
 };
 
 } // namespace velmora::lumbrix::generator

@@ -31,17 +31,17 @@ class CalculatorDialog final : public QDialog {
     ~CalculatorDialog() override;
 
     // Shows the dialog modally and starts the count; returns when the dialog has closed.
-    ui::DialogResult run();
+    ui::DialogResult Run();
 
     // Also told of the count's progress, on the worker thread, after the dialog was.
-    void setCountObserver(CountListener *observer) { listener_.observer = observer; }
+    void SetCountObserver(CountListener *observer) { listener_.observer = observer; }
 
-    CalculatorDialogModel &model() { return model_; }
-    QTreeWidget *list() const { return list_; }
-    QPushButton *saveButton() const { return save_; }
-    QPushButton *cancelButton() const { return cancel_; }
-    QProgressBar *progressBar() const { return progress_; }
-    QLabel *statusLine() const { return status_; }
+    CalculatorDialogModel &Model() { return model_; }
+    QTreeWidget *List() const { return list_; }
+    QPushButton *SaveButton() const { return save_; }
+    QPushButton *CancelButton() const { return cancel_; }
+    QProgressBar *ProgressBar() const { return progress_; }
+    QLabel *StatusLine() const { return status_; }
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -52,19 +52,19 @@ class CalculatorDialog final : public QDialog {
     class Listener final : public CountListener {
       public:
         explicit Listener(CalculatorDialog &dialog) : dialog_(dialog) {}
-        void countChanged(const CountProgress &progress) override;
+        void CountChanged(const CountProgress &progress) override;
         CountListener *observer = nullptr;
 
       private:
         CalculatorDialog &dialog_;
     };
 
-    void build();
-    void bindModel();
-    void announceProgress();
-    void takeNewRows();
-    void showProgress();
-    void showField(int id);
+    void Build();
+    void BindModel();
+    void AnnounceProgress();
+    void TakeNewRows();
+    void ShowProgress();
+    void ShowField(int id);
 
     ui::UiServices &ui_;
     CalculatorDialogModel model_;

@@ -29,23 +29,23 @@ class CalculatorDialogModel {
   public:
     CalculatorDialogModel(CountPlan plan, ui::UiServices &ui);
 
-    ui::DialogModel &dialog() { return dialog_; }
-    CodeLineCalculator &calculator() { return calculator_; }
-    const CodeLineCalculator &calculator() const { return calculator_; }
+    ui::DialogModel &Dialog() { return dialog_; }
+    CodeLineCalculator &Calculator() { return calculator_; }
+    const CodeLineCalculator &Calculator() const { return calculator_; }
 
     // Told of the count's progress on the worker thread; set before the dialog is shown.
-    void setListener(CountListener *listener) { listener_ = listener; }
+    void SetListener(CountListener *listener) { listener_ = listener; }
 
     // Takes the count's progress into the fields (Save's state, the status line); on the
     // dialog's thread.
-    void refresh();
+    void Refresh();
     // What the status line says for the count as it stands.
-    std::string statusText() const;
+    std::string StatusText() const;
     // The outcome of the last Save; NotAvailable before the first.
-    SaveOutcome lastSave() const { return lastSave_; }
+    SaveOutcome LastSave() const { return lastSave_; }
 
   private:
-    bool save();
+    bool Save();
 
     CodeLineCalculator calculator_;
     UiSaveDialogs saveDialogs_;

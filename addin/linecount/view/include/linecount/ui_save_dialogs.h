@@ -21,10 +21,10 @@ class UiSaveDialogs final : public SaveFilePrompt, public ShellOpen, public Mess
   public:
     explicit UiSaveDialogs(ui::UiServices &ui) : ui_(ui) {}
 
-    std::optional<std::string> askSavePath(const SaveFileRequest &request) override;
-    bool open(const std::string &path) override;
-    void showError(std::string_view caption, std::string_view text) override;
-    bool askYesNo(std::string_view caption, std::string_view text) override;
+    std::optional<std::string> AskSavePath(const SaveFileRequest &request) override;
+    bool Open(const std::string &path) override;
+    void ShowError(std::string_view caption, std::string_view text) override;
+    bool AskYesNo(std::string_view caption, std::string_view text) override;
 
   private:
     ui::UiServices &ui_;

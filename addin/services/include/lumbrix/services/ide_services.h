@@ -31,43 +31,43 @@ class IdeServices {
     IdeServices(ide::Ide &ide, UserMessages &messages);
 
     // The solution file's name without folder and extension; empty when there is none.
-    std::string solutionName() const;
+    std::string SolutionName() const;
     // Anything but design mode.
-    bool isDebuggerActive() const;
+    bool IsDebuggerActive() const;
     // Whether the open document of that path (compared without regard to case) has unsaved
     // changes; with autoSave it is saved (a failed save is reported in the output pane, with its
     // reason). False when no such document is open.
-    bool testOpenedDocIsModified(std::string_view path, bool autoSave);
+    bool TestOpenedDocIsModified(std::string_view path, bool autoSave);
     // The start-up project, else the first of the active projects; empty when there is none.
-    std::string activeProjectName();
+    std::string ActiveProjectName();
     // The first project of that name, compared without regard to case.
-    ide::Project *findProject(std::string_view name) const;
+    ide::Project *FindProject(std::string_view name) const;
     // The folder of the named project's file; empty for an empty name, no such project or a
     // project without folder.
-    std::string projectDirectory(std::string_view name) const;
+    std::string ProjectDirectory(std::string_view name) const;
     // The names of the solution's projects that have a file and a name, in solution order.
-    std::vector<std::string> projectNames() const;
+    std::vector<std::string> ProjectNames() const;
     // The project's headers, then its .c and .cpp sources, from every folder, in walk order.
-    std::vector<std::string> projectFiles(ide::Project &project) const;
+    std::vector<std::string> ProjectFiles(ide::Project &project) const;
     // Saves all documents, then adds the event identifier file alone when it is given, else
     // the source and the header; a failed addition is reported in a message box.
-    void addFilesToProject(ide::Project &project, std::string_view source, std::string_view header,
+    void AddFilesToProject(ide::Project &project, std::string_view source, std::string_view header,
                            std::string_view eventIdFile);
     // Saves all documents, then takes the two files out of the project (they stay on disk).
-    void removeFilesFromProject(ide::Project &project, std::string_view source, std::string_view header);
-    bool executeCommand(std::string_view command);
+    void RemoveFilesFromProject(ide::Project &project, std::string_view source, std::string_view header);
+    bool ExecuteCommand(std::string_view command);
     // Opens (or finds open) the file, activates it and, unless the line is kKeepCaret, puts the
     // caret at the start of that line.
-    bool openFileAndMoveLineTo(std::string_view path, std::uint32_t line);
-    bool isFileOpen(std::string_view path) const;
-    bool openFile(std::string_view path);
+    bool OpenFileAndMoveLineTo(std::string_view path, std::uint32_t line);
+    bool IsFileOpen(std::string_view path) const;
+    bool OpenFile(std::string_view path);
 
-    OutputPane &outputPane() { return pane_; }
-    UserMessages &messages() { return messages_; }
-    ide::Ide &ide() { return ide_; }
+    OutputPane &GetOutputPane() { return pane_; }
+    UserMessages &Messages() { return messages_; }
+    ide::Ide &GetIde() { return ide_; }
 
   private:
-    void saveReportingFailure(ide::Document &document);
+    void SaveReportingFailure(ide::Document &document);
 
     ide::Ide &ide_;
     UserMessages &messages_;

@@ -27,8 +27,8 @@ class LumbrixRequestWorker final : public RequestWorker {
     class GeneratorIde final : public generator::IdeGeneratorAccess {
       public:
         explicit GeneratorIde(IdeServices &services)
-            : IdeGeneratorAccess(services.ide()), services_(services) {}
-        bool addFilesToProject(const std::string &project, const std::string &source,
+            : IdeGeneratorAccess(services.GetIde()), services_(services) {}
+        bool AddFilesToProject(const std::string &project, const std::string &source,
                                const std::string &header, const std::string &eventIdFile) override;
 
       private:
@@ -39,8 +39,8 @@ class LumbrixRequestWorker final : public RequestWorker {
     class GeneratorMessages final : public generator::MessageSink {
       public:
         explicit GeneratorMessages(IdeServices &services) : services_(services) {}
-        void errorBox(std::string_view text, generator::BoxTitle title) override;
-        void paneLine(std::string_view text) override;
+        void ErrorBox(std::string_view text, generator::BoxTitle title) override;
+        void PaneLine(std::string_view text) override;
 
       private:
         IdeServices &services_;

@@ -18,11 +18,11 @@ class OutputPane {
     explicit OutputPane(ide::Windows &windows) : windows_(windows) {}
 
     // Appends the text and a line break. Nothing when the IDE has no Output window.
-    void writeLine(std::string_view text);
-    void clear();
+    void WriteLine(std::string_view text);
+    void Clear();
 
     // The pane, created on first use; nothing when there is no Output window.
-    ide::OutputWindowPane *pane();
+    ide::OutputWindowPane *Pane();
 
   private:
     ide::Windows &windows_;

@@ -10,7 +10,7 @@ class UserMessages {
   public:
     virtual ~UserMessages() = default;
     // A modal message box with the error icon and an OK button.
-    virtual void showError(std::string_view caption, std::string_view text) = 0;
+    virtual void ShowError(std::string_view caption, std::string_view text) = 0;
 };
 
 } // namespace velmora::lumbrix

@@ -16,16 +16,16 @@ class IniFile {
   public:
     explicit IniFile(std::string path) : path_(std::move(path)) {}
 
-    const std::string &path() const { return path_; }
+    const std::string &Path() const { return path_; }
 
     // The key's value, at most `maxLength` bytes of it; nothing when the file, the section or
     // the key is missing.
-    std::optional<std::string> readString(std::string_view section, std::string_view key,
+    std::optional<std::string> ReadString(std::string_view section, std::string_view key,
                                           std::size_t maxLength = 127) const;
 
     // The key's leading decimal number ("12abc" is 12, a text without digits 0); nothing when
     // the key is missing or its value empty.
-    std::optional<int> readInteger(std::string_view section, std::string_view key) const;
+    std::optional<int> ReadInteger(std::string_view section, std::string_view key) const;
 
     // Sets the keys of one section at once, creating the file and the section when missing.
     // A value with outer blanks or outer quotes is written in quotes, so that it reads back as
@@ -37,7 +37,7 @@ class IniFile {
         std::string key;
         std::string value;
     };
-    std::string write(std::string_view section, const std::vector<Entry> &entries) const;
+    std::string Write(std::string_view section, const std::vector<Entry> &entries) const;
 
   private:
     std::string path_;

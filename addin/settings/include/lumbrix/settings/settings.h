@@ -24,7 +24,7 @@ struct SettingsValues {
     int fileType = kFileTypeCpp; // 0: ".cpp"; any other number: ".c"
 
     // The extension of a new application's source file.
-    std::string_view sourceExtension() const { return fileType == kFileTypeCpp ? ".cpp" : ".c"; }
+    std::string_view SourceExtension() const { return fileType == kFileTypeCpp ? ".cpp" : ".c"; }
     friend bool operator==(const SettingsValues &, const SettingsValues &) = default;
 };
 
@@ -42,19 +42,19 @@ const std::string &settingsFilePath();
 class ProcessSettings {
   public:
     // Read from the settings file on first use.
-    static ProcessSettings &instance();
+    static ProcessSettings &Instance();
 
     explicit ProcessSettings(IniFile file) : file_(std::move(file)), values_(readSettings(file_)) {}
 
-    const SettingsValues &values() const { return values_; }
-    int maxLevel() const { return values_.maxLevel; }
-    int fileType() const { return values_.fileType; }
-    std::string_view sourceExtension() const { return values_.sourceExtension(); }
-    const IniFile &file() const { return file_; }
+    const SettingsValues &Values() const { return values_; }
+    int MaxLevel() const { return values_.maxLevel; }
+    int FileType() const { return values_.fileType; }
+    std::string_view SourceExtension() const { return values_.SourceExtension(); }
+    const IniFile &File() const { return file_; }
 
     // Writes the file, then takes the values; on a failed write nothing changes and the
     // returned text says why. Empty on success.
-    std::string update(const SettingsValues &values);
+    std::string Update(const SettingsValues &values);
 
   private:
     IniFile file_;

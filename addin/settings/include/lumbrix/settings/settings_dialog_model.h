@@ -32,23 +32,23 @@ class SettingsDialogModel {
     // file type selected (".c" for every file type but 0, as the generator reads it).
     SettingsDialogModel(ProcessSettings &settings, ShowMessage showMessage);
 
-    const std::string &levelText() const { return levelText_; }
-    void setLevelText(std::string text) { levelText_ = std::move(text); }
-    int fileType() const { return fileType_; }
-    void chooseFileType(int fileType) { fileType_ = fileType == kFileTypeCpp ? kFileTypeCpp : kFileTypeC; }
+    const std::string &LevelText() const { return levelText_; }
+    void SetLevelText(std::string text) { levelText_ = std::move(text); }
+    int FileType() const { return fileType_; }
+    void ChooseFileType(int fileType) { fileType_ = fileType == kFileTypeCpp ? kFileTypeCpp : kFileTypeC; }
 
     // The level box loses the focus: a refused value is reported and the box reset to 4.
-    void leaveLevelBox();
+    void LeaveLevelBox();
     // OK: a refused value is reported and the dialog stays open; otherwise both keys are
     // written, the process-wide values follow and the dialog closes. Returns whether it closed.
-    bool pressOk();
-    void pressCancel() { outcome_ = Outcome::Cancelled; }
+    bool PressOk();
+    void PressCancel() { outcome_ = Outcome::Cancelled; }
 
-    Outcome outcome() const { return outcome_; }
+    Outcome GetOutcome() const { return outcome_; }
 
   private:
     // The level in the box, or nothing after the refusal has been shown.
-    std::optional<int> validatedLevel();
+    std::optional<int> ValidatedLevel();
 
     ProcessSettings &settings_;
     ShowMessage showMessage_;

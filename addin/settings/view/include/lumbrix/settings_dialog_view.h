@@ -25,13 +25,13 @@ class SettingsDialogView final : public QDialog {
     explicit SettingsDialogView(SettingsDialogModel &model, QWidget *parent = nullptr);
 
     // Shows the dialog modally; returns once the model's outcome is no longer Open.
-    void run();
+    void Run();
 
-    QLineEdit *levelBox() const { return level_; }
-    QRadioButton *cppButton() const { return cpp_; }
-    QRadioButton *cButton() const { return c_; }
-    QPushButton *okButton() const { return ok_; }
-    QPushButton *cancelButton() const { return cancel_; }
+    QLineEdit *LevelBox() const { return level_; }
+    QRadioButton *CppButton() const { return cpp_; }
+    QRadioButton *CButton() const { return c_; }
+    QPushButton *OkButton() const { return ok_; }
+    QPushButton *CancelButton() const { return cancel_; }
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -39,9 +39,9 @@ class SettingsDialogView final : public QDialog {
     void reject() override;
 
   private:
-    void build();
-    void showModel();
-    void leaveLevelBox();
+    void Build();
+    void ShowModel();
+    void LeaveLevelBox();
 
     SettingsDialogModel &model_;
     QLineEdit *level_ = nullptr;

@@ -12,7 +12,7 @@ namespace velmora::lumbrix {
 class AboutBoxView final : public QDialog {
   public:
     explicit AboutBoxView(QWidget *parent = nullptr);
-    QPushButton *okButton() const { return ok_; }
+    QPushButton *OkButton() const { return ok_; }
 
   private:
     QPushButton *ok_ = nullptr;

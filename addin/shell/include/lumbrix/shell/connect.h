@@ -53,13 +53,13 @@ class Connect final : public IDTExtensibility2, public ide::CommandTarget {
     com::HRESULT Exec(std::string_view commandName, ide::ExecuteOption option, bool *handled);
 
     // ide::CommandTarget, as the IDE calls it.
-    int queryStatus(std::string_view fullName, ide::StatusTextWanted wanted) override;
-    bool exec(std::string_view fullName, ide::ExecuteOption option) override;
+    int QueryStatus(std::string_view fullName, ide::StatusTextWanted wanted) override;
+    bool Exec(std::string_view fullName, ide::ExecuteOption option) override;
 
-    bool connected() const { return ide_ != nullptr; }
-    ide::Window *toolWindow() const { return toolWindow_; }
-    bool controlConnected() const { return control_.Connected(); }
-    const IdeEventForwarder &eventForwarder() const { return forwarder_; }
+    bool Connected() const { return ide_ != nullptr; }
+    ide::Window *ToolWindow() const { return toolWindow_; }
+    bool ControlConnected() const { return control_.Connected(); }
+    const IdeEventForwarder &EventForwarder() const { return forwarder_; }
 
   private:
     Connect();
@@ -69,7 +69,7 @@ class Connect final : public IDTExtensibility2, public ide::CommandTarget {
     class Messages final : public UserMessages {
       public:
         explicit Messages(Connect &connect) : connect_(connect) {}
-        void showError(std::string_view caption, std::string_view text) override;
+        void ShowError(std::string_view caption, std::string_view text) override;
 
       private:
         Connect &connect_;
@@ -77,11 +77,11 @@ class Connect final : public IDTExtensibility2, public ide::CommandTarget {
 
     // The windows the commands open: the host's (LumbrixSetShellUi), else the add-in's own on
     // the desktop while a Qt widgets application runs, else none.
-    ShellUi *windows();
+    ShellUi *GetWindows();
 
-    com::HRESULT createToolWindow();
-    void releaseAll();
-    void writeToPane(std::string_view text);
+    com::HRESULT CreateToolWindow();
+    void ReleaseAll();
+    void WriteToPane(std::string_view text);
 
     com::RefCount refs_;
     ide::Ide *ide_ = nullptr;

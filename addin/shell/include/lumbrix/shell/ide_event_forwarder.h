@@ -20,33 +20,33 @@ class IdeEventForwarder final : public ide::DocumentEventsSink,
     IdeEventForwarder() = default;
     IdeEventForwarder(const IdeEventForwarder &) = delete;
     IdeEventForwarder &operator=(const IdeEventForwarder &) = delete;
-    ~IdeEventForwarder() override { unsubscribe(); }
+    ~IdeEventForwarder() override { Unsubscribe(); }
 
     // Advises the sinks on the IDE's event sources in the order document, solution, IDE mode,
     // project engine; a source the IDE cannot give is skipped.
-    void subscribe(ide::Events &events);
+    void Subscribe(ide::Events &events);
     // Unadvises them in the same order.
-    void unsubscribe();
+    void Unsubscribe();
 
     // The control that notifications go to; nothing is forwarded while there is none.
-    void setControl(velmora::ramulo::IRamuloCtrl *control) { control_ = control; }
+    void SetControl(velmora::ramulo::IRamuloCtrl *control) { control_ = control; }
 
-    bool projectBeingAdded() const { return projectBeingAdded_; }
-    void clearProjectBeingAdded() { projectBeingAdded_ = false; }
+    bool ProjectBeingAdded() const { return projectBeingAdded_; }
+    void ClearProjectBeingAdded() { projectBeingAdded_ = false; }
 
-    void documentSaved(ide::Document &document) override;
-    void opened() override;
-    void afterClosing() override;
-    void renamed(std::string_view oldName) override;
-    void projectAdded(ide::Project &project) override;
-    void projectRemoved(ide::Project &project) override;
-    void projectRenamed(ide::Project &project, std::string_view oldName) override;
-    void modeChanged(ide::IdeMode lastMode) override;
-    void itemAdded(ide::VcItem &item, ide::VcItem *parent) override;
-    void itemRemoved(ide::VcItem &item, ide::VcItem *parent) override;
+    void DocumentSaved(ide::Document &document) override;
+    void Opened() override;
+    void AfterClosing() override;
+    void Renamed(std::string_view oldName) override;
+    void ProjectAdded(ide::Project &project) override;
+    void ProjectRemoved(ide::Project &project) override;
+    void ProjectRenamed(ide::Project &project, std::string_view oldName) override;
+    void ModeChanged(ide::IdeMode lastMode) override;
+    void ItemAdded(ide::VcItem &item, ide::VcItem *parent) override;
+    void ItemRemoved(ide::VcItem &item, ide::VcItem *parent) override;
 
   private:
-    void projectUpdated(bool opened);
+    void ProjectUpdated(bool opened);
 
     ide::Events *events_ = nullptr;
     ide::Cookie documentCookie_ = 0;

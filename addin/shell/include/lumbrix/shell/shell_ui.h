@@ -24,12 +24,12 @@ struct AboutBox {
 class ShellUi : public UserMessages {
   public:
     // Each runs modally and returns when the window has closed.
-    virtual void showCodeLineCalculator(IdeServices &services) = 0;
+    virtual void ShowCodeLineCalculator(IdeServices &services) = 0;
     // Runs the dialog until its outcome is no longer Open.
-    virtual void showSettingsDialog(SettingsDialogModel &dialog) = 0;
-    virtual void showAboutBox() = 0;
+    virtual void ShowSettingsDialog(SettingsDialogModel &dialog) = 0;
+    virtual void ShowAboutBox() = 0;
     // Shows a help page (a file path), or nothing when the path names no file.
-    virtual void showHelp(std::string_view page) = 0;
+    virtual void ShowHelp(std::string_view page) = 0;
 };
 
 // The process's add-in windows; nothing until the host sets them.

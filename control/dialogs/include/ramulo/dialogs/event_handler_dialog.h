@@ -55,7 +55,7 @@ class EventHandlerDialog final : public velmora::ui::DialogModel {
     EventHandlerDialog(velmora::ui::UiServices &ui, HandlerSetup setup);
 
     // Edit mode: what the handler was (read from its labels when the dialog started).
-    const HandlerValues &oldValues() const { return old_; }
+    const HandlerValues &OldValues() const { return old_; }
 
   private:
     void Init();

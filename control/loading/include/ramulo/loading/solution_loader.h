@@ -67,7 +67,7 @@ class SolutionLoader {
     int Suppression() const { return suppression_; }
 
     const NameVector &ProjectNames() const { return projectNames_; }
-    Scanner &scanner() { return scanner_; }
+    Scanner &GetScanner() { return scanner_; }
 
   private:
     class Running;

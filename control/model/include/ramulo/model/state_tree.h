@@ -28,34 +28,34 @@ class StateTree {
   public:
     explicit StateTree(velmora::ui::TreeView &view) : view_(view) {}
 
-    velmora::ui::TreeView &view() { return view_; }
-    const velmora::ui::TreeView &view() const { return view_; }
+    velmora::ui::TreeView &View() { return view_; }
+    const velmora::ui::TreeView &View() const { return view_; }
 
     // Node access. Label() reads at most 199 characters, as the control always has.
     std::string Label(Node node) const;
-    void SetLabel(Node node, std::string_view label) { view_.setLabel(node, label); }
-    std::uint32_t Flags(Node node) const { return view_.flags(node); }
-    std::uint32_t Kind(Node node) const { return view_.flags(node) & NF_KIND_MASK; }
-    bool Is(Node node, std::uint32_t kindBits) const { return (view_.flags(node) & kindBits) != 0; }
-    void SetFlags(Node node, std::uint32_t flags) { view_.setFlags(node, flags); }
-    void AddFlags(Node node, std::uint32_t flags) { view_.setFlags(node, view_.flags(node) | flags); }
-    int Image(Node node) const { return view_.image(node); }
-    void SetImage(Node node, int image) { view_.setImage(node, image); }
-    Node Parent(Node node) const { return view_.parent(node); }
-    Node FirstChild(Node node) const { return view_.firstChild(node); }
-    Node NextSibling(Node node) const { return view_.nextSibling(node); }
-    Node Root() const { return view_.root(); }
-    Node Selected() const { return view_.selected(); }
-    void Select(Node node) { view_.select(node); }
+    void SetLabel(Node node, std::string_view label) { view_.SetLabel(node, label); }
+    std::uint32_t Flags(Node node) const { return view_.Flags(node); }
+    std::uint32_t Kind(Node node) const { return view_.Flags(node) & NF_KIND_MASK; }
+    bool Is(Node node, std::uint32_t kindBits) const { return (view_.Flags(node) & kindBits) != 0; }
+    void SetFlags(Node node, std::uint32_t flags) { view_.SetFlags(node, flags); }
+    void AddFlags(Node node, std::uint32_t flags) { view_.SetFlags(node, view_.Flags(node) | flags); }
+    int Image(Node node) const { return view_.Image(node); }
+    void SetImage(Node node, int image) { view_.SetImage(node, image); }
+    Node Parent(Node node) const { return view_.Parent(node); }
+    Node FirstChild(Node node) const { return view_.FirstChild(node); }
+    Node NextSibling(Node node) const { return view_.NextSibling(node); }
+    Node Root() const { return view_.Root(); }
+    Node Selected() const { return view_.Selected(); }
+    void Select(Node node) { view_.Select(node); }
     Node Insert(Node parent, InsertPlace place, std::string_view label, int image, std::uint32_t flags) {
-        return view_.insert(parent, place, kNoNode, label, image, flags);
+        return view_.Insert(parent, place, kNoNode, label, image, flags);
     }
     Node InsertAfter(Node parent, Node after, std::string_view label, int image, std::uint32_t flags) {
-        return view_.insert(parent, InsertPlace::After, after, label, image, flags);
+        return view_.Insert(parent, InsertPlace::After, after, label, image, flags);
     }
-    void Delete(Node node) { view_.remove(node); }
-    void DeleteAll() { view_.removeAll(); }
-    void Expand(Node node) { view_.expand(node); }
+    void Delete(Node node) { view_.Remove(node); }
+    void DeleteAll() { view_.RemoveAll(); }
+    void Expand(Node node) { view_.Expand(node); }
     // Children sorted by their kind bits, smaller first; equal kinds keep their order.
     void SortChildrenByKind(Node parent);
 

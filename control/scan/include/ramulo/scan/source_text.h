@@ -17,9 +17,9 @@ class SourceText {
     static std::optional<SourceText> Load(const std::string &path);
     static SourceText FromText(std::string path, std::string_view text);
 
-    const std::string &fullPath() const { return path_; }
-    std::string_view fileName() const;
-    const std::vector<std::string> &lines() const { return lines_; }
+    const std::string &FullPath() const { return path_; }
+    std::string_view FileName() const;
+    const std::vector<std::string> &Lines() const { return lines_; }
 
   private:
     std::string path_;

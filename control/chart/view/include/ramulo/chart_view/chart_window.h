@@ -55,17 +55,17 @@ class ChartWindow final : public QDialog {
     ~ChartWindow() override;
 
     // The widget the chart is painted on and the mouse acts on.
-    QWidget *canvas() const;
+    QWidget *Canvas() const;
     // Where a logical point of the chart lies on the canvas (after scrolling).
     QPoint CanvasPoint(Point logical) const;
 
     // The dialog's window of the window layer (it takes message 1124).
-    HWND dialogWindow() const { return dialogWindow_; }
-    Node root() const { return root_; }
-    const ChartModel &model() const { return model_; }
+    HWND DialogWindow() const { return dialogWindow_; }
+    Node Root() const { return root_; }
+    const ChartModel &Model() const { return model_; }
     const ChartLayout &layout() const { return layout_; }
-    int selected() const { return mouse_.selected(); }
-    const std::vector<int> &marked() const { return marked_; }
+    int Selected() const { return mouse_.Selected(); }
+    const std::vector<int> &Marked() const { return marked_; }
 
     // What a menu command does (the state and background menus' entries).
     void RunCommand(unsigned command);

@@ -13,9 +13,9 @@ class QtTextMetrics final : public TextMetrics {
   public:
     explicit QtTextMetrics(const QFont &font) : font_(font), metrics_(font) {}
 
-    Size measure(std::string_view text) const override;
-    int ascent() const override { return metrics_.ascent(); }
-    const QFont &font() const { return font_; }
+    Size Measure(std::string_view text) const override;
+    int Ascent() const override { return metrics_.ascent(); }
+    const QFont &Font() const { return font_; }
 
   private:
     QFont font_;
