@@ -27,7 +27,7 @@ struct Tree {
     std::uint64_t lines = 0;
 };
 
-std::vector<std::string> splitList(const std::string &text) {
+std::vector<std::string> SplitList(const std::string &text) {
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -39,19 +39,19 @@ std::vector<std::string> splitList(const std::string &text) {
     return parts;
 }
 
-Tree loadTree(const std::filesystem::path &root) {
-    Tree tree{root.filename().string(), root, loadSourceTree(root), 0};
+Tree LoadTree(const std::filesystem::path &root) {
+    Tree tree{root.filename().string(), root, LoadSourceTree(root), 0};
     for (const SourceFile &file : tree.files)
         tree.lines += file.lines.size();
     return tree;
 }
 
-long long diff(std::uint64_t a, std::uint64_t b) {
+long long Diff(std::uint64_t a, std::uint64_t b) {
     return static_cast<long long>(a) - static_cast<long long>(b);
 }
 
 // What cloc would report if the only differences were the kinds of line sorted out here.
-ClocFigures clocExpectedFrom(const LineKinds &k) {
+ClocFigures ClocExpectedFrom(const LineKinds &k) {
     return {k.blank, k.commentOnly,
             k.codeOnly + k.mixed + k.commentThenCode + k.codeContinuation + k.lineCommentContinuation};
 }
@@ -64,10 +64,10 @@ struct FileResidual {
     long long size() const { return std::llabs(code) + std::llabs(comment) + std::llabs(blank); }
 };
 
-void printComparison(const Tree &tree) {
+void PrintComparison(const Tree &tree) {
     std::printf("\n== %s: %zu files, %llu lines\n", tree.root.string().c_str(), tree.files.size(),
                 static_cast<unsigned long long>(tree.lines));
-    const auto cloc = runCloc(tree.files);
+    const auto cloc = RunCloc(tree.files);
     if (!cloc) {
         std::printf("cloc could not be run; no comparison\n");
         return;
@@ -78,7 +78,7 @@ void printComparison(const Tree &tree) {
     std::vector<FileResidual> residuals;
     std::size_t missing = 0;
     for (const SourceFile &file : tree.files) {
-        const FileFigures figures = classifyFile(file);
+        const FileFigures figures = ClassifyFile(file);
         ours.code += figures.counts.code;
         ours.comment += figures.counts.comment;
         ours.mixed += figures.counts.mixed;
@@ -93,17 +93,17 @@ void printComparison(const Tree &tree) {
         theirs.code += c.code;
         theirs.comment += c.comment;
         theirs.blank += c.blank;
-        const ClocFigures expected = clocExpectedFrom(figures.kinds);
-        residuals.push_back({file.path, diff(c.code, expected.code), diff(c.comment, expected.comment),
-                             diff(c.blank, expected.blank)});
+        const ClocFigures expected = ClocExpectedFrom(figures.kinds);
+        residuals.push_back({file.path, Diff(c.code, expected.code), Diff(c.comment, expected.comment),
+                             Diff(c.blank, expected.blank)});
     }
     std::printf("%-10s %12s %12s %12s\n", "", "classifier", "cloc", "difference");
     std::printf("%-10s %12u %12llu %12lld\n", "code", ours.code, (unsigned long long)theirs.code,
-                diff(ours.code, theirs.code));
+                Diff(ours.code, theirs.code));
     std::printf("%-10s %12u %12llu %12lld\n", "comment", ours.comment, (unsigned long long)theirs.comment,
-                diff(ours.comment, theirs.comment));
+                Diff(ours.comment, theirs.comment));
     std::printf("%-10s %12u %12llu %12lld\n", "blank", ours.blank, (unsigned long long)theirs.blank,
-                diff(ours.blank, theirs.blank));
+                Diff(ours.blank, theirs.blank));
     std::printf("%-10s %12u %12s\n", "mixed", ours.mixed, "-");
     if (missing) std::printf("(%zu files were not in cloc's report; left out of its column)\n", missing);
 
@@ -139,7 +139,7 @@ void printComparison(const Tree &tree) {
     }
 }
 
-void countTree(benchmark::State &state, const Tree *tree, bool strip) {
+void CountTree(benchmark::State &state, const Tree *tree, bool strip) {
     std::uint64_t total = 0;
     for (auto _ : state) {
         for (const SourceFile &file : tree->files) {
@@ -150,9 +150,9 @@ void countTree(benchmark::State &state, const Tree *tree, bool strip) {
             for (const std::string &line : file.lines) {
                 std::string text = line;
                 if (strip) {
-                    velmora::lumbrix::classifier::stripLine(text, comment, lineCounter);
+                    velmora::lumbrix::classifier::StripLine(text, comment, lineCounter);
                 } else {
-                    velmora::lumbrix::classifier::countLine(std::move(text), comment, counts);
+                    velmora::lumbrix::classifier::CountLine(std::move(text), comment, counts);
                 }
             }
             total += counts.code + lineCounter;
@@ -162,9 +162,9 @@ void countTree(benchmark::State &state, const Tree *tree, bool strip) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * tree->lines));
 }
 
-void clocTree(benchmark::State &state, const Tree *tree) {
+void ClocTree(benchmark::State &state, const Tree *tree) {
     for (auto _ : state) {
-        if (!runClocQuietly(tree->files)) {
+        if (!RunClocQuietly(tree->files)) {
             state.SkipWithError("cloc could not be run");
             return;
         }
@@ -208,11 +208,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     std::vector<std::string> roots(argv + 1, argv + argc);
-    if (roots.empty()) roots = splitList(VELMORA_CLASSIFIER_BENCH_TREES);
+    if (roots.empty()) roots = SplitList(VELMORA_CLASSIFIER_BENCH_TREES);
 
     std::vector<Tree> trees;
     for (const std::string &root : roots) {
-        Tree tree = loadTree(root);
+        Tree tree = LoadTree(root);
         if (tree.files.empty()) {
             std::printf("%s: no C or C++ sources, skipped\n", root.c_str());
             continue;
@@ -220,15 +220,15 @@ int main(int argc, char **argv) {
         trees.push_back(std::move(tree));
     }
     for (const Tree &tree : trees)
-        printComparison(tree);
+        PrintComparison(tree);
     std::printf("\n");
 
     for (const Tree &tree : trees) {
-        benchmark::RegisterBenchmark(("count/" + tree.name).c_str(), countTree, &tree, false)
+        benchmark::RegisterBenchmark(("count/" + tree.name).c_str(), CountTree, &tree, false)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("strip/" + tree.name).c_str(), countTree, &tree, true)
+        benchmark::RegisterBenchmark(("strip/" + tree.name).c_str(), CountTree, &tree, true)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("cloc/" + tree.name).c_str(), clocTree, &tree)
+        benchmark::RegisterBenchmark(("cloc/" + tree.name).c_str(), ClocTree, &tree)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(2);

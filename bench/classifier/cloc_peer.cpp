@@ -35,13 +35,13 @@ class ListFile {
     std::filesystem::path path_;
 };
 
-std::string clocCommand(const ListFile &list, const char *options) {
+std::string ClocCommand(const ListFile &list, const char *options) {
     return std::string("cloc --quiet --skip-uniqueness ") + options + " --list-file='" +
            list.Path().string() + "'";
 }
 
 // One line of cloc's CSV: language,filename,blank,comment,code
-bool parseCsvLine(const std::string &line, std::filesystem::path &path, ClocFigures &figures) {
+bool ParseCsvLine(const std::string &line, std::filesystem::path &path, ClocFigures &figures) {
     std::istringstream in(line);
     std::string language, file, blank, comment, code;
     if (!std::getline(in, language, ',') || !std::getline(in, file, ',') || !std::getline(in, blank, ',') ||
@@ -55,10 +55,10 @@ bool parseCsvLine(const std::string &line, std::filesystem::path &path, ClocFigu
 
 } // namespace
 
-std::optional<std::map<std::filesystem::path, ClocFigures>> runCloc(const std::vector<SourceFile> &files) {
+std::optional<std::map<std::filesystem::path, ClocFigures>> RunCloc(const std::vector<SourceFile> &files) {
     ListFile list(files);
     if (list.Path().empty()) return std::nullopt;
-    FILE *pipe = popen(clocCommand(list, "--by-file --csv").c_str(), "r");
+    FILE *pipe = popen(ClocCommand(list, "--by-file --csv").c_str(), "r");
     if (!pipe) return std::nullopt;
     std::map<std::filesystem::path, ClocFigures> result;
     std::array<char, 4096> buffer;
@@ -69,14 +69,14 @@ std::optional<std::map<std::filesystem::path, ClocFigures>> runCloc(const std::v
         line.pop_back();
         std::filesystem::path path;
         ClocFigures figures;
-        if (parseCsvLine(line, path, figures)) result[path] = figures;
+        if (ParseCsvLine(line, path, figures)) result[path] = figures;
         line.clear();
     }
     if (pclose(pipe) != 0) return std::nullopt;
     return result;
 }
 
-bool runClocQuietly(const std::vector<SourceFile> &files) {
+bool RunClocQuietly(const std::vector<SourceFile> &files) {
     ListFile list(files);
-    return !list.Path().empty() && std::system((clocCommand(list, "") + " >/dev/null 2>&1").c_str()) == 0;
+    return !list.Path().empty() && std::system((ClocCommand(list, "") + " >/dev/null 2>&1").c_str()) == 0;
 }

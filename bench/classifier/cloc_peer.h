@@ -17,7 +17,7 @@ struct ClocFigures {
 
 // Per-file figures of cloc for `files`, keyed by path; nothing when cloc cannot be run.
 // Identical files are counted each time, as the classifier counts them.
-std::optional<std::map<std::filesystem::path, ClocFigures>> runCloc(const std::vector<SourceFile> &files);
+std::optional<std::map<std::filesystem::path, ClocFigures>> RunCloc(const std::vector<SourceFile> &files);
 
 // Runs cloc on `files` once with its output thrown away (for timing).
-bool runClocQuietly(const std::vector<SourceFile> &files);
+bool RunClocQuietly(const std::vector<SourceFile> &files);

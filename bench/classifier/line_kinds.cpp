@@ -8,14 +8,14 @@ using velmora::lumbrix::classifier::LineCounts;
 
 namespace {
 
-bool hasMarkerAfterQuote(std::string_view line) {
+bool HasMarkerAfterQuote(std::string_view line) {
     const std::size_t quote = line.find('"');
     if (quote == std::string_view::npos) return false;
     const std::size_t marker = std::min(line.find("//", quote), line.find("/*", quote));
     return marker != std::string_view::npos;
 }
 
-void sortLine(const LineCounts &before, const LineCounts &after, CommentState stateBefore,
+void SortLine(const LineCounts &before, const LineCounts &after, CommentState stateBefore,
               std::string_view line, LineKinds &kinds) {
     ++kinds.lines;
     const bool code = after.code > before.code;
@@ -35,7 +35,7 @@ void sortLine(const LineCounts &before, const LineCounts &after, CommentState st
     } else {
         ++kinds.commentOnly;
     }
-    if (stateBefore == CommentState::Normal && hasMarkerAfterQuote(line)) ++kinds.markerAfterQuote;
+    if (stateBefore == CommentState::Normal && HasMarkerAfterQuote(line)) ++kinds.markerAfterQuote;
 }
 
 } // namespace
@@ -53,14 +53,14 @@ LineKinds &LineKinds::operator+=(const LineKinds &other) {
     return *this;
 }
 
-FileFigures classifyFile(const SourceFile &file) {
+FileFigures ClassifyFile(const SourceFile &file) {
     FileFigures figures;
     CommentState state = CommentState::Normal;
     for (const std::string &line : file.lines) {
         const LineCounts before = figures.counts;
         const CommentState stateBefore = state;
-        velmora::lumbrix::classifier::countLine(line, state, figures.counts);
-        sortLine(before, figures.counts, stateBefore, line, figures.kinds);
+        velmora::lumbrix::classifier::CountLine(line, state, figures.counts);
+        SortLine(before, figures.counts, stateBefore, line, figures.kinds);
     }
     return figures;
 }

@@ -27,4 +27,4 @@ struct FileFigures {
 };
 
 // Counts one file as the code line calculator does: its own counters, state 0 at its start.
-FileFigures classifyFile(const SourceFile &file);
+FileFigures ClassifyFile(const SourceFile &file);

@@ -6,12 +6,12 @@
 
 namespace {
 
-bool isCSource(const std::filesystem::path &path) {
+bool IsCSource(const std::filesystem::path &path) {
     const std::string ext = path.extension().string();
     return ext == ".c" || ext == ".h" || ext == ".cpp";
 }
 
-std::vector<std::string> readLines(const std::filesystem::path &path) {
+std::vector<std::string> ReadLines(const std::filesystem::path &path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::string> lines;
     for (std::string line; vbase::ReadLine(in, line);)
@@ -21,16 +21,16 @@ std::vector<std::string> readLines(const std::filesystem::path &path) {
 
 } // namespace
 
-std::vector<SourceFile> loadSourceTree(const std::filesystem::path &root) {
+std::vector<SourceFile> LoadSourceTree(const std::filesystem::path &root) {
     std::vector<SourceFile> files;
     std::error_code error;
     for (auto it = std::filesystem::recursive_directory_iterator(root, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_regular_file() && isCSource(it->path())) files.push_back({it->path(), {}});
+        if (it->is_regular_file() && IsCSource(it->path())) files.push_back({it->path(), {}});
     }
     std::sort(files.begin(), files.end(),
               [](const SourceFile &a, const SourceFile &b) { return a.path < b.path; });
     for (SourceFile &file : files)
-        file.lines = readLines(file.path);
+        file.lines = ReadLines(file.path);
     return files;
 }

@@ -12,4 +12,4 @@ struct SourceFile {
 };
 
 // Every .c, .h and .cpp file under `root`, in path order.
-std::vector<SourceFile> loadSourceTree(const std::filesystem::path &root);
+std::vector<SourceFile> LoadSourceTree(const std::filesystem::path &root);

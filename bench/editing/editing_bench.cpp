@@ -63,7 +63,7 @@ class Control final : public velmora::ramulo::RamuloCtrlObject {
 // A solution with the big application, loaded into the control's tree through the add-in.
 struct Rig {
     Rig() {
-        const auto files = velmora::lumbrix::generator::bench::bigApplication(1000);
+        const auto files = velmora::lumbrix::generator::bench::BigApplication(1000);
         ide.GetSolution().Create(Path("bench.vmsln"));
         QDir().mkpath(QString::fromStdString(Path("App")));
         velmora::ide::Project &project = ide.GetSolution().AddNewProject("App", Path("App/App.vmproj"));

@@ -14,6 +14,6 @@ struct ApplicationFiles {
 
 // An application "Big" of the given number of states S1, S2, ... in groups of ten, each group
 // four levels deep (S1 > S2 > S3 > S4, and S5 to S10 under S1).
-ApplicationFiles bigApplication(int states);
+ApplicationFiles BigApplication(int states);
 
 } // namespace velmora::lumbrix::generator::bench

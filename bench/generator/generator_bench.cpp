@@ -43,36 +43,36 @@ struct MiddleGroup {
 
 using Request = std::function<bool(TextDocuments &, MessageSink &)>;
 
-Request addRequest(int states) {
+Request AddRequest(int states) {
     const MiddleGroup group(states);
     // The new state is the last child of the middle group's first state.
     const unsigned k = static_cast<unsigned>(group.first + 10);
     return [=](TextDocuments &documents, MessageSink &sink) {
-        return checkAddStateAtomic(
+        return CheckAddStateAtomic(
             documents, sink,
             {kSource, kHeader, "New", group.names[0], "Big", "New", k, "NewEntry", "NewExit"});
     };
 }
 
-Request moveRequest(int states) {
+Request MoveRequest(int states) {
     const MiddleGroup group(states);
     return [=](TextDocuments &documents, MessageSink &sink) {
-        return checkMoveStateAtomic(documents, sink,
+        return CheckMoveStateAtomic(documents, sink,
                                     {kSource, kHeader, group.names[0], "Big", std::nullopt, "Big", 10});
     };
 }
 
-Request deleteRequest(int states) {
+Request DeleteRequest(int states) {
     const MiddleGroup group(states);
     return [=](TextDocuments &documents, MessageSink &sink) {
-        return checkDelStateAtomic(documents, sink,
+        return CheckDelStateAtomic(documents, sink,
                                    {group.names, group.functions, kHeader, kSource, "Big", "Big"});
     };
 }
 
-void runInMemory(benchmark::State &state, Request (*make)(int)) {
+void RunInMemory(benchmark::State &state, Request (*make)(int)) {
     const int states = static_cast<int>(state.range(0));
-    const ApplicationFiles files = bigApplication(states);
+    const ApplicationFiles files = BigApplication(states);
     const Request request = make(states);
     CountingSink sink;
     for (auto _ : state) {
@@ -90,17 +90,17 @@ void runInMemory(benchmark::State &state, Request (*make)(int)) {
 }
 
 void BM_AddState(benchmark::State &state) {
-    runInMemory(state, addRequest);
+    RunInMemory(state, AddRequest);
 }
 void BM_MoveState(benchmark::State &state) {
-    runInMemory(state, moveRequest);
+    RunInMemory(state, MoveRequest);
 }
 void BM_DeleteState(benchmark::State &state) {
-    runInMemory(state, deleteRequest);
+    RunInMemory(state, DeleteRequest);
 }
 
 void BM_FloorCopySource(benchmark::State &state) {
-    const ApplicationFiles files = bigApplication(static_cast<int>(state.range(0)));
+    const ApplicationFiles files = BigApplication(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         std::string copy = files.source;
         benchmark::DoNotOptimize(copy.data());
@@ -117,10 +117,10 @@ BENCHMARK(BM_FloorCopySource) SIZES;
 #ifdef VELMORA_BENCH_IDE
 // The same requests on documents of the IDE layer, opened from files in a temporary folder, each
 // inside the undo step the add-in opens around a request.
-void runInIde(benchmark::State &state, Request (*make)(int)) {
+void RunInIde(benchmark::State &state, Request (*make)(int)) {
     namespace fs = std::filesystem;
     const int states = static_cast<int>(state.range(0));
-    const ApplicationFiles files = bigApplication(states);
+    const ApplicationFiles files = BigApplication(states);
     const fs::path folder = fs::temp_directory_path() / ("velmora-generator-bench-" + std::to_string(states));
     fs::create_directories(folder);
     std::ofstream(folder / kHeader) << files.header;
@@ -150,13 +150,13 @@ void runInIde(benchmark::State &state, Request (*make)(int)) {
 }
 
 void BM_IdeAddState(benchmark::State &state) {
-    runInIde(state, addRequest);
+    RunInIde(state, AddRequest);
 }
 void BM_IdeMoveState(benchmark::State &state) {
-    runInIde(state, moveRequest);
+    RunInIde(state, MoveRequest);
 }
 void BM_IdeDeleteState(benchmark::State &state) {
-    runInIde(state, deleteRequest);
+    RunInIde(state, DeleteRequest);
 }
 BENCHMARK(BM_IdeAddState) SIZES;
 BENCHMARK(BM_IdeMoveState) SIZES;

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-std::string writeSolutionFiles(const GeneratedSolution &solution) {
+std::string WriteSolutionFiles(const GeneratedSolution &solution) {
     const std::filesystem::path file = solution.root / "bench.vmsln";
     std::ofstream out(file);
     out << "velmora solution 1\n";

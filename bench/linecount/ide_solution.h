@@ -7,4 +7,4 @@
 #include "generated_solution.h"
 
 // Writes "bench.vmsln" and "<project>/<project>.vmproj"; gives the solution file's path.
-std::string writeSolutionFiles(const GeneratedSolution &solution);
+std::string WriteSolutionFiles(const GeneratedSolution &solution);

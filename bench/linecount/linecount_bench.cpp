@@ -52,7 +52,7 @@ class NoMessages : public velmora::lumbrix::UserMessages {
     void ShowError(std::string_view, std::string_view) override {}
 };
 
-const GeneratedSolution &solution() {
+const GeneratedSolution &Solution() {
     static const GeneratedSolution generated = [] {
         auto root = std::filesystem::temp_directory_path() /
                     ("velmora-linecount-bench-" + std::to_string(::getpid()));
@@ -61,28 +61,28 @@ const GeneratedSolution &solution() {
     return generated;
 }
 
-std::vector<std::string> allFiles() {
+std::vector<std::string> AllFiles() {
     std::vector<std::string> files;
-    for (const std::string &project : solution().projects) {
-        const auto &list = solution().files.at(project);
+    for (const std::string &project : Solution().projects) {
+        const auto &list = Solution().files.at(project);
         files.insert(files.end(), list.begin(), list.end());
     }
     return files;
 }
 
-CountPlan directPlan() {
+CountPlan DirectPlan() {
     CountPlan plan;
     plan.solutionName = "bench";
     plan.reportPath =
-        velmora::lumbrix::linecount::reportPathIn((solution().root / solution().projects.front()).string());
-    for (const std::string &project : solution().projects)
-        plan.projects.push_back({project, solution().files.at(project)});
+        velmora::lumbrix::linecount::ReportPathIn((Solution().root / Solution().projects.front()).string());
+    for (const std::string &project : Solution().projects)
+        plan.projects.push_back({project, Solution().files.at(project)});
     return plan;
 }
 
 // Counts to the end and closes the dialog (which deletes the report); false when it did not
 // count every file.
-bool countOnce(CountPlan plan, velmora::lumbrix::linecount::LineFigures *totals = nullptr) {
+bool CountOnce(CountPlan plan, velmora::lumbrix::linecount::LineFigures *totals = nullptr) {
     CodeLineCalculator calculator(std::move(plan));
     calculator.Start();
     calculator.WaitUntilFinished();
@@ -101,45 +101,45 @@ bool countOnce(CountPlan plan, velmora::lumbrix::linecount::LineFigures *totals 
     return complete;
 }
 
-void setCounters(benchmark::State &state) {
-    state.counters["lines"] = static_cast<double>(solution().lines);
-    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(solution().lines),
+void SetCounters(benchmark::State &state) {
+    state.counters["lines"] = static_cast<double>(Solution().lines);
+    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(Solution().lines),
                                                    benchmark::Counter::kIsIterationInvariantRate);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * solution().bytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Solution().bytes));
 }
 
 void BM_Count(benchmark::State &state) {
-    const CountPlan plan = directPlan();
+    const CountPlan plan = DirectPlan();
     for (auto _ : state) {
-        if (!countOnce(plan)) state.SkipWithError("the count did not cover every file");
+        if (!CountOnce(plan)) state.SkipWithError("the count did not cover every file");
     }
-    setCounters(state);
+    SetCounters(state);
 }
 
 void BM_IdeAndCount(benchmark::State &state) {
     velmora::ide::Ide ide;
-    ide.GetSolution().Open(writeSolutionFiles(solution()));
+    ide.GetSolution().Open(WriteSolutionFiles(Solution()));
     NoMessages messages;
     velmora::lumbrix::IdeServices services(ide, messages);
     for (auto _ : state) {
-        if (!countOnce(velmora::lumbrix::linecount::planFromIde(services)))
+        if (!CountOnce(velmora::lumbrix::linecount::PlanFromIde(services)))
             state.SkipWithError("the count did not cover every file");
     }
-    setCounters(state);
+    SetCounters(state);
 }
 
 void BM_Cloc(benchmark::State &state) {
-    const ClocRun cloc(allFiles());
+    const ClocRun cloc(AllFiles());
     for (auto _ : state) {
         if (!cloc.RunQuietly()) state.SkipWithError("cloc could not be run (is cloc installed?)");
     }
-    setCounters(state);
+    SetCounters(state);
 }
 
 // One dialog shown, counted and closed; the longest event-loop turn during the count.
-double showDialogOnce() {
+double ShowDialogOnce() {
     velmora::ui::QtUi prompts(nullptr, [](const std::string &) { return false; });
-    velmora::lumbrix::linecount::CalculatorDialog dialog(directPlan(), prompts);
+    velmora::lumbrix::linecount::CalculatorDialog dialog(DirectPlan(), prompts);
     double longestTurn = 0;
     QElapsedTimer sinceTurn;
     QTimer turns;
@@ -169,11 +169,11 @@ double showDialogOnce() {
 void BM_Dialog(benchmark::State &state) {
     double longestTurn = 0;
     for (auto _ : state) {
-        const double turn = showDialogOnce();
+        const double turn = ShowDialogOnce();
         if (turn < 0) state.SkipWithError("the dialog's count did not end with a report");
         longestTurn = std::max(longestTurn, turn);
     }
-    setCounters(state);
+    SetCounters(state);
     state.counters["longest turn ms"] = longestTurn;
 }
 
@@ -200,13 +200,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> seconds;
 };
 
-void printFigures() {
+void PrintFigures() {
     velmora::lumbrix::linecount::LineFigures ours;
-    if (!countOnce(directPlan(), &ours)) {
+    if (!CountOnce(DirectPlan(), &ours)) {
         std::printf("the calculator did not count every file\n");
         return;
     }
-    const std::optional<ClocTotals> theirs = ClocRun(allFiles()).Totals();
+    const std::optional<ClocTotals> theirs = ClocRun(AllFiles()).Totals();
     std::printf("%-8s %12s %12s\n", "", "calculator", "cloc");
     std::printf("%-8s %12u %12s\n", "CDN", ours.code, theirs ? std::to_string(theirs->code).c_str() : "-");
     std::printf("%-8s %12u %12s\n", "CML", ours.comment,
@@ -229,11 +229,11 @@ int main(int argc, char **argv) {
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     std::size_t files = 0;
-    for (const auto &[project, list] : solution().files)
+    for (const auto &[project, list] : Solution().files)
         files += list.size();
-    std::printf("solution: %zu projects, %zu files, %zu lines, %.1f MB\n\n", solution().projects.size(),
-                files, solution().lines, static_cast<double>(solution().bytes) / 1e6);
-    printFigures();
+    std::printf("solution: %zu projects, %zu files, %zu lines, %.1f MB\n\n", Solution().projects.size(),
+                files, Solution().lines, static_cast<double>(Solution().bytes) / 1e6);
+    PrintFigures();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto &s = reporter.seconds;
@@ -247,7 +247,7 @@ int main(int argc, char **argv) {
             std::printf("dialog %.0f ms: %.1f times the count without a view\n", s.at("dialog") * 1e3,
                         s.at("dialog") / s.at("count"));
     }
-    std::filesystem::remove_all(solution().root);
+    std::filesystem::remove_all(Solution().root);
     benchmark::Shutdown();
     return 0;
 }

@@ -16,28 +16,28 @@ struct Writer {
     }
 };
 
-std::string numbered(std::string_view prefix, int i) {
+std::string Numbered(std::string_view prefix, int i) {
     std::string name(prefix);
     name += std::to_string(i);
     return name;
 }
-std::string state(int i) {
-    return numbered("S", i);
+std::string State(int i) {
+    return Numbered("S", i);
 }
 
 // States nest four deep: S1..S7 under the application, each later one under an earlier state.
-std::string parentOf(int i) {
-    return i < 8 ? "0" : state(i / 8);
+std::string ParentOf(int i) {
+    return i < 8 ? "0" : State(i / 8);
 }
 
-void writeApplication(Writer &out, const std::string &project, const std::filesystem::path &dir,
+void WriteApplication(Writer &out, const std::string &project, const std::filesystem::path &dir,
                       const std::string &app, int states) {
     std::ostringstream h, c;
     h << "/*\nFILE:" << app << ".h\nNOTE: generated\n*/\n\n#ifndef " << app << "_H\n#define " << app
       << "_H\n\n#include \"sme.h\"\n\nSME_BEGIN_STATE_DECLARE(" << app << ")\n\t/*{{SME_STATE_DECLARE(" << app
       << ")*/\n\tSME_STATE_DECLARE(" << app << ")\n";
     for (int i = 1; i < states; ++i)
-        h << "\tSME_STATE_DECLARE(" << state(i) << ")\n";
+        h << "\tSME_STATE_DECLARE(" << State(i) << ")\n";
     h << "\tSME_MAX_STATE(" << app
       << ")\n\t/*}}SME_STATE_DECLARE*/\nSME_END_STATE_DECLARE\n\n/*{{SME_BEGIN_EVENT_HANDLER(" << app
       << ")*/\n";
@@ -47,21 +47,21 @@ void writeApplication(Writer &out, const std::string &project, const std::filesy
 
     c << "#include \"sme.h\"\n#include \"" << app << ".h\"\n\n";
     for (int i = 0; i < states; ++i) {
-        std::string name = i == 0 ? app : state(i);
+        std::string name = i == 0 ? app : State(i);
         c << "SME_BEGIN_STATE_DEF(" << app << "," << name << ")\n\t/*{{SME_STATE_DEF(" << app << "," << name
           << ")*/\n\tSME_STATE_ENTRY_FUNC(" << app << "_Enter" << i << ")\n\tSME_STATE_EXIT_FUNC(NULL)\n"
           << "\tSME_ON_EVENT(EV_NEXT," << app << "_Enter" << i << ","
-          << state((i + 1) % states == 0 ? 1 : (i + 1) % states)
+          << State((i + 1) % states == 0 ? 1 : (i + 1) % states)
           << ")\n\tSME_ON_EVENT(EV_TICK,NULL,SME_INTERNAL_TRAN)\n\t/*}}SME_STATE_DEF*/"
              "\nSME_END_STATE_DEF\n\n";
     }
     c << "/*{{SME_STATE_RAMULO_SEPARATOR}}*/\n\nSME_BEGIN_STATE_TREE_DEF(" << app
       << ")\n\t/*{{SME_STATE_TREE_DEF(" << app << ")*/\n\tSME_STATE(" << app << "," << app
-      << ",SME_INVALID_STATE," << state(1) << ")\n";
+      << ",SME_INVALID_STATE," << State(1) << ")\n";
     for (int i = 1; i < states; ++i) {
         bool hasChildren = i * 8 < states;
-        c << "\tSME_STATE(" << app << "," << state(i) << "," << parentOf(i) << ","
-          << (hasChildren ? state(i * 8) : std::string("-1")) << ")\n";
+        c << "\tSME_STATE(" << app << "," << State(i) << "," << ParentOf(i) << ","
+          << (hasChildren ? State(i * 8) : std::string("-1")) << ")\n";
     }
     c << "\t/*}}SME_STATE_TREE_DEF*/\nSME_END_STATE_TREE_DEF\n\n/*{{SME_DEC_IMP_SEPARATOR}}*/"
          "\n\nSME_APPLICATION_DEF("
@@ -75,7 +75,7 @@ void writeApplication(Writer &out, const std::string &project, const std::filesy
 
 // About `lines` lines: a heading comment, a multi-line macro, a struct and functions of
 // fourteen lines with comments and a string holding a brace.
-void writePlainFile(Writer &out, const std::string &project, const std::filesystem::path &path, int index,
+void WritePlainFile(Writer &out, const std::string &project, const std::filesystem::path &path, int index,
                     int lines) {
     std::ostringstream c;
     c << "/* plain file " << index
@@ -104,14 +104,14 @@ GeneratedSolution GenerateSolution(const std::filesystem::path &root, const Solu
     Writer out{solution};
     int app = 0, plain = 0;
     for (int p = 0; p < shape.projects; ++p) {
-        std::string project = numbered("Project", p);
+        std::string project = Numbered("Project", p);
         solution.projects.push_back(project);
         std::filesystem::path dir = root / project;
         std::filesystem::create_directories(dir);
         for (int end = (p + 1) * shape.applications / shape.projects; app < end; ++app)
-            writeApplication(out, project, dir, numbered("App", app), shape.statesPerApplication);
+            WriteApplication(out, project, dir, Numbered("App", app), shape.statesPerApplication);
         for (int end = (p + 1) * shape.plainFiles / shape.projects; plain < end; ++plain)
-            writePlainFile(out, project, dir / (numbered("plain", plain) + ".c"), plain,
+            WritePlainFile(out, project, dir / (Numbered("plain", plain) + ".c"), plain,
                            shape.linesPerPlainFile);
     }
     return solution;

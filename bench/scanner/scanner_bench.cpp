@@ -28,13 +28,13 @@ class ClassifyingHost : public velmora::ramulo::testing::FakeHost {
   public:
     int ParseCommentState(std::string_view line, std::uint16_t commentState, std::uint32_t *counters,
                           std::uint32_t *lineCounter) override {
-        return velmora::lumbrix::classifier::answerParseCommentState(line, commentState, counters,
+        return velmora::lumbrix::classifier::AnswerParseCommentState(line, commentState, counters,
                                                                      lineCounter)
             .isOk;
     }
 };
 
-const GeneratedSolution &solution() {
+const GeneratedSolution &Solution() {
     static const GeneratedSolution generated = [] {
         auto root =
             std::filesystem::temp_directory_path() / ("velmora-scanner-bench-" + std::to_string(::getpid()));
@@ -43,11 +43,11 @@ const GeneratedSolution &solution() {
     return generated;
 }
 
-std::string fileListPath() {
+std::string FileListPath() {
     static const std::string path = [] {
-        std::string list = (solution().root / "files.txt").string();
+        std::string list = (Solution().root / "files.txt").string();
         std::ofstream out(list);
-        for (const auto &[project, files] : solution().files)
+        for (const auto &[project, files] : Solution().files)
             for (const std::string &file : files)
                 out << file << "\n";
         return list;
@@ -59,8 +59,8 @@ std::map<std::string, double> secondsPerRun;
 
 void BM_FullLoad(benchmark::State &state) {
     ClassifyingHost host;
-    host.projects = solution().projects;
-    for (const auto &[project, files] : solution().files)
+    host.projects = Solution().projects;
+    for (const auto &[project, files] : Solution().files)
         host.projectFiles[project] = files;
     std::size_t nodes = 0;
     for (auto _ : state) {
@@ -76,17 +76,17 @@ void BM_FullLoad(benchmark::State &state) {
     }
     if (!host.pane.empty()) state.SkipWithError(("the load reported: " + host.pane.front()).c_str());
     state.counters["nodes"] = static_cast<double>(nodes);
-    state.counters["lines"] = static_cast<double>(solution().lines);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * solution().bytes));
+    state.counters["lines"] = static_cast<double>(Solution().lines);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Solution().bytes));
 }
 
 void BM_Ctags(benchmark::State &state) {
-    std::string tags = (solution().root / "tags").string();
-    std::string command = "ctags --fields=+n -f '" + tags + "' -L '" + fileListPath() + "' 2>/dev/null";
+    std::string tags = (Solution().root / "tags").string();
+    std::string command = "ctags --fields=+n -f '" + tags + "' -L '" + FileListPath() + "' 2>/dev/null";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("ctags failed (is universal-ctags installed?)");
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * solution().bytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Solution().bytes));
 }
 
 // Lines of `bytes` characters: a function body holding an embedded JSON text (braces inside a
@@ -137,20 +137,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     std::printf(
-        "solution: %zu projects, %zu files, %zu lines, %.1f MB\n", solution().projects.size(),
+        "solution: %zu projects, %zu files, %zu lines, %.1f MB\n", Solution().projects.size(),
         [] {
             std::size_t count = 0;
-            for (const auto &[project, files] : solution().files)
+            for (const auto &[project, files] : Solution().files)
                 count += files.size();
             return count;
         }(),
-        solution().lines, solution().bytes / 1e6);
+        Solution().lines, Solution().bytes / 1e6);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (secondsPerRun.count("BM_FullLoad") && secondsPerRun.count("BM_Ctags"))
         std::printf("full load / ctags: %.2f (goal: 2.00 or less)\n",
                     secondsPerRun["BM_FullLoad"] / secondsPerRun["BM_Ctags"]);
-    std::filesystem::remove_all(solution().root);
+    std::filesystem::remove_all(Solution().root);
     benchmark::Shutdown();
     return 0;
 }

@@ -30,15 +30,15 @@ namespace {
 
 using velmora::studio::StudioWindow;
 
-QTemporaryDir &workFolder() {
+QTemporaryDir &WorkFolder() {
     static QTemporaryDir folder;
     return folder;
 }
 
 // The generated solution with its solution and project files, written once.
-std::string largeSolution() {
+std::string LargeSolution() {
     static const std::string file = [] {
-        const std::filesystem::path root = workFolder().path().toStdString() + "/large";
+        const std::filesystem::path root = WorkFolder().path().toStdString() + "/large";
         const GeneratedSolution solution = GenerateSolution(root, SolutionShape{});
         std::ofstream sln(root / "large.vmsln");
         sln << "velmora solution 1\n";
@@ -57,9 +57,9 @@ std::string largeSolution() {
 constexpr int kSourceLines = 28000;
 
 // 28,000 lines of C: functions of thirteen lines with comments and strings.
-std::string largeSource() {
+std::string LargeSource() {
     static const std::string file = [] {
-        const std::string path = workFolder().path().toStdString() + "/large_source.c";
+        const std::string path = WorkFolder().path().toStdString() + "/large_source.c";
         std::ofstream out(path);
         out << "/* a large source */\n#include <stdio.h>\n\n";
         int lines = 3;
@@ -77,7 +77,7 @@ std::string largeSource() {
     return file;
 }
 
-QTreeView *stateTree(StudioWindow &window) {
+QTreeView *StateTree(StudioWindow &window) {
     for (QDockWidget *dock : window.findChildren<QDockWidget *>())
         if (dock->objectName().startsWith("tool:") && dock->windowTitle() == "Velmora")
             return dock->findChild<QTreeView *>();
@@ -98,7 +98,7 @@ class PaintWatch final : public QObject {
 };
 
 void StartToFirstPaintedTree(benchmark::State &state) {
-    const std::string solution = largeSolution();
+    const std::string solution = LargeSolution();
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -113,7 +113,7 @@ void StartToFirstPaintedTree(benchmark::State &state) {
         watch.when = [&] { return tree && tree->model() && tree->model()->rowCount() > 0; };
         const bool shown = QTest::qWaitFor(
             [&] {
-                if (!tree && (tree = stateTree(*window))) tree->viewport()->installEventFilter(&watch);
+                if (!tree && (tree = StateTree(*window))) tree->viewport()->installEventFilter(&watch);
                 return watch.painted;
             },
             60000);
@@ -129,7 +129,7 @@ void StartToFirstPaintedTree(benchmark::State &state) {
 // Presses keys in the widget, each followed by a paint of the whole visible page (rendered into
 // an image: more than the key's own repaint, which covers its line only), timing each pair;
 // every other key takes the previous one back, so the text stays the same size.
-void typeAndPaint(benchmark::State &state, QPlainTextEdit &editor) {
+void TypeAndPaint(benchmark::State &state, QPlainTextEdit &editor) {
     editor.setFocus();
     editor.moveCursor(QTextCursor::End);
     bool typeLetter = true;
@@ -149,12 +149,12 @@ void TypingInAStudioEditorTab(benchmark::State &state) {
     window.resize(1400, 900);
     window.show();
     window.Start();
-    velmora::studio::CodeEditor *editor = window.OpenFile(largeSource());
+    velmora::studio::CodeEditor *editor = window.OpenFile(LargeSource());
     if (!editor) {
         state.SkipWithError("the source did not open");
         return;
     }
-    typeAndPaint(state, *editor);
+    TypeAndPaint(state, *editor);
     state.counters["lines"] = editor->blockCount();
     state.counters["goal_ms"] = 16.0;
     editor->IdeDocument().Undo();
@@ -163,13 +163,13 @@ void TypingInAStudioEditorTab(benchmark::State &state) {
 }
 
 void TypingInABarePlainTextEdit(benchmark::State &state) {
-    std::ifstream in(largeSource());
+    std::ifstream in(LargeSource());
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     QPlainTextEdit editor;
     editor.setPlainText(QString::fromStdString(text));
     editor.resize(1000, 700);
     editor.show();
-    typeAndPaint(state, editor);
+    TypeAndPaint(state, editor);
     state.counters["lines"] = editor.blockCount();
 }
 
@@ -196,7 +196,7 @@ int main(int argc, char **argv) {
     QTemporaryDir home;
     qputenv("VELMORA_HOME", home.path().toLocal8Bit());
     QApplication application(argc, argv);
-    velmora::studio::registerProductAddInOnFirstStart(velmora::studio::StudioPaths::Current());
+    velmora::studio::RegisterProductAddInOnFirstStart(velmora::studio::StudioPaths::Current());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

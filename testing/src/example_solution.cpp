@@ -6,7 +6,7 @@
 
 namespace velmora::testing {
 
-ExampleSolution writeExampleSolution(const std::string &folder, const std::string &exampleSources,
+ExampleSolution WriteExampleSolution(const std::string &folder, const std::string &exampleSources,
                                      const std::string &program, const std::string &arguments) {
     namespace fs = std::filesystem;
     fs::create_directories(folder);

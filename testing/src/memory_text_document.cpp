@@ -9,18 +9,18 @@ namespace velmora::lumbrix::generator {
 
 namespace {
 
-bool isContinuationByte(char c) {
+bool IsContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 // Byte offset of a 1-based character column, or nothing when the column lies past the line end.
-std::optional<size_t> offsetOfColumn(const std::string &line, int column) {
+std::optional<size_t> OffsetOfColumn(const std::string &line, int column) {
     if (column < 1) return std::nullopt;
     size_t offset = 0;
     for (int c = 1; c < column; ++c) {
         if (offset >= line.size()) return std::nullopt;
         ++offset;
-        while (offset < line.size() && isContinuationByte(line[offset]))
+        while (offset < line.size() && IsContinuationByte(line[offset]))
             ++offset;
     }
     return offset;
@@ -54,7 +54,7 @@ std::string MemoryTextDocument::Text() const {
 }
 
 int MemoryTextDocument::CurrentColumn() const {
-    return characterCount(std::string_view(lines_[caret_.line]).substr(0, caret_.offset)) + 1;
+    return CharacterCount(std::string_view(lines_[caret_.line]).substr(0, caret_.offset)) + 1;
 }
 
 bool MemoryTextDocument::Select(Position from, Position to) {
@@ -97,7 +97,7 @@ void MemoryTextDocument::EndOfLine() {
 
 void MemoryTextDocument::StartOfLine() {
     const std::string &line = lines_[caret_.line];
-    const size_t firstNonBlank = line.size() - trimmedLeft(line).size();
+    const size_t firstNonBlank = line.size() - TrimmedLeft(line).size();
     CollapseTo({caret_.line, firstNonBlank == line.size() ? 0 : firstNonBlank});
 }
 
@@ -107,7 +107,7 @@ void MemoryTextDocument::EndOfDocument() {
 
 bool MemoryTextDocument::MoveTo(int line, int column, bool extend) {
     if (line < 1 || line > LineCount()) return false;
-    const std::optional<size_t> offset = offsetOfColumn(lines_[line - 1], column);
+    const std::optional<size_t> offset = OffsetOfColumn(lines_[line - 1], column);
     if (!offset) return false;
     caret_ = {line - 1, *offset};
     if (!extend) anchor_ = caret_;
@@ -184,7 +184,7 @@ bool MemoryTextDocument::Backspace() {
         anchor_ = {caret_.line - 1, lines_[caret_.line - 1].size()};
     } else {
         size_t offset = caret_.offset - 1;
-        while (offset > 0 && isContinuationByte(lines_[caret_.line][offset]))
+        while (offset > 0 && IsContinuationByte(lines_[caret_.line][offset]))
             --offset;
         anchor_ = {caret_.line, offset};
     }

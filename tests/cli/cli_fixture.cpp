@@ -12,7 +12,7 @@ namespace {
 
 std::unique_ptr<QTemporaryDir> g_prefix;
 
-std::string readAll(const QString &path) {
+std::string ReadAll(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll().toStdString();
@@ -26,13 +26,13 @@ FolderSnapshot Snapshot(const std::string &folder) {
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files[QDir(QString::fromStdString(folder)).relativeFilePath(path).toStdString()] = readAll(path);
+        files[QDir(QString::fromStdString(folder)).relativeFilePath(path).toStdString()] = ReadAll(path);
     }
     return files;
 }
 
 std::string Golden(const std::string &name) {
-    return readAll(QString::fromStdString(std::string(VELMORA_GOLDEN) + "/" + name));
+    return ReadAll(QString::fromStdString(std::string(VELMORA_GOLDEN) + "/" + name));
 }
 
 void CliTest::SetUpTestSuite() {
@@ -120,7 +120,7 @@ void CliTest::WriteFile(const std::string &name, const std::string &bytes) const
 }
 
 std::string CliTest::ReadFile(const std::string &path) const {
-    return readAll(QString::fromStdString(path));
+    return ReadAll(QString::fromStdString(path));
 }
 
 } // namespace velmora::cli::testing

@@ -9,15 +9,15 @@ namespace {
 constexpr std::string_view kBlanks = " \t\v\f\r\n";
 
 // Drops the leading blanks of `text`; returns how many were dropped.
-std::size_t trimLeading(std::string &text) {
+std::size_t TrimLeading(std::string &text) {
     const std::size_t first = text.find_first_not_of(kBlanks);
     const std::size_t dropped = first == std::string::npos ? text.size() : first;
     text.erase(0, dropped);
     return dropped;
 }
 
-void trimBoth(std::string &text) {
-    trimLeading(text);
+void TrimBoth(std::string &text) {
+    TrimLeading(text);
     const std::size_t last = text.find_last_not_of(kBlanks);
     text.erase(last == std::string::npos ? 0 : last + 1);
 }
@@ -79,7 +79,7 @@ class LineWalk {
         state_ = CommentState::InBlockComment;
         code_ += std::string_view(work_).substr(0, blockComment);
         work_.erase(0, blockComment + 2);
-        trimLeading(work_);
+        TrimLeading(work_);
         return true;
     }
 
@@ -104,7 +104,7 @@ class LineWalk {
         work_.erase(0, end + 2);
         // The blanks after the comment stay as spaces, so that the code on both sides of it
         // does not run together.
-        code_.append(trimLeading(work_), ' ');
+        code_.append(TrimLeading(work_), ' ');
         return true;
     }
 
@@ -148,11 +148,11 @@ class LineWalk {
 
 } // namespace
 
-bool classifyLine(std::string &line, CommentState &state, LineCounts *counts, std::uint32_t *lineCounter) {
+bool ClassifyLine(std::string &line, CommentState &state, LineCounts *counts, std::uint32_t *lineCounter) {
     std::string work = std::move(line);
     line.clear();
     work.resize(vbase::WithoutCarriageReturn(work).size());
-    trimLeading(work);
+    TrimLeading(work);
     if (!counts && lineCounter) ++*lineCounter;
     if (work.empty()) {
         // The state is kept: an empty line inside a block comment is still a blank line.
@@ -160,16 +160,16 @@ bool classifyLine(std::string &line, CommentState &state, LineCounts *counts, st
         return false;
     }
     const bool continues = LineWalk(std::move(work), state, counts).Run(line);
-    trimBoth(line);
+    TrimBoth(line);
     return continues;
 }
 
-bool countLine(std::string line, CommentState &state, LineCounts &counts) {
-    return classifyLine(line, state, &counts, nullptr);
+bool CountLine(std::string line, CommentState &state, LineCounts &counts) {
+    return ClassifyLine(line, state, &counts, nullptr);
 }
 
-bool stripLine(std::string &line, CommentState &state, std::uint32_t &lineCounter) {
-    return classifyLine(line, state, nullptr, &lineCounter);
+bool StripLine(std::string &line, CommentState &state, std::uint32_t &lineCounter) {
+    return ClassifyLine(line, state, nullptr, &lineCounter);
 }
 
 } // namespace velmora::lumbrix::classifier

@@ -7,25 +7,25 @@
 namespace velmora::lumbrix::classifier {
 namespace {
 
-bool isKnownState(std::uint16_t value) {
+bool IsKnownState(std::uint16_t value) {
     return value <= static_cast<std::uint16_t>(CommentState::InContinuedCode);
 }
 
 } // namespace
 
-ParseCommentStateAnswer answerParseCommentState(std::string_view line, std::uint16_t commentState,
+ParseCommentStateAnswer AnswerParseCommentState(std::string_view line, std::uint16_t commentState,
                                                 std::uint32_t *countResults, std::uint32_t *funcPosLine) {
     ParseCommentStateAnswer answer{0, countResults, funcPosLine};
-    if (!isKnownState(commentState)) return answer;
+    if (!IsKnownState(commentState)) return answer;
 
     std::string text(line);
     auto state = static_cast<CommentState>(commentState);
     if (!countResults) {
-        answer.isOk = classifyLine(text, state, nullptr, funcPosLine) ? 1 : 0;
+        answer.isOk = ClassifyLine(text, state, nullptr, funcPosLine) ? 1 : 0;
         return answer;
     }
     LineCounts counts{countResults[0], countResults[1], countResults[2], countResults[3]};
-    answer.isOk = classifyLine(text, state, &counts, nullptr) ? 1 : 0;
+    answer.isOk = ClassifyLine(text, state, &counts, nullptr) ? 1 : 0;
     countResults[0] = counts.code;
     countResults[1] = counts.comment;
     countResults[2] = counts.mixed;

@@ -58,7 +58,7 @@ TEST_P(Counting, ClassifiesTheLine) {
     const CountCase &c = GetParam();
     LineCounts counts{kStart, kStart, kStart, kStart};
     S state = c.stateBefore;
-    EXPECT_EQ(countLine(c.line, state, counts), c.continues);
+    EXPECT_EQ(CountLine(c.line, state, counts), c.continues);
     const LineCounts expected{kStart + c.added.code, kStart + c.added.comment, kStart + c.added.mixed,
                               kStart + c.added.blank};
     EXPECT_EQ(counts, expected);
@@ -83,7 +83,7 @@ TEST(CountingFile, StateRunsThroughTheFile) {
     LineCounts counts;
     S state = S::Normal;
     for (std::string line; std::getline(in, line);)
-        countLine(line, state, counts);
+        CountLine(line, state, counts);
     // The three-line macro is one code line; the blank line inside the heading stays blank.
     EXPECT_EQ(counts, (LineCounts{3, 5, 1, 1}));
     EXPECT_EQ(state, S::Normal);
@@ -92,7 +92,7 @@ TEST(CountingFile, StateRunsThroughTheFile) {
 TEST(CountingFile, ContinuationAtTheStartOfAFileDoesNotWrapTheCounter) {
     LineCounts counts;
     S state = S::InContinuedCode;
-    countLine("y", state, counts);
+    CountLine("y", state, counts);
     EXPECT_EQ(counts, (LineCounts{1, 0, 0, 0}));
 }
 
@@ -125,7 +125,7 @@ TEST_P(Stripping, ReturnsTheCodeAndCountsTheLine) {
     std::string line = c.line;
     S state = c.stateBefore;
     std::uint32_t lineCounter = 41;
-    EXPECT_EQ(stripLine(line, state, lineCounter), c.continues);
+    EXPECT_EQ(StripLine(line, state, lineCounter), c.continues);
     EXPECT_EQ(line, c.code);
     EXPECT_EQ(state, c.stateAfter);
     EXPECT_EQ(lineCounter, 42u);
@@ -136,20 +136,20 @@ INSTANTIATE_TEST_SUITE_P(Lines, Stripping, ::testing::ValuesIn(kStripCases),
 
 TEST(ParseCommentState, WithoutCounterArrayStripsAndAdvancesTheLineCounter) {
     std::uint32_t lineCounter = 7;
-    const auto answer = answerParseCommentState("#define A \\", 0, nullptr, &lineCounter);
+    const auto answer = AnswerParseCommentState("#define A \\", 0, nullptr, &lineCounter);
     EXPECT_EQ(answer.isOk, 1);
     EXPECT_EQ(answer.countResults, nullptr);
     EXPECT_EQ(answer.funcPosLine, &lineCounter);
     EXPECT_EQ(lineCounter, 8u);
 
-    EXPECT_EQ(answerParseCommentState("#define A // \\", 0, nullptr, &lineCounter).isOk, 0);
+    EXPECT_EQ(AnswerParseCommentState("#define A // \\", 0, nullptr, &lineCounter).isOk, 0);
     EXPECT_EQ(lineCounter, 9u);
 }
 
 TEST(ParseCommentState, WithCounterArrayCountsInPlaceAndLeavesTheLineCounter) {
     std::uint32_t counters[4] = {1, 2, 3, 4};
     std::uint32_t lineCounter = 7;
-    const auto answer = answerParseCommentState("x = 1; // note", 0, counters, &lineCounter);
+    const auto answer = AnswerParseCommentState("x = 1; // note", 0, counters, &lineCounter);
     EXPECT_EQ(answer.isOk, 0);
     EXPECT_EQ(answer.countResults, counters);
     EXPECT_EQ(answer.funcPosLine, &lineCounter);
@@ -159,7 +159,7 @@ TEST(ParseCommentState, WithCounterArrayCountsInPlaceAndLeavesTheLineCounter) {
     EXPECT_EQ(counters[3], 4u);
     EXPECT_EQ(lineCounter, 7u);
 
-    answerParseCommentState("still comment", 1, counters, nullptr); // starts inside a comment
+    AnswerParseCommentState("still comment", 1, counters, nullptr); // starts inside a comment
     EXPECT_EQ(counters[1], 4u);
 }
 
@@ -167,7 +167,7 @@ TEST(ParseCommentState, UnknownCommentStateIsRefusedAndTouchesNothing) {
     std::uint32_t counters[4] = {1, 2, 3, 4};
     std::uint32_t lineCounter = 7;
     for (std::uint32_t *array : {static_cast<std::uint32_t *>(nullptr), counters}) {
-        const auto answer = answerParseCommentState("x;", 4, array, &lineCounter);
+        const auto answer = AnswerParseCommentState("x;", 4, array, &lineCounter);
         EXPECT_EQ(answer.isOk, 0);
         EXPECT_EQ(answer.countResults, array);
     }
@@ -176,7 +176,7 @@ TEST(ParseCommentState, UnknownCommentStateIsRefusedAndTouchesNothing) {
 }
 
 TEST(ParseCommentState, NoAddressesAtAllIsHarmless) {
-    EXPECT_EQ(answerParseCommentState("a \\", 0, nullptr, nullptr).isOk, 1);
+    EXPECT_EQ(AnswerParseCommentState("a \\", 0, nullptr, nullptr).isOk, 1);
 }
 
 } // namespace

@@ -12,81 +12,81 @@ namespace velmora::lumbrix::generator {
 
 namespace {
 
-std::string joinPath(const std::string &directory, const std::string &name) {
+std::string JoinPath(const std::string &directory, const std::string &name) {
     if (directory.empty() || directory.back() == '/') return directory + name;
     return directory + "/" + name;
 }
 
-bool sameFile(const std::string &a, const std::string &b) {
+bool SameFile(const std::string &a, const std::string &b) {
     namespace fs = std::filesystem;
-    return equalsIgnoringCase(fs::path(a).lexically_normal().string(),
+    return EqualsIgnoringCase(fs::path(a).lexically_normal().string(),
                               fs::path(b).lexically_normal().string());
 }
 
 // Asks the file system, not an open: opening a pipe of that name would wait for a writer for ever.
-bool existsOnDisk(const std::string &path) {
+bool ExistsOnDisk(const std::string &path) {
     std::error_code ignored;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
 // Replaces the file whole: a disk that fails the write leaves what the file held before.
-bool writeFile(const std::string &path, const std::string &text) {
-    return files::replaceFileSafely(path, text);
+bool WriteFile(const std::string &path, const std::string &text) {
+    return files::ReplaceFileSafely(path, text);
 }
 
-void errorBox(MessageSink &sink, const std::string &text) {
+void ErrorBox(MessageSink &sink, const std::string &text) {
     sink.ErrorBox(text, BoxTitle::Application);
 }
 
 // The application's name becomes the files' names: anything but a C identifier (a "/" or "..")
 // could name a file outside the project's folder.
-bool checkName(MessageSink &sink, const std::string &app) {
-    if (isCIdentifier(app)) return true;
-    errorBox(sink, "The application name \"" + app + "\" is not a C identifier.");
+bool CheckName(MessageSink &sink, const std::string &app) {
+    if (IsCIdentifier(app)) return true;
+    ErrorBox(sink, "The application name \"" + app + "\" is not a C identifier.");
     return false;
 }
 
 } // namespace
 
-std::string headerPath(const std::string &projectDirectory, const std::string &app) {
-    return joinPath(projectDirectory, app + ".h");
+std::string HeaderPath(const std::string &projectDirectory, const std::string &app) {
+    return JoinPath(projectDirectory, app + ".h");
 }
 
-std::string sourcePath(const std::string &projectDirectory, const std::string &app,
+std::string SourcePath(const std::string &projectDirectory, const std::string &app,
                        std::optional<long> fileType) {
-    return joinPath(projectDirectory, app + std::string(sourceExtension(fileType)));
+    return JoinPath(projectDirectory, app + std::string(SourceExtension(fileType)));
 }
 
-bool checkAddAppAtomic(ProjectAccess &ide, MessageSink &sink, const AppFilesRequest &request) {
+bool CheckAddAppAtomic(ProjectAccess &ide, MessageSink &sink, const AppFilesRequest &request) {
     const std::optional<std::string> directory = ide.ProjectDirectory(request.project);
-    if (!directory || !checkName(sink, request.app)) return false;
-    const std::string header = headerPath(*directory, request.app);
-    const std::string source = sourcePath(*directory, request.app, request.fileType);
+    if (!directory || !CheckName(sink, request.app)) return false;
+    const std::string header = HeaderPath(*directory, request.app);
+    const std::string source = SourcePath(*directory, request.app, request.fileType);
 
     for (const std::string &file : ide.ProjectFiles(request.project)) {
-        if (sameFile(file, header) || sameFile(file, source)) {
-            errorBox(sink, "A file with the name you specified already exists.");
+        if (SameFile(file, header) || SameFile(file, source)) {
+            ErrorBox(sink, "A file with the name you specified already exists.");
             return false;
         }
     }
     for (const std::string &path : {header, source}) {
-        if (existsOnDisk(path)) {
-            errorBox(sink, "The file: " + path + " already exists.");
+        if (ExistsOnDisk(path)) {
+            ErrorBox(sink, "The file: " + path + " already exists.");
             return false;
         }
     }
 
-    if (!writeFile(header, "")) {
-        errorBox(sink, message::openFailure(request.app, FileRole::Header));
+    if (!WriteFile(header, "")) {
+        ErrorBox(sink, message::OpenFailure(request.app, FileRole::Header));
         return false;
     }
-    if (!writeFile(source, "")) {
+    if (!WriteFile(source, "")) {
         std::remove(header.c_str());
-        errorBox(sink, message::openFailure(request.app, FileRole::Source));
+        ErrorBox(sink, message::OpenFailure(request.app, FileRole::Source));
         return false;
     }
 
-    const std::string extension(sourceExtension(request.fileType));
+    const std::string extension(SourceExtension(request.fileType));
     if (ide.AddFilesToProject(request.project, "./" + request.app + extension, "./" + request.app + ".h", ""))
         return true;
     std::remove(header.c_str());
@@ -94,17 +94,17 @@ bool checkAddAppAtomic(ProjectAccess &ide, MessageSink &sink, const AppFilesRequ
     return false;
 }
 
-bool createAppFiles(ProjectAccess &ide, MessageSink &sink, const AppFilesRequest &request) {
+bool CreateAppFiles(ProjectAccess &ide, MessageSink &sink, const AppFilesRequest &request) {
     const std::optional<std::string> directory = ide.ProjectDirectory(request.project);
-    if (!directory || !checkName(sink, request.app)) return false;
-    if (!writeFile(headerPath(*directory, request.app),
-                   headerFileText(request.app, request.entry, request.exit))) {
-        errorBox(sink, message::openFailure(request.app, FileRole::Header));
+    if (!directory || !CheckName(sink, request.app)) return false;
+    if (!WriteFile(HeaderPath(*directory, request.app),
+                   HeaderFileText(request.app, request.entry, request.exit))) {
+        ErrorBox(sink, message::OpenFailure(request.app, FileRole::Header));
         return false;
     }
-    if (!writeFile(sourcePath(*directory, request.app, request.fileType),
-                   sourceFileText(request.app, request.entry, request.exit))) {
-        errorBox(sink, message::openFailure(request.app, FileRole::Source));
+    if (!WriteFile(SourcePath(*directory, request.app, request.fileType),
+                   SourceFileText(request.app, request.entry, request.exit))) {
+        ErrorBox(sink, message::OpenFailure(request.app, FileRole::Source));
         return false;
     }
     return true;

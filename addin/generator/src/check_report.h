@@ -12,34 +12,34 @@ class CheckReport {
   public:
     explicit CheckReport(MessageSink &sink) : sink_(sink) {}
 
-    bool OpenFailure(std::string_view app, FileRole role) { return GetBox(message::openFailure(app, role)); }
+    bool OpenFailure(std::string_view app, FileRole role) { return GetBox(message::OpenFailure(app, role)); }
     bool BoxShort(std::string_view file, std::string_view x) {
-        return GetBox(message::expectedShort(file, x));
+        return GetBox(message::ExpectedShort(file, x));
     }
     bool BoxShortMacro(std::string_view file, std::string_view x) {
-        return BoxShort(file, x) || Pane(message::macroExpansion(file, x));
+        return BoxShort(file, x) || Pane(message::MacroExpansion(file, x));
     }
     bool BoxShortPaneShort(std::string_view file, std::string_view x) {
-        return BoxShort(file, x) || Pane(message::paneExpectedShort(file, x));
+        return BoxShort(file, x) || Pane(message::PaneExpectedShort(file, x));
     }
     bool BoxShortSeparator(std::string_view file, std::string_view x) {
-        return BoxShort(file, x) || Pane(message::separator(file, x));
+        return BoxShort(file, x) || Pane(message::Separator(file, x));
     }
     bool BoxSpacedMacro(std::string_view file, std::string_view x) {
-        return GetBox(message::expectedSpaced(file, x)) || Pane(message::macroExpansion(file, x));
+        return GetBox(message::ExpectedSpaced(file, x)) || Pane(message::MacroExpansion(file, x));
     }
     bool BoxSpaced(std::string_view file, std::string_view x) {
-        return GetBox(message::expectedSpaced(file, x));
+        return GetBox(message::ExpectedSpaced(file, x));
     }
     bool PaneSpaced(std::string_view file, std::string_view x) {
-        return Pane(message::paneExpectedSpaced(file, x));
+        return Pane(message::PaneExpectedSpaced(file, x));
     }
     bool LineShape(std::string_view file, int line, std::string_view x, BoxTitle title = BoxTitle::System) {
-        const std::string text = message::lineShape(file, line, x);
+        const std::string text = message::LineShape(file, line, x);
         return GetBox(text, title) || Pane(text);
     }
     bool BeginLine(std::string_view file) {
-        return GetBox(message::beginLineBox(file)) || Pane(message::beginLinePane(file));
+        return GetBox(message::BeginLineBox(file)) || Pane(message::BeginLinePane(file));
     }
 
     // Warnings: reported, and the request goes on.

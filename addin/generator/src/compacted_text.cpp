@@ -7,60 +7,60 @@ namespace velmora::lumbrix::generator {
 
 namespace {
 
-bool isSpace(char c) {
+bool IsSpace(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-char asciiLower(char c) {
+char AsciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
-char asciiUpper(char c) {
+char AsciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 } // namespace
 
-std::string_view trimmedLeft(std::string_view text) {
+std::string_view TrimmedLeft(std::string_view text) {
     size_t first = 0;
-    while (first < text.size() && isSpace(text[first]))
+    while (first < text.size() && IsSpace(text[first]))
         ++first;
     return text.substr(first);
 }
 
-std::string_view trimmedRight(std::string_view text) {
+std::string_view TrimmedRight(std::string_view text) {
     size_t end = text.size();
-    while (end > 0 && isSpace(text[end - 1]))
+    while (end > 0 && IsSpace(text[end - 1]))
         --end;
     return text.substr(0, end);
 }
 
-std::string_view trimmed(std::string_view text) {
-    return trimmedRight(trimmedLeft(text));
+std::string_view Trimmed(std::string_view text) {
+    return TrimmedRight(TrimmedLeft(text));
 }
 
-std::string compacted(std::string_view line) {
+std::string Compacted(std::string_view line) {
     std::string result;
-    for (char c : trimmed(line))
+    for (char c : Trimmed(line))
         if (c != ' ' && c != '\t') result += c;
     return result;
 }
 
-bool isBlank(std::string_view line) {
-    return compacted(line).empty();
+bool IsBlank(std::string_view line) {
+    return Compacted(line).empty();
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+                                              [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
-std::string upperCased(std::string_view text) {
+std::string UpperCased(std::string_view text) {
     std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), asciiUpper);
+    std::transform(result.begin(), result.end(), result.begin(), AsciiUpper);
     return result;
 }
 
-int characterCount(std::string_view text) {
+int CharacterCount(std::string_view text) {
     int count = 0;
     for (char c : text)
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;

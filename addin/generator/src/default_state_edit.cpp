@@ -10,28 +10,28 @@
 
 namespace velmora::lumbrix::generator {
 
-bool changeDefaultState(TextDocuments &ide, MessageSink &sink, const ChangeDefaultRequest &r) {
+bool ChangeDefaultState(TextDocuments &ide, MessageSink &sink, const ChangeDefaultRequest &r) {
     CheckReport report(sink);
     TextDocument *source = ide.Open(r.source);
     if (!source) return false;
-    const std::string treeOpen = marker::treeOpen(r.app);
-    const std::optional<int> t1 = findLineFromStart(*source, treeOpen);
+    const std::string treeOpen = marker::TreeOpen(r.app);
+    const std::optional<int> t1 = FindLineFromStart(*source, treeOpen);
     if (!t1) return report.PaneSpaced(r.source, treeOpen);
-    const std::optional<int> t2 = findLineForward(*source, marker::kTreeClose);
+    const std::optional<int> t2 = FindLineForward(*source, marker::kTreeClose);
     if (!t2) return report.PaneSpaced(r.source, marker::kTreeClose);
 
     const Region tree{*t1, *t2};
-    const std::string prefix = treeRowPrefix(r.app, r.parent);
-    const std::vector<std::string> rows = compactedInnerLines(*source, tree);
+    const std::string prefix = TreeRowPrefix(r.app, r.parent);
+    const std::vector<std::string> rows = CompactedInnerLines(*source, tree);
     const auto row = std::find_if(rows.begin(), rows.end(), [&](const std::string &text) {
-        const std::optional<std::string_view> rest = rowRestAtStart(text, prefix);
-        return rest && closesAtEnd(*rest) && rest->find(',') != std::string_view::npos;
+        const std::optional<std::string_view> rest = RowRestAtStart(text, prefix);
+        return rest && ClosesAtEnd(*rest) && rest->find(',') != std::string_view::npos;
     });
     if (row == rows.end()) return report.BoxSpaced(r.source, prefix + ",");
 
     const int line = tree.open + 1 + static_cast<int>(row - rows.begin());
-    const std::string whole = wholeLineText(*source, line);
-    return replaceWholeLine(*source, line, whole.substr(0, whole.rfind(',')) + "," + r.newDefault + ")");
+    const std::string whole = WholeLineText(*source, line);
+    return ReplaceWholeLine(*source, line, whole.substr(0, whole.rfind(',')) + "," + r.newDefault + ")");
 }
 
 } // namespace velmora::lumbrix::generator

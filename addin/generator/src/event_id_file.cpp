@@ -14,27 +14,27 @@ namespace velmora::lumbrix::generator {
 namespace {
 
 // The text after the last "/" or "\".
-std::string fileNameOf(const std::string &path) {
+std::string FileNameOf(const std::string &path) {
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The document open in the editor, possibly with unsaved changes. The caret goes back where it was.
-std::optional<std::vector<std::string>> eventIdsOfDocument(TextDocument &doc, MessageSink &sink,
+std::optional<std::vector<std::string>> EventIdsOfDocument(TextDocument &doc, MessageSink &sink,
                                                            const std::string &path) {
     const int caretLine = doc.CurrentLine(), caretColumn = doc.CurrentColumn();
     std::optional<std::vector<std::string>> ids;
-    const std::optional<int> open = findLineFromStart(doc, marker::kEventIdOpen);
-    const std::optional<int> close = open ? findLineForward(doc, marker::kEventIdClose) : std::nullopt;
+    const std::optional<int> open = FindLineFromStart(doc, marker::kEventIdOpen);
+    const std::optional<int> close = open ? FindLineForward(doc, marker::kEventIdClose) : std::nullopt;
     if (!open) {
-        sink.ErrorBox(message::expectedShort(path, marker::kEventIdOpen), BoxTitle::System);
+        sink.ErrorBox(message::ExpectedShort(path, marker::kEventIdOpen), BoxTitle::System);
     } else if (!close) {
-        sink.ErrorBox(message::expectedShort(path, marker::kEventIdClose), BoxTitle::System);
+        sink.ErrorBox(message::ExpectedShort(path, marker::kEventIdClose), BoxTitle::System);
     } else {
         EventIdTextGatherer gatherer;
-        for (const std::string &line : compactedInnerLines(doc, {*open, *close}))
+        for (const std::string &line : CompactedInnerLines(doc, {*open, *close}))
             if (!line.empty()) gatherer.AddLine(line);
-        ids = eventIdsOfGatheredText(gatherer.Text());
+        ids = EventIdsOfGatheredText(gatherer.Text());
     }
     doc.MoveTo(caretLine, caretColumn);
     return ids;
@@ -42,37 +42,37 @@ std::optional<std::vector<std::string>> eventIdsOfDocument(TextDocument &doc, Me
 
 // The file may come from anywhere: a device, a pipe or a huge file is refused unread, and the
 // pane says why, after the line every failure to open it gets.
-std::optional<std::vector<std::string>> eventIdsOnDisk(MessageSink &sink, const std::string &path) {
+std::optional<std::vector<std::string>> EventIdsOnDisk(MessageSink &sink, const std::string &path) {
     std::string reason;
-    const std::optional<std::string> text = files::readRegularFile(path, &reason);
+    const std::optional<std::string> text = files::ReadRegularFile(path, &reason);
     if (!text) {
-        sink.PaneLine(message::eventIdFileOpenFailure(path));
-        sink.PaneLine(message::fileRefused(path, reason));
+        sink.PaneLine(message::EventIdFileOpenFailure(path));
+        sink.PaneLine(message::FileRefused(path, reason));
         return std::nullopt;
     }
     std::istringstream lines(*text);
-    return eventIdsOfFile(lines);
+    return EventIdsOfFile(lines);
 }
 
 } // namespace
 
-void createServiceFile(MessageSink &sink, const std::string &path) {
+void CreateServiceFile(MessageSink &sink, const std::string &path) {
     // Replaced whole: a disk that fails the write leaves a list file that exists as it was.
-    if (!files::replaceFileSafely(path, eventIdFileText(fileNameOf(path))))
+    if (!files::ReplaceFileSafely(path, EventIdFileText(FileNameOf(path))))
         sink.ErrorBox("The file: " + path + " could not be created.", BoxTitle::Application);
 }
 
-EventIdListAnswer getEventIdList(TextDocuments &ide, MessageSink &sink, const std::string &path,
+EventIdListAnswer GetEventIdList(TextDocuments &ide, MessageSink &sink, const std::string &path,
                                  const std::vector<std::string> &currentList) {
     const std::optional<std::vector<std::string>> openPaths = ide.OpenDocumentPaths();
     if (!openPaths) return {};
     std::optional<std::vector<std::string>> ids;
     const auto open = std::find_if(openPaths->begin(), openPaths->end(),
-                                   [&](const std::string &p) { return equalsIgnoringCase(p, path); });
+                                   [&](const std::string &p) { return EqualsIgnoringCase(p, path); });
     if (open == openPaths->end()) {
-        ids = eventIdsOnDisk(sink, path);
+        ids = EventIdsOnDisk(sink, path);
     } else if (TextDocument *doc = ide.Open(*open)) {
-        ids = eventIdsOfDocument(*doc, sink, path);
+        ids = EventIdsOfDocument(*doc, sink, path);
     }
     return {true, ids ? *ids : currentList};
 }

@@ -7,7 +7,7 @@ namespace velmora::lumbrix::generator {
 
 namespace {
 
-bool endsWithBackslash(std::string_view line) {
+bool EndsWithBackslash(std::string_view line) {
     return !line.empty() && line.back() == '\\';
 }
 
@@ -15,19 +15,19 @@ bool endsWithBackslash(std::string_view line) {
 
 void EventIdTextGatherer::AddLine(std::string_view line) {
     if (inLineComment_) {
-        inLineComment_ = endsWithBackslash(line);
+        inLineComment_ = EndsWithBackslash(line);
         return;
     }
     const size_t comment = line.find("//");
     if (comment == std::string_view::npos) {
-        text_ += endsWithBackslash(line) ? line.substr(0, line.size() - 1) : line;
+        text_ += EndsWithBackslash(line) ? line.substr(0, line.size() - 1) : line;
         return;
     }
     text_ += line.substr(0, comment);
-    inLineComment_ = endsWithBackslash(line);
+    inLineComment_ = EndsWithBackslash(line);
 }
 
-std::string withoutBlockComments(std::string_view text) {
+std::string WithoutBlockComments(std::string_view text) {
     std::string result(text);
     for (size_t open = result.find("/*"); open != std::string::npos; open = result.find("/*")) {
         const size_t close = result.find("*/", open + 2);
@@ -40,33 +40,33 @@ std::string withoutBlockComments(std::string_view text) {
     return result;
 }
 
-std::vector<std::string> eventIdsOfGatheredText(std::string_view gathered) {
-    const std::string text = withoutBlockComments(gathered);
+std::vector<std::string> EventIdsOfGatheredText(std::string_view gathered) {
+    const std::string text = WithoutBlockComments(gathered);
     std::vector<std::string> ids;
     size_t start = 0;
     while (start <= text.size()) {
         size_t comma = text.find(',', start);
         if (comma == std::string::npos) comma = text.size();
-        std::string_view piece = trimmed(std::string_view(text).substr(start, comma - start));
+        std::string_view piece = Trimmed(std::string_view(text).substr(start, comma - start));
         if (const size_t equals = piece.find('='); equals != std::string_view::npos)
-            piece = trimmedRight(piece.substr(0, equals));
+            piece = TrimmedRight(piece.substr(0, equals));
         if (!piece.empty()) ids.emplace_back(piece);
         start = comma + 1;
     }
     return ids;
 }
 
-std::optional<std::vector<std::string>> eventIdsOfFile(std::istream &file) {
+std::optional<std::vector<std::string>> EventIdsOfFile(std::istream &file) {
     EventIdTextGatherer gatherer;
     bool inRegion = false;
     std::string raw;
     while (std::getline(file, raw)) {
-        const std::string_view line = trimmed(raw);
+        const std::string_view line = Trimmed(raw);
         if (line.empty()) continue;
         if (line == marker::kEventIdClose) {
             if (!inRegion) return std::nullopt;
             gatherer.AddLine(line);
-            return eventIdsOfGatheredText(gatherer.Text());
+            return EventIdsOfGatheredText(gatherer.Text());
         }
         if (inRegion)
             gatherer.AddLine(line);

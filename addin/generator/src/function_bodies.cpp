@@ -9,13 +9,13 @@ namespace velmora::lumbrix::generator {
 
 namespace {
 
-bool holdsBody(TextDocument &source, std::string_view name) {
-    const std::string signature = functionSignature(name);
+bool HoldsBody(TextDocument &source, std::string_view name) {
+    const std::string signature = FunctionSignature(name);
     if (!source.FindFromStart(signature)) return false;
     do {
         source.EndOfLine();
         // A declaration carries its ";" on the same line; a body's signature line does not.
-        if (wholeLineText(source, source.CurrentLine()).find(signature + ";") == std::string::npos)
+        if (WholeLineText(source, source.CurrentLine()).find(signature + ";") == std::string::npos)
             return true;
     } while (source.FindForward(signature));
     return false;
@@ -23,14 +23,14 @@ bool holdsBody(TextDocument &source, std::string_view name) {
 
 } // namespace
 
-bool appendFunctionBodies(TextDocument &source, std::initializer_list<std::string_view> names) {
+bool AppendFunctionBodies(TextDocument &source, std::initializer_list<std::string_view> names) {
     std::string bodies;
     for (std::string_view name : names)
-        if (isFunction(name) && bodies.find(functionSignature(name) + "\n") == std::string::npos &&
-            !holdsBody(source, name))
-            bodies += appendedFunctionBody(name);
+        if (IsFunction(name) && bodies.find(FunctionSignature(name) + "\n") == std::string::npos &&
+            !HoldsBody(source, name))
+            bodies += AppendedFunctionBody(name);
     if (bodies.empty()) return true;
-    const std::optional<int> lastLine = appendAtEnd(source, bodies);
+    const std::optional<int> lastLine = AppendAtEnd(source, bodies);
     if (!lastLine) return false;
     // The caret goes inside the first new body; where it lands changes no text.
     source.MoveTo(*lastLine + 3, 5);

@@ -11,6 +11,6 @@ namespace velmora::lumbrix::generator {
 // Appends a body for each named function that is not "NULL" and whose body the file does not
 // hold yet (a second body would redefine the function), then puts the caret inside the first
 // new body. Answers false when the editor refused the change.
-bool appendFunctionBodies(TextDocument &source, std::initializer_list<std::string_view> names);
+bool AppendFunctionBodies(TextDocument &source, std::initializer_list<std::string_view> names);
 
 } // namespace velmora::lumbrix::generator

@@ -37,19 +37,19 @@ class IdeGeneratorAccess::SelectionDocument : public TextDocument {
 
 namespace {
 
-ide::Project *projectNamed(ide::Ide &ide, const std::string &name) {
+ide::Project *ProjectNamed(ide::Ide &ide, const std::string &name) {
     for (const auto &project : ide.GetSolution().GetProjects())
         if (project->Name() == name && project->Object()) return project.get();
     return nullptr;
 }
 
-void collectFiles(ide::ProjectItems &items, std::vector<std::string> &files) {
+void CollectFiles(ide::ProjectItems &items, std::vector<std::string> &files) {
     for (int i = 1; i <= items.Count(); ++i) {
         ide::ProjectItem &item = *items.Item(i);
         if (item.GetKind() == ide::ProjectItem::Kind::File)
             files.push_back(item.FileNames(1));
         else
-            collectFiles(item.GetProjectItems(), files);
+            CollectFiles(item.GetProjectItems(), files);
     }
 }
 
@@ -75,20 +75,20 @@ std::optional<std::vector<std::string>> IdeGeneratorAccess::OpenDocumentPaths() 
 }
 
 std::optional<std::string> IdeGeneratorAccess::ProjectDirectory(const std::string &project) {
-    ide::Project *found = projectNamed(ide_, project);
+    ide::Project *found = ProjectNamed(ide_, project);
     if (!found) return std::nullopt;
     return found->Object()->ProjectDirectory();
 }
 
 std::vector<std::string> IdeGeneratorAccess::ProjectFiles(const std::string &project) {
     std::vector<std::string> files;
-    if (ide::Project *found = projectNamed(ide_, project)) collectFiles(found->GetProjectItems(), files);
+    if (ide::Project *found = ProjectNamed(ide_, project)) CollectFiles(found->GetProjectItems(), files);
     return files;
 }
 
 bool IdeGeneratorAccess::AddFilesToProject(const std::string &project, const std::string &source,
                                            const std::string &header, const std::string &eventIdFile) {
-    ide::Project *found = projectNamed(ide_, project);
+    ide::Project *found = ProjectNamed(ide_, project);
     if (!found) return false;
     bool added = true;
     for (const std::string &file : {source, header, eventIdFile})

@@ -5,69 +5,69 @@
 namespace velmora::lumbrix::generator::message {
 
 namespace {
-std::string str(std::string_view s) {
+std::string Str(std::string_view s) {
     return std::string(s);
 }
 } // namespace
 
-std::string openFailure(std::string_view app, FileRole role) {
-    return "Application " + str(app) + (role == FileRole::Header ? "'s header file" : "'s source file") +
+std::string OpenFailure(std::string_view app, FileRole role) {
+    return "Application " + Str(app) + (role == FileRole::Header ? "'s header file" : "'s source file") +
            " failed to open.";
 }
-std::string expectedShort(std::string_view file, std::string_view expected) {
-    return str(file) + "  error:" + str(expected) + " expected.";
+std::string ExpectedShort(std::string_view file, std::string_view expected) {
+    return Str(file) + "  error:" + Str(expected) + " expected.";
 }
-std::string expectedSpaced(std::string_view file, std::string_view expected) {
-    return str(file) + "  error: " + str(expected) + " expected.";
+std::string ExpectedSpaced(std::string_view file, std::string_view expected) {
+    return Str(file) + "  error: " + Str(expected) + " expected.";
 }
-std::string macroExpansion(std::string_view file, std::string_view expected) {
-    return str(file) + "\t\terror: unexpected composition in macro expansion " + str(expected);
+std::string MacroExpansion(std::string_view file, std::string_view expected) {
+    return Str(file) + "\t\terror: unexpected composition in macro expansion " + Str(expected);
 }
-std::string separator(std::string_view file, std::string_view expected) {
-    return str(file) + "\t\terror: unexpected composition in seperater flag " + str(expected);
+std::string Separator(std::string_view file, std::string_view expected) {
+    return Str(file) + "\t\terror: unexpected composition in seperater flag " + Str(expected);
 }
-std::string paneExpectedShort(std::string_view file, std::string_view expected) {
-    return str(file) + "  error:" + str(expected) + " expected";
+std::string PaneExpectedShort(std::string_view file, std::string_view expected) {
+    return Str(file) + "  error:" + Str(expected) + " expected";
 }
-std::string paneExpectedSpaced(std::string_view file, std::string_view expected) {
-    return str(file) + "  error: " + str(expected) + " expected";
+std::string PaneExpectedSpaced(std::string_view file, std::string_view expected) {
+    return Str(file) + "  error: " + Str(expected) + " expected";
 }
-std::string lineShape(std::string_view file, int line, std::string_view expected) {
-    return str(file) + "(Line " + std::to_string(line) + ")\terror: " + str(expected) + " expected.";
+std::string LineShape(std::string_view file, int line, std::string_view expected) {
+    return Str(file) + "(Line " + std::to_string(line) + ")\terror: " + Str(expected) + " expected.";
 }
-std::string beginLineBox(std::string_view file) {
-    return str(file) + "  error: SME_BEGIN_STATE_DEF expected.";
+std::string BeginLineBox(std::string_view file) {
+    return Str(file) + "  error: SME_BEGIN_STATE_DEF expected.";
 }
-std::string beginLinePane(std::string_view file) {
-    return str(file) + "\t\terror: unexpected composition in macro expansion SME_BEGIN_STATE_DEF";
+std::string BeginLinePane(std::string_view file) {
+    return Str(file) + "\t\terror: unexpected composition in macro expansion SME_BEGIN_STATE_DEF";
 }
-std::string missingLine(std::string_view file, std::string_view expected) {
-    return str(file) + "  Warning: " + str(expected) + " not found";
+std::string MissingLine(std::string_view file, std::string_view expected) {
+    return Str(file) + "  Warning: " + Str(expected) + " not found";
 }
-std::string missingBlock(std::string_view file, std::string_view expected) {
-    return str(file) + "\t\tWarning: macro expansion " + str(expected) + " not found";
+std::string MissingBlock(std::string_view file, std::string_view expected) {
+    return Str(file) + "\t\tWarning: macro expansion " + Str(expected) + " not found";
 }
-std::string missingDeclarationWarning(std::string_view file, std::string_view function) {
-    std::string declaration = functionDeclaration(function);
+std::string MissingDeclarationWarning(std::string_view file, std::string_view function) {
+    std::string declaration = FunctionDeclaration(function);
     declaration.pop_back(); // the declaration's own line break
-    return str(file) + "\t\tWarning:  " + declaration + " not found";
+    return Str(file) + "\t\tWarning:  " + declaration + " not found";
 }
-std::string missingDeclarationError(std::string_view file, std::string_view function) {
-    std::string declaration = functionDeclaration(function);
+std::string MissingDeclarationError(std::string_view file, std::string_view function) {
+    std::string declaration = FunctionDeclaration(function);
     declaration.pop_back();
-    return str(file) + "  Error!  " + declaration + " not found.";
+    return Str(file) + "  Error!  " + declaration + " not found.";
 }
-std::string actionExists(std::string_view action) {
-    return "Error! The action " + str(action) + " already exists.";
+std::string ActionExists(std::string_view action) {
+    return "Error! The action " + Str(action) + " already exists.";
 }
-std::string actionExistsPlain(std::string_view action) {
-    return "The action " + str(action) + " already exists.";
+std::string ActionExistsPlain(std::string_view action) {
+    return "The action " + Str(action) + " already exists.";
 }
-std::string eventIdFileOpenFailure(std::string_view file) {
-    return str(file) + "\t\terror: unexpected failure to open this file. \n";
+std::string EventIdFileOpenFailure(std::string_view file) {
+    return Str(file) + "\t\terror: unexpected failure to open this file. \n";
 }
-std::string fileRefused(std::string_view file, std::string_view reason) {
-    return str(file) + ": " + str(reason);
+std::string FileRefused(std::string_view file, std::string_view reason) {
+    return Str(file) + ": " + Str(reason);
 }
 
 } // namespace velmora::lumbrix::generator::message

@@ -10,132 +10,132 @@ namespace {
 
 const std::string kParameters = "(struct SME_APP_T *pApp, struct SME_EVENT_T *pEvent)";
 
-std::string str(std::string_view s) {
+std::string Str(std::string_view s) {
     return std::string(s);
 }
 
 // A body as creation writes it: a tab before "return 0;" and no leading line break.
-std::string createdFunctionBody(std::string_view name) {
-    return functionSignature(name) + "\n{\n\treturn 0;\n}\n\n";
+std::string CreatedFunctionBody(std::string_view name) {
+    return FunctionSignature(name) + "\n{\n\treturn 0;\n}\n\n";
 }
 
 } // namespace
 
-bool isFunction(std::string_view name) {
+bool IsFunction(std::string_view name) {
     return name != kNoFunction;
 }
 
-bool isCIdentifier(std::string_view name) {
+bool IsCIdentifier(std::string_view name) {
     auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     return !name.empty() && letter(name.front()) &&
            std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || digit(c); });
 }
 
-std::string_view sourceExtension(std::optional<long> fileTypeSetting) {
+std::string_view SourceExtension(std::optional<long> fileTypeSetting) {
     return fileTypeSetting.value_or(0) == 0 ? ".cpp" : ".c";
 }
 
-std::string headerFileText(std::string_view app, std::string_view entry, std::string_view exit) {
-    const std::string a = str(app);
-    const std::string guard = upperCased(app) + "_H";
-    std::string text = "/*\nFILE:" + a + ".h\n" + str(kNoteLine) + "\n*/\n\n#ifndef " + guard + "\n#define " +
+std::string HeaderFileText(std::string_view app, std::string_view entry, std::string_view exit) {
+    const std::string a = Str(app);
+    const std::string guard = UpperCased(app) + "_H";
+    std::string text = "/*\nFILE:" + a + ".h\n" + Str(kNoteLine) + "\n*/\n\n#ifndef " + guard + "\n#define " +
                        guard + "\n\n#include \"sme.h\"\n\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n\n";
-    text += "SME_BEGIN_STATE_DECLARE(" + a + ")\n\t" + marker::declareOpen(app) + "\n\t" +
-            stateDeclareLine(app) + "\n\t" + maxStateLine(app) + "\n\t" + str(marker::kDeclareClose) +
+    text += "SME_BEGIN_STATE_DECLARE(" + a + ")\n\t" + marker::DeclareOpen(app) + "\n\t" +
+            StateDeclareLine(app) + "\n\t" + MaxStateLine(app) + "\n\t" + Str(marker::kDeclareClose) +
             "\nSME_END_STATE_DECLARE\n\n";
-    text += marker::handlerOpen(app) + "\n";
-    if (isFunction(entry)) text += functionDeclaration(entry);
-    if (isFunction(exit)) text += functionDeclaration(exit);
-    text += str(marker::kHandlerClose) + "\n\n#ifdef __cplusplus\n}\n#endif\n\n#endif\n\n";
+    text += marker::HandlerOpen(app) + "\n";
+    if (IsFunction(entry)) text += FunctionDeclaration(entry);
+    if (IsFunction(exit)) text += FunctionDeclaration(exit);
+    text += Str(marker::kHandlerClose) + "\n\n#ifdef __cplusplus\n}\n#endif\n\n#endif\n\n";
     return text;
 }
 
-std::string sourceFileText(std::string_view app, std::string_view entry, std::string_view exit) {
-    const std::string a = str(app);
-    std::string text = "/*\nFILE: " + a + ".c/cpp\n" + str(kNoteLine) +
+std::string SourceFileText(std::string_view app, std::string_view entry, std::string_view exit) {
+    const std::string a = Str(app);
+    std::string text = "/*\nFILE: " + a + ".c/cpp\n" + Str(kNoteLine) +
                        "\n*/\n\n#include \"sme.h\"\n#include \"" + a + ".h\"\n\n";
-    text += beginStateDefLine(app, app) + "\n\t" + marker::stateDefOpen(app, app) +
-            "\n\tSME_STATE_ENTRY_FUNC(" + str(entry) + ")\n\tSME_STATE_EXIT_FUNC(" + str(exit) + ")\n\t" +
-            str(marker::kStateDefClose) + "\n" + str(kEndStateDef) + "\n\n";
-    text += str(marker::kSeparator) + "\n\n";
-    text += "SME_BEGIN_STATE_TREE_DEF(" + a + ")\n\t" + marker::treeOpen(app) + "\n\tSME_STATE(" + a + "," +
-            a + ",SME_INVALID_STATE,-1)\n\t" + str(marker::kTreeClose) + "\nSME_END_STATE_TREE_DEF\n\n";
-    text += str(marker::kDecImpSeparator) + "\n\nSME_APPLICATION_DEF(" + a + ", \"" + a + "\")\n\n";
-    if (isFunction(entry)) text += createdFunctionBody(entry);
-    if (isFunction(exit)) text += createdFunctionBody(exit);
+    text += BeginStateDefLine(app, app) + "\n\t" + marker::StateDefOpen(app, app) +
+            "\n\tSME_STATE_ENTRY_FUNC(" + Str(entry) + ")\n\tSME_STATE_EXIT_FUNC(" + Str(exit) + ")\n\t" +
+            Str(marker::kStateDefClose) + "\n" + Str(kEndStateDef) + "\n\n";
+    text += Str(marker::kSeparator) + "\n\n";
+    text += "SME_BEGIN_STATE_TREE_DEF(" + a + ")\n\t" + marker::TreeOpen(app) + "\n\tSME_STATE(" + a + "," +
+            a + ",SME_INVALID_STATE,-1)\n\t" + Str(marker::kTreeClose) + "\nSME_END_STATE_TREE_DEF\n\n";
+    text += Str(marker::kDecImpSeparator) + "\n\nSME_APPLICATION_DEF(" + a + ", \"" + a + "\")\n\n";
+    if (IsFunction(entry)) text += CreatedFunctionBody(entry);
+    if (IsFunction(exit)) text += CreatedFunctionBody(exit);
     return text;
 }
 
-std::string eventIdGuard(std::string_view fileName) {
-    std::string guard = upperCased(fileName);
+std::string EventIdGuard(std::string_view fileName) {
+    std::string guard = UpperCased(fileName);
     std::replace(guard.begin(), guard.end(), '.', '_');
     return guard;
 }
 
-std::string eventIdFileText(std::string_view fileName) {
-    const std::string guard = eventIdGuard(fileName);
-    std::string text = "/*\nFILE:" + str(fileName) + "\n" + str(kNoteLine) + "\n*/\n\n#ifndef " + guard +
+std::string EventIdFileText(std::string_view fileName) {
+    const std::string guard = EventIdGuard(fileName);
+    std::string text = "/*\nFILE:" + Str(fileName) + "\n" + Str(kNoteLine) + "\n*/\n\n#ifndef " + guard +
                        "\n#define " + guard +
                        "\n\n#include \"sme.h\"\n\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n\n";
-    text += "enum\n{\n\t" + str(marker::kEventIdOpen) + "\n";
-    text += "\t" + str(marker::kEventIdClose) + "\n};\n\n#ifdef __cplusplus\n}\n#endif\n\n#endif\n\n";
+    text += "enum\n{\n\t" + Str(marker::kEventIdOpen) + "\n";
+    text += "\t" + Str(marker::kEventIdClose) + "\n};\n\n#ifdef __cplusplus\n}\n#endif\n\n#endif\n\n";
     return text;
 }
 
 namespace marker {
-std::string declareOpen(std::string_view app) {
-    return "/*{{SME_STATE_DECLARE(" + str(app) + ")*/";
+std::string DeclareOpen(std::string_view app) {
+    return "/*{{SME_STATE_DECLARE(" + Str(app) + ")*/";
 }
-std::string handlerOpen(std::string_view app) {
-    return "/*{{SME_BEGIN_EVENT_HANDLER(" + str(app) + ")*/";
+std::string HandlerOpen(std::string_view app) {
+    return "/*{{SME_BEGIN_EVENT_HANDLER(" + Str(app) + ")*/";
 }
-std::string stateDefOpen(std::string_view app, std::string_view state, bool withCommentEnd) {
-    return "/*{{SME_STATE_DEF(" + str(app) + "," + str(state) + ")" + (withCommentEnd ? "*/" : "");
+std::string StateDefOpen(std::string_view app, std::string_view state, bool withCommentEnd) {
+    return "/*{{SME_STATE_DEF(" + Str(app) + "," + Str(state) + ")" + (withCommentEnd ? "*/" : "");
 }
-std::string treeOpen(std::string_view app) {
-    return "/*{{SME_STATE_TREE_DEF(" + str(app) + ")*/";
+std::string TreeOpen(std::string_view app) {
+    return "/*{{SME_STATE_TREE_DEF(" + Str(app) + ")*/";
 }
 } // namespace marker
 
-std::string stateDeclareLine(std::string_view state) {
-    return "SME_STATE_DECLARE(" + str(state) + ")";
+std::string StateDeclareLine(std::string_view state) {
+    return "SME_STATE_DECLARE(" + Str(state) + ")";
 }
-std::string maxStateLine(std::string_view app) {
-    return "SME_MAX_STATE(" + str(app) + ")";
+std::string MaxStateLine(std::string_view app) {
+    return "SME_MAX_STATE(" + Str(app) + ")";
 }
-std::string treeRowPrefix(std::string_view app, std::string_view state) {
-    return "SME_STATE(" + str(app) + "," + str(state);
+std::string TreeRowPrefix(std::string_view app, std::string_view state) {
+    return "SME_STATE(" + Str(app) + "," + Str(state);
 }
-std::string treeRow(std::string_view app, std::string_view state, std::string_view parent) {
-    return treeRowPrefix(app, state) + "," + str(parent) + ",-1)";
+std::string TreeRow(std::string_view app, std::string_view state, std::string_view parent) {
+    return TreeRowPrefix(app, state) + "," + Str(parent) + ",-1)";
 }
-std::string beginStateDefLine(std::string_view app, std::string_view state) {
-    return str(kBeginStateDef) + "(" + str(app) + "," + str(state) + ")";
+std::string BeginStateDefLine(std::string_view app, std::string_view state) {
+    return Str(kBeginStateDef) + "(" + Str(app) + "," + Str(state) + ")";
 }
-std::string handlerLinePrefix(std::string_view event) {
-    return "SME_ON_EVENT(" + str(event) + ",";
+std::string HandlerLinePrefix(std::string_view event) {
+    return "SME_ON_EVENT(" + Str(event) + ",";
 }
-std::string handlerLine(std::string_view event, std::string_view action, std::string_view destination) {
-    return handlerLinePrefix(event) + str(action) + "," + str(destination) + ")";
-}
-
-std::string functionSignature(std::string_view name) {
-    return "int " + str(name) + kParameters;
-}
-std::string functionDeclaration(std::string_view name) {
-    return functionSignature(name) + ";\n";
+std::string HandlerLineText(std::string_view event, std::string_view action, std::string_view destination) {
+    return HandlerLinePrefix(event) + Str(action) + "," + Str(destination) + ")";
 }
 
-std::string stateDefinitionBlock(std::string_view app, std::string_view state, std::string_view entry,
+std::string FunctionSignature(std::string_view name) {
+    return "int " + Str(name) + kParameters;
+}
+std::string FunctionDeclaration(std::string_view name) {
+    return FunctionSignature(name) + ";\n";
+}
+
+std::string StateDefinitionBlock(std::string_view app, std::string_view state, std::string_view entry,
                                  std::string_view exit) {
-    return "\n" + beginStateDefLine(app, state) + "\n\t" + marker::stateDefOpen(app, state) +
-           "\nSME_STATE_ENTRY_FUNC(" + str(entry) + ")\nSME_STATE_EXIT_FUNC(" + str(exit) + ")\n" +
-           str(marker::kStateDefClose) + "\n";
+    return "\n" + BeginStateDefLine(app, state) + "\n\t" + marker::StateDefOpen(app, state) +
+           "\nSME_STATE_ENTRY_FUNC(" + Str(entry) + ")\nSME_STATE_EXIT_FUNC(" + Str(exit) + ")\n" +
+           Str(marker::kStateDefClose) + "\n";
 }
 
-std::string appendedFunctionBody(std::string_view name) {
-    return "\n" + functionSignature(name) + "\n{\nreturn 0;\n}\n\n";
+std::string AppendedFunctionBody(std::string_view name) {
+    return "\n" + FunctionSignature(name) + "\n{\nreturn 0;\n}\n\n";
 }
 
 } // namespace velmora::lumbrix::generator

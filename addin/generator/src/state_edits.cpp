@@ -14,34 +14,34 @@ namespace velmora::lumbrix::generator {
 namespace {
 
 // Line numbers of a region's inner lines, by their index in compactedInnerLines.
-int innerLine(Region region, size_t index) {
+int InnerLine(Region region, size_t index) {
     return region.open + 1 + static_cast<int>(index);
 }
 
-std::optional<int> firstEqual(const std::vector<std::string> &lines, Region region, std::string_view text) {
+std::optional<int> FirstEqual(const std::vector<std::string> &lines, Region region, std::string_view text) {
     const auto it = std::find(lines.begin(), lines.end(), text);
     if (it == lines.end()) return std::nullopt;
-    return innerLine(region, static_cast<size_t>(it - lines.begin()));
+    return InnerLine(region, static_cast<size_t>(it - lines.begin()));
 }
 
-std::optional<int> lastEqual(const std::vector<std::string> &lines, Region region, std::string_view text) {
+std::optional<int> LastEqual(const std::vector<std::string> &lines, Region region, std::string_view text) {
     const auto it = std::find(lines.rbegin(), lines.rend(), text);
     if (it == lines.rend()) return std::nullopt;
-    return innerLine(region, static_cast<size_t>(lines.rend() - it - 1));
+    return InnerLine(region, static_cast<size_t>(lines.rend() - it - 1));
 }
 
 // The last row of the prefix with the right shape; rows of another shape are passed over.
-std::optional<int> lastRowWithShape(const std::vector<std::string> &lines, Region region,
+std::optional<int> LastRowWithShape(const std::vector<std::string> &lines, Region region,
                                     std::string_view prefix) {
     std::optional<int> found;
     for (size_t i = 0; i < lines.size(); ++i) {
-        const std::optional<std::string_view> rest = rowRest(lines[i], prefix);
-        if (rest && hasRowShape(*rest)) found = innerLine(region, i);
+        const std::optional<std::string_view> rest = RowRest(lines[i], prefix);
+        if (rest && HasRowShape(*rest)) found = InnerLine(region, i);
     }
     return found;
 }
 
-std::string replacedAll(std::string text, std::string_view from, std::string_view to) {
+std::string ReplacedAll(std::string text, std::string_view from, std::string_view to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
@@ -51,72 +51,72 @@ std::string replacedAll(std::string text, std::string_view from, std::string_vie
 
 // ---- Add a state -----------------------------------------------------------------------------
 
-bool checkAddStateAtomic(TextDocuments &ide, MessageSink &sink, const AddStateRequest &r) {
+bool CheckAddStateAtomic(TextDocuments &ide, MessageSink &sink, const AddStateRequest &r) {
     CheckReport report(sink);
     const std::string &A = r.app;
 
     TextDocument *header = ide.Open(r.header);
     if (!header) return report.OpenFailure(A, FileRole::Header);
-    const std::string declareOpen = marker::declareOpen(A);
-    const std::optional<int> l1 = findLineFromStart(*header, declareOpen);
+    const std::string declareOpen = marker::DeclareOpen(A);
+    const std::optional<int> l1 = FindLineFromStart(*header, declareOpen);
     if (!l1) return report.BoxShortPaneShort(r.header, declareOpen);
-    const std::optional<int> l2 = findLineForward(*header, marker::kDeclareClose);
+    const std::optional<int> l2 = FindLineForward(*header, marker::kDeclareClose);
     if (!l2) return report.BoxShortMacro(r.header, marker::kDeclareClose);
     const Region declarations{*l1, *l2};
-    const std::vector<std::string> declarationLines = compactedInnerLines(*header, declarations);
-    const std::optional<int> appDeclaration = firstEqual(declarationLines, declarations, stateDeclareLine(A));
-    if (!appDeclaration) return report.BoxShortMacro(r.header, stateDeclareLine(A));
+    const std::vector<std::string> declarationLines = CompactedInnerLines(*header, declarations);
+    const std::optional<int> appDeclaration = FirstEqual(declarationLines, declarations, StateDeclareLine(A));
+    if (!appDeclaration) return report.BoxShortMacro(r.header, StateDeclareLine(A));
     header->MoveTo(*appDeclaration, 1);
     header->EndOfLine();
-    const std::optional<int> handlerClose = findLineForward(*header, marker::kHandlerClose);
+    const std::optional<int> handlerClose = FindLineForward(*header, marker::kHandlerClose);
     if (!handlerClose) return report.BoxShortMacro(r.header, marker::kHandlerClose);
     // The new declaration must land inside the list, before its SME_MAX_STATE line.
-    const int declarationLimit = firstEqual(declarationLines, declarations, maxStateLine(A)).value_or(*l2);
-    const std::optional<int> declarationAt = positionByCount(*header, *appDeclaration, r.position);
+    const int declarationLimit = FirstEqual(declarationLines, declarations, MaxStateLine(A)).value_or(*l2);
+    const std::optional<int> declarationAt = PositionByCount(*header, *appDeclaration, r.position);
     if (!declarationAt || *declarationAt > declarationLimit)
-        return report.BoxShortMacro(r.header, maxStateLine(A));
+        return report.BoxShortMacro(r.header, MaxStateLine(A));
 
     TextDocument *source = ide.Open(r.source);
     if (!source) return report.OpenFailure(A, FileRole::Source);
-    const std::optional<int> separator = findLineFromStart(*source, marker::kSeparator);
+    const std::optional<int> separator = FindLineFromStart(*source, marker::kSeparator);
     if (!separator || *separator == 1) return report.BoxShortSeparator(r.source, marker::kSeparator);
-    const std::string treeOpen = marker::treeOpen(A);
-    const std::optional<int> t1 = findLineFromStart(*source, treeOpen);
+    const std::string treeOpen = marker::TreeOpen(A);
+    const std::optional<int> t1 = FindLineFromStart(*source, treeOpen);
     if (!t1) return report.BoxShortMacro(r.source, treeOpen);
-    const std::optional<int> t2 = findLineForward(*source, marker::kTreeClose);
+    const std::optional<int> t2 = FindLineForward(*source, marker::kTreeClose);
     if (!t2) return report.BoxShortMacro(r.source, marker::kTreeClose);
     const Region tree{*t1, *t2};
-    const std::vector<std::string> rows = compactedInnerLines(*source, tree);
-    const std::optional<int> appRow = lastRowWithShape(rows, tree, treeRowPrefix(A, A));
-    if (!appRow) return report.BoxShortMacro(r.source, treeRowPrefix(A, A));
+    const std::vector<std::string> rows = CompactedInnerLines(*source, tree);
+    const std::optional<int> appRow = LastRowWithShape(rows, tree, TreeRowPrefix(A, A));
+    if (!appRow) return report.BoxShortMacro(r.source, TreeRowPrefix(A, A));
     std::optional<int> parentRow;
     if (!r.defaultChild.empty()) {
-        parentRow = lastRowWithShape(rows, tree, treeRowPrefix(A, r.parent));
-        if (!parentRow) return report.BoxShortMacro(r.source, treeRowPrefix(A, r.parent));
+        parentRow = LastRowWithShape(rows, tree, TreeRowPrefix(A, r.parent));
+        if (!parentRow) return report.BoxShortMacro(r.source, TreeRowPrefix(A, r.parent));
     }
-    const std::optional<int> rowAt = positionByCount(*source, *appRow, r.position);
+    const std::optional<int> rowAt = PositionByCount(*source, *appRow, r.position);
     if (!rowAt || *rowAt > *t2) return report.BoxShortMacro(r.source, marker::kTreeClose);
 
     // Changes. The header's closing handler marker moves one line down with the new declaration.
-    bool done = insertIndentedLine(*header, *declarationAt, stateDeclareLine(r.state)) &&
+    bool done = InsertIndentedLine(*header, *declarationAt, StateDeclareLine(r.state)) &&
                 header->MoveTo(*handlerClose + 1, 1);
     for (const std::string &function : {r.entry, r.exit})
-        if (done && isFunction(function)) done = header->ReplaceSelection(functionDeclaration(function));
+        if (done && IsFunction(function)) done = header->ReplaceSelection(FunctionDeclaration(function));
     if (done && parentRow) {
-        const std::string row = compacted(wholeLineText(*source, *parentRow));
-        done = replaceLineText(*source, *parentRow, replacedAll(row, "-1", r.defaultChild));
+        const std::string row = Compacted(WholeLineText(*source, *parentRow));
+        done = ReplaceLineText(*source, *parentRow, ReplacedAll(row, "-1", r.defaultChild));
     }
     const std::string parentField = r.parent == A ? "0" : r.parent;
-    done = done && insertIndentedLine(*source, *rowAt, treeRow(A, r.state, parentField));
+    done = done && InsertIndentedLine(*source, *rowAt, TreeRow(A, r.state, parentField));
     const std::optional<int> separatorNow =
-        done ? findLineFromStart(*source, marker::kSeparator) : std::nullopt;
+        done ? FindLineFromStart(*source, marker::kSeparator) : std::nullopt;
     done = separatorNow &&
-           insertAt(*source, *separatorNow - 1, stateDefinitionBlock(A, r.state, r.entry, r.exit));
+           InsertAt(*source, *separatorNow - 1, StateDefinitionBlock(A, r.state, r.entry, r.exit));
     if (done) {
         source->StartOfLine();
         done = source->ReplaceSelection(std::string(kEndStateDef) + "\n");
     }
-    return done && appendFunctionBodies(*source, {r.entry, r.exit});
+    return done && AppendFunctionBodies(*source, {r.entry, r.exit});
 }
 
 // ---- Delete states ---------------------------------------------------------------------------
@@ -135,33 +135,33 @@ struct BlockCheck {
     DefinitionBlock block;
 };
 
-BlockCheck checkDefinitionBlock(TextDocument &source, CheckReport &report, const std::string &path,
+BlockCheck CheckDefinitionBlock(TextDocument &source, CheckReport &report, const std::string &path,
                                 const std::string &app, const std::string &state) {
     constexpr BlockCheck kRefused{BlockCheck::Result::Refused, {}};
-    const std::string open = marker::stateDefOpen(app, state, false);
-    if (!findLineFromStart(source, open)) {
-        report.WarnPane(message::missingBlock(path, open));
+    const std::string open = marker::StateDefOpen(app, state, false);
+    if (!FindLineFromStart(source, open)) {
+        report.WarnPane(message::MissingBlock(path, open));
         return {BlockCheck::Result::Missing, {}};
     }
-    if (!findLineForward(source, marker::kStateDefClose))
+    if (!FindLineForward(source, marker::kStateDefClose))
         return report.BoxSpacedMacro(path, marker::kStateDefClose), kRefused;
-    const std::optional<int> end = findLineForward(source, kEndStateDef);
+    const std::optional<int> end = FindLineForward(source, kEndStateDef);
     if (!end) return report.BoxSpacedMacro(path, kEndStateDef), kRefused;
-    const std::optional<int> begin = findLineBackward(source, kBeginStateDef);
+    const std::optional<int> begin = FindLineBackward(source, kBeginStateDef);
     if (!begin) return report.BeginLine(path), kRefused;
-    const std::string beginLine = beginStateDefLine(app, state);
-    if (source.SelectLineText(*begin); compacted(source.SelectedText()) != beginLine)
+    const std::string beginLine = BeginStateDefLine(app, state);
+    if (source.SelectLineText(*begin); Compacted(source.SelectedText()) != beginLine)
         return report.BoxSpacedMacro(path, beginLine), kRefused;
     return {BlockCheck::Result::Found, {*begin, *end}};
 }
 
 // Deletes the blocks with the blank line before each. They go from the last to the first, so
 // the lines found before still hold; the result is that of finding and deleting them one by one.
-bool deleteDefinitionBlocks(TextDocument &source, std::vector<DefinitionBlock> blocks) {
+bool DeleteDefinitionBlocks(TextDocument &source, std::vector<DefinitionBlock> blocks) {
     std::sort(blocks.begin(), blocks.end());
     blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
-        if (!deleteRange(source, {it->begin - 1, 1}, {it->end + 1, 1})) return false;
+        if (!DeleteRange(source, {it->begin - 1, 1}, {it->end + 1, 1})) return false;
     return true;
 }
 
@@ -169,14 +169,14 @@ bool deleteDefinitionBlocks(TextDocument &source, std::vector<DefinitionBlock> b
 // refused). Deleting a line changes whether no other line matches, so one pass does what
 // deleting the first match and searching again would do.
 template <typename Matches>
-std::optional<int> deleteMatchingLines(TextDocument &doc, Region region, Matches matches) {
+std::optional<int> DeleteMatchingLines(TextDocument &doc, Region region, Matches matches) {
     int deleted = 0;
     for (int line = region.open + 1; line < region.close;) {
-        if (!matches(compacted(wholeLineText(doc, line)))) {
+        if (!matches(Compacted(WholeLineText(doc, line)))) {
             ++line;
             continue;
         }
-        if (!deleteLineWithBreak(doc, line)) return std::nullopt;
+        if (!DeleteLineWithBreak(doc, line)) return std::nullopt;
         --region.close;
         ++deleted;
     }
@@ -186,22 +186,22 @@ std::optional<int> deleteMatchingLines(TextDocument &doc, Region region, Matches
 // Deletes the first declaration of each named function. They go from the last to the first, so
 // the positions parsed before the first deletion still hold for the others; each one goes from
 // the end of the declaration before it, as it would after the ones above it had gone.
-bool deleteFirstDeclarations(TextDocument &header, Region handlers, std::vector<std::string> functions) {
+bool DeleteFirstDeclarations(TextDocument &header, Region handlers, std::vector<std::string> functions) {
     std::vector<Declaration> doomed;
-    for (const Declaration &declaration : parseDeclarations(header, handlers)) {
+    for (const Declaration &declaration : ParseDeclarations(header, handlers)) {
         const auto function = std::find(functions.begin(), functions.end(), declaration.name);
         if (function == functions.end()) continue;
         doomed.push_back(declaration);
         functions.erase(function);
     }
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
-        if (!deleteRange(header, it->start, it->end)) return false;
+        if (!DeleteRange(header, it->start, it->end)) return false;
     return true;
 }
 
 } // namespace
 
-bool checkDelStateAtomic(TextDocuments &ide, MessageSink &sink, const DeleteStatesRequest &r) {
+bool CheckDelStateAtomic(TextDocuments &ide, MessageSink &sink, const DeleteStatesRequest &r) {
     CheckReport report(sink);
     const std::string &A = r.app;
 
@@ -210,42 +210,42 @@ bool checkDelStateAtomic(TextDocuments &ide, MessageSink &sink, const DeleteStat
     TextDocument *header = ide.Open(r.header);
     if (!header) return report.OpenFailure(A, FileRole::Header);
 
-    const std::string treeOpen = marker::treeOpen(A);
-    const std::optional<int> t1 = findLineFromStart(*source, treeOpen);
+    const std::string treeOpen = marker::TreeOpen(A);
+    const std::optional<int> t1 = FindLineFromStart(*source, treeOpen);
     if (!t1) return report.BoxSpacedMacro(r.source, treeOpen);
-    const std::optional<int> t2 = findLineForward(*source, marker::kTreeClose);
+    const std::optional<int> t2 = FindLineForward(*source, marker::kTreeClose);
     if (!t2) return report.BoxSpacedMacro(r.source, marker::kTreeClose);
     const Region tree{*t1, *t2};
-    const std::string parentPrefix = treeRowPrefix(A, r.parent);
-    const std::vector<std::string> rows = compactedInnerLines(*source, tree);
+    const std::string parentPrefix = TreeRowPrefix(A, r.parent);
+    const std::vector<std::string> rows = CompactedInnerLines(*source, tree);
     const bool parentFound = std::any_of(rows.begin(), rows.end(), [&](const std::string &row) {
-        const std::optional<std::string_view> rest = rowRestAtStart(row, parentPrefix);
-        return rest && closesAtEnd(*rest) && rest->find(',') != std::string_view::npos;
+        const std::optional<std::string_view> rest = RowRestAtStart(row, parentPrefix);
+        return rest && ClosesAtEnd(*rest) && rest->find(',') != std::string_view::npos;
     });
     if (!parentFound) return report.BoxSpacedMacro(r.source, parentPrefix + ",");
 
     std::vector<DefinitionBlock> blocks;
     for (const std::string &state : r.states) {
-        const BlockCheck check = checkDefinitionBlock(*source, report, r.source, A, state);
+        const BlockCheck check = CheckDefinitionBlock(*source, report, r.source, A, state);
         if (check.result == BlockCheck::Result::Refused) return false;
         if (check.result == BlockCheck::Result::Found) blocks.push_back(check.block);
     }
 
-    const std::string declareOpen = marker::declareOpen(A);
-    const std::optional<int> d1 = findLineFromStart(*header, declareOpen);
+    const std::string declareOpen = marker::DeclareOpen(A);
+    const std::optional<int> d1 = FindLineFromStart(*header, declareOpen);
     if (!d1) return report.BoxSpacedMacro(r.header, declareOpen);
-    if (!findLineForward(*header, marker::kDeclareClose))
+    if (!FindLineForward(*header, marker::kDeclareClose))
         return report.BoxSpacedMacro(r.header, marker::kDeclareClose);
-    const std::string handlerOpen = marker::handlerOpen(A);
-    if (!findLineFromStart(*header, handlerOpen)) return report.BoxSpacedMacro(r.header, handlerOpen);
-    if (!findLineForward(*header, marker::kHandlerClose))
+    const std::string handlerOpen = marker::HandlerOpen(A);
+    if (!FindLineFromStart(*header, handlerOpen)) return report.BoxSpacedMacro(r.header, handlerOpen);
+    if (!FindLineForward(*header, marker::kHandlerClose))
         return report.BoxSpacedMacro(r.header, marker::kHandlerClose);
 
     // Changes. From here on the answer is 1, even when the editor stops a step early.
     std::vector<std::string> rowPrefixes;
     for (const std::string &state : r.states)
-        rowPrefixes.push_back(treeRowPrefix(A, state) + ",");
-    const std::optional<int> rowsDeleted = deleteMatchingLines(*source, tree, [&](const std::string &row) {
+        rowPrefixes.push_back(TreeRowPrefix(A, state) + ",");
+    const std::optional<int> rowsDeleted = DeleteMatchingLines(*source, tree, [&](const std::string &row) {
         return std::any_of(rowPrefixes.begin(), rowPrefixes.end(),
                            [&](const std::string &prefix) { return row.find(prefix) != std::string::npos; });
     });
@@ -253,15 +253,15 @@ bool checkDelStateAtomic(TextDocuments &ide, MessageSink &sink, const DeleteStat
     // A block below the tree region moved up with the rows that went.
     for (DefinitionBlock &block : blocks)
         if (block.begin > tree.close) block = {block.begin - *rowsDeleted, block.end - *rowsDeleted};
-    if (!deleteDefinitionBlocks(*source, blocks)) return true;
+    if (!DeleteDefinitionBlocks(*source, blocks)) return true;
 
     header->MoveTo(1, 1);
-    const std::optional<int> d2 = findLineForward(*header, marker::kDeclareClose);
+    const std::optional<int> d2 = FindLineForward(*header, marker::kDeclareClose);
     std::vector<std::string> states = r.states;
     const bool declarationsDeleted =
-        d2 && deleteMatchingLines(*header, {*d1, *d2}, [&](const std::string &text) {
+        d2 && DeleteMatchingLines(*header, {*d1, *d2}, [&](const std::string &text) {
             const auto state = std::find_if(states.begin(), states.end(), [&](const std::string &s) {
-                return text == stateDeclareLine(s);
+                return text == StateDeclareLine(s);
             });
             if (state == states.end()) return false;
             states.erase(state); // each state's first declaration goes
@@ -269,88 +269,88 @@ bool checkDelStateAtomic(TextDocuments &ide, MessageSink &sink, const DeleteStat
         });
 
     const std::optional<int> h1 =
-        declarationsDeleted ? findLineFromStart(*header, marker::handlerOpen(A)) : std::nullopt;
-    const std::optional<int> h2 = h1 ? findLineForward(*header, marker::kHandlerClose) : std::nullopt;
-    if (h2) deleteFirstDeclarations(*header, {*h1, *h2}, r.functions);
+        declarationsDeleted ? FindLineFromStart(*header, marker::HandlerOpen(A)) : std::nullopt;
+    const std::optional<int> h2 = h1 ? FindLineForward(*header, marker::kHandlerClose) : std::nullopt;
+    if (h2) DeleteFirstDeclarations(*header, {*h1, *h2}, r.functions);
     return true;
 }
 
 // ---- Move a state ----------------------------------------------------------------------------
 
-bool checkMoveStateAtomic(TextDocuments &ide, MessageSink &sink, const MoveStateRequest &r) {
+bool CheckMoveStateAtomic(TextDocuments &ide, MessageSink &sink, const MoveStateRequest &r) {
     CheckReport report(sink);
     const std::string &A = r.app;
     const bool siblingGiven = r.newSibling && !r.newSibling->empty();
 
     TextDocument *header = ide.Open(r.header);
     if (!header) return report.OpenFailure(A, FileRole::Header);
-    const std::string declareOpen = marker::declareOpen(A);
-    const std::optional<int> l1 = findLineFromStart(*header, declareOpen);
+    const std::string declareOpen = marker::DeclareOpen(A);
+    const std::optional<int> l1 = FindLineFromStart(*header, declareOpen);
     if (!l1) return report.BoxShortPaneShort(r.header, declareOpen);
-    const std::optional<int> l2 = findLineForward(*header, marker::kDeclareClose);
+    const std::optional<int> l2 = FindLineForward(*header, marker::kDeclareClose);
     if (!l2) return report.BoxShort(r.header, marker::kDeclareClose);
     const Region declarations{*l1, *l2};
-    const std::vector<std::string> declarationLines = compactedInnerLines(*header, declarations);
-    const std::optional<int> stateLine = lastEqual(declarationLines, declarations, stateDeclareLine(r.state));
+    const std::vector<std::string> declarationLines = CompactedInnerLines(*header, declarations);
+    const std::optional<int> stateLine = LastEqual(declarationLines, declarations, StateDeclareLine(r.state));
     const std::optional<int> parentLine =
-        lastEqual(declarationLines, declarations, stateDeclareLine(r.newParent));
+        LastEqual(declarationLines, declarations, StateDeclareLine(r.newParent));
     std::optional<int> siblingLine;
     if (siblingGiven)
-        siblingLine = firstEqual(declarationLines, declarations, stateDeclareLine(*r.newSibling));
+        siblingLine = FirstEqual(declarationLines, declarations, StateDeclareLine(*r.newSibling));
     else
-        siblingLine = firstEqual(declarationLines, declarations, maxStateLine(A)).value_or(*l2);
-    if (!stateLine) return report.BoxShort(r.header, stateDeclareLine(r.state));
-    if (!parentLine) return report.BoxShort(r.header, stateDeclareLine(r.newParent));
-    if (!siblingLine) return report.BoxShort(r.header, maxStateLine(A));
+        siblingLine = FirstEqual(declarationLines, declarations, MaxStateLine(A)).value_or(*l2);
+    if (!stateLine) return report.BoxShort(r.header, StateDeclareLine(r.state));
+    if (!parentLine) return report.BoxShort(r.header, StateDeclareLine(r.newParent));
+    if (!siblingLine) return report.BoxShort(r.header, MaxStateLine(A));
     // The run of declarations that moves must lie inside the region.
-    const std::optional<int> stateRunEnd = runEnd(*header, *stateLine, r.count, kDeclareKeyword, *l2);
+    const std::optional<int> stateRunEnd = RunEnd(*header, *stateLine, r.count, kDeclareKeyword, *l2);
     if (!stateRunEnd) return report.BoxShort(r.header, marker::kDeclareClose);
 
     TextDocument *source = ide.Open(r.source);
     if (!source) return report.OpenFailure(A, FileRole::Source);
     source->MoveTo(1, 1);
-    if (!findLineForward(*source, marker::kSeparator)) return report.BoxShort(r.source, marker::kSeparator);
-    const std::string treeOpen = marker::treeOpen(A);
-    const std::optional<int> t1 = findLineFromStart(*source, treeOpen);
+    if (!FindLineForward(*source, marker::kSeparator)) return report.BoxShort(r.source, marker::kSeparator);
+    const std::string treeOpen = marker::TreeOpen(A);
+    const std::optional<int> t1 = FindLineFromStart(*source, treeOpen);
     if (!t1) return report.BoxShortMacro(r.source, treeOpen);
-    const std::optional<int> t2 = findLineForward(*source, marker::kTreeClose);
+    const std::optional<int> t2 = FindLineForward(*source, marker::kTreeClose);
     if (!t2) return report.BoxShort(r.source, marker::kTreeClose);
     const Region tree{*t1, *t2};
-    const std::vector<std::string> rows = compactedInnerLines(*source, tree);
-    std::vector<std::string> prefixes = {treeRowPrefix(A, r.state), treeRowPrefix(A, A),
-                                         treeRowPrefix(A, r.newParent)};
-    if (siblingGiven) prefixes.push_back(treeRowPrefix(A, *r.newSibling));
+    const std::vector<std::string> rows = CompactedInnerLines(*source, tree);
+    std::vector<std::string> prefixes = {TreeRowPrefix(A, r.state), TreeRowPrefix(A, A),
+                                         TreeRowPrefix(A, r.newParent)};
+    if (siblingGiven) prefixes.push_back(TreeRowPrefix(A, *r.newSibling));
     std::vector<std::optional<int>> found(prefixes.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         for (size_t p = 0; p < prefixes.size(); ++p) {
-            const std::optional<std::string_view> rest = rowRest(rows[i], prefixes[p]);
-            if (!rest || !closesAtEnd(*rest)) continue;
-            if (commaCount(*rest) != 2) return false;
-            found[p] = innerLine(tree, i);
+            const std::optional<std::string_view> rest = RowRest(rows[i], prefixes[p]);
+            if (!rest || !ClosesAtEnd(*rest)) continue;
+            if (CommaCount(*rest) != 2) return false;
+            found[p] = InnerLine(tree, i);
         }
     }
     const std::optional<int> stateRow = found[0], parentRow = found[2];
     const int siblingRow = siblingGiven && found[3] ? *found[3] : *t2;
     if (!parentRow) return report.BoxShort(r.source, prefixes[2]);
     if (!stateRow) return report.BoxShort(r.source, prefixes[0]);
-    const std::optional<int> rowRunEnd = runEnd(*source, *stateRow, r.count, kTreeRowKeyword, *t2);
+    const std::optional<int> rowRunEnd = RunEnd(*source, *stateRow, r.count, kTreeRowKeyword, *t2);
     if (!rowRunEnd) return report.BoxShort(r.source, marker::kTreeClose);
 
     // Changes: the header's run, then the state's parent field and the source's run.
     const int headerRunLength = *stateRunEnd - *stateLine + 1;
-    bool done = moveRunOfLines(*header, *stateLine, *stateRunEnd, *siblingLine) &&
-                removeBlankLines(*header, *l1, *l2 + headerRunLength);
+    bool done = MoveRunOfLines(*header, *stateLine, *stateRunEnd, *siblingLine) &&
+                RemoveBlankLines(*header, *l1, *l2 + headerRunLength);
 
-    const std::string row = wholeLineText(*source, *stateRow);
+    const std::string row = WholeLineText(*source, *stateRow);
     const size_t lastComma = row.rfind(',');
     const size_t parentComma = row.rfind(',', lastComma - 1);
-    const std::string parentField = equalsIgnoringCase(r.newParent, A) ? "0" : r.newParent;
+    const std::string parentField = EqualsIgnoringCase(r.newParent, A) ? "0" : r.newParent;
     const int rowRunLength = *rowRunEnd - *stateRow + 1;
     done = done &&
-           replaceWholeLine(*source, *stateRow,
+           ReplaceWholeLine(*source, *stateRow,
                             row.substr(0, parentComma + 1) + parentField + row.substr(lastComma)) &&
-           moveRunOfLines(*source, *stateRow, *rowRunEnd, siblingRow) &&
-           removeBlankLines(*source, *t1, *t2 + rowRunLength);
+           MoveRunOfLines(*source, *stateRow, *rowRunEnd, siblingRow) &&
+           RemoveBlankLines(*source, *t1, *t2 + rowRunLength);
     return done;
 }
 

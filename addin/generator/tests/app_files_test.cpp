@@ -15,11 +15,11 @@ namespace {
 class AppFiles : public ::testing::Test {
   protected:
     bool Check(const std::string &app, std::optional<long> fileType = std::nullopt) {
-        return checkAddAppAtomic(project, sink, {project.name, app, "NULL", "NULL", fileType});
+        return CheckAddAppAtomic(project, sink, {project.name, app, "NULL", "NULL", fileType});
     }
     bool Create(const std::string &app, const std::string &entry, const std::string &exit,
                 std::optional<long> fileType = std::nullopt) {
-        return createAppFiles(project, sink, {project.name, app, entry, exit, fileType});
+        return CreateAppFiles(project, sink, {project.name, app, entry, exit, fileType});
     }
     FakeProject project;
     RecordingSink sink;
@@ -28,15 +28,15 @@ class AppFiles : public ::testing::Test {
 TEST_F(AppFiles, CreatedFilesMatchTheGoldenFiles) {
     ASSERT_TRUE(Create("Player", "PlayerEntry", "PlayerExit", 0));
     ASSERT_TRUE(Create("Door", "NULL", "NULL", 1));
-    EXPECT_EQ(differenceFromGolden("created/Player.h", project.Read("Player.h")), "");
-    EXPECT_EQ(differenceFromGolden("created/Player.cpp", project.Read("Player.cpp")), "");
-    EXPECT_EQ(differenceFromGolden("created/Door.h", project.Read("Door.h")), "");
-    EXPECT_EQ(differenceFromGolden("created/Door.c", project.Read("Door.c")), "");
+    EXPECT_EQ(DifferenceFromGolden("created/Player.h", project.Read("Player.h")), "");
+    EXPECT_EQ(DifferenceFromGolden("created/Player.cpp", project.Read("Player.cpp")), "");
+    EXPECT_EQ(DifferenceFromGolden("created/Door.h", project.Read("Door.h")), "");
+    EXPECT_EQ(DifferenceFromGolden("created/Door.c", project.Read("Door.c")), "");
     EXPECT_FALSE(project.Exists("Door.cpp"));
     EXPECT_TRUE(sink.messages.empty());
 
-    createServiceFile(sink, project.Path("Events.h"));
-    EXPECT_EQ(differenceFromGolden("created/Events.h", project.Read("Events.h")), "");
+    CreateServiceFile(sink, project.Path("Events.h"));
+    EXPECT_EQ(DifferenceFromGolden("created/Events.h", project.Read("Events.h")), "");
 }
 
 TEST_F(AppFiles, NullFunctionsLeaveTheHandlerRegionEmptyAndWriteNoBodies) {
@@ -62,7 +62,7 @@ TEST_F(AppFiles, NullInAnotherCaseIsAFunction) {
 TEST_F(AppFiles, CreationOverwritesWhatTheFilesHold) {
     project.Write("Door.h", "old text that is much longer than nothing\n");
     ASSERT_TRUE(Create("Door", "NULL", "NULL"));
-    EXPECT_EQ(project.Read("Door.h"), headerFileText("Door", "NULL", "NULL"));
+    EXPECT_EQ(project.Read("Door.h"), HeaderFileText("Door", "NULL", "NULL"));
 }
 
 // The files are replaced whole: a disk that fails the write leaves what they held.
@@ -73,18 +73,18 @@ TEST_F(AppFiles, AFailedWriteLeavesTheFilesAsTheyWere) {
     {
         const velmora::testing::FileSizeLimit limit(old.size());
         EXPECT_FALSE(Create("Door", "NULL", "NULL"));
-        createServiceFile(sink, project.Path("Events.h"));
+        CreateServiceFile(sink, project.Path("Events.h"));
     }
     EXPECT_EQ(project.Read("Door.h"), old);
     EXPECT_EQ(project.Read("Events.h"), old);
     EXPECT_EQ(sink.messages,
-              (std::vector{appBox("Application Door's header file failed to open."),
-                           appBox("The file: " + project.Path("Events.h") + " could not be created.")}));
+              (std::vector{AppBox("Application Door's header file failed to open."),
+                           AppBox("The file: " + project.Path("Events.h") + " could not be created.")}));
 }
 
 TEST_F(AppFiles, EventIdFileGuardIsTheWholeNameInUpperCase) {
-    EXPECT_EQ(eventIdGuard("my.events.h"), "MY_EVENTS_H");
-    createServiceFile(sink, project.Path("%s%d.h"));
+    EXPECT_EQ(EventIdGuard("my.events.h"), "MY_EVENTS_H");
+    CreateServiceFile(sink, project.Path("%s%d.h"));
     const std::string text = project.Read("%s%d.h");
     EXPECT_NE(text.find("FILE:%s%d.h\n"), std::string::npos);
     EXPECT_NE(text.find("#ifndef %S%D_H\n"), std::string::npos);
@@ -111,35 +111,35 @@ TEST_F(AppFiles, CheckRefusesTakenNamesAndLeavesDiskAndProjectAlone) {
         {"project file in another case",
          [](FakeProject &p) { p.files = {p.Path("PLAYER.H")}; },
          {},
-         {appBox("A file with the name you specified already exists.")}},
+         {AppBox("A file with the name you specified already exists.")}},
         {"project source file",
          [](FakeProject &p) { p.files = {p.Path("sub/../Player.cpp")}; },
          {},
-         {appBox("A file with the name you specified already exists.")}},
+         {AppBox("A file with the name you specified already exists.")}},
         {"header on disk",
          [](FakeProject &p) { p.Write("Player.h", "x"); },
          {},
-         {appBox("The file: <dir>/Player.h already exists.")}},
+         {AppBox("The file: <dir>/Player.h already exists.")}},
         {"source on disk",
          [](FakeProject &p) { p.Write("Player.cpp", "x"); },
          {},
-         {appBox("The file: <dir>/Player.cpp already exists.")}},
+         {AppBox("The file: <dir>/Player.cpp already exists.")}},
         {"c source on disk",
          [](FakeProject &p) { p.Write("Player.c", "x"); },
          1,
-         {appBox("The file: <dir>/Player.c already exists.")}},
+         {AppBox("The file: <dir>/Player.c already exists.")}},
         // Looking into a pipe would wait for a writer for ever.
         {"header is a pipe",
          [](FakeProject &p) { ASSERT_EQ(::mkfifo(p.Path("Player.h").c_str(), 0600), 0); },
          {},
-         {appBox("The file: <dir>/Player.h already exists.")}},
+         {AppBox("The file: <dir>/Player.h already exists.")}},
     };
     for (const Case &c : cases) {
         FakeProject fresh;
         RecordingSink messages;
         c.arrange(fresh);
         const auto before = fresh.files;
-        EXPECT_FALSE(checkAddAppAtomic(fresh, messages, {fresh.name, "Player", "NULL", "NULL", c.fileType}))
+        EXPECT_FALSE(CheckAddAppAtomic(fresh, messages, {fresh.name, "Player", "NULL", "NULL", c.fileType}))
             << c.name;
         std::vector<RecordedMessage> expected = c.messages;
         for (RecordedMessage &m : expected)
@@ -164,7 +164,7 @@ TEST_F(AppFiles, NamesThatAreNoIdentifiersNameNoFile) {
         EXPECT_FALSE(Check(name)) << name;
         EXPECT_FALSE(Create(name, "NULL", "NULL")) << name;
         const std::string text = "The application name \"" + std::string(name) + "\" is not a C identifier.";
-        EXPECT_EQ(sink.messages, (std::vector{appBox(text), appBox(text)})) << name;
+        EXPECT_EQ(sink.messages, (std::vector{AppBox(text), AppBox(text)})) << name;
     }
     EXPECT_TRUE(std::filesystem::is_empty(project.directory));
     EXPECT_FALSE(std::filesystem::exists(project.directory.parent_path() / "Escaped.h"));
@@ -172,7 +172,7 @@ TEST_F(AppFiles, NamesThatAreNoIdentifiersNameNoFile) {
 }
 
 TEST_F(AppFiles, CheckWithoutTheProjectAnswersZeroSilently) {
-    EXPECT_FALSE(checkAddAppAtomic(project, sink, {"Other", "Player", "NULL", "NULL", {}}));
+    EXPECT_FALSE(CheckAddAppAtomic(project, sink, {"Other", "Player", "NULL", "NULL", {}}));
     EXPECT_TRUE(sink.messages.empty());
     EXPECT_FALSE(project.Exists("Player.h"));
 }
@@ -187,10 +187,10 @@ TEST_F(AppFiles, CheckRemovesTheNewFilesWhenTheProjectRefusesThem) {
 TEST_F(AppFiles, UnwritableFolderIsReportedAndAnswersZero) {
     std::filesystem::remove_all(project.directory);
     EXPECT_FALSE(Check("Player"));
-    EXPECT_EQ(sink.messages, (std::vector{appBox("Application Player's header file failed to open.")}));
+    EXPECT_EQ(sink.messages, (std::vector{AppBox("Application Player's header file failed to open.")}));
     sink.messages.clear();
     EXPECT_FALSE(Create("Player", "NULL", "NULL"));
-    EXPECT_EQ(sink.messages, (std::vector{appBox("Application Player's header file failed to open.")}));
+    EXPECT_EQ(sink.messages, (std::vector{AppBox("Application Player's header file failed to open.")}));
     std::filesystem::create_directory(project.directory); // for the fixture's clean-up
 }
 

@@ -4,7 +4,7 @@
 
 namespace velmora::lumbrix::generator::testing {
 
-std::vector<std::string> linesHolding(const std::string &text, std::string_view piece) {
+std::vector<std::string> LinesHolding(const std::string &text, std::string_view piece) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -12,7 +12,7 @@ std::vector<std::string> linesHolding(const std::string &text, std::string_view 
     return lines;
 }
 
-std::string between(const std::string &text, std::string_view from, std::string_view to) {
+std::string Between(const std::string &text, std::string_view from, std::string_view to) {
     const size_t start = text.find('\n', text.find(from));
     const size_t end = text.rfind('\n', text.find(to, start));
     return start >= end ? std::string() : text.substr(start + 1, end - start);

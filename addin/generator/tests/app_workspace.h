@@ -19,8 +19,8 @@ struct AppWorkspace {
         : app(std::move(app)) {
         header = headerFile = this->app + ".h";
         source = sourceFile = this->app + ".cpp";
-        documents.Add(headerFile, headerFileText(this->app, entry, exit));
-        documents.Add(sourceFile, sourceFileText(this->app, entry, exit));
+        documents.Add(headerFile, HeaderFileText(this->app, entry, exit));
+        documents.Add(sourceFile, SourceFileText(this->app, entry, exit));
     }
     // Replaces a document's text, as if the user had written it that way.
     void SetHeader(std::string_view text) { documents.Add(headerFile, text); }
@@ -33,30 +33,30 @@ struct AppWorkspace {
 
     bool AddState(std::string state, std::string parent, unsigned position, std::string defaultChild = "",
                   std::string entry = "NULL", std::string exit = "NULL") {
-        return checkAddStateAtomic(documents, sink,
+        return CheckAddStateAtomic(documents, sink,
                                    {source, header, state, parent, app, defaultChild, position, entry, exit});
     }
     bool MoveState(std::string state, std::string newParent, std::optional<std::string> sibling,
                    unsigned count) {
-        return checkMoveStateAtomic(documents, sink, {source, header, state, newParent, sibling, app, count});
+        return CheckMoveStateAtomic(documents, sink, {source, header, state, newParent, sibling, app, count});
     }
     bool DeleteStates(std::vector<std::string> states, std::vector<std::string> functions,
                       std::string parent) {
-        return checkDelStateAtomic(documents, sink, {states, functions, header, source, app, parent});
+        return CheckDelStateAtomic(documents, sink, {states, functions, header, source, app, parent});
     }
     bool AddHandler(std::string state, std::string event, std::string action, std::string destination) {
-        return checkAddEventAtomic(documents, sink, {source, header, app, state, destination, event, action});
+        return CheckAddEventAtomic(documents, sink, {source, header, app, state, destination, event, action});
     }
     bool DeleteHandler(std::string state, std::string event, std::string action) {
-        return checkDelEventAtomic(documents, sink, {source, header, app, state, event, action});
+        return CheckDelEventAtomic(documents, sink, {source, header, app, state, event, action});
     }
     bool EditHandler(std::string state, std::string oldEvent, std::string newEvent, std::string destination,
                      std::string newAction) {
-        return editEventHdlDec(documents, sink,
+        return EditEventHdlDec(documents, sink,
                                {source, header, app, state, oldEvent, newEvent, destination, newAction});
     }
     bool ChangeDefault(std::string parent, std::string newDefault) {
-        return changeDefaultState(documents, sink, {source, app, parent, newDefault});
+        return ChangeDefaultState(documents, sink, {source, app, parent, newDefault});
     }
 
     std::string app;
@@ -67,8 +67,8 @@ struct AppWorkspace {
 };
 
 // The lines of a text that hold the given piece, in order, without their line ends.
-std::vector<std::string> linesHolding(const std::string &text, std::string_view piece);
+std::vector<std::string> LinesHolding(const std::string &text, std::string_view piece);
 // The text of the lines between the line holding `from` and the next line holding `to`.
-std::string between(const std::string &text, std::string_view from, std::string_view to);
+std::string Between(const std::string &text, std::string_view from, std::string_view to);
 
 } // namespace velmora::lumbrix::generator::testing

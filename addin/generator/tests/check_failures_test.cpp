@@ -14,7 +14,7 @@ using Request = std::function<bool(AppWorkspace &)>;
 using Arrange = std::function<void(AppWorkspace &)>;
 
 // Lamp with the states Off (its default) and On; Off switches to On with the action TurnOn.
-AppWorkspace lampWorkspace() {
+AppWorkspace LampWorkspace() {
     AppWorkspace w("Lamp", "LampEntry", "NULL");
     EXPECT_TRUE(w.AddState("Off", "Lamp", 1, "Off"));
     EXPECT_TRUE(w.AddState("On", "Lamp", 2));
@@ -26,7 +26,7 @@ AppWorkspace lampWorkspace() {
     return w;
 }
 
-Arrange inHeader(std::string from, std::string to) {
+Arrange InHeader(std::string from, std::string to) {
     return [=](AppWorkspace &w) {
         std::string text = w.HeaderText();
         const size_t at = text.find(from);
@@ -34,7 +34,7 @@ Arrange inHeader(std::string from, std::string to) {
         w.SetHeader(text.replace(at, from.size(), to));
     };
 }
-Arrange inSource(std::string from, std::string to) {
+Arrange InSource(std::string from, std::string to) {
     return [=](AppWorkspace &w) {
         std::string text = w.SourceText();
         const size_t at = text.rfind(from); // the last one: On's block comes last
@@ -53,23 +53,23 @@ struct Case {
     Messages messages;
 };
 
-Messages boxAndPane(const std::string &boxText, const std::string &paneText) {
-    return {box(boxText), pane(paneText)};
+Messages BoxAndPane(const std::string &boxText, const std::string &paneText) {
+    return {Box(boxText), Pane(paneText)};
 }
-Messages shortMacro(const std::string &file, const std::string &x) {
-    return boxAndPane(file + "  error:" + x + " expected.",
+Messages ShortMacro(const std::string &file, const std::string &x) {
+    return BoxAndPane(file + "  error:" + x + " expected.",
                       file + "\t\terror: unexpected composition in macro expansion " + x);
 }
-Messages spacedMacro(const std::string &file, const std::string &x) {
-    return boxAndPane(file + "  error: " + x + " expected.",
+Messages SpacedMacro(const std::string &file, const std::string &x) {
+    return BoxAndPane(file + "  error: " + x + " expected.",
                       file + "\t\terror: unexpected composition in macro expansion " + x);
 }
-Messages shortBox(const std::string &file, const std::string &x) {
-    return {box(file + "  error:" + x + " expected.")};
+Messages ShortBox(const std::string &file, const std::string &x) {
+    return {Box(file + "  error:" + x + " expected.")};
 }
 
-const Messages kHeaderOpen = {box("Application Lamp's header file failed to open.")};
-const Messages kSourceOpen = {box("Application Lamp's source file failed to open.")};
+const Messages kHeaderOpen = {Box("Application Lamp's header file failed to open.")};
+const Messages kSourceOpen = {Box("Application Lamp's source file failed to open.")};
 
 const Request addState = [](AppWorkspace &w) { return w.AddState("New", "Lamp", 3, "", "NewEntry"); };
 const Request addUnderGhost = [](AppWorkspace &w) { return w.AddState("New", "Ghost", 3, "New"); };
@@ -95,43 +95,43 @@ const std::string kGone = "/* gone */";
 const std::vector<Case> kCases = {
     // CheckAddStateAtomic
     {"add: no header", kNoHeader, addState, kHeaderOpen},
-    {"add: declaration opening", inHeader(kDeclOpen, kGone), addState,
-     boxAndPane("Lamp.h  error:" + kDeclOpen + " expected.", "Lamp.h  error:" + kDeclOpen + " expected")},
-    {"add: declaration closing", inHeader(kDeclClose, kGone), addState, shortMacro("Lamp.h", kDeclClose)},
-    {"add: application's declaration", inHeader("\tSME_STATE_DECLARE(Lamp)\n", ""), addState,
-     shortMacro("Lamp.h", "SME_STATE_DECLARE(Lamp)")},
-    {"add: handler closing", inHeader(kHandlerClose, kGone), addState, shortMacro("Lamp.h", kHandlerClose)},
+    {"add: declaration opening", InHeader(kDeclOpen, kGone), addState,
+     BoxAndPane("Lamp.h  error:" + kDeclOpen + " expected.", "Lamp.h  error:" + kDeclOpen + " expected")},
+    {"add: declaration closing", InHeader(kDeclClose, kGone), addState, ShortMacro("Lamp.h", kDeclClose)},
+    {"add: application's declaration", InHeader("\tSME_STATE_DECLARE(Lamp)\n", ""), addState,
+     ShortMacro("Lamp.h", "SME_STATE_DECLARE(Lamp)")},
+    {"add: handler closing", InHeader(kHandlerClose, kGone), addState, ShortMacro("Lamp.h", kHandlerClose)},
     {"add: position past the list", kAsItIs, [](AppWorkspace &w) { return w.AddState("New", "Lamp", 4); },
-     shortMacro("Lamp.h", "SME_MAX_STATE(Lamp)")},
+     ShortMacro("Lamp.h", "SME_MAX_STATE(Lamp)")},
     {"add: no source", kNoSource, addState, kSourceOpen},
     {"add: separator",
-     inSource(kSeparator, kGone),
+     InSource(kSeparator, kGone),
      addState,
-     {box("Lamp.cpp  error:" + kSeparator + " expected."),
-      pane("Lamp.cpp\t\terror: unexpected composition in seperater flag " + kSeparator)}},
-    {"add: tree opening", inSource(kTreeOpen, kGone), addState, shortMacro("Lamp.cpp", kTreeOpen)},
-    {"add: tree closing", inSource(kTreeClose, kGone), addState, shortMacro("Lamp.cpp", kTreeClose)},
+     {Box("Lamp.cpp  error:" + kSeparator + " expected."),
+      Pane("Lamp.cpp\t\terror: unexpected composition in seperater flag " + kSeparator)}},
+    {"add: tree opening", InSource(kTreeOpen, kGone), addState, ShortMacro("Lamp.cpp", kTreeOpen)},
+    {"add: tree closing", InSource(kTreeClose, kGone), addState, ShortMacro("Lamp.cpp", kTreeClose)},
     {"add: application's row of another shape",
-     inSource("SME_INVALID_STATE,Off)", "SME_INVALID_STATE,Off,x)"), addState,
-     shortMacro("Lamp.cpp", "SME_STATE(Lamp,Lamp")},
+     InSource("SME_INVALID_STATE,Off)", "SME_INVALID_STATE,Off,x)"), addState,
+     ShortMacro("Lamp.cpp", "SME_STATE(Lamp,Lamp")},
     {"add: parent's row for the default", kAsItIs, addUnderGhost,
-     shortMacro("Lamp.cpp", "SME_STATE(Lamp,Ghost")},
-    {"add: position past the tree", inHeader("\tSME_MAX_STATE", "\tint note;\n\tSME_MAX_STATE"),
-     addPastTheList, shortMacro("Lamp.cpp", kTreeClose)},
+     ShortMacro("Lamp.cpp", "SME_STATE(Lamp,Ghost")},
+    {"add: position past the tree", InHeader("\tSME_MAX_STATE", "\tint note;\n\tSME_MAX_STATE"),
+     addPastTheList, ShortMacro("Lamp.cpp", kTreeClose)},
     // CheckDelStateAtomic
     {"delete: no source", kNoSource, deleteOff, kSourceOpen},
     {"delete: no header", kNoHeader, deleteOff, kHeaderOpen},
-    {"delete: tree opening", inSource(kTreeOpen, kGone), deleteOff, spacedMacro("Lamp.cpp", kTreeOpen)},
-    {"delete: tree closing", inSource(kTreeClose, kGone), deleteOff, spacedMacro("Lamp.cpp", kTreeClose)},
+    {"delete: tree opening", InSource(kTreeOpen, kGone), deleteOff, SpacedMacro("Lamp.cpp", kTreeOpen)},
+    {"delete: tree closing", InSource(kTreeClose, kGone), deleteOff, SpacedMacro("Lamp.cpp", kTreeClose)},
     {"delete: parent's row", kAsItIs, [](AppWorkspace &w) { return w.DeleteStates({"On"}, {}, "Ghost"); },
-     spacedMacro("Lamp.cpp", "SME_STATE(Lamp,Ghost,")},
-    {"delete: block closing", inSource(kOnDefClose, "SME_END_STATE_DEF\n\n" + kSeparator), deleteOn,
-     spacedMacro("Lamp.cpp", "/*}}SME_STATE_DEF*/")},
-    {"delete: block end", inSource(kOnDefClose, "/*}}SME_STATE_DEF*/\n\n" + kSeparator), deleteOn,
-     spacedMacro("Lamp.cpp", "SME_END_STATE_DEF")},
+     SpacedMacro("Lamp.cpp", "SME_STATE(Lamp,Ghost,")},
+    {"delete: block closing", InSource(kOnDefClose, "SME_END_STATE_DEF\n\n" + kSeparator), deleteOn,
+     SpacedMacro("Lamp.cpp", "/*}}SME_STATE_DEF*/")},
+    {"delete: block end", InSource(kOnDefClose, "/*}}SME_STATE_DEF*/\n\n" + kSeparator), deleteOn,
+     SpacedMacro("Lamp.cpp", "SME_END_STATE_DEF")},
     {"delete: block begin of another state",
-     inSource("SME_BEGIN_STATE_DEF(Lamp,On)", "SME_BEGIN_STATE_DEF(Lamp,Onn)"), deleteOn,
-     spacedMacro("Lamp.cpp", "SME_BEGIN_STATE_DEF(Lamp,On)")},
+     InSource("SME_BEGIN_STATE_DEF(Lamp,On)", "SME_BEGIN_STATE_DEF(Lamp,Onn)"), deleteOn,
+     SpacedMacro("Lamp.cpp", "SME_BEGIN_STATE_DEF(Lamp,On)")},
     {"delete: no block begin at all",
      [](AppWorkspace &w) {
          std::string text = w.SourceText();
@@ -141,113 +141,113 @@ const std::vector<Case> kCases = {
          w.SetSource(text);
      },
      deleteOn,
-     boxAndPane("Lamp.cpp  error: SME_BEGIN_STATE_DEF expected.",
+     BoxAndPane("Lamp.cpp  error: SME_BEGIN_STATE_DEF expected.",
                 "Lamp.cpp\t\terror: unexpected composition in macro expansion SME_BEGIN_STATE_DEF")},
-    {"delete: declaration opening", inHeader(kDeclOpen, kGone), deleteOff, spacedMacro("Lamp.h", kDeclOpen)},
-    {"delete: declaration closing", inHeader(kDeclClose, kGone), deleteOff,
-     spacedMacro("Lamp.h", kDeclClose)},
-    {"delete: handler opening", inHeader(kHandlerOpen, kGone), deleteOff,
-     spacedMacro("Lamp.h", kHandlerOpen)},
-    {"delete: handler closing", inHeader(kHandlerClose, kGone), deleteOff,
-     spacedMacro("Lamp.h", kHandlerClose)},
+    {"delete: declaration opening", InHeader(kDeclOpen, kGone), deleteOff, SpacedMacro("Lamp.h", kDeclOpen)},
+    {"delete: declaration closing", InHeader(kDeclClose, kGone), deleteOff,
+     SpacedMacro("Lamp.h", kDeclClose)},
+    {"delete: handler opening", InHeader(kHandlerOpen, kGone), deleteOff,
+     SpacedMacro("Lamp.h", kHandlerOpen)},
+    {"delete: handler closing", InHeader(kHandlerClose, kGone), deleteOff,
+     SpacedMacro("Lamp.h", kHandlerClose)},
     // CheckMoveStateAtomic
     {"move: no header", kNoHeader, moveOff, kHeaderOpen},
-    {"move: declaration opening", inHeader(kDeclOpen, kGone), moveOff,
-     boxAndPane("Lamp.h  error:" + kDeclOpen + " expected.", "Lamp.h  error:" + kDeclOpen + " expected")},
-    {"move: declaration closing", inHeader(kDeclClose, kGone), moveOff, shortBox("Lamp.h", kDeclClose)},
+    {"move: declaration opening", InHeader(kDeclOpen, kGone), moveOff,
+     BoxAndPane("Lamp.h  error:" + kDeclOpen + " expected.", "Lamp.h  error:" + kDeclOpen + " expected")},
+    {"move: declaration closing", InHeader(kDeclClose, kGone), moveOff, ShortBox("Lamp.h", kDeclClose)},
     {"move: state's declaration", kAsItIs,
      [](AppWorkspace &w) { return w.MoveState("Ghost", "On", std::nullopt, 1); },
-     shortBox("Lamp.h", "SME_STATE_DECLARE(Ghost)")},
+     ShortBox("Lamp.h", "SME_STATE_DECLARE(Ghost)")},
     {"move: parent's declaration", kAsItIs,
      [](AppWorkspace &w) { return w.MoveState("Off", "Ghost", std::nullopt, 1); },
-     shortBox("Lamp.h", "SME_STATE_DECLARE(Ghost)")},
+     ShortBox("Lamp.h", "SME_STATE_DECLARE(Ghost)")},
     {"move: sibling's declaration", kAsItIs,
      [](AppWorkspace &w) { return w.MoveState("Off", "Lamp", std::string("Ghost"), 1); },
-     shortBox("Lamp.h", "SME_MAX_STATE(Lamp)")},
+     ShortBox("Lamp.h", "SME_MAX_STATE(Lamp)")},
     {"move: run past the list", kAsItIs,
      [](AppWorkspace &w) { return w.MoveState("Off", "Lamp", std::nullopt, 3); },
-     shortBox("Lamp.h", kDeclClose)},
+     ShortBox("Lamp.h", kDeclClose)},
     {"move: no source", kNoSource, moveOff, kSourceOpen},
-    {"move: separator", inSource(kSeparator, kGone), moveOff, shortBox("Lamp.cpp", kSeparator)},
-    {"move: tree opening", inSource(kTreeOpen, kGone), moveOff, shortMacro("Lamp.cpp", kTreeOpen)},
-    {"move: tree closing", inSource(kTreeClose, kGone), moveOff, shortBox("Lamp.cpp", kTreeClose)},
+    {"move: separator", InSource(kSeparator, kGone), moveOff, ShortBox("Lamp.cpp", kSeparator)},
+    {"move: tree opening", InSource(kTreeOpen, kGone), moveOff, ShortMacro("Lamp.cpp", kTreeOpen)},
+    {"move: tree closing", InSource(kTreeClose, kGone), moveOff, ShortBox("Lamp.cpp", kTreeClose)},
     {"move: row with a third comma",
-     inSource("SME_STATE(Lamp,On,0,-1)", "SME_STATE(Lamp,On,0,-1,x)"),
+     InSource("SME_STATE(Lamp,On,0,-1)", "SME_STATE(Lamp,On,0,-1,x)"),
      moveOff,
      {}},
-    {"move: parent's row", inSource("\tSME_STATE(Lamp,On,0,-1)\n", ""), moveOff,
-     shortBox("Lamp.cpp", "SME_STATE(Lamp,On")},
-    {"move: state's row", inSource("\tSME_STATE(Lamp,Off,0,-1)\n", ""), moveOff,
-     shortBox("Lamp.cpp", "SME_STATE(Lamp,Off")},
+    {"move: parent's row", InSource("\tSME_STATE(Lamp,On,0,-1)\n", ""), moveOff,
+     ShortBox("Lamp.cpp", "SME_STATE(Lamp,On")},
+    {"move: state's row", InSource("\tSME_STATE(Lamp,Off,0,-1)\n", ""), moveOff,
+     ShortBox("Lamp.cpp", "SME_STATE(Lamp,Off")},
     // CheckAddEventAtomic
     {"add handler: no header", kNoHeader, addHandler, kHeaderOpen},
-    {"add handler: handler opening", inHeader(kHandlerOpen, kGone), addHandler,
-     shortMacro("Lamp.h", kHandlerOpen)},
-    {"add handler: handler closing", inHeader(kHandlerClose, kGone), addHandler,
-     shortMacro("Lamp.h", kHandlerClose)},
+    {"add handler: handler opening", InHeader(kHandlerOpen, kGone), addHandler,
+     ShortMacro("Lamp.h", kHandlerOpen)},
+    {"add handler: handler closing", InHeader(kHandlerClose, kGone), addHandler,
+     ShortMacro("Lamp.h", kHandlerClose)},
     {"add handler: no source", kNoSource, addHandler, kSourceOpen},
     {"add handler: block opening", kAsItIs,
      [](AppWorkspace &w) { return w.AddHandler("Ghost", "EV_X", "NULL", ""); },
-     shortMacro("Lamp.cpp", "/*{{SME_STATE_DEF(Lamp,Ghost)*/")},
-    {"add handler: block closing", inSource(kOnDefClose, "SME_END_STATE_DEF\n\n" + kSeparator), addHandler,
-     shortMacro("Lamp.cpp", "/*}}SME_STATE_DEF*/")},
+     ShortMacro("Lamp.cpp", "/*{{SME_STATE_DEF(Lamp,Ghost)*/")},
+    {"add handler: block closing", InSource(kOnDefClose, "SME_END_STATE_DEF\n\n" + kSeparator), addHandler,
+     ShortMacro("Lamp.cpp", "/*}}SME_STATE_DEF*/")},
     // CheckDelEventAtomic
     {"delete handler: no source", kNoSource, deleteHandler, kSourceOpen},
     {"delete handler: block opening", kAsItIs,
      [](AppWorkspace &w) { return w.DeleteHandler("Ghost", "EV_X", "NULL"); },
-     spacedMacro("Lamp.cpp", "/*{{SME_STATE_DEF(Lamp,Ghost)*/")},
+     SpacedMacro("Lamp.cpp", "/*{{SME_STATE_DEF(Lamp,Ghost)*/")},
     {"delete handler: line with a third comma",
-     inSource("SME_ON_EVENT(EV_SWITCH,TurnOn,On)", "SME_ON_EVENT(EV_SWITCH,TurnOn,On,x)"),
+     InSource("SME_ON_EVENT(EV_SWITCH,TurnOn,On)", "SME_ON_EVENT(EV_SWITCH,TurnOn,On,x)"),
      deleteHandler,
-     {box("Lamp.cpp(Line 20)\terror: SME_ON_EVENT(EV_SWITCH, expected."),
-      pane("Lamp.cpp(Line 20)\terror: SME_ON_EVENT(EV_SWITCH, expected.")}},
+     {Box("Lamp.cpp(Line 20)\terror: SME_ON_EVENT(EV_SWITCH, expected."),
+      Pane("Lamp.cpp(Line 20)\terror: SME_ON_EVENT(EV_SWITCH, expected.")}},
     {"delete handler: no header", kNoHeader, deleteHandler, kHeaderOpen},
-    {"delete handler: handler opening", inHeader(kHandlerOpen, kGone), deleteHandler,
-     spacedMacro("Lamp.h", kHandlerOpen)},
-    {"delete handler: handler closing", inHeader(kHandlerClose, kGone), deleteHandler,
-     spacedMacro("Lamp.h", kHandlerClose)},
+    {"delete handler: handler opening", InHeader(kHandlerOpen, kGone), deleteHandler,
+     SpacedMacro("Lamp.h", kHandlerOpen)},
+    {"delete handler: handler closing", InHeader(kHandlerClose, kGone), deleteHandler,
+     SpacedMacro("Lamp.h", kHandlerClose)},
     // EditEventHdlDec
     {"edit: no source", kNoSource, editHandler, {}},
     {"edit: block opening", kAsItIs,
      [](AppWorkspace &w) { return w.EditHandler("Ghost", "EV_SWITCH", "EV_SWITCH", "On", "NULL"); },
-     spacedMacro("Lamp.cpp", "/*{{SME_STATE_DEF(Lamp,Ghost)*/")},
+     SpacedMacro("Lamp.cpp", "/*{{SME_STATE_DEF(Lamp,Ghost)*/")},
     {"edit: line with a third comma",
-     inSource("SME_ON_EVENT(EV_SWITCH,TurnOn,On)", "SME_ON_EVENT(EV_SWITCH,TurnOn,On,x)"),
+     InSource("SME_ON_EVENT(EV_SWITCH,TurnOn,On)", "SME_ON_EVENT(EV_SWITCH,TurnOn,On,x)"),
      editHandler,
-     {box("Lamp.cpp(Line 20)\terror: SME_ON_EVENT(EV_SWITCH, expected."),
-      pane("Lamp.cpp(Line 20)\terror: SME_ON_EVENT(EV_SWITCH, expected.")}},
+     {Box("Lamp.cpp(Line 20)\terror: SME_ON_EVENT(EV_SWITCH, expected."),
+      Pane("Lamp.cpp(Line 20)\terror: SME_ON_EVENT(EV_SWITCH, expected.")}},
     {"edit: line not closing at its end",
-     inSource("SME_ON_EVENT(EV_SWITCH,TurnOn,On)", "SME_ON_EVENT(EV_SWITCH,TurnOn,On);"),
+     InSource("SME_ON_EVENT(EV_SWITCH,TurnOn,On)", "SME_ON_EVENT(EV_SWITCH,TurnOn,On);"),
      editHandler,
-     {appBox("Lamp.cpp(Line 20)\terror: SME_ON_EVENT(EV_SWITCH, expected."),
-      pane("Lamp.cpp(Line 20)\terror: SME_ON_EVENT(EV_SWITCH, expected.")}},
+     {AppBox("Lamp.cpp(Line 20)\terror: SME_ON_EVENT(EV_SWITCH, expected."),
+      Pane("Lamp.cpp(Line 20)\terror: SME_ON_EVENT(EV_SWITCH, expected.")}},
     {"edit: no handler line", kAsItIs,
      [](AppWorkspace &w) { return w.EditHandler("Off", "EV_NONE", "EV_X", "On", "NULL"); },
-     spacedMacro("Lamp.cpp", "SME_ON_EVENT(EV_NONE,")},
+     SpacedMacro("Lamp.cpp", "SME_ON_EVENT(EV_NONE,")},
     {"edit: no header", kNoHeader, editHandler, kHeaderOpen},
-    {"edit: handler opening", inHeader(kHandlerOpen, kGone), editHandler,
-     spacedMacro("Lamp.h", kHandlerOpen)},
-    {"edit: handler closing", inHeader(kHandlerClose, kGone), editHandler,
-     spacedMacro("Lamp.h", kHandlerClose)},
+    {"edit: handler opening", InHeader(kHandlerOpen, kGone), editHandler,
+     SpacedMacro("Lamp.h", kHandlerOpen)},
+    {"edit: handler closing", InHeader(kHandlerClose, kGone), editHandler,
+     SpacedMacro("Lamp.h", kHandlerClose)},
     // ChangeDefaultState
     {"default: no source", kNoSource, changeDefault, {}},
     {"default: tree opening",
-     inSource(kTreeOpen, kGone),
+     InSource(kTreeOpen, kGone),
      changeDefault,
-     {pane("Lamp.cpp  error: " + kTreeOpen + " expected")}},
+     {Pane("Lamp.cpp  error: " + kTreeOpen + " expected")}},
     {"default: tree closing",
-     inSource(kTreeClose, kGone),
+     InSource(kTreeClose, kGone),
      changeDefault,
-     {pane("Lamp.cpp  error: " + kTreeClose + " expected")}},
+     {Pane("Lamp.cpp  error: " + kTreeClose + " expected")}},
     {"default: parent's row",
      kAsItIs,
      [](AppWorkspace &w) { return w.ChangeDefault("Ghost", "On"); },
-     {box("Lamp.cpp  error: SME_STATE(Lamp,Ghost, expected.")}},
+     {Box("Lamp.cpp  error: SME_STATE(Lamp,Ghost, expected.")}},
 };
 
 TEST(CheckFailures, RefuseWithTheirMessageAndChangeNothing) {
     for (const Case &c : kCases) {
-        AppWorkspace w = lampWorkspace();
+        AppWorkspace w = LampWorkspace();
         c.arrange(w);
         const std::string header = w.HeaderText(), source = w.SourceText();
         EXPECT_FALSE(c.request(w)) << c.name;

@@ -17,8 +17,8 @@ namespace {
 
 using Ids = std::vector<std::string>;
 
-std::string listFile(const std::string &region) {
-    std::string text = eventIdFileText("Events.h");
+std::string ListFile(const std::string &region) {
+    std::string text = EventIdFileText("Events.h");
     const std::string close = "\t" + std::string(marker::kEventIdClose);
     return text.insert(text.find(close), region);
 }
@@ -50,16 +50,16 @@ const ParseCase kParseCases[] = {
 
 TEST(EventIdList, ParsesTheRegionInTheEditorAndOnDisk) {
     for (const ParseCase &c : kParseCases) {
-        const std::string text = listFile(c.region);
+        const std::string text = ListFile(c.region);
         MemoryTextDocuments documents;
         documents.Add("/p/Events.h", text);
         RecordingSink sink;
-        const EventIdListAnswer inEditor = getEventIdList(documents, sink, "/p/EVENTS.H", {"old"});
+        const EventIdListAnswer inEditor = GetEventIdList(documents, sink, "/p/EVENTS.H", {"old"});
         EXPECT_TRUE(inEditor.ok) << c.name;
         EXPECT_EQ(inEditor.ids, c.inEditor) << c.name;
 
         std::istringstream file(text);
-        EXPECT_EQ(eventIdsOfFile(file).value_or(Ids{"failed"}), c.onDisk) << c.name;
+        EXPECT_EQ(EventIdsOfFile(file).value_or(Ids{"failed"}), c.onDisk) << c.name;
         EXPECT_TRUE(sink.messages.empty()) << c.name;
     }
 }
@@ -70,9 +70,9 @@ TEST(EventIdList, EditorFindsMarkersInsideLongerLinesTheDiskDoesNot) {
     MemoryTextDocuments documents;
     documents.Add("/p/Events.h", text);
     RecordingSink sink;
-    EXPECT_EQ(getEventIdList(documents, sink, "/p/Events.h", {}).ids, Ids{"EV_A"});
+    EXPECT_EQ(GetEventIdList(documents, sink, "/p/Events.h", {}).ids, Ids{"EV_A"});
     std::istringstream file(text);
-    EXPECT_FALSE(eventIdsOfFile(file));
+    EXPECT_FALSE(EventIdsOfFile(file));
 }
 
 TEST(EventIdList, OpenDocumentWithoutMarkersIsReportedAndAnswersTheCurrentList) {
@@ -90,10 +90,10 @@ TEST(EventIdList, OpenDocumentWithoutMarkersIsReportedAndAnswersTheCurrentList) 
         MemoryTextDocument &doc = documents.Add("/p/Events.h", c.text);
         ASSERT_TRUE(doc.MoveTo(2, 2));
         RecordingSink sink;
-        const EventIdListAnswer answer = getEventIdList(documents, sink, "/p/Events.h", {"EV_OLD"});
+        const EventIdListAnswer answer = GetEventIdList(documents, sink, "/p/Events.h", {"EV_OLD"});
         EXPECT_TRUE(answer.ok);
         EXPECT_EQ(answer.ids, Ids{"EV_OLD"});
-        EXPECT_EQ(sink.messages, std::vector{box(c.message)});
+        EXPECT_EQ(sink.messages, std::vector{Box(c.message)});
         EXPECT_EQ(doc.CurrentLine(), 2); // the caret is back where it was
         EXPECT_EQ(doc.CurrentColumn(), 2);
     }
@@ -101,23 +101,23 @@ TEST(EventIdList, OpenDocumentWithoutMarkersIsReportedAndAnswersTheCurrentList) 
 
 TEST(EventIdList, FileOnDiskIsReadWhenNotOpen) {
     FakeProject project;
-    project.Write("Events.h", listFile("\tEV_A = 1,\r\n\tEV_B\r\n"));
+    project.Write("Events.h", ListFile("\tEV_A = 1,\r\n\tEV_B\r\n"));
     MemoryTextDocuments documents;
     RecordingSink sink;
-    EXPECT_EQ(getEventIdList(documents, sink, project.Path("Events.h"), {}).ids, (Ids{"EV_A", "EV_B"}));
+    EXPECT_EQ(GetEventIdList(documents, sink, project.Path("Events.h"), {}).ids, (Ids{"EV_A", "EV_B"}));
     EXPECT_TRUE(sink.messages.empty());
 
     project.Write("Broken.h", "/*}}SME_EVENT_ID_LIST_DECLARE*/\n/*{{SME_EVENT_ID_LIST_DECLARE*/\nEV_A\n");
-    EXPECT_EQ(getEventIdList(documents, sink, project.Path("Broken.h"), {"EV_OLD"}).ids, Ids{"EV_OLD"});
+    EXPECT_EQ(GetEventIdList(documents, sink, project.Path("Broken.h"), {"EV_OLD"}).ids, Ids{"EV_OLD"});
     EXPECT_TRUE(sink.messages.empty()); // a broken file on disk is not reported
 
     const std::string missing = project.Path("Missing.h");
-    const EventIdListAnswer answer = getEventIdList(documents, sink, missing, {"EV_OLD"});
+    const EventIdListAnswer answer = GetEventIdList(documents, sink, missing, {"EV_OLD"});
     EXPECT_TRUE(answer.ok);
     EXPECT_EQ(answer.ids, Ids{"EV_OLD"});
     EXPECT_EQ(sink.messages,
-              (std::vector{pane(missing + "\t\terror: unexpected failure to open this file. \n"),
-                           pane(missing + ": No such file or directory")}));
+              (std::vector{Pane(missing + "\t\terror: unexpected failure to open this file. \n"),
+                           Pane(missing + ": No such file or directory")}));
 }
 
 // The list file's path comes with the project: a device, a pipe nobody writes to or a huge file
@@ -127,7 +127,7 @@ TEST(EventIdList, DevicesPipesAndHugeFilesAreRefusedWithTheReason) {
     FakeProject project;
     const std::string pipe = project.Path("Pipe.h");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    project.Write("Huge.h", listFile("\tEV_A\n"));
+    project.Write("Huge.h", ListFile("\tEV_A\n"));
     std::filesystem::resize_file(project.Path("Huge.h"), std::uintmax_t{65} << 20); // sparse: no disk used
     const struct {
         std::string file;
@@ -143,12 +143,12 @@ TEST(EventIdList, DevicesPipesAndHugeFilesAreRefusedWithTheReason) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         RecordingSink sink;
-        const EventIdListAnswer answer = getEventIdList(documents, sink, c.file, {"EV_OLD"});
+        const EventIdListAnswer answer = GetEventIdList(documents, sink, c.file, {"EV_OLD"});
         EXPECT_TRUE(answer.ok);
         EXPECT_EQ(answer.ids, Ids{"EV_OLD"});
         EXPECT_EQ(sink.messages,
-                  (std::vector{pane(c.file + "\t\terror: unexpected failure to open this file. \n"),
-                               pane(c.file + ": " + c.reason)}));
+                  (std::vector{Pane(c.file + "\t\terror: unexpected failure to open this file. \n"),
+                               Pane(c.file + ": " + c.reason)}));
     }
 }
 
@@ -156,15 +156,15 @@ TEST(EventIdList, NoDocumentListMeansNoAnswer) {
     MemoryTextDocuments documents;
     documents.SetListingFails(true);
     RecordingSink sink;
-    EXPECT_FALSE(getEventIdList(documents, sink, "/p/Events.h", {"EV_OLD"}).ok);
+    EXPECT_FALSE(GetEventIdList(documents, sink, "/p/Events.h", {"EV_OLD"}).ok);
 }
 
 TEST(EventIdList, CreatedFileReadsBackEmpty) {
     FakeProject project;
     RecordingSink sink;
-    createServiceFile(sink, project.Path("Events.h"));
+    CreateServiceFile(sink, project.Path("Events.h"));
     MemoryTextDocuments documents;
-    const EventIdListAnswer answer = getEventIdList(documents, sink, project.Path("Events.h"), {"EV_OLD"});
+    const EventIdListAnswer answer = GetEventIdList(documents, sink, project.Path("Events.h"), {"EV_OLD"});
     EXPECT_TRUE(answer.ids.empty());
 }
 

@@ -6,7 +6,7 @@
 
 namespace velmora::lumbrix::generator::testing {
 
-std::string differenceFromGolden(const std::string &goldenName, const std::string &text) {
+std::string DifferenceFromGolden(const std::string &goldenName, const std::string &text) {
     const std::string path = std::string(VELMORA_GOLDEN_DIR) + "/" + goldenName;
     if (const char *update = std::getenv("VELMORA_UPDATE_GOLDEN"); update && std::string(update) == "1") {
         std::ofstream(path, std::ios::binary) << text;

@@ -7,6 +7,6 @@
 namespace velmora::lumbrix::generator::testing {
 
 // Empty when the text equals the golden file, else a description of the first difference.
-std::string differenceFromGolden(const std::string &goldenName, const std::string &text);
+std::string DifferenceFromGolden(const std::string &goldenName, const std::string &text);
 
 } // namespace velmora::lumbrix::generator::testing

@@ -19,8 +19,8 @@ class IdeRequests : public ::testing::Test {
         folder.Write("demo.vmsln", "velmora solution 1\nproject device.vmproj\n");
         folder.Write("device.vmproj", "velmora project 1\nname Device\n");
         ide.GetSolution().Open(folder.Path("demo.vmsln"));
-        ASSERT_TRUE(checkAddAppAtomic(access, sink, {"Device", "Lamp", "NULL", "NULL", 0}));
-        ASSERT_TRUE(createAppFiles(access, sink, {"Device", "Lamp", "LampEntry", "NULL", 0}));
+        ASSERT_TRUE(CheckAddAppAtomic(access, sink, {"Device", "Lamp", "NULL", "NULL", 0}));
+        ASSERT_TRUE(CreateAppFiles(access, sink, {"Device", "Lamp", "LampEntry", "NULL", 0}));
     }
     AddStateRequest AddOff(std::string app = "Lamp") {
         return {
@@ -41,15 +41,15 @@ TEST_F(IdeRequests, NewApplicationFilesJoinTheProject) {
               (std::vector<std::string>{folder.Path("Lamp.cpp"), folder.Path("Lamp.h")}));
     EXPECT_EQ(access.ProjectDirectory("Device"), folder.directory.string());
     EXPECT_FALSE(access.ProjectDirectory("Other"));
-    EXPECT_FALSE(checkAddAppAtomic(access, sink, {"Device", "lamp", "NULL", "NULL", 0}));
-    EXPECT_EQ(sink.messages, std::vector{appBox("A file with the name you specified already exists.")});
+    EXPECT_FALSE(CheckAddAppAtomic(access, sink, {"Device", "lamp", "NULL", "NULL", 0}));
+    EXPECT_EQ(sink.messages, std::vector{AppBox("A file with the name you specified already exists.")});
 }
 
 TEST_F(IdeRequests, EditsStayUnsavedAndOneUndoTakesTheRequestBack) {
     const std::string header = folder.Read("Lamp.h"), source = folder.Read("Lamp.cpp");
     {
         RequestUndoStep step(ide);
-        ASSERT_TRUE(checkAddStateAtomic(access, sink, AddOff()));
+        ASSERT_TRUE(CheckAddStateAtomic(access, sink, AddOff()));
     }
     ide::Document &h = GetDocument("Lamp.h"), &s = GetDocument("Lamp.cpp");
     EXPECT_NE(h.Text().find("\tSME_STATE_DECLARE(Off)\n"), std::string::npos);
@@ -66,7 +66,7 @@ TEST_F(IdeRequests, EditsStayUnsavedAndOneUndoTakesTheRequestBack) {
 }
 
 TEST_F(IdeRequests, RefusedRequestLeavesNothingToUndo) {
-    EXPECT_FALSE(checkAddStateAtomic(access, sink, AddOff("Ghost")));
+    EXPECT_FALSE(CheckAddStateAtomic(access, sink, AddOff("Ghost")));
     ide::Document &h = GetDocument("Lamp.h");
     EXPECT_TRUE(h.Saved());
     EXPECT_FALSE(h.Undo());
@@ -74,22 +74,22 @@ TEST_F(IdeRequests, RefusedRequestLeavesNothingToUndo) {
 }
 
 TEST_F(IdeRequests, SameResultAsTheEditorInMemory) {
-    ASSERT_TRUE(checkAddStateAtomic(access, sink, AddOff()));
-    ASSERT_TRUE(checkAddEventAtomic(
+    ASSERT_TRUE(CheckAddStateAtomic(access, sink, AddOff()));
+    ASSERT_TRUE(CheckAddEventAtomic(
         access, sink,
         {folder.Path("Lamp.cpp"), folder.Path("Lamp.h"), "Lamp", "Off", "", "EV_TICK", "Tick"}));
-    ASSERT_TRUE(checkMoveStateAtomic(
+    ASSERT_TRUE(CheckMoveStateAtomic(
         access, sink,
         {folder.Path("Lamp.cpp"), folder.Path("Lamp.h"), "Off", "Lamp", std::nullopt, "Lamp", 1}));
 
     MemoryTextDocuments memory;
     memory.Add(folder.Path("Lamp.h"), folder.Read("Lamp.h"));
     memory.Add(folder.Path("Lamp.cpp"), folder.Read("Lamp.cpp"));
-    ASSERT_TRUE(checkAddStateAtomic(memory, sink, AddOff()));
-    ASSERT_TRUE(checkAddEventAtomic(
+    ASSERT_TRUE(CheckAddStateAtomic(memory, sink, AddOff()));
+    ASSERT_TRUE(CheckAddEventAtomic(
         memory, sink,
         {folder.Path("Lamp.cpp"), folder.Path("Lamp.h"), "Lamp", "Off", "", "EV_TICK", "Tick"}));
-    ASSERT_TRUE(checkMoveStateAtomic(
+    ASSERT_TRUE(CheckMoveStateAtomic(
         memory, sink,
         {folder.Path("Lamp.cpp"), folder.Path("Lamp.h"), "Off", "Lamp", std::nullopt, "Lamp", 1}));
     EXPECT_EQ(GetDocument("Lamp.h").Text(), memory.Find(folder.Path("Lamp.h"))->Text());
@@ -136,13 +136,13 @@ TEST_F(IdeRequests, SearchesFindWhatTheSelectionFinds) {
 }
 
 TEST_F(IdeRequests, EventIdsComeFromTheOpenDocument) {
-    createServiceFile(sink, folder.Path("Events.h"));
+    CreateServiceFile(sink, folder.Path("Events.h"));
     ide::Document *events = ide.GetItemOperations().OpenFile(folder.Path("Events.h"));
     ASSERT_NE(events, nullptr);
     ASSERT_TRUE(events->Selection().FindFromStart("\t/*}}SME_EVENT_ID_LIST_DECLARE*/"));
     ASSERT_TRUE(events->Selection().MoveTo(events->Selection().CurrentLine(), 1));
     ASSERT_TRUE(events->Selection().Replace("\tEV_UNSAVED = 3,\n"));
-    const EventIdListAnswer answer = getEventIdList(access, sink, folder.Path("Events.h"), {});
+    const EventIdListAnswer answer = GetEventIdList(access, sink, folder.Path("Events.h"), {});
     EXPECT_TRUE(answer.ok);
     EXPECT_EQ(answer.ids, std::vector<std::string>{"EV_UNSAVED"});
 }

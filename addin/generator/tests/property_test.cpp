@@ -100,31 +100,31 @@ struct UserText {
     std::vector<std::string> source; // the last piece may gain bodies at its end
 };
 
-size_t lineEnd(const std::string &text, const std::string &marker) {
+size_t LineEnd(const std::string &text, const std::string &marker) {
     return text.find('\n', text.find(marker)) + 1;
 }
-size_t lineStart(const std::string &text, const std::string &marker) {
+size_t LineStart(const std::string &text, const std::string &marker) {
     return text.rfind('\n', text.find(marker)) + 1;
 }
 
-UserText userText(const std::string &app, const std::string &header, const std::string &source) {
+UserText UserTextOf(const std::string &app, const std::string &header, const std::string &source) {
     UserText user;
-    user.header = {header.substr(0, lineEnd(header, marker::declareOpen(app))),
-                   header.substr(lineStart(header, std::string(marker::kDeclareClose)),
-                                 lineEnd(header, marker::handlerOpen(app)) -
-                                     lineStart(header, std::string(marker::kDeclareClose))),
-                   header.substr(lineStart(header, std::string(marker::kHandlerClose)))};
-    const size_t separator = lineStart(source, std::string(marker::kSeparator));
-    user.source = {source.substr(0, lineEnd(source, marker::stateDefOpen(app, app))),
-                   source.substr(separator, lineEnd(source, marker::treeOpen(app)) - separator),
-                   source.substr(lineStart(source, std::string(marker::kTreeClose)))};
+    user.header = {header.substr(0, LineEnd(header, marker::DeclareOpen(app))),
+                   header.substr(LineStart(header, std::string(marker::kDeclareClose)),
+                                 LineEnd(header, marker::HandlerOpen(app)) -
+                                     LineStart(header, std::string(marker::kDeclareClose))),
+                   header.substr(LineStart(header, std::string(marker::kHandlerClose)))};
+    const size_t separator = LineStart(source, std::string(marker::kSeparator));
+    user.source = {source.substr(0, LineEnd(source, marker::StateDefOpen(app, app))),
+                   source.substr(separator, LineEnd(source, marker::TreeOpen(app)) - separator),
+                   source.substr(LineStart(source, std::string(marker::kTreeClose)))};
     return user;
 }
 
 // The user's own lines, written into the created files before any request.
-void addUserText(AppWorkspace &w) {
+void AddUserText(AppWorkspace &w) {
     auto insertAfterLine = [](std::string text, const std::string &marker, const std::string &lines) {
-        return text.insert(lineEnd(text, marker), lines);
+        return text.insert(LineEnd(text, marker), lines);
     };
     std::string header = w.HeaderText();
     header = insertAfterLine(header, "#include \"sme.h\"", "/* user: notes on " + w.app + " */\n");
@@ -145,8 +145,8 @@ class RandomSession {
     RandomSession(unsigned seed, int index)
         : random_(seed), model_("P" + std::to_string(index), MaybeFunction(), MaybeFunction()),
           w_(model_.App(), model_.At(0).entry, model_.At(0).exit) {
-        addUserText(w_);
-        user_ = userText(w_.app, w_.HeaderText(), w_.SourceText());
+        AddUserText(w_);
+        user_ = UserTextOf(w_.app, w_.HeaderText(), w_.SourceText());
     }
 
     // Makes one random request (and the default changes the control sends with it); answers a
@@ -163,7 +163,7 @@ class RandomSession {
         const std::string done = (this->*requests[Pick(std::size(requests))])();
         if (failed_) return done;
         if (!w_.sink.messages.empty()) return done + ": reported " + w_.sink.messages.front().text;
-        const UserText now = userText(w_.app, w_.HeaderText(), w_.SourceText());
+        const UserText now = UserTextOf(w_.app, w_.HeaderText(), w_.SourceText());
         if (now.header != user_.header) return done + ": changed the user's header text";
         if (now.source[0] != user_.source[0] || now.source[1] != user_.source[1] ||
             !now.source[2].starts_with(user_.source[2]))
@@ -242,9 +242,9 @@ class RandomSession {
         for (int i : model_.Preorder(root)) {
             names.push_back(Name(i));
             for (const std::string &f : {model_.At(i).entry, model_.At(i).exit})
-                if (isFunction(f)) functions.push_back(f);
+                if (IsFunction(f)) functions.push_back(f);
             for (const Handler &h : model_.At(i).handlers)
-                if (isFunction(h.action)) functions.push_back(h.action);
+                if (IsFunction(h.action)) functions.push_back(h.action);
         }
         const int parent = model_.At(root).parent;
         bool ok = w_.DeleteStates(names, functions, Name(parent));
@@ -369,12 +369,12 @@ class RandomSession {
     bool failed_ = false;
 };
 
-int environmentNumber(const char *name, int fallback) {
+int EnvironmentNumber(const char *name, int fallback) {
     const char *value = std::getenv(name);
     return value ? std::atoi(value) : fallback;
 }
 
-std::string readFile(const fs::path &path) {
+std::string ReadFile(const fs::path &path) {
     std::ifstream in(path);
     std::ostringstream text;
     text << in.rdbuf();
@@ -382,7 +382,7 @@ std::string readFile(const fs::path &path) {
 }
 
 // A makefile that builds and runs every snapshot's program as C and as C++.
-void writeMakefile(const fs::path &root, const std::vector<fs::path> &snapshots) {
+void WriteMakefile(const fs::path &root, const std::vector<fs::path> &snapshots) {
     const std::string flags = std::string("-Wall -Wextra -Werror -Wno-comment -Wno-unused-parameter ") +
                               VELMORA_ENGINE_INCLUDE_FLAGS + " " + VELMORA_SANITIZER_FLAGS;
     const std::string link = std::string(VELMORA_ENGINE_LIBRARY) + " -Wl,-rpath," +
@@ -394,7 +394,7 @@ void writeMakefile(const fs::path &root, const std::vector<fs::path> &snapshots)
     make << "\n";
     for (const fs::path &s : snapshots) {
         const std::string dir = s.filename().string();
-        const std::string app = readFile(s / "app");
+        const std::string app = ReadFile(s / "app");
         make << dir << "/ok:\n"
              << "\tcd " << dir << " && " << VELMORA_C_COMPILER << " -std=c99 -pedantic-errors " << flags
              << " main.c " << app << ".c " << link << " -o run_c > log 2>&1 && ./run_c >> log 2>&1\n"
@@ -405,9 +405,9 @@ void writeMakefile(const fs::path &root, const std::vector<fs::path> &snapshots)
 }
 
 TEST(GeneratorProperty, RandomRequestsKeepUserTextAndGiveWorkingPrograms) {
-    const int sequences = environmentNumber("VELMORA_PROPERTY_SEQUENCES", 5);
-    const int steps = environmentNumber("VELMORA_PROPERTY_STEPS", 10);
-    const unsigned seed = static_cast<unsigned>(environmentNumber("VELMORA_PROPERTY_SEED", 20261222));
+    const int sequences = EnvironmentNumber("VELMORA_PROPERTY_SEQUENCES", 5);
+    const int steps = EnvironmentNumber("VELMORA_PROPERTY_STEPS", 10);
+    const unsigned seed = static_cast<unsigned>(EnvironmentNumber("VELMORA_PROPERTY_SEED", 20261222));
     const fs::path root = fs::temp_directory_path() / ("velmora-property-" + std::to_string(::getpid()));
     fs::remove_all(root);
 
@@ -428,13 +428,13 @@ TEST(GeneratorProperty, RandomRequestsKeepUserTextAndGiveWorkingPrograms) {
         }
     }
 
-    writeMakefile(root, snapshots);
+    WriteMakefile(root, snapshots);
     const std::string command =
         "make -k -s -j4 -C " + root.string() + " > " + (root / "make.log").string() + " 2>&1";
     const int status = std::system(command.c_str());
     for (const fs::path &s : snapshots)
-        EXPECT_TRUE(fs::exists(s / "ok")) << requestOf[s.filename().string()] << "\n" << readFile(s / "log");
-    EXPECT_EQ(status, 0) << readFile(root / "make.log");
+        EXPECT_TRUE(fs::exists(s / "ok")) << requestOf[s.filename().string()] << "\n" << ReadFile(s / "log");
+    EXPECT_EQ(status, 0) << ReadFile(root / "make.log");
     if (!HasFailure() && !std::getenv("VELMORA_PROPERTY_KEEP")) fs::remove_all(root);
 }
 

@@ -14,13 +14,13 @@ struct RecordedMessage {
     bool operator==(const RecordedMessage &) const = default;
 };
 
-inline RecordedMessage box(std::string text) {
+inline RecordedMessage Box(std::string text) {
     return {RecordedMessage::Kind::Box, std::move(text)};
 }
-inline RecordedMessage appBox(std::string text) {
+inline RecordedMessage AppBox(std::string text) {
     return {RecordedMessage::Kind::AppTitledBox, std::move(text)};
 }
-inline RecordedMessage pane(std::string text) {
+inline RecordedMessage Pane(std::string text) {
     return {RecordedMessage::Kind::Pane, std::move(text)};
 }
 
@@ -38,7 +38,7 @@ class RecordingSink : public MessageSink {
             {title == BoxTitle::System ? RecordedMessage::Kind::Box : RecordedMessage::Kind::AppTitledBox,
              std::string(text)});
     }
-    void PaneLine(std::string_view text) override { messages.push_back(pane(std::string(text))); }
+    void PaneLine(std::string_view text) override { messages.push_back(Pane(std::string(text))); }
 
     std::vector<RecordedMessage> messages;
 };

@@ -14,8 +14,8 @@ namespace {
 TEST(ScriptedSeries, FilesAfterTheSeriesMatchTheGoldenFiles) {
     FakeProject project;
     RecordingSink sink;
-    ASSERT_TRUE(checkAddAppAtomic(project, sink, {project.name, "Radio", "NULL", "NULL", 0}));
-    ASSERT_TRUE(createAppFiles(project, sink, {project.name, "Radio", "RadioEntry", "RadioExit", 0}));
+    ASSERT_TRUE(CheckAddAppAtomic(project, sink, {project.name, "Radio", "NULL", "NULL", 0}));
+    ASSERT_TRUE(CreateAppFiles(project, sink, {project.name, "Radio", "RadioEntry", "RadioExit", 0}));
     const std::string header = project.Path("Radio.h"), source = project.Path("Radio.cpp");
 
     MemoryTextDocuments documents;
@@ -27,21 +27,21 @@ TEST(ScriptedSeries, FilesAfterTheSeriesMatchTheGoldenFiles) {
 
     auto add = [&](std::string s, std::string p, unsigned k, std::string d, std::string entry,
                    std::string exit) {
-        return checkAddStateAtomic(documents, sink, {source, header, s, p, "Radio", d, k, entry, exit});
+        return CheckAddStateAtomic(documents, sink, {source, header, s, p, "Radio", d, k, entry, exit});
     };
     auto handler = [&](std::string s, std::string e, std::string action, std::string dest) {
-        return checkAddEventAtomic(documents, sink, {source, header, "Radio", s, dest, e, action});
+        return CheckAddEventAtomic(documents, sink, {source, header, "Radio", s, dest, e, action});
     };
     auto edit = [&](std::string s, std::string oldEvent, std::string newEvent, std::string dest,
                     std::string action) {
-        return editEventHdlDec(documents, sink,
+        return EditEventHdlDec(documents, sink,
                                {source, header, "Radio", s, oldEvent, newEvent, dest, action});
     };
     auto move = [&](std::string s, std::string parent, std::optional<std::string> sibling, unsigned n) {
-        return checkMoveStateAtomic(documents, sink, {source, header, s, parent, sibling, "Radio", n});
+        return CheckMoveStateAtomic(documents, sink, {source, header, s, parent, sibling, "Radio", n});
     };
     auto setDefault = [&](std::string parent, std::string d) {
-        return changeDefaultState(documents, sink, {source, "Radio", parent, d});
+        return ChangeDefaultState(documents, sink, {source, "Radio", parent, d});
     };
 
     EXPECT_TRUE(add("Off", "Radio", 1, "Off", "OffEntry", "NULL"));
@@ -57,20 +57,20 @@ TEST(ScriptedSeries, FilesAfterTheSeriesMatchTheGoldenFiles) {
     EXPECT_TRUE(edit("Playing", "EV_TICK", "EV_TIMER", "", "NULL"));
     EXPECT_TRUE(edit("Off", "EV_POWER", "EV_POWER", "On", "Wake"));
     EXPECT_TRUE(
-        checkDelEventAtomic(documents, sink, {source, header, "Radio", "On", "EV_POWER", "PowerOff"}));
+        CheckDelEventAtomic(documents, sink, {source, header, "Radio", "On", "EV_POWER", "PowerOff"}));
     EXPECT_TRUE(move("Playing", "Radio", std::string("Off"), 1));
     EXPECT_TRUE(move("Manual", "Playing", std::string("Off"), 1));
     EXPECT_TRUE(setDefault("Playing", "Manual"));
     EXPECT_TRUE(setDefault("Radio", "On"));
-    EXPECT_TRUE(checkDelStateAtomic(documents, sink,
+    EXPECT_TRUE(CheckDelStateAtomic(documents, sink,
                                     {{"Tuning", "Seek"}, {"SeekEntry"}, header, source, "Radio", "On"}));
     EXPECT_TRUE(setDefault("On", "-1"));
     EXPECT_TRUE(sink.messages.empty());
 
     ASSERT_TRUE(documents.Save(header));
     ASSERT_TRUE(documents.Save(source));
-    EXPECT_EQ(differenceFromGolden("series/Radio.h", project.Read("Radio.h")), "");
-    EXPECT_EQ(differenceFromGolden("series/Radio.cpp", project.Read("Radio.cpp")), "");
+    EXPECT_EQ(DifferenceFromGolden("series/Radio.h", project.Read("Radio.h")), "");
+    EXPECT_EQ(DifferenceFromGolden("series/Radio.cpp", project.Read("Radio.cpp")), "");
 }
 
 } // namespace

@@ -26,27 +26,27 @@ class Descriptor {
     int fd_;
 };
 
-std::string systemText(int error) {
+std::string SystemText(int error) {
     return std::strerror(error);
 }
 
-std::string tooLargeText(std::size_t limit) {
+std::string TooLargeText(std::size_t limit) {
     return "is larger than " + std::to_string(limit >> 20) + " MiB";
 }
 
 } // namespace
 
-ReadOutcome readInPieces(const std::string &path, const std::function<bool(std::string_view)> &piece,
+ReadOutcome ReadInPieces(const std::string &path, const std::function<bool(std::string_view)> &piece,
                          std::string &error, std::size_t limit) {
     // O_NONBLOCK: opening a pipe without a writer would wait for one.
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.Get() < 0) {
-        error = systemText(errno);
+        error = SystemText(errno);
         return ReadOutcome::Failed;
     }
     struct stat status {};
     if (::fstat(file.Get(), &status) != 0) {
-        error = systemText(errno);
+        error = SystemText(errno);
         return ReadOutcome::Failed;
     }
     if (S_ISDIR(status.st_mode)) {
@@ -58,7 +58,7 @@ ReadOutcome readInPieces(const std::string &path, const std::function<bool(std::
         return ReadOutcome::Failed;
     }
     if (static_cast<std::uintmax_t>(status.st_size) > limit) {
-        error = tooLargeText(limit);
+        error = TooLargeText(limit);
         return ReadOutcome::Failed;
     }
     std::vector<char> buffer(kPieceSize);
@@ -67,13 +67,13 @@ ReadOutcome readInPieces(const std::string &path, const std::function<bool(std::
         const ssize_t got = ::read(file.Get(), buffer.data(), buffer.size());
         if (got < 0) {
             if (errno == EINTR) continue;
-            error = systemText(errno);
+            error = SystemText(errno);
             return ReadOutcome::Failed;
         }
         if (got == 0) return ReadOutcome::Done;
         read += static_cast<std::size_t>(got);
         if (read > limit) { // it grew while being read
-            error = tooLargeText(limit);
+            error = TooLargeText(limit);
             return ReadOutcome::Failed;
         }
         if (!piece(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
@@ -81,9 +81,9 @@ ReadOutcome readInPieces(const std::string &path, const std::function<bool(std::
     }
 }
 
-std::optional<std::string> readWholeFile(const std::string &path, std::string &error, std::size_t limit) {
+std::optional<std::string> ReadWholeFile(const std::string &path, std::string &error, std::size_t limit) {
     std::string text;
-    const ReadOutcome outcome = readInPieces(
+    const ReadOutcome outcome = ReadInPieces(
         path,
         [&](std::string_view piece) {
             text += piece;

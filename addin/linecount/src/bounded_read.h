@@ -23,11 +23,11 @@ enum class ReadOutcome { Done, Stopped, Failed };
 // Hands the file's bytes to `piece` in order, a piece at a time, until the end or until `piece`
 // returns false (Stopped). Failed, with the reason in `error`: the system's text for a file that
 // cannot be opened or read, "is a folder", "is not a regular file" or "is larger than 64 MiB".
-ReadOutcome readInPieces(const std::string &path, const std::function<bool(std::string_view)> &piece,
+ReadOutcome ReadInPieces(const std::string &path, const std::function<bool(std::string_view)> &piece,
                          std::string &error, std::size_t limit = kReadLimit);
 
 // The whole file, or nothing with the reason in `error`.
-std::optional<std::string> readWholeFile(const std::string &path, std::string &error,
+std::optional<std::string> ReadWholeFile(const std::string &path, std::string &error,
                                          std::size_t limit = kReadLimit);
 
 } // namespace velmora::lumbrix::linecount

@@ -13,12 +13,12 @@
 namespace velmora::lumbrix::linecount {
 namespace {
 
-std::string quoted(const std::string &path) {
+std::string Quoted(const std::string &path) {
     return "\"" + path + "\"";
 }
 
 // The save dialog opens in the user's home folder, the desktop's usual place for a new document.
-std::string homeFolder() {
+std::string HomeFolder() {
     const char *home = std::getenv("HOME");
     return home && *home ? home : "/";
 }
@@ -46,9 +46,9 @@ void CodeLineCalculator::Start(CountListener *listener) {
         problem = "No report can be made: the solution has no active project with a folder.";
     } else if (solutionFiles_->Contains(plan_.reportPath)) {
         problem =
-            "The report " + quoted(plan_.reportPath) + " cannot be created: it is a file of the solution.";
+            "The report " + Quoted(plan_.reportPath) + " cannot be created: it is a file of the solution.";
     } else if (!(report_ = ReplacementFile::Create(plan_.reportPath, error))) {
-        problem = "The report " + quoted(plan_.reportPath) + " cannot be created: " + error + ".";
+        problem = "The report " + Quoted(plan_.reportPath) + " cannot be created: " + error + ".";
     }
     if (!problem.empty()) {
         {
@@ -66,7 +66,7 @@ void CodeLineCalculator::Start(CountListener *listener) {
 }
 
 void CodeLineCalculator::Count() {
-    report_->Write(report::solutionHeading(plan_.solutionName));
+    report_->Write(report::SolutionHeading(plan_.solutionName));
     LineFigures solution;
     for (const ProjectPlan &project : plan_.projects) {
         if (stop_.load() || !CountProject(project, solution)) {
@@ -75,51 +75,51 @@ void CodeLineCalculator::Count() {
             return;
         }
     }
-    AddRow(nameRow(RowKind::SolutionName, plan_.solutionName));
-    AddRow(figuresRow(RowKind::SolutionTotal, kSolutionTotalLabel, solution));
-    report_->Write(report::solutionEnd(solution));
+    AddRow(NameRow(RowKind::SolutionName, plan_.solutionName));
+    AddRow(FiguresRow(RowKind::SolutionTotal, kSolutionTotalLabel, solution));
+    report_->Write(report::SolutionEnd(solution));
     std::string error;
     const bool written = report_->Commit(error);
     {
         std::lock_guard lock(mutex_);
         reportWritten_ = written;
         if (!written)
-            reportProblem_ = "The report " + quoted(plan_.reportPath) + " could not be written: " + error +
+            reportProblem_ = "The report " + Quoted(plan_.reportPath) + " could not be written: " + error +
                              ". The figures are shown, but they cannot be saved.";
     }
     Finish(CountState::Done);
 }
 
 bool CodeLineCalculator::CountProject(const ProjectPlan &project, LineFigures &solution) {
-    report_->Write(report::projectHeading(project.name));
-    AddRow(nameRow(RowKind::ProjectName, project.name));
+    report_->Write(report::ProjectHeading(project.name));
+    AddRow(NameRow(RowKind::ProjectName, project.name));
     LineFigures figures;
     for (const std::string &path : project.files) {
         if (!CountFileOf(path, figures)) return false;
     }
-    AddRow(figuresRow(RowKind::ProjectTotal, kProjectTotalLabel, figures));
-    report_->Write(report::projectEnd(figures));
+    AddRow(FiguresRow(RowKind::ProjectTotal, kProjectTotalLabel, figures));
+    report_->Write(report::ProjectEnd(figures));
     solution += figures;
     return true;
 }
 
 bool CodeLineCalculator::CountFileOf(const std::string &path, LineFigures &project) {
     if (stop_.load()) return false;
-    const FileCount count = countFile(path, &stop_);
-    const std::string name = listedFileName(path);
+    const FileCount count = CountFile(path, &stop_);
+    const std::string name = ListedFileName(path);
     switch (count.outcome) {
     case FileCount::Outcome::Stopped:
         return false;
     case FileCount::Outcome::NotCounted:
-        report_->Write(report::uncountedLine(name, count.reason));
-        AddFileRow(uncountedRow(name, count.reason), true);
+        report_->Write(report::UncountedLine(name, count.reason));
+        AddFileRow(UncountedRow(name, count.reason), true);
         return true;
     case FileCount::Outcome::Counted:
         break;
     }
     project += count.figures;
-    report_->Write(report::figuresLine(name, count.figures));
-    AddFileRow(figuresRow(RowKind::File, name, count.figures), false);
+    report_->Write(report::FiguresLine(name, count.figures));
+    AddFileRow(FiguresRow(RowKind::File, name, count.figures), false);
     return true;
 }
 
@@ -191,7 +191,7 @@ std::string CodeLineCalculator::Status() const {
 }
 
 std::string CodeLineCalculator::HelpPage() const {
-    return lumbrix::helpTopicPath(lumbrix::helpFilePath(), kHelpTopic);
+    return lumbrix::HelpTopicPath(lumbrix::HelpFilePath(), kHelpTopic);
 }
 
 void CodeLineCalculator::RequestStop() {
@@ -212,7 +212,7 @@ SaveFileRequest CodeLineCalculator::SaveRequest() const {
     SaveFileRequest request;
     request.title = kSaveDialogTitle;
     request.filter = kSaveFilter;
-    request.initialFolder = homeFolder();
+    request.initialFolder = HomeFolder();
     request.defaultName =
         plan_.solutionName.empty() ? "linecount.txt" : plan_.solutionName + "-linecount.txt";
     request.defaultExtension = kSaveExtension;
@@ -222,7 +222,7 @@ SaveFileRequest CodeLineCalculator::SaveRequest() const {
 SaveOutcome CodeLineCalculator::Save(SaveFilePrompt &prompt, ShellOpen &shell, MessageBoxes &messages) {
     if (!CanSave()) return SaveOutcome::NotAvailable;
     WaitUntilFinished(); // the worker has only its last notification left
-    const SaveOutcome outcome = saveReportCopy(plan_.reportPath, SaveRequest(), *solutionFiles_,
+    const SaveOutcome outcome = SaveReportCopy(plan_.reportPath, SaveRequest(), *solutionFiles_,
                                                SaveDialogs{prompt, shell, messages});
     if (outcome == SaveOutcome::Saved) {
         {

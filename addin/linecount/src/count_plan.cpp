@@ -8,32 +8,32 @@
 namespace velmora::lumbrix::linecount {
 namespace {
 
-void collectFileItems(ide::ProjectItems &items, std::vector<std::string> &files) {
+void CollectFileItems(ide::ProjectItems &items, std::vector<std::string> &files) {
     for (int i = 1; i <= items.Count(); ++i) {
         ide::ProjectItem &item = *items.Item(i);
         if (item.GetKind() == ide::ProjectItem::Kind::File) files.push_back(item.FileNames(1));
-        collectFileItems(item.GetProjectItems(), files);
+        CollectFileItems(item.GetProjectItems(), files);
     }
 }
 
 } // namespace
 
-std::string reportPathIn(const std::string &projectFolder) {
+std::string ReportPathIn(const std::string &projectFolder) {
     if (projectFolder.empty()) return {};
     return projectFolder + "/" + kReportFileName;
 }
 
-CountPlan planFromIde(lumbrix::IdeServices &services) {
+CountPlan PlanFromIde(lumbrix::IdeServices &services) {
     CountPlan plan;
     plan.solutionName = services.SolutionName();
-    plan.reportPath = reportPathIn(services.ProjectDirectory(services.ActiveProjectName()));
+    plan.reportPath = ReportPathIn(services.ProjectDirectory(services.ActiveProjectName()));
     ide::Solution &solution = services.GetIde().GetSolution();
     if (!solution.FullName().empty()) plan.solutionFiles.push_back(solution.FullName());
     for (const auto &project : solution.GetProjects()) {
         if (project->FullName().empty() || project->Name().empty()) continue;
         plan.projects.push_back({project->Name(), services.ProjectFiles(*project)});
         plan.solutionFiles.push_back(project->FullName());
-        collectFileItems(project->GetProjectItems(), plan.solutionFiles);
+        CollectFileItems(project->GetProjectItems(), plan.solutionFiles);
     }
     return plan;
 }

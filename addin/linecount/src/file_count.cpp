@@ -31,7 +31,7 @@ class LineSplitter {
 
   private:
     void Classify() {
-        classifier::classifyLine(partial_, state_, &counts_, nullptr);
+        classifier::ClassifyLine(partial_, state_, &counts_, nullptr);
         partial_.clear();
     }
 
@@ -42,10 +42,10 @@ class LineSplitter {
 
 } // namespace
 
-FileCount countFile(const std::string &path, const std::atomic<bool> *stop) {
+FileCount CountFile(const std::string &path, const std::atomic<bool> *stop) {
     LineSplitter lines;
     FileCount count;
-    const ReadOutcome outcome = readInPieces(
+    const ReadOutcome outcome = ReadInPieces(
         path,
         [&](std::string_view piece) {
             if (stop && stop->load(std::memory_order_relaxed)) return false;
@@ -67,7 +67,7 @@ FileCount countFile(const std::string &path, const std::atomic<bool> *stop) {
     return count;
 }
 
-LineFigures countText(std::string_view text) {
+LineFigures CountText(std::string_view text) {
     LineSplitter lines;
     lines.Take(text);
     return lines.Finish();

@@ -9,11 +9,11 @@ namespace {
 
 constexpr std::uint64_t kLargest = std::numeric_limits<std::uint32_t>::max();
 
-std::uint32_t clamped(std::int64_t value) {
+std::uint32_t Clamped(std::int64_t value) {
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(value, 0, kLargest));
 }
 
-std::uint32_t sum(std::uint32_t a, std::uint32_t b) {
+std::uint32_t Sum(std::uint32_t a, std::uint32_t b) {
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{a} + b, kLargest));
 }
 
@@ -23,16 +23,16 @@ LineFigures LineFigures::FromCounts(const classifier::LineCounts &counts) {
     LineFigures figures{counts.code, counts.comment, counts.mixed, counts.blank, 0};
     // Every mixed line is a comment line too, so this is never below 0; the clamp keeps a
     // counter set from elsewhere from wrapping round.
-    figures.total = clamped(std::int64_t{counts.code} + counts.comment - counts.mixed);
+    figures.total = Clamped(std::int64_t{counts.code} + counts.comment - counts.mixed);
     return figures;
 }
 
 LineFigures &LineFigures::operator+=(const LineFigures &other) {
-    code = sum(code, other.code);
-    comment = sum(comment, other.comment);
-    mixed = sum(mixed, other.mixed);
-    blank = sum(blank, other.blank);
-    total = sum(total, other.total);
+    code = Sum(code, other.code);
+    comment = Sum(comment, other.comment);
+    mixed = Sum(mixed, other.mixed);
+    blank = Sum(blank, other.blank);
+    total = Sum(total, other.total);
     return *this;
 }
 
@@ -42,11 +42,11 @@ float LineFigures::CommentRatio() const {
 }
 
 // Printed unsigned: the same text as "%d" for every figure below 2^31, and the true value above.
-std::string figureText(std::uint32_t figure) {
+std::string FigureText(std::uint32_t figure) {
     return std::to_string(figure);
 }
 
-std::string ratioText(float ratio) {
+std::string RatioText(float ratio) {
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(ratio));
     return text;

@@ -7,14 +7,14 @@
 namespace velmora::lumbrix::linecount {
 namespace {
 
-std::string normalised(const std::string &path) {
+std::string Normalised(const std::string &path) {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
     if (error) absolute = path;
     return absolute.lexically_normal().string();
 }
 
-bool sameFile(const struct stat &a, const struct stat &b) {
+bool SameFile(const struct stat &a, const struct stat &b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
@@ -22,17 +22,17 @@ bool sameFile(const struct stat &a, const struct stat &b) {
 
 ProtectedFiles::ProtectedFiles(std::vector<std::string> paths) : paths_(std::move(paths)) {
     for (std::string &path : paths_)
-        path = normalised(path);
+        path = Normalised(path);
 }
 
 bool ProtectedFiles::Contains(const std::string &path) const {
-    const std::string wanted = normalised(path);
+    const std::string wanted = Normalised(path);
     if (std::find(paths_.begin(), paths_.end(), wanted) != paths_.end()) return true;
     struct stat target {};
     if (::stat(wanted.c_str(), &target) != 0) return false;
     struct stat candidate {};
     return std::any_of(paths_.begin(), paths_.end(), [&](const std::string &protectedPath) {
-        return ::stat(protectedPath.c_str(), &candidate) == 0 && sameFile(target, candidate);
+        return ::stat(protectedPath.c_str(), &candidate) == 0 && SameFile(target, candidate);
     });
 }
 

@@ -14,22 +14,22 @@ namespace {
 constexpr std::size_t kBufferSize = std::size_t{64} << 10;
 constexpr int kNameAttempts = 100;
 
-std::string folderOf(const std::string &path) {
+std::string FolderOf(const std::string &path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string fileNameOf(const std::string &path) {
+std::string FileNameOf(const std::string &path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // ".NAME.PID-N.tmp" beside the target: hidden, and unique among the writers of this process.
-std::string temporaryName(const std::string &target) {
+std::string TemporaryName(const std::string &target) {
     static std::atomic<unsigned> serial{0};
-    const std::string folder = folderOf(target);
-    return (folder == "/" ? "" : folder) + "/." + fileNameOf(target) + "." + std::to_string(::getpid()) +
+    const std::string folder = FolderOf(target);
+    return (folder == "/" ? "" : folder) + "/." + FileNameOf(target) + "." + std::to_string(::getpid()) +
            "-" + std::to_string(serial.fetch_add(1)) + ".tmp";
 }
 
@@ -37,7 +37,7 @@ std::string temporaryName(const std::string &target) {
 
 std::unique_ptr<ReplacementFile> ReplacementFile::Create(const std::string &target, std::string &error) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string temporary = temporaryName(target);
+        std::string temporary = TemporaryName(target);
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0)
             return std::unique_ptr<ReplacementFile>(new ReplacementFile(target, std::move(temporary), fd));

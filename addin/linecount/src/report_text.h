@@ -18,13 +18,13 @@
 
 namespace velmora::lumbrix::linecount::report {
 
-std::string solutionHeading(std::string_view solutionName);
-std::string projectHeading(std::string_view projectName);
-std::string figuresLine(std::string_view name, const LineFigures &figures);
+std::string SolutionHeading(std::string_view solutionName);
+std::string ProjectHeading(std::string_view projectName);
+std::string FiguresLine(std::string_view name, const LineFigures &figures);
 // A file that could not be counted: the name padded as in a figures line, then why.
-std::string uncountedLine(std::string_view name, std::string_view reason);
-std::string projectEnd(const LineFigures &project);
-std::string solutionEnd(const LineFigures &solution);
+std::string UncountedLine(std::string_view name, std::string_view reason);
+std::string ProjectEnd(const LineFigures &project);
+std::string SolutionEnd(const LineFigures &solution);
 
 // The note that follows the copied report in a saved file (no line end after it).
 extern const std::string_view kSavedNote;

@@ -19,10 +19,10 @@ struct SaveDialogs {
 // Saved once the copy is written (the report is then deleted and the copy opened), Cancelled
 // when the user cancels the save dialog, Failed when the report or the chosen file could not
 // be used (the user was told why; nothing was written).
-SaveOutcome saveReportCopy(const std::string &reportPath, SaveFileRequest request,
+SaveOutcome SaveReportCopy(const std::string &reportPath, SaveFileRequest request,
                            const ProtectedFiles &solution, SaveDialogs dialogs);
 
 // The saved copy: every line of the report followed by "\n", then the note.
-std::string savedCopyText(std::string_view report);
+std::string SavedCopyText(std::string_view report);
 
 } // namespace velmora::lumbrix::linecount

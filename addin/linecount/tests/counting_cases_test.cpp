@@ -119,7 +119,7 @@ TEST(ListedFileName, TakesThePartAfterTheLastSeparatorOfPathsLongerThanFourChara
         {"", ""},
     };
     for (const auto &[path, name] : cases)
-        EXPECT_EQ(listedFileName(path), name) << path;
+        EXPECT_EQ(ListedFileName(path), name) << path;
 }
 
 // A total too large for 32 bits stays at the largest value rather than wrapping to a small one.
@@ -128,7 +128,7 @@ TEST(LineFigures, SumsStopAtTheLargestValue) {
     LineFigures sum{kLargest - 1, 1, 0, 0, kLargest - 1};
     sum += LineFigures{5, 1, 0, 0, 6};
     EXPECT_EQ(sum, (LineFigures{kLargest, 2, 0, 0, kLargest}));
-    EXPECT_EQ(figuresRow(RowKind::ProjectTotal, "Total Lines", sum).cells[1], "4294967295");
+    EXPECT_EQ(FiguresRow(RowKind::ProjectTotal, "Total Lines", sum).cells[1], "4294967295");
 }
 
 class CountedFile : public testing::FolderFixture {};
@@ -140,9 +140,9 @@ TEST_F(CountedFile, LinesLongerThanAReadPieceCountAsInMemory) {
         text += std::string(static_cast<std::size_t>(37000 + i), 'x') + " /* c */ y;\r\n";
         text += "/* open\n" + std::string(300000, ' ') + "\n close */ z;\n\n";
     }
-    const FileCount counted = countFile(WriteFile("long.c", text));
+    const FileCount counted = CountFile(WriteFile("long.c", text));
     ASSERT_EQ(counted.outcome, FileCount::Outcome::Counted);
-    EXPECT_EQ(counted.figures, countText(text));
+    EXPECT_EQ(counted.figures, CountText(text));
     EXPECT_EQ(counted.figures, (LineFigures{80, 120, 40, 80, 160}));
 }
 

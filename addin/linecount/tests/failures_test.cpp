@@ -116,29 +116,29 @@ TEST_P(UnreadableFile, GetsARowThatSaysWhyAndTheCountGoesOn) {
     EXPECT_TRUE(calculator.CanSave());
 }
 
-void makeFolder(const std::string &path) {
+void MakeFolder(const std::string &path) {
     std::filesystem::create_directories(path);
 }
-void makePipe(const std::string &path) {
+void MakePipe(const std::string &path) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
 }
-void makeNothing(const std::string &) {}
-void makeDanglingLink(const std::string &path) {
+void MakeNothing(const std::string &) {}
+void MakeDanglingLink(const std::string &path) {
     std::filesystem::create_symlink(path + ".gone", path);
 }
 // Sparse: larger than the limit on paper, without taking the disk space.
-void makeHugeFile(const std::string &path) {
+void MakeHugeFile(const std::string &path) {
     std::ofstream(path, std::ios::binary) << "x;\n";
     std::filesystem::resize_file(path, (std::uintmax_t{64} << 20) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Calculator, UnreadableFile,
-    ::testing::Values(UnreadableCase{"Missing", "gone.c", makeNothing, "No such file or directory"},
-                      UnreadableCase{"DanglingLink", "link.c", makeDanglingLink, "No such file or directory"},
-                      UnreadableCase{"Folder", "dir.c", makeFolder, "is a folder"},
-                      UnreadableCase{"Pipe", "pipe.c", makePipe, "is not a regular file"},
-                      UnreadableCase{"TooLarge", "huge.c", makeHugeFile, "is larger than 64 MiB"}),
+    ::testing::Values(UnreadableCase{"Missing", "gone.c", MakeNothing, "No such file or directory"},
+                      UnreadableCase{"DanglingLink", "link.c", MakeDanglingLink, "No such file or directory"},
+                      UnreadableCase{"Folder", "dir.c", MakeFolder, "is a folder"},
+                      UnreadableCase{"Pipe", "pipe.c", MakePipe, "is not a regular file"},
+                      UnreadableCase{"TooLarge", "huge.c", MakeHugeFile, "is larger than 64 MiB"}),
     [](const auto &info) { return info.param.name; });
 
 class Calculator : public testing::FolderFixture {};

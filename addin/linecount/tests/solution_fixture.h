@@ -45,7 +45,7 @@ class DemoSolution : public FolderFixture {
         ide.GetSolution().GetSolutionBuild().SetStartupProject(&crossing);
     }
 
-    CountPlan Plan() { return planFromIde(services); }
+    CountPlan Plan() { return PlanFromIde(services); }
 
     ide::Ide ide;
     IgnoredMessages userMessages;

@@ -23,7 +23,7 @@ struct FileState {
     friend bool operator==(const FileState &, const FileState &) = default;
 };
 
-std::int64_t nanoseconds(const timespec &time) {
+std::int64_t Nanoseconds(const timespec &time) {
     return std::int64_t{time.tv_sec} * 1000000000 + time.tv_nsec;
 }
 
@@ -46,7 +46,7 @@ class UntouchedFiles : public testing::DemoSolution {
                 states[file] = {}; // missing, and must stay so
                 continue;
             }
-            states[file] = {ReadFile(file), nanoseconds(status.st_mtim), nanoseconds(status.st_ctim),
+            states[file] = {ReadFile(file), Nanoseconds(status.st_mtim), Nanoseconds(status.st_ctim),
                             status.st_ino, status.st_mode};
         }
         return states;

@@ -108,9 +108,9 @@ TEST_F(Worker, ClosingTheDialogMidCountStopsItKeepsTheRowsAndLeavesNoReport) {
 TEST_F(Worker, AStoppedCountStopsInsideAFile) {
     const std::string file = WriteFile("big.c", std::string(1 << 20, '\n'));
     std::atomic<bool> stop{true};
-    EXPECT_EQ(countFile(file, &stop).outcome, FileCount::Outcome::Stopped);
+    EXPECT_EQ(CountFile(file, &stop).outcome, FileCount::Outcome::Stopped);
     stop = false;
-    EXPECT_EQ(countFile(file, &stop).figures.blank, 1u << 20);
+    EXPECT_EQ(CountFile(file, &stop).figures.blank, 1u << 20);
 }
 
 TEST_F(Worker, ClosingBeforeTheCountStartedWritesNothing) {

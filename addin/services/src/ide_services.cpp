@@ -11,56 +11,56 @@ namespace {
 
 constexpr std::string_view kErrorCaption = "Error";
 
-std::string lowerCase(std::string_view text) {
+std::string LowerCase(std::string_view text) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lower;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return lowerCase(a) == lowerCase(b);
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return LowerCase(a) == LowerCase(b);
 }
 
-bool endsWith(std::string_view text, std::string_view end) {
+bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 // Paths here use "/"; a path written with "\" separators is taken as it comes.
-std::size_t lastSeparator(std::string_view path) {
+std::size_t LastSeparator(std::string_view path) {
     return path.find_last_of("/\\");
 }
 
-bool isSourceFile(std::string_view lowerPath) {
-    return endsWith(lowerPath, ".c") || endsWith(lowerPath, ".cpp");
+bool IsSourceFile(std::string_view lowerPath) {
+    return EndsWith(lowerPath, ".c") || EndsWith(lowerPath, ".cpp");
 }
 
-void collectFiles(ide::ProjectItems &items, std::vector<std::string> &headers,
+void CollectFiles(ide::ProjectItems &items, std::vector<std::string> &headers,
                   std::vector<std::string> &sources) {
     for (int i = 1; i <= items.Count(); ++i) {
         ide::ProjectItem &item = *items.Item(i);
         // A folder's FileNames(1) is its name, which is no file of the project.
         if (item.GetKind() == ide::ProjectItem::Kind::File) {
             const std::string path = item.FileNames(1);
-            const std::string lower = lowerCase(path);
-            if (isSourceFile(lower)) {
+            const std::string lower = LowerCase(path);
+            if (IsSourceFile(lower)) {
                 sources.push_back(path);
-            } else if (endsWith(lower, ".h")) {
+            } else if (EndsWith(lower, ".h")) {
                 headers.push_back(path);
             }
         }
-        collectFiles(item.GetProjectItems(), headers, sources);
+        CollectFiles(item.GetProjectItems(), headers, sources);
     }
 }
 
-void removeItems(ide::ProjectItems &items, const std::string &source, const std::string &header) {
+void RemoveItems(ide::ProjectItems &items, const std::string &source, const std::string &header) {
     for (int i = 1; i <= items.Count();) {
         ide::ProjectItem &item = *items.Item(i);
-        const std::string lower = lowerCase(item.FileNames(1));
+        const std::string lower = LowerCase(item.FileNames(1));
         const bool named = lower == source || lower == header;
         if (item.GetKind() == ide::ProjectItem::Kind::File && named && item.Remove())
             continue; // the next moved up
-        removeItems(item.GetProjectItems(), source, header);
+        RemoveItems(item.GetProjectItems(), source, header);
         ++i;
     }
 }
@@ -70,16 +70,16 @@ void removeItems(ide::ProjectItems &items, const std::string &source, const std:
 IdeServices::IdeServices(ide::Ide &ide, UserMessages &messages)
     : ide_(ide), messages_(messages), pane_(ide.GetWindows()) {}
 
-std::string solutionNameOf(std::string_view fullName) {
+std::string SolutionNameOf(std::string_view fullName) {
     if (fullName.size() < 5) return {};
-    const std::size_t slash = lastSeparator(fullName);
+    const std::size_t slash = LastSeparator(fullName);
     const std::size_t dot = fullName.rfind('.');
     if (slash == std::string::npos || dot == std::string::npos || dot < slash) return {};
     return std::string(fullName.substr(slash + 1, dot - slash - 1));
 }
 
 std::string IdeServices::SolutionName() const {
-    return solutionNameOf(ide_.GetSolution().FullName());
+    return SolutionNameOf(ide_.GetSolution().FullName());
 }
 
 bool IdeServices::IsDebuggerActive() const {
@@ -98,7 +98,7 @@ bool IdeServices::TestOpenedDocIsModified(std::string_view path, bool autoSave) 
     ide::Documents &documents = ide_.GetDocuments();
     for (int i = 1; i <= documents.Count(); ++i) {
         ide::Document &document = *documents.Item(i);
-        if (!equalsIgnoringCase(document.FullName(), path)) continue;
+        if (!EqualsIgnoringCase(document.FullName(), path)) continue;
         if (document.Saved()) return false;
         // Saved to its own file: the path asked with may differ in case, and names that differ
         // in case are different files here.
@@ -111,9 +111,9 @@ bool IdeServices::TestOpenedDocIsModified(std::string_view path, bool autoSave) 
 std::string IdeServices::ActiveProjectName() {
     const std::vector<std::string> startup = ide_.GetSolution().GetSolutionBuild().StartupProjects();
     if (!startup.empty()) {
-        const std::string unique = lowerCase(startup.front());
+        const std::string unique = LowerCase(startup.front());
         for (const auto &project : ide_.GetSolution().GetProjects()) {
-            if (endsWith(lowerCase(project->FullName()), unique)) return project->Name();
+            if (EndsWith(LowerCase(project->FullName()), unique)) return project->Name();
         }
     }
     const std::vector<ide::Project *> active = ide_.ActiveSolutionProjects();
@@ -123,7 +123,7 @@ std::string IdeServices::ActiveProjectName() {
 ide::Project *IdeServices::FindProject(std::string_view name) const {
     ide::Projects &projects = ide_.GetSolution().GetProjects();
     for (int i = 1; i <= projects.Count(); ++i) {
-        if (equalsIgnoringCase(projects.Item(i)->Name(), name)) return projects.Item(i);
+        if (EqualsIgnoringCase(projects.Item(i)->Name(), name)) return projects.Item(i);
     }
     return nullptr;
 }
@@ -132,7 +132,7 @@ std::string IdeServices::ProjectDirectory(std::string_view name) const {
     if (name.empty()) return {};
     const ide::Project *project = FindProject(name);
     if (!project) return {};
-    const std::size_t slash = lastSeparator(project->FullName());
+    const std::size_t slash = LastSeparator(project->FullName());
     return slash == std::string::npos ? std::string() : project->FullName().substr(0, slash);
 }
 
@@ -148,7 +148,7 @@ std::vector<std::string> IdeServices::ProjectNames() const {
 
 std::vector<std::string> IdeServices::ProjectFiles(ide::Project &project) const {
     std::vector<std::string> headers, sources;
-    collectFiles(project.GetProjectItems(), headers, sources);
+    CollectFiles(project.GetProjectItems(), headers, sources);
     headers.insert(headers.end(), sources.begin(), sources.end());
     return headers;
 }
@@ -171,7 +171,7 @@ void IdeServices::AddFilesToProject(ide::Project &project, std::string_view sour
 void IdeServices::RemoveFilesFromProject(ide::Project &project, std::string_view source,
                                          std::string_view header) {
     ide_.ExecuteCommand("File.SaveAll");
-    removeItems(project.GetProjectItems(), lowerCase(source), lowerCase(header));
+    RemoveItems(project.GetProjectItems(), LowerCase(source), LowerCase(header));
 }
 
 bool IdeServices::ExecuteCommand(std::string_view command) {

@@ -11,12 +11,12 @@ namespace {
 
 namespace gen = velmora::lumbrix::generator;
 
-std::int32_t flag(bool value) {
+std::int32_t Flag(bool value) {
     return value ? 1 : 0;
 }
 
 // The FileType setting, for the requests that create application files.
-std::optional<long> fileType() {
+std::optional<long> FileType() {
     return ProcessSettings::Instance().FileType();
 }
 
@@ -48,11 +48,11 @@ std::string LumbrixRequestWorker::GetSlnName() {
 }
 
 std::int32_t LumbrixRequestWorker::IsDebuggerActive() {
-    return flag(services_.IsDebuggerActive());
+    return Flag(services_.IsDebuggerActive());
 }
 
 std::int32_t LumbrixRequestWorker::TestOpenedDocIsModified(const std::string &fullPath, bool autoSave) {
-    return flag(services_.TestOpenedDocIsModified(fullPath, autoSave));
+    return Flag(services_.TestOpenedDocIsModified(fullPath, autoSave));
 }
 
 std::string LumbrixRequestWorker::GetActiveProjectName() {
@@ -99,7 +99,7 @@ std::int32_t LumbrixRequestWorker::EditEventHdlDec(const std::string &srcFilePat
                                                    const std::string &eventName, const std::string &destState,
                                                    const std::string &actionName) {
     const gen::RequestUndoStep step(services_.GetIde());
-    return flag(gen::editEventHdlDec(
+    return Flag(gen::EditEventHdlDec(
         generatorIde_, generatorMessages_,
         {srcFilePath, hdrFilePath, appName, stateName, originEvent, eventName, destState, actionName}));
 }
@@ -109,39 +109,39 @@ ParseCommentStateAnswer LumbrixRequestWorker::ParseCommentState(const std::strin
                                                                 std::uint32_t *counters,
                                                                 std::uint32_t *lineCounter) {
     const std::int32_t ok =
-        classifier::answerParseCommentState(cleanLine, commentState, counters, lineCounter).isOk;
+        classifier::AnswerParseCommentState(cleanLine, commentState, counters, lineCounter).isOk;
     return {ok, counters, lineCounter};
 }
 
 void LumbrixRequestWorker::CreateServiceFile(const std::string &filePath) {
-    gen::createServiceFile(generatorMessages_, filePath);
+    gen::CreateServiceFile(generatorMessages_, filePath);
 }
 
 std::int32_t LumbrixRequestWorker::ChangeDefaultState(const std::string &srcFilePath, const std::string &app,
                                                       const std::string &parent,
                                                       const std::string &selected) {
     const gen::RequestUndoStep step(services_.GetIde());
-    return flag(
-        gen::changeDefaultState(generatorIde_, generatorMessages_, {srcFilePath, app, parent, selected}));
+    return Flag(
+        gen::ChangeDefaultState(generatorIde_, generatorMessages_, {srcFilePath, app, parent, selected}));
 }
 
 EventIdListAnswer LumbrixRequestWorker::GetEventIdList(const std::string &serviceHdrPath,
                                                        const NameList &currentList) {
     gen::EventIdListAnswer answer =
-        gen::getEventIdList(generatorIde_, generatorMessages_, serviceHdrPath, currentList.Names());
-    return {flag(answer.ok), NameList(std::move(answer.ids))};
+        gen::GetEventIdList(generatorIde_, generatorMessages_, serviceHdrPath, currentList.Names());
+    return {Flag(answer.ok), NameList(std::move(answer.ids))};
 }
 
 std::int32_t LumbrixRequestWorker::CreateAppFiles(const std::string &prjName, const std::string &appName,
                                                   const std::string &entryFuncName,
                                                   const std::string &exitFuncName) {
-    return flag(gen::createAppFiles(generatorIde_, generatorMessages_,
-                                    {prjName, appName, entryFuncName, exitFuncName, fileType()}));
+    return Flag(gen::CreateAppFiles(generatorIde_, generatorMessages_,
+                                    {prjName, appName, entryFuncName, exitFuncName, FileType()}));
 }
 
 std::int32_t LumbrixRequestWorker::CheckAddAppAtomic(const std::string &prjName, const std::string &appName) {
-    return flag(gen::checkAddAppAtomic(generatorIde_, generatorMessages_,
-                                       {prjName, appName, "NULL", "NULL", fileType()}));
+    return Flag(gen::CheckAddAppAtomic(generatorIde_, generatorMessages_,
+                                       {prjName, appName, "NULL", "NULL", FileType()}));
 }
 
 std::int32_t LumbrixRequestWorker::CheckAddStateAtomic(
@@ -149,7 +149,7 @@ std::int32_t LumbrixRequestWorker::CheckAddStateAtomic(
     const std::string &parent, const std::string &appName, const std::string &defChild,
     std::uint32_t siblingChildNum, const std::string &entryFuncName, const std::string &exitFuncName) {
     const gen::RequestUndoStep step(services_.GetIde());
-    return flag(gen::checkAddStateAtomic(generatorIde_, generatorMessages_,
+    return Flag(gen::CheckAddStateAtomic(generatorIde_, generatorMessages_,
                                          {srcFilePath, hdrFilePath, stateName, parent, appName, defChild,
                                           siblingChildNum, entryFuncName, exitFuncName}));
 }
@@ -159,7 +159,7 @@ LumbrixRequestWorker::CheckDelStateAtomic(const NameList &delStateList, const Na
                                           const std::string &hdrFilePath, const std::string &srcFilePath,
                                           const std::string &appName, const std::string &parentName) {
     const gen::RequestUndoStep step(services_.GetIde());
-    return flag(gen::checkDelStateAtomic(
+    return Flag(gen::CheckDelStateAtomic(
         generatorIde_, generatorMessages_,
         {delStateList.Names(), delHandlerList.Names(), hdrFilePath, srcFilePath, appName, parentName}));
 }
@@ -170,7 +170,7 @@ LumbrixRequestWorker::CheckAddEventAtomic(const std::string &srcFilePath, const 
                                           const std::string &destState, const std::string &eventId,
                                           const std::string &handlerName) {
     const gen::RequestUndoStep step(services_.GetIde());
-    return flag(gen::checkAddEventAtomic(
+    return Flag(gen::CheckAddEventAtomic(
         generatorIde_, generatorMessages_,
         {srcFilePath, hdrFilePath, appName, srcState, destState, eventId, handlerName}));
 }
@@ -180,8 +180,8 @@ LumbrixRequestWorker::CheckDelEventAtomic(const std::string &srcFilePath, const 
                                           const std::string &appName, const std::string &stateName,
                                           const std::string &eventName, const std::string &delAction) {
     const gen::RequestUndoStep step(services_.GetIde());
-    return flag(
-        gen::checkDelEventAtomic(generatorIde_, generatorMessages_,
+    return Flag(
+        gen::CheckDelEventAtomic(generatorIde_, generatorMessages_,
                                  {srcFilePath, hdrFilePath, appName, stateName, eventName, delAction}));
 }
 
@@ -192,26 +192,26 @@ std::int32_t LumbrixRequestWorker::CheckMoveStateAtomic(const std::string &srcFi
                                                         const std::string &newSibling,
                                                         const std::string &appName, std::uint32_t nState) {
     const gen::RequestUndoStep step(services_.GetIde());
-    return flag(gen::checkMoveStateAtomic(
+    return Flag(gen::CheckMoveStateAtomic(
         generatorIde_, generatorMessages_,
         {srcFilePath, hdrFilePath, stateName, newParent, newSibling, appName, nState}));
 }
 
 std::int32_t LumbrixRequestWorker::ExecuteCommand(const std::string &commandName) {
-    return flag(services_.ExecuteCommand(commandName));
+    return Flag(services_.ExecuteCommand(commandName));
 }
 
 std::int32_t LumbrixRequestWorker::OpenFileAndMoveLineTo(const std::string &filePath,
                                                          std::uint32_t lineNumber) {
-    return flag(services_.OpenFileAndMoveLineTo(filePath, lineNumber));
+    return Flag(services_.OpenFileAndMoveLineTo(filePath, lineNumber));
 }
 
 std::int32_t LumbrixRequestWorker::IsFileOpen(const std::string &fileName) {
-    return flag(services_.IsFileOpen(fileName));
+    return Flag(services_.IsFileOpen(fileName));
 }
 
 std::int32_t LumbrixRequestWorker::OpenFile(const std::string &fileName) {
-    return flag(services_.OpenFile(fileName));
+    return Flag(services_.OpenFile(fileName));
 }
 
 void LumbrixRequestWorker::OutPutStringToPane(const std::string &text) {

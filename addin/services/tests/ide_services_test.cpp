@@ -23,7 +23,7 @@ TEST(SolutionName, IsTheFileNameWithoutFolderAndExtension) {
         {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(solutionNameOf(c.fullName), c.name) << c.fullName;
+        EXPECT_EQ(SolutionNameOf(c.fullName), c.name) << c.fullName;
 }
 
 TEST_F(SolutionFixture, SolutionNameOfTheOpenSolutionAndOfNone) {

@@ -2,7 +2,7 @@
 
 namespace velmora::lumbrix {
 
-ide::AddInRegistration lumbrixAddInRegistration(std::string helpFolder) {
+ide::AddInRegistration LumbrixAddInRegistration(std::string helpFolder) {
     ide::AddInRegistration r;
     r.progId = kAddInProgId;
     r.friendlyName = "Velmora";
@@ -13,19 +13,19 @@ ide::AddInRegistration lumbrixAddInRegistration(std::string helpFolder) {
     return r;
 }
 
-std::optional<std::string> satelliteDllPath(const std::string &file) {
-    return ide::satelliteDllPath(kAddInProgId, file);
+std::optional<std::string> SatelliteDllPath(const std::string &file) {
+    return ide::SatelliteDllPath(kAddInProgId, file);
 }
 
-std::string helpFilePath(const std::string &file) {
-    const auto folder = satelliteDllPath(file);
+std::string HelpFilePath(const std::string &file) {
+    const auto folder = SatelliteDllPath(file);
     if (!folder) return {};
     std::string path = *folder;
     if (!path.empty() && path.back() != '/') path += '/';
     return path + std::string(kHelpFileName);
 }
 
-std::string helpTopicPath(std::string_view helpPath, std::string_view topic) {
+std::string HelpTopicPath(std::string_view helpPath, std::string_view topic) {
     if (helpPath.empty()) return std::string(topic);
     std::string_view page = topic;
     if (page.substr(0, 3) == "::/") page.remove_prefix(3);

@@ -6,19 +6,19 @@
 
 namespace velmora::lumbrix {
 
-SettingsValues readSettings(const IniFile &file) {
+SettingsValues ReadSettings(const IniFile &file) {
     SettingsValues values;
     values.maxLevel = file.ReadInteger(kSettingsSection, kMaxLevelKey).value_or(kDefaultMaxLevel);
     values.fileType = file.ReadInteger(kSettingsSection, kFileTypeKey).value_or(kFileTypeCpp);
     return values;
 }
 
-std::string writeSettings(const IniFile &file, const SettingsValues &values) {
+std::string WriteSettings(const IniFile &file, const SettingsValues &values) {
     return file.Write(kSettingsSection, {{std::string(kMaxLevelKey), std::to_string(values.maxLevel)},
                                          {std::string(kFileTypeKey), std::to_string(values.fileType)}});
 }
 
-const std::string &settingsFilePath() {
+const std::string &SettingsFilePath() {
     static const std::string path = [] {
         const std::string folder = vbase::UserFolderPath();
         return folder.empty() ? std::string() : folder + "/" + std::string(kSettingsFileName);
@@ -27,7 +27,7 @@ const std::string &settingsFilePath() {
 }
 
 ProcessSettings &ProcessSettings::Instance() {
-    static ProcessSettings settings{IniFile(settingsFilePath())};
+    static ProcessSettings settings{IniFile(SettingsFilePath())};
     return settings;
 }
 
@@ -37,7 +37,7 @@ std::string ProcessSettings::Update(const SettingsValues &values) {
                " (set VELMORA_HOME, XDG_CONFIG_HOME or HOME)";
     const std::string folder = std::filesystem::path(file_.Path()).parent_path().string();
     if (std::string why; !vbase::EnsurePrivateFolder(folder, &why)) return why;
-    const std::string error = writeSettings(file_, values);
+    const std::string error = WriteSettings(file_, values);
     if (error.empty()) values_ = values;
     return error;
 }

@@ -6,7 +6,7 @@ namespace velmora::lumbrix {
 namespace {
 
 // The whole text, blanks around it aside, must be one decimal integer.
-std::optional<int> parseInteger(std::string_view text) {
+std::optional<int> ParseInteger(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return std::nullopt;
     text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
@@ -25,7 +25,7 @@ SettingsDialogModel::SettingsDialogModel(ProcessSettings &settings, ShowMessage 
       fileType_(settings.FileType() == kFileTypeCpp ? kFileTypeCpp : kFileTypeC) {}
 
 std::optional<int> SettingsDialogModel::ValidatedLevel() {
-    const auto level = parseInteger(levelText_);
+    const auto level = ParseInteger(levelText_);
     if (!level) {
         showMessage_(MessageKind::Validation, "Please enter an integer.");
         return std::nullopt;

@@ -53,7 +53,7 @@ TEST(IniFile, LeadingIntegerOfAText) {
                  {"99999999999", INT_MAX},
                  {"-99999999999", INT_MIN}};
     for (const auto &c : cases)
-        EXPECT_EQ(leadingInteger(c.text), c.value) << c.text;
+        EXPECT_EQ(LeadingInteger(c.text), c.value) << c.text;
 }
 
 TEST(IniFile, WritingCreatesTheFileAndTheSection) {

@@ -16,25 +16,25 @@ class LumbrixEntry : public ::testing::Test {
 };
 
 TEST_F(LumbrixEntry, IsRegisteredUnderItsProgIdWithItsHelpFolder) {
-    ASSERT_TRUE(ide::registerAddIn(lumbrixAddInRegistration("/opt/velmora/help"), file).IsOk());
-    const auto addIns = ide::registeredAddIns(file);
+    ASSERT_TRUE(ide::RegisterAddIn(LumbrixAddInRegistration("/opt/velmora/help"), file).IsOk());
+    const auto addIns = ide::RegisteredAddIns(file);
     ASSERT_EQ(addIns.size(), 1u);
     EXPECT_EQ(addIns[0].progId, "Lumbrix.Connect");
     EXPECT_EQ(addIns[0].friendlyName, "Velmora");
     EXPECT_EQ(addIns[0].loadBehavior, 1);
     EXPECT_TRUE(addIns[0].commandPreload);
-    EXPECT_EQ(satelliteDllPath(file), "/opt/velmora/help");
-    EXPECT_EQ(helpFilePath(file), "/opt/velmora/help/Lumbrix.chm");
+    EXPECT_EQ(SatelliteDllPath(file), "/opt/velmora/help");
+    EXPECT_EQ(HelpFilePath(file), "/opt/velmora/help/Lumbrix.chm");
 }
 
 TEST_F(LumbrixEntry, NoRegistrationGivesNoHelpPath) {
-    EXPECT_EQ(satelliteDllPath(file), std::nullopt);
-    EXPECT_EQ(helpFilePath(file), "");
+    EXPECT_EQ(SatelliteDllPath(file), std::nullopt);
+    EXPECT_EQ(HelpFilePath(file), "");
 }
 
 TEST(HelpTopic, IsThePageInTheHelpFolderOrTheTopicAlone) {
-    EXPECT_EQ(helpTopicPath("/h/Lumbrix.chm", "::/introduction.htm"), "/h/Lumbrix.chm/introduction.htm");
-    EXPECT_EQ(helpTopicPath("", "::/introduction.htm"), "::/introduction.htm");
+    EXPECT_EQ(HelpTopicPath("/h/Lumbrix.chm", "::/introduction.htm"), "/h/Lumbrix.chm/introduction.htm");
+    EXPECT_EQ(HelpTopicPath("", "::/introduction.htm"), "::/introduction.htm");
 }
 
 } // namespace

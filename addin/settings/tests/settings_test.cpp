@@ -14,15 +14,15 @@ using vtesting::TempFolder;
 
 TEST(Settings, MissingFileKeyOrValueGivesTheDefaults) {
     TempFolder folder;
-    EXPECT_EQ(readSettings(IniFile(folder.File("Lumbrix.ini"))), (SettingsValues{4, 0}));
+    EXPECT_EQ(ReadSettings(IniFile(folder.File("Lumbrix.ini"))), (SettingsValues{4, 0}));
     folder.Write("Lumbrix.ini", "[StateChart]\nMaxLevel=\n");
-    EXPECT_EQ(readSettings(IniFile(folder.File("Lumbrix.ini"))), (SettingsValues{4, 0}));
+    EXPECT_EQ(ReadSettings(IniFile(folder.File("Lumbrix.ini"))), (SettingsValues{4, 0}));
 }
 
 TEST(Settings, ValuesAreTheirLeadingNumbers) {
     TempFolder folder;
     folder.Write("Lumbrix.ini", "[StateChart]\nMaxLevel=6 levels\nFileType=1\n");
-    const SettingsValues values = readSettings(IniFile(folder.File("Lumbrix.ini")));
+    const SettingsValues values = ReadSettings(IniFile(folder.File("Lumbrix.ini")));
     EXPECT_EQ(values, (SettingsValues{6, 1}));
     EXPECT_EQ(values.SourceExtension(), ".c");
 }
@@ -61,7 +61,7 @@ TEST(Settings, ProcessWideFileIsInThePerUserFolder) {
         ~RestoredAtEnd() { old ? setenv("VELMORA_HOME", saved.c_str(), 1) : unsetenv("VELMORA_HOME"); }
     } restored;
     setenv("VELMORA_HOME", home.c_str(), 1);
-    EXPECT_EQ(settingsFilePath(), home + "/Lumbrix.ini");
+    EXPECT_EQ(SettingsFilePath(), home + "/Lumbrix.ini");
     EXPECT_EQ(ProcessSettings::Instance().MaxLevel(), 4);
     EXPECT_EQ(ProcessSettings::Instance().Update({3, 1}), "");
     EXPECT_EQ(root.Read("home/Lumbrix.ini"), "[StateChart]\nMaxLevel=3\nFileType=1\n");

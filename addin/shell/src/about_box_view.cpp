@@ -13,11 +13,11 @@
 namespace velmora::lumbrix {
 namespace {
 
-QString qs(std::string_view text) {
+QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void drawState(QPainter &painter, const QRectF &box, const QColor &fill) {
+void DrawState(QPainter &painter, const QRectF &box, const QColor &fill) {
     painter.setBrush(fill);
     painter.drawRoundedRect(box, 6, 6);
     painter.drawLine(QPointF(box.left(), box.top() + 9), QPointF(box.right(), box.top() + 9));
@@ -25,14 +25,14 @@ void drawState(QPainter &painter, const QRectF &box, const QColor &fill) {
 
 } // namespace
 
-QPixmap aboutPicture() {
+QPixmap AboutPicture() {
     QPixmap picture(64, 64);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(0x20, 0x30, 0x60), 1.6));
-    drawState(painter, QRectF(3, 4, 34, 24), QColor(0xCF, 0xE0, 0xF7));
-    drawState(painter, QRectF(27, 36, 34, 24), QColor(0xF7, 0xE3, 0xC4));
+    DrawState(painter, QRectF(3, 4, 34, 24), QColor(0xCF, 0xE0, 0xF7));
+    DrawState(painter, QRectF(27, 36, 34, 24), QColor(0xF7, 0xE3, 0xC4));
     // The transition from the first state to the second, with its arrow head.
     QPainterPath arc(QPointF(20, 28));
     arc.cubicTo(QPointF(20, 42), QPointF(22, 48), QPointF(27, 48));
@@ -45,16 +45,16 @@ QPixmap aboutPicture() {
 }
 
 AboutBoxView::AboutBoxView(QWidget *parent) : QDialog(parent) {
-    setWindowTitle(qs(AboutBox::kCaption));
+    setWindowTitle(ToQString(AboutBox::kCaption));
     setModal(true);
     auto *picture = new QLabel(this);
-    picture->setPixmap(aboutPicture());
+    picture->setPixmap(AboutPicture());
     picture->setAlignment(Qt::AlignTop);
-    auto *version = new QLabel(qs(AboutBox::kVersionLine), this);
+    auto *version = new QLabel(ToQString(AboutBox::kVersionLine), this);
     QFont bold = version->font();
     bold.setBold(true);
     version->setFont(bold);
-    auto *description = new QLabel(qs(AboutBox::kDescription), this);
+    auto *description = new QLabel(ToQString(AboutBox::kDescription), this);
     description->setWordWrap(true);
     description->setMinimumWidth(260);
 

@@ -5,20 +5,20 @@
 
 namespace velmora::lumbrix {
 
-std::string fullCommandName(std::string_view shortName) {
+std::string FullCommandName(std::string_view shortName) {
     return std::string(kConnectVersionIndependentProgId) + "." + std::string(shortName);
 }
 
-com::HRESULT createCommands(ide::Ide &ide, ide::AddIn &addIn) {
+com::HRESULT CreateCommands(ide::Ide &ide, ide::AddIn &addIn) {
     ide::Commands &commands = ide.GetCommands();
-    if (!commands.Item(fullCommandName("Setting"))) removeCommands(ide);
+    if (!commands.Item(FullCommandName("Setting"))) RemoveCommands(ide);
     if (ide.GetCommandBars().Item(kToolbarName)) return com::S_OK;
 
     ide::CommandBar *toolbar = commands.AddCommandBar(kToolbarName, ide::CommandBarType::Toolbar, nullptr, 1);
     if (!toolbar) return com::E_FAIL;
     int position = 1;
     for (const CommandSpec &entry : kCommands) {
-        ide::Command *command = commands.Item(fullCommandName(entry.shortName));
+        ide::Command *command = commands.Item(FullCommandName(entry.shortName));
         if (!command) {
             ide::Command::Definition definition;
             definition.buttonText = entry.buttonText;
@@ -34,10 +34,10 @@ com::HRESULT createCommands(ide::Ide &ide, ide::AddIn &addIn) {
     return com::S_OK;
 }
 
-void removeCommands(ide::Ide &ide) {
+void RemoveCommands(ide::Ide &ide) {
     ide::Commands &commands = ide.GetCommands();
     for (const CommandSpec &entry : kCommands) {
-        if (ide::Command *command = commands.Item(fullCommandName(entry.shortName))) command->Remove();
+        if (ide::Command *command = commands.Item(FullCommandName(entry.shortName))) command->Remove();
     }
     if (ide::CommandBar *toolbar = ide.GetCommandBars().Item(kToolbarName))
         commands.RemoveCommandBar(*toolbar);

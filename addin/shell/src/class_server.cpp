@@ -17,7 +17,7 @@ namespace {
 } // namespace
 
 VELMORA_CLASS_SERVER_EXPORT const char *VelmoraRegistrationScript() {
-    static const std::string text = velmora::lumbrix::lumbrixRegistrationScript().Format();
+    static const std::string text = velmora::lumbrix::LumbrixRegistrationScript().Format();
     return text.c_str();
 }
 
@@ -32,5 +32,5 @@ VelmoraCreateInstance(const velmora::com::CLSID *clsid, const velmora::com::IID 
 
 // The host's add-in windows (message boxes, dialogs, help, about box), set before connecting.
 VELMORA_CLASS_SERVER_EXPORT void LumbrixSetShellUi(velmora::lumbrix::ShellUi *ui) {
-    velmora::lumbrix::setShellUi(ui);
+    velmora::lumbrix::SetShellUi(ui);
 }

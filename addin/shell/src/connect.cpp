@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::string_view kHelpIntroduction = "::/introduction.htm";
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
@@ -30,9 +30,9 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 enum class AddInCommand { Show, CodeLine, Setting, Help, About };
 
 // Which of the five commands a full name is.
-std::optional<AddInCommand> commandNamed(std::string_view fullName) {
+std::optional<AddInCommand> CommandNamed(std::string_view fullName) {
     for (std::size_t i = 0; i < kCommands.size(); ++i) {
-        if (equalsIgnoringCase(fullName, fullCommandName(kCommands[i].shortName)))
+        if (EqualsIgnoringCase(fullName, FullCommandName(kCommands[i].shortName)))
             return static_cast<AddInCommand>(i);
     }
     return std::nullopt;
@@ -80,8 +80,8 @@ void Connect::Messages::ShowError(std::string_view caption, std::string_view tex
 }
 
 ShellUi *Connect::GetWindows() {
-    if (ShellUi *hostWindows = shellUi()) return hostWindows;
-    if (!ownWindows_) ownWindows_ = makeDesktopWindows();
+    if (ShellUi *hostWindows = CurrentShellUi()) return hostWindows;
+    if (!ownWindows_) ownWindows_ = MakeDesktopWindows();
     return ownWindows_.get();
 }
 
@@ -103,8 +103,8 @@ com::HRESULT Connect::OnConnection(ide::Ide *application, ConnectMode, ide::AddI
     sink_ = RamuloEventsSink::Create(*worker_);
 
     if (const com::HRESULT hr = CreateToolWindow(); com::Failed(hr)) return hr;
-    if (const com::HRESULT hr = createCommands(*ide_, *addIn_); com::Failed(hr)) {
-        removeCommands(*ide_);
+    if (const com::HRESULT hr = CreateCommands(*ide_, *addIn_); com::Failed(hr)) {
+        RemoveCommands(*ide_);
         return hr;
     }
     if (ide::CommandBar *toolbar = ide_->GetCommandBars().Item(kToolbarName)) toolbar->SetVisible(true);
@@ -161,7 +161,7 @@ void Connect::ReleaseAll() {
 com::HRESULT Connect::QueryStatus(std::string_view commandName, ide::StatusTextWanted neededText,
                                   int *status) {
     if (neededText != ide::StatusTextWanted::None || !status) return com::S_OK;
-    const std::optional<AddInCommand> command = commandNamed(commandName);
+    const std::optional<AddInCommand> command = CommandNamed(commandName);
     if (!command) return com::S_OK;
     const int supportedAndEnabled = ide::kCommandSupported | ide::kCommandEnabled;
     const bool showsOpenWindow = command == AddInCommand::Show && toolWindow_ && toolWindow_->Visible();
@@ -172,7 +172,7 @@ com::HRESULT Connect::QueryStatus(std::string_view commandName, ide::StatusTextW
 com::HRESULT Connect::Exec(std::string_view commandName, ide::ExecuteOption option, bool *handled) {
     if (option != ide::ExecuteOption::DoDefault || !handled) return com::S_OK;
     *handled = false;
-    const std::optional<AddInCommand> command = commandNamed(commandName);
+    const std::optional<AddInCommand> command = CommandNamed(commandName);
     if (!command) return com::S_OK;
     *handled = true;
     ShellUi *ui = GetWindows();
@@ -193,7 +193,7 @@ com::HRESULT Connect::Exec(std::string_view commandName, ide::ExecuteOption opti
         }
         break;
     case AddInCommand::Help:
-        if (ui) ui->ShowHelp(helpTopicPath(helpFilePath(), kHelpIntroduction));
+        if (ui) ui->ShowHelp(HelpTopicPath(HelpFilePath(), kHelpIntroduction));
         break;
     case AddInCommand::About:
         if (ui) ui->ShowAboutBox();

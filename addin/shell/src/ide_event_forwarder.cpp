@@ -11,17 +11,17 @@
 namespace velmora::lumbrix {
 namespace {
 
-bool endsWith(std::string_view text, std::string_view end) {
+bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 } // namespace
 
-bool isSourceOrHeader(std::string_view path) {
+bool IsSourceOrHeader(std::string_view path) {
     std::string lower(path);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return endsWith(lower, ".c") || endsWith(lower, ".cpp") || endsWith(lower, ".h");
+    return EndsWith(lower, ".c") || EndsWith(lower, ".cpp") || EndsWith(lower, ".h");
 }
 
 void IdeEventForwarder::Subscribe(ide::Events &events) {
@@ -92,7 +92,7 @@ void IdeEventForwarder::ModeChanged(ide::IdeMode lastMode) {
 void IdeEventForwarder::ItemAdded(ide::VcItem &item, ide::VcItem *) {
     if (!control_) return;
     if (ide::VcFile *file = item.AsFile()) {
-        if (projectBeingAdded_ || !isSourceOrHeader(file->FullPath())) return;
+        if (projectBeingAdded_ || !IsSourceOrHeader(file->FullPath())) return;
         com::Bstr path(file->FullPath());
         control_->OnItemAdded(path.Get());
     } else if (item.AsProject()) {
@@ -103,7 +103,7 @@ void IdeEventForwarder::ItemAdded(ide::VcItem &item, ide::VcItem *) {
 void IdeEventForwarder::ItemRemoved(ide::VcItem &item, ide::VcItem *) {
     if (!control_) return;
     ide::VcFile *file = item.AsFile();
-    if (!file || projectBeingAdded_ || !isSourceOrHeader(file->FullPath())) return;
+    if (!file || projectBeingAdded_ || !IsSourceOrHeader(file->FullPath())) return;
     com::Bstr path(file->FullPath());
     control_->OnItemRemoved(path.Get());
 }

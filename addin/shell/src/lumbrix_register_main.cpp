@@ -38,17 +38,17 @@ constexpr const char *kHelpTopics[] = {
     "introduction.htm",      "new_application.htm",      "new_state.htm",
     "add_event_handler.htm", "set_as_default_state.htm", "code_line_calculator.htm"};
 
-int badArguments(const std::string &why) {
+int BadArguments(const std::string &why) {
     std::fprintf(stderr, "lumbrix-register: %s\n%s", why.c_str(), kUsage);
     return kBadArguments;
 }
 
-int fail(const velmora::com::Status &status) {
+int Fail(const velmora::com::Status &status) {
     std::fprintf(stderr, "lumbrix-register: %s\n", status.message.c_str());
     return 1;
 }
 
-std::string absolute(const std::string &path) {
+std::string Absolute(const std::string &path) {
     return std::filesystem::absolute(path).lexically_normal().string();
 }
 
@@ -56,7 +56,7 @@ std::string absolute(const std::string &path) {
 enum class PathKind { kFile, kFolder };
 
 // Why `path` cannot be the argument `what`; empty when it can.
-std::string pathProblem(const std::string &path, const char *what, PathKind kind) {
+std::string PathProblem(const std::string &path, const char *what, PathKind kind) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status)) return std::string(what) + " \"" + path + "\" does not exist";
@@ -69,14 +69,14 @@ std::string pathProblem(const std::string &path, const char *what, PathKind kind
 
 // The control's library: the one named, else libRamulo.so beside the add-in's library; empty
 // when there is none.
-std::string controlLibrary(const std::string &addInLibrary, const std::string *named) {
-    if (named) return absolute(*named);
+std::string ControlLibrary(const std::string &addInLibrary, const std::string *named) {
+    if (named) return Absolute(*named);
     const std::filesystem::path beside =
-        std::filesystem::path(absolute(addInLibrary)).parent_path() / "libRamulo.so";
+        std::filesystem::path(Absolute(addInLibrary)).parent_path() / "libRamulo.so";
     return std::filesystem::is_regular_file(beside) ? beside.string() : std::string();
 }
 
-void reportMissingTopics(const std::string &helpFolder) {
+void ReportMissingTopics(const std::string &helpFolder) {
     const std::filesystem::path help =
         std::filesystem::path(helpFolder) / std::string(velmora::lumbrix::kHelpFileName);
     for (const char *topic : kHelpTopics) {
@@ -85,38 +85,38 @@ void reportMissingTopics(const std::string &helpFolder) {
     }
 }
 
-int unregister(const std::string &library, const std::string *control) {
+int Unregister(const std::string &library, const std::string *control) {
     velmora::com::ClassRegistry classes;
-    if (const auto s = velmora::ide::unregisterAddIn(velmora::lumbrix::kAddInProgId); !s.IsOk())
-        return fail(s);
-    if (const std::string ramulo = controlLibrary(library, control); !ramulo.empty()) {
-        if (const auto s = classes.Unregister(ramulo); !s.IsOk()) return fail(s);
+    if (const auto s = velmora::ide::UnregisterAddIn(velmora::lumbrix::kAddInProgId); !s.IsOk())
+        return Fail(s);
+    if (const std::string ramulo = ControlLibrary(library, control); !ramulo.empty()) {
+        if (const auto s = classes.Unregister(ramulo); !s.IsOk()) return Fail(s);
     }
-    if (const auto s = classes.Unregister(absolute(library)); !s.IsOk()) return fail(s);
+    if (const auto s = classes.Unregister(Absolute(library)); !s.IsOk()) return Fail(s);
     return 0;
 }
 
-int registerAddIn(const std::string &library, const std::string &helpFolder, const std::string *control) {
-    std::vector<std::string> problems = {pathProblem(library, "the library", PathKind::kFile),
-                                         pathProblem(helpFolder, "the help folder", PathKind::kFolder)};
-    if (control) problems.push_back(pathProblem(*control, "the control library", PathKind::kFile));
+int RegisterAddIn(const std::string &library, const std::string &helpFolder, const std::string *control) {
+    std::vector<std::string> problems = {PathProblem(library, "the library", PathKind::kFile),
+                                         PathProblem(helpFolder, "the help folder", PathKind::kFolder)};
+    if (control) problems.push_back(PathProblem(*control, "the control library", PathKind::kFile));
     for (const std::string &problem : problems) {
-        if (!problem.empty()) return badArguments(problem);
+        if (!problem.empty()) return BadArguments(problem);
     }
     velmora::com::ClassRegistry classes;
-    if (const auto s = classes.Register(absolute(library)); !s.IsOk()) return fail(s);
-    const std::string ramulo = controlLibrary(library, control);
+    if (const auto s = classes.Register(Absolute(library)); !s.IsOk()) return Fail(s);
+    const std::string ramulo = ControlLibrary(library, control);
     if (!ramulo.empty()) {
-        if (const auto s = classes.Register(ramulo); !s.IsOk()) return fail(s);
+        if (const auto s = classes.Register(ramulo); !s.IsOk()) return Fail(s);
     } else {
         std::fprintf(stderr, "lumbrix-register: warning: no tree control library beside %s\n",
-                     absolute(library).c_str());
+                     Absolute(library).c_str());
     }
     const velmora::ide::AddInRegistration registration =
-        velmora::lumbrix::lumbrixAddInRegistration(absolute(helpFolder));
-    if (const auto s = velmora::ide::registerAddIn(registration); !s.IsOk()) return fail(s);
-    reportMissingTopics(registration.satelliteDllPath);
-    std::printf("registered %s%s%s with the help in %s\n", absolute(library).c_str(),
+        velmora::lumbrix::LumbrixAddInRegistration(Absolute(helpFolder));
+    if (const auto s = velmora::ide::RegisterAddIn(registration); !s.IsOk()) return Fail(s);
+    ReportMissingTopics(registration.satelliteDllPath);
+    std::printf("registered %s%s%s with the help in %s\n", Absolute(library).c_str(),
                 ramulo.empty() ? "" : " and ", ramulo.c_str(), registration.satelliteDllPath.c_str());
     return 0;
 }
@@ -137,17 +137,17 @@ int main(int argc, char **argv) {
         } else if (options && arg == "--unregister") {
             unregistering = true;
         } else if (options && arg.size() > 1 && arg.front() == '-') {
-            return badArguments("unknown option \"" + arg + "\"");
+            return BadArguments("unknown option \"" + arg + "\"");
         } else {
             paths.push_back(arg);
         }
     }
     if (unregistering) {
         if (paths.empty() || paths.size() > 2)
-            return badArguments("--unregister takes the library, and the control library if named");
-        return unregister(paths[0], paths.size() == 2 ? &paths[1] : nullptr);
+            return BadArguments("--unregister takes the library, and the control library if named");
+        return Unregister(paths[0], paths.size() == 2 ? &paths[1] : nullptr);
     }
     if (paths.size() != 2 && paths.size() != 3)
-        return badArguments("expected the library and the help folder, and the control library if named");
-    return registerAddIn(paths[0], paths[1], paths.size() == 3 ? &paths[2] : nullptr);
+        return BadArguments("expected the library and the help folder, and the control library if named");
+    return RegisterAddIn(paths[0], paths[1], paths.size() == 3 ? &paths[2] : nullptr);
 }

@@ -6,7 +6,7 @@
 
 namespace velmora::lumbrix {
 
-com::RegistrationScript lumbrixRegistrationScript() {
+com::RegistrationScript LumbrixRegistrationScript() {
     constexpr const char *kClassName = "Connect Class";
     const std::string clsid = com::FormatGuid(CLSID_Connect);
     const std::string libId = com::FormatGuid(LIBID_LumbrixLib);

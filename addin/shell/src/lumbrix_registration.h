@@ -8,6 +8,6 @@
 
 namespace velmora::lumbrix {
 
-com::RegistrationScript lumbrixRegistrationScript();
+com::RegistrationScript LumbrixRegistrationScript();
 
 } // namespace velmora::lumbrix

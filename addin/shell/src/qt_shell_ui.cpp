@@ -46,7 +46,7 @@ void QtShellUi::ShowError(std::string_view caption, std::string_view text) {
 void QtShellUi::ShowCodeLineCalculator(IdeServices &services) {
     QWidget *owner = QApplication::activeWindow();
     Prompts prompts(*this, owner);
-    linecount::CalculatorDialog dialog(linecount::planFromIde(services), prompts, owner);
+    linecount::CalculatorDialog dialog(linecount::PlanFromIde(services), prompts, owner);
     dialog.Run();
 }
 
@@ -64,7 +64,7 @@ void QtShellUi::ShowHelp(std::string_view page) {
     help_.ShowHelp(std::string(page));
 }
 
-std::unique_ptr<ShellUi> makeDesktopWindows() {
+std::unique_ptr<ShellUi> MakeDesktopWindows() {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return nullptr;
     return std::make_unique<QtShellUi>();
 }

@@ -37,6 +37,6 @@ class QtShellUi final : public ShellUi {
 };
 
 // The desktop windows when a Qt widgets application runs; nothing otherwise.
-std::unique_ptr<ShellUi> makeDesktopWindows();
+std::unique_ptr<ShellUi> MakeDesktopWindows();
 
 } // namespace velmora::lumbrix

@@ -7,11 +7,11 @@ ShellUi *g_shellUi = nullptr;
 
 } // namespace
 
-void setShellUi(ShellUi *ui) {
+void SetShellUi(ShellUi *ui) {
     g_shellUi = ui;
 }
 
-ShellUi *shellUi() {
+ShellUi *CurrentShellUi() {
     return g_shellUi;
 }
 

@@ -16,7 +16,7 @@ class Installed : public testing::ShellFixture {
   protected:
     Installed() {
         registry.Register(VELMORA_LUMBRIX_LIBRARY);
-        ide::registerAddIn(lumbrixAddInRegistration(Path("help")), addIns);
+        ide::RegisterAddIn(LumbrixAddInRegistration(Path("help")), addIns);
     }
     std::string addIns = Path("addins.reg");
 };
@@ -54,11 +54,11 @@ TEST_F(Installed, TheHostGivesTheLoadedAddInItsWindows) {
 TEST_F(Installed, AnAddInThatCannotBeCreatedIsReportedAndSkipped) {
     ide::AddInRegistration other;
     other.progId = "Missing.Connect";
-    ide::registerAddIn(other, addIns);
+    ide::RegisterAddIn(other, addIns);
     ide::AddInRegistration manual;
     manual.progId = "Manual.Connect";
     manual.loadBehavior = 0;
-    ide::registerAddIn(manual, addIns);
+    ide::RegisterAddIn(manual, addIns);
 
     ide::AddInLoader loader(ide, registry, addIns);
     const std::vector<std::string> problems = loader.LoadStartupAddIns();
@@ -74,7 +74,7 @@ TEST(RegisterTool, RegistersTheClassAndTheAddInInThePerUserFolder) {
     const std::string command = "VELMORA_HOME='" + folder + "' '" VELMORA_REGISTER_TOOL "' '" +
                                 std::string(VELMORA_LUMBRIX_LIBRARY) + "' '" + folder + "/help' >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(satelliteDllPath(folder + "/addins.reg"), folder + "/help");
+    EXPECT_EQ(SatelliteDllPath(folder + "/addins.reg"), folder + "/help");
     com::ClassRegistry classes(folder + "/classes.reg");
     EXPECT_TRUE(classes.ClsidFromProgId("Lumbrix.Connect").has_value());
     EXPECT_TRUE(classes.ClsidFromProgId("Ramulo.RamuloCtrl").has_value()) << "the control beside the add-in";
@@ -82,7 +82,7 @@ TEST(RegisterTool, RegistersTheClassAndTheAddInInThePerUserFolder) {
     const std::string undo = "VELMORA_HOME='" + folder + "' '" VELMORA_REGISTER_TOOL "' --unregister '" +
                              std::string(VELMORA_LUMBRIX_LIBRARY) + "'";
     ASSERT_EQ(std::system(undo.c_str()), 0);
-    EXPECT_EQ(satelliteDllPath(folder + "/addins.reg"), std::nullopt);
+    EXPECT_EQ(SatelliteDllPath(folder + "/addins.reg"), std::nullopt);
     EXPECT_FALSE(classes.ClsidFromProgId("Lumbrix.Connect").has_value());
     EXPECT_FALSE(classes.ClsidFromProgId("Ramulo.RamuloCtrl").has_value());
 }

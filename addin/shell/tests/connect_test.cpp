@@ -11,7 +11,7 @@ using ide::ExecuteOption;
 using ide::StatusTextWanted;
 using testing::ShellFixture;
 
-std::vector<std::string> toolbarCommands(ide::Ide &ide) {
+std::vector<std::string> ToolbarCommands(ide::Ide &ide) {
     std::vector<std::string> names;
     if (ide::CommandBar *bar = ide.GetCommandBars().Item("Velmora")) {
         for (const auto &control : bar->Controls())
@@ -37,7 +37,7 @@ TEST_F(ShellFixture, ConnectingShowsTheControlInTheToolWindowAndPutsTheCommandsO
     ASSERT_NE(toolbar, nullptr);
     EXPECT_EQ(toolbar->Type(), ide::CommandBarType::Toolbar);
     EXPECT_TRUE(toolbar->Visible());
-    EXPECT_EQ(toolbarCommands(ide), kAllCommands);
+    EXPECT_EQ(ToolbarCommands(ide), kAllCommands);
     const ide::Command::Definition &codeLine =
         ide.GetCommands().Item("Lumbrix.Connect.CodeLine")->GetDefinition();
     EXPECT_EQ(codeLine.tooltip, "Code line caculator");
@@ -109,10 +109,10 @@ TEST_F(ShellFixture, ExecRunsEachCommandOnlyForTheDefaultOption) {
 
 TEST_F(ShellFixture, HelpShowsTheIntroductionPageOfTheRegisteredHelpFolder) {
     ASSERT_EQ(ConnectAddIn(), com::S_OK);
-    ASSERT_TRUE(ide::registerAddIn(lumbrixAddInRegistration("/opt/velmora/help"))
+    ASSERT_TRUE(ide::RegisterAddIn(LumbrixAddInRegistration("/opt/velmora/help"))
                     .IsOk()); // the per-user registration
     EXPECT_TRUE(ide.ExecuteCommand("Lumbrix.Connect.Help"));
-    ASSERT_TRUE(ide::unregisterAddIn(kAddInProgId).IsOk());
+    ASSERT_TRUE(ide::UnregisterAddIn(kAddInProgId).IsOk());
     EXPECT_EQ(ui.shown, (std::vector<std::string>{"help /opt/velmora/help/Lumbrix.chm/introduction.htm"}));
 }
 
@@ -138,7 +138,7 @@ TEST_F(ShellFixture, ReconnectingAfterTheUserDeletedTheToolbarAddsItAgain) {
     const int commandCount = ide.GetCommands().Count();
 
     ASSERT_EQ(connect->OnConnection(&ide, ConnectMode::Startup, addIn, nullptr), com::S_OK);
-    EXPECT_EQ(toolbarCommands(ide), kAllCommands);
+    EXPECT_EQ(ToolbarCommands(ide), kAllCommands);
     EXPECT_TRUE(ide.GetCommandBars().Item("Velmora")->Visible());
     EXPECT_EQ(ide.GetCommands().Count(), commandCount);
 }
@@ -155,7 +155,7 @@ TEST_F(ShellFixture, CommandsOfAnInstallationWithoutSettingAreReplaced) {
     ide.GetCommands().Item("Lumbrix.Connect.Show")->AddControl(*oldBar, 1);
 
     ASSERT_EQ(connect->OnConnection(&ide, ConnectMode::Startup, addIn, nullptr), com::S_OK);
-    EXPECT_EQ(toolbarCommands(ide), kAllCommands);
+    EXPECT_EQ(ToolbarCommands(ide), kAllCommands);
     EXPECT_EQ(ide.GetCommands().Item("Lumbrix.Connect.Show")->GetDefinition().tooltip, "Show Velmora");
 }
 
@@ -176,7 +176,7 @@ TEST_F(ShellFixture, AWindowWithoutAControlStaysHiddenAndTheConnectionGoesOn) {
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->Visible());
     EXPECT_FALSE(connect->ControlConnected());
-    EXPECT_EQ(toolbarCommands(ide), kAllCommands);
+    EXPECT_EQ(ToolbarCommands(ide), kAllCommands);
     EXPECT_EQ(PaneText(), "Velmora connected!\n\n");
     // Without a control, IDE events are not forwarded anywhere.
     ide.GetDebugger().Go();

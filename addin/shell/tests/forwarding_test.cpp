@@ -102,9 +102,9 @@ TEST_F(Forwarding, NothingIsForwardedAfterDisconnection) {
 
 TEST(SourceOrHeader, ByExtensionWithoutRegardToCase) {
     for (const char *path : {"a.c", "a.C", "b.cpp", "b.CPP", "c.h", "/x/y.H"})
-        EXPECT_TRUE(isSourceOrHeader(path)) << path;
+        EXPECT_TRUE(IsSourceOrHeader(path)) << path;
     for (const char *path : {"a.txt", "a.hpp", "a.cc", "c", "a.c.bak", ".cpp.txt"})
-        EXPECT_FALSE(isSourceOrHeader(path)) << path;
+        EXPECT_FALSE(IsSourceOrHeader(path)) << path;
 }
 
 } // namespace

@@ -23,7 +23,7 @@ class RealControl : public testing::IdeSolutionFixture {
         ASSERT_TRUE(registry.Register(VELMORA_RAMULO_LIBRARY).IsOk());
         ide.GetWindows().SetClassRegistry(registry);
         ide.GetWindows().SetControlSite({nullptr, &prompts});
-        setShellUi(&ui);
+        SetShellUi(&ui);
         demo = &AddProject("Demo");
         for (const char *name : {"Light.h", "Light.cpp", "util.c"}) {
             QFile fixture(QString(VELMORA_SCAN_FIXTURES "/demo/") + name);
@@ -41,7 +41,7 @@ class RealControl : public testing::IdeSolutionFixture {
     }
     void TearDown() override {
         connect->OnDisconnection(DisconnectMode::HostShutdown, nullptr);
-        setShellUi(nullptr);
+        SetShellUi(nullptr);
     }
 
     ::velmora::ramulo::StateTree &Tree() { return *treeAccess->Tree(); }

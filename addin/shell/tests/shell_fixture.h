@@ -40,11 +40,11 @@ class ShellFixture : public IdeSolutionFixture {
     ShellFixture() {
         registry.Register(VELMORA_TEST_CONTROL_SERVER);
         ide.GetWindows().SetClassRegistry(registry);
-        setShellUi(&ui);
+        SetShellUi(&ui);
     }
     ~ShellFixture() override {
         if (addIn) connect->OnDisconnection(DisconnectMode::HostShutdown, nullptr);
-        setShellUi(nullptr);
+        SetShellUi(nullptr);
     }
 
     com::HRESULT ConnectAddIn() {

@@ -19,7 +19,7 @@
 namespace velmora::lumbrix {
 namespace {
 
-using velmora::testing::whenShown;
+using velmora::testing::WhenShown;
 
 constexpr int kWait = 20000; // ms; only bounds a failure
 
@@ -29,7 +29,7 @@ class ToolbarWindows : public testing::ShellFixture {
     ToolbarWindows() {
         qputenv("VELMORA_HOME", QByteArray::fromStdString(folder.path().toStdString()));
         registry.Register(VELMORA_LUMBRIX_LIBRARY);
-        ide::registerAddIn(lumbrixAddInRegistration(Path("help")), addIns);
+        ide::RegisterAddIn(LumbrixAddInRegistration(Path("help")), addIns);
         WriteFile("help/Lumbrix.chm/introduction.htm", "<html><body><h1>Velmora</h1></body></html>");
         ide::Project &project = AddProject("Crossing");
         project.Object()->AddFile(WriteFile("Crossing/main.c", "int main(void) { return 0; } // all\n"));
@@ -65,7 +65,7 @@ class ToolbarWindows : public testing::ShellFixture {
 TEST_F(ToolbarWindows, CodeLineOpensTheCalculatorWithItsListFilled) {
     QString title;
     std::vector<std::string> rows;
-    whenShown([&](QWidget *dialog) {
+    WhenShown([&](QWidget *dialog) {
         title = dialog->windowTitle();
         auto *list = dialog->findChild<QTreeWidget *>();
         QPushButton *save = Child<QPushButton>(dialog, "Save");
@@ -85,7 +85,7 @@ TEST_F(ToolbarWindows, CodeLineOpensTheCalculatorWithItsListFilled) {
 
 TEST_F(ToolbarWindows, SettingOpensTheSettingsDialogWhichRefusesNineWhenTheBoxIsLeft) {
     QString title, message, boxAfter;
-    whenShown([&](QWidget *dialog) {
+    WhenShown([&](QWidget *dialog) {
         title = dialog->windowTitle();
         auto *level = dialog->findChild<QLineEdit *>("1003");
         ASSERT_NE(level, nullptr);
@@ -94,7 +94,7 @@ TEST_F(ToolbarWindows, SettingOpensTheSettingsDialogWhichRefusesNineWhenTheBoxIs
         level->setFocus();
         level->selectAll();
         QTest::keyClicks(level, "9");
-        whenShown(
+        WhenShown(
             [&](QWidget *box) {
                 if (auto *shown = qobject_cast<QMessageBox *>(box)) message = shown->text();
                 QTest::keyClick(box, Qt::Key_Return);
@@ -113,7 +113,7 @@ TEST_F(ToolbarWindows, SettingOpensTheSettingsDialogWhichRefusesNineWhenTheBoxIs
 TEST_F(ToolbarWindows, AboutOpensTheAboutBox) {
     QString title;
     bool versionShown = false;
-    whenShown([&](QWidget *dialog) {
+    WhenShown([&](QWidget *dialog) {
         title = dialog->windowTitle();
         versionShown = Child<QLabel>(dialog, "UML Velmora V7.2") != nullptr;
         QTest::mouseClick(Child<QPushButton>(dialog, "OK"), Qt::LeftButton);
@@ -125,13 +125,13 @@ TEST_F(ToolbarWindows, AboutOpensTheAboutBox) {
 
 TEST_F(ToolbarWindows, HelpShowsTheIntroductionInTheHelpViewer) {
     EXPECT_TRUE(ClickToolbar("Help"));
-    ui::HelpViewer *viewer = velmora::testing::shownWindow<ui::HelpViewer>();
+    ui::HelpViewer *viewer = velmora::testing::ShownWindow<ui::HelpViewer>();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->Browser()->source().toLocalFile().toStdString(),
               Path("help/Lumbrix.chm/introduction.htm"));
     EXPECT_TRUE(viewer->Browser()->toPlainText().contains("Velmora"));
     loader.UnloadAll();
-    EXPECT_EQ(velmora::testing::shownWindow<ui::HelpViewer>(), nullptr) << "the add-in's windows go with it";
+    EXPECT_EQ(velmora::testing::ShownWindow<ui::HelpViewer>(), nullptr) << "the add-in's windows go with it";
 }
 
 } // namespace

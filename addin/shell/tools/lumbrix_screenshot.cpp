@@ -28,14 +28,14 @@ class NoMessages : public lumbrix::UserMessages {
     void ShowError(std::string_view, std::string_view) override {}
 };
 
-std::string writeFile(const QDir &root, const std::string &name, const std::string &text) {
+std::string WriteFile(const QDir &root, const std::string &name, const std::string &text) {
     const std::string path = root.filePath(QString::fromStdString(name)).toStdString();
     QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
 
-std::string lines(const std::string &line, int count) {
+std::string Lines(const std::string &line, int count) {
     std::string text;
     for (int i = 0; i < count; ++i)
         text += line;
@@ -44,7 +44,7 @@ std::string lines(const std::string &line, int count) {
 
 // "Lights": the project Crossing with four sources and one listed file that is gone from the
 // disk, and the project Tools without files.
-void makeSolution(ide::Ide &ide, const QDir &root) {
+void MakeSolution(ide::Ide &ide, const QDir &root) {
     ide.GetSolution().Create(root.filePath("Lights.vmsln").toStdString());
     QDir().mkpath(root.filePath("Crossing"));
     QDir().mkpath(root.filePath("Tools"));
@@ -52,24 +52,24 @@ void makeSolution(ide::Ide &ide, const QDir &root) {
         ide.GetSolution().AddNewProject("Crossing", root.filePath("Crossing/Crossing.vmproj").toStdString());
     auto *items = crossing.Object();
     items->AddFilter("Headers")->AddFile(
-        writeFile(root, "Crossing/Lamp.h",
+        WriteFile(root, "Crossing/Lamp.h",
                   "#ifndef LAMP_H\n#define LAMP_H\n/* a lamp */\nvoid LampOn(void);\n#endif\n"));
-    items->AddFile(writeFile(root, "Crossing/main.c",
+    items->AddFile(WriteFile(root, "Crossing/main.c",
                              "// the crossing's start\n#include \"Lamp.h\"\n\nint main(void)\n{\n"
                              "    LampOn(); // green first\n    return 0;\n}\n"));
     items->AddFile(
-        writeFile(root, "Crossing/Traffic.c",
+        WriteFile(root, "Crossing/Traffic.c",
                   "/* Traffic: the state machine of the lights.\n   Generated regions follow. */\n\n" +
-                      lines("static int state; /* current */\n", 12) + lines("\n", 4) +
-                      lines("void Step(void) { state++; }\n", 30)));
+                      Lines("static int state; /* current */\n", 12) + Lines("\n", 4) +
+                      Lines("void Step(void) { state++; }\n", 30)));
     items->AddFile(
-        writeFile(root, "Crossing/Lamp.c", lines("// lamp driver\n", 5) + lines("int lamp;\n", 20)));
+        WriteFile(root, "Crossing/Lamp.c", Lines("// lamp driver\n", 5) + Lines("int lamp;\n", 20)));
     items->AddFile(root.filePath("Crossing/Removed.c").toStdString());
     ide.GetSolution().AddNewProject("Tools", root.filePath("Tools/Tools.vmproj").toStdString());
     ide.GetSolution().GetSolutionBuild().SetStartupProject(&crossing);
 }
 
-bool save(QWidget &window, const QDir &folder, const char *name) {
+bool Save(QWidget &window, const QDir &folder, const char *name) {
     window.show();
     QApplication::processEvents();
     QApplication::processEvents();
@@ -79,28 +79,28 @@ bool save(QWidget &window, const QDir &folder, const char *name) {
     return true;
 }
 
-bool calculatorShot(const QDir &out, const QDir &root) {
+bool CalculatorShot(const QDir &out, const QDir &root) {
     ide::Ide ide;
-    makeSolution(ide, root);
+    MakeSolution(ide, root);
     NoMessages messages;
     lumbrix::IdeServices services(ide, messages);
     ui::QtUi prompts(nullptr, [](const std::string &) { return false; });
-    lumbrix::linecount::CalculatorDialog dialog(lumbrix::linecount::planFromIde(services), prompts);
+    lumbrix::linecount::CalculatorDialog dialog(lumbrix::linecount::PlanFromIde(services), prompts);
     dialog.Model().Dialog().Start();
     dialog.Model().Calculator().WaitUntilFinished();
     const std::size_t rows = dialog.Model().Calculator().Rows().size();
     while (static_cast<std::size_t>(dialog.List()->topLevelItemCount()) < rows)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const bool saved = save(dialog, out, "calculator.png");
+    const bool saved = Save(dialog, out, "calculator.png");
     dialog.close();
     return saved;
 }
 
-bool settingsShot(const QDir &out, const QDir &root) {
+bool SettingsShot(const QDir &out, const QDir &root) {
     lumbrix::ProcessSettings settings{lumbrix::IniFile(root.filePath("Lumbrix.ini").toStdString())};
     lumbrix::SettingsDialogModel model(settings, [](auto, const std::string &) {});
     lumbrix::SettingsDialogView view(model);
-    return save(view, out, "settings.png");
+    return Save(view, out, "settings.png");
 }
 
 } // namespace
@@ -113,6 +113,6 @@ int main(int argc, char **argv) {
     if (!fixture.isValid()) return std::fprintf(stderr, "cannot make a temporary folder\n"), 1;
     QDir root(fixture.path());
     lumbrix::AboutBoxView about;
-    const bool ok = calculatorShot(out, root) && settingsShot(out, root) && save(about, out, "about.png");
+    const bool ok = CalculatorShot(out, root) && SettingsShot(out, root) && Save(about, out, "about.png");
     return ok ? 0 : 1;
 }

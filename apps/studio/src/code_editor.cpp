@@ -25,7 +25,7 @@ class LineNumberArea final : public QWidget {
 };
 
 // The buffer is laid out as plain text, and highlighted once, whichever view shows it first.
-void prepareBuffer(QTextDocument &buffer) {
+void PrepareBuffer(QTextDocument &buffer) {
     if (!qobject_cast<QPlainTextDocumentLayout *>(buffer.documentLayout()))
         buffer.setDocumentLayout(new QPlainTextDocumentLayout(&buffer));
     if (!buffer.findChild<CppHighlighter *>(QString(), Qt::FindDirectChildrenOnly))
@@ -36,7 +36,7 @@ void prepareBuffer(QTextDocument &buffer) {
 
 CodeEditor::CodeEditor(ide::Document &document, QWidget *parent)
     : QPlainTextEdit(parent), document_(document), lineNumbers_(new LineNumberArea(*this)) {
-    prepareBuffer(document.TextDocument());
+    PrepareBuffer(document.TextDocument());
     setDocument(&document.TextDocument());
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -5,7 +5,7 @@ namespace {
 
 constexpr int kInBlockComment = 1;
 
-QTextCharFormat colour(const char *name, bool bold = false) {
+QTextCharFormat Colour(const char *name, bool bold = false) {
     QTextCharFormat format;
     format.setForeground(QColor(name));
     if (bold) format.setFontWeight(QFont::Bold);
@@ -24,14 +24,14 @@ CppHighlighter::CppHighlighter(QTextDocument *document) : QSyntaxHighlighter(doc
     const QString types =
         "bool|char|char16_t|char32_t|double|float|int|long|short|signed|unsigned|void|wchar_t|"
         "size_t|u?int(8|16|32|64)_t|BOOL|HWND|UINT|WPARAM|LPARAM|LRESULT|SME_[A-Z_]+_T";
-    rules_.push_back({QRegularExpression("\\b(" + keywords + ")\\b"), colour("#0000c0", true)});
-    rules_.push_back({QRegularExpression("\\b(" + types + ")\\b"), colour("#2b6f8a")});
+    rules_.push_back({QRegularExpression("\\b(" + keywords + ")\\b"), Colour("#0000c0", true)});
+    rules_.push_back({QRegularExpression("\\b(" + types + ")\\b"), Colour("#2b6f8a")});
     rules_.push_back(
         {QRegularExpression("\\b(0[xX][0-9a-fA-F]+|[0-9]+(\\.[0-9]*)?([eE][-+]?[0-9]+)?)[uUlLfF]*\\b"),
-         colour("#9a5c00")});
-    rules_.push_back({QRegularExpression("^\\s*#\\s*[a-z]+"), colour("#7a1f7a")});
-    rules_.push_back({QRegularExpression("\"(\\\\.|[^\"\\\\])*\"|'(\\\\.|[^'\\\\])*'"), colour("#a31515")});
-    commentFormat_ = colour("#008000");
+         Colour("#9a5c00")});
+    rules_.push_back({QRegularExpression("^\\s*#\\s*[a-z]+"), Colour("#7a1f7a")});
+    rules_.push_back({QRegularExpression("\"(\\\\.|[^\"\\\\])*\"|'(\\\\.|[^'\\\\])*'"), Colour("#a31515")});
+    commentFormat_ = Colour("#008000");
 }
 
 void CppHighlighter::highlightBlock(const QString &text) {

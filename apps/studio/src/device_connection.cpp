@@ -64,7 +64,7 @@ bool DeviceConnection::Connect(const DeviceAddress &address, std::string *error)
     HWND tree = TreeWindow();
     if (!tree) return fail("There is no tree window to show the device's states in: is Velmora connected?");
     const std::string text = "host = " + address.host + "\nport = " + std::to_string(address.port) + "\n";
-    if (std::string problem; !files::replaceFileSafely(settingsFile_, text, &problem)) return fail(problem);
+    if (std::string problem; !files::ReplaceFileSafely(settingsFile_, text, &problem)) return fail(problem);
     if (!LoadBridge(error)) return false;
     Disconnect();
     if (!init_(tree)) {

@@ -16,7 +16,7 @@ namespace {
 
 constexpr qint64 kLargestBackup = 64 * 1024 * 1024;
 
-bool processRuns(long pid) {
+bool ProcessRuns(long pid) {
     return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
@@ -61,7 +61,7 @@ bool DocumentBackups::BackUpNow() {
             continue;
         }
         const std::string bytes = document.FullName() + "\n" + document.Text();
-        if (!files::replaceFileSafely(file, bytes)) {
+        if (!files::ReplaceFileSafely(file, bytes)) {
             allWritten = false;
             keep.erase(file);
         }
@@ -83,12 +83,12 @@ std::vector<DocumentBackup> DocumentBackups::Abandoned() const {
     for (const QFileInfo &session : sessions) {
         bool numeric = false;
         const long pid = session.fileName().toLong(&numeric);
-        if (!numeric || session.fileName() == own || processRuns(pid)) continue;
+        if (!numeric || session.fileName() == own || ProcessRuns(pid)) continue;
         for (const QFileInfo &file :
              QDir(session.filePath()).entryInfoList({"*.backup"}, QDir::Files, QDir::Name)) {
             std::string error;
             const std::optional<std::string> bytes =
-                files::readRegularFile(file.filePath().toStdString(), &error, kLargestBackup);
+                files::ReadRegularFile(file.filePath().toStdString(), &error, kLargestBackup);
             if (!bytes) continue;
             const std::size_t lineEnd = bytes->find('\n');
             if (lineEnd == std::string::npos || lineEnd == 0) continue;
@@ -107,7 +107,7 @@ void DocumentBackups::DiscardAbandoned() const {
     for (const QFileInfo &session : root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool numeric = false;
         const long pid = session.fileName().toLong(&numeric);
-        if (numeric && pid != ::getpid() && !processRuns(pid) && QDir(session.filePath()).isEmpty())
+        if (numeric && pid != ::getpid() && !ProcessRuns(pid) && QDir(session.filePath()).isEmpty())
             QDir(root).rmdir(session.fileName());
     }
 }

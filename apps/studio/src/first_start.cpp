@@ -5,7 +5,7 @@
 
 namespace velmora::studio {
 
-FirstStartResult registerProductAddInOnFirstStart(const StudioPaths &paths) {
+FirstStartResult RegisterProductAddInOnFirstStart(const StudioPaths &paths) {
     FirstStartResult result;
     if (paths.userFolder.empty()) return result;
     if (QFileInfo::exists(QString::fromStdString(paths.userFolder + "/addins.reg"))) return result;

@@ -18,24 +18,24 @@ namespace {
 enum Role { kKindRole = Qt::UserRole, kPointerRole, kKeyRole };
 enum Kind { kSolution, kProject, kFolder, kFile };
 
-QString keyOf(QTreeWidgetItem *item) {
+QString KeyOf(QTreeWidgetItem *item) {
     QString key;
     for (; item; item = item->parent())
         key.prepend(item->text(0) + "/");
     return key;
 }
 
-void collectExpanded(QTreeWidgetItem *item, QStringList &expanded) {
+void CollectExpanded(QTreeWidgetItem *item, QStringList &expanded) {
     if (item->isExpanded()) expanded << item->data(0, kKeyRole).toString();
     for (int i = 0; i < item->childCount(); ++i)
-        collectExpanded(item->child(i), expanded);
+        CollectExpanded(item->child(i), expanded);
 }
 
-QTreeWidgetItem *makeItem(QTreeWidgetItem *parent, const QString &text, Kind kind, void *pointer) {
+QTreeWidgetItem *MakeItem(QTreeWidgetItem *parent, const QString &text, Kind kind, void *pointer) {
     auto *item = new QTreeWidgetItem(parent, {text});
     item->setData(0, kKindRole, kind);
     item->setData(0, kPointerRole, QVariant::fromValue(pointer));
-    item->setData(0, kKeyRole, keyOf(item));
+    item->setData(0, kKeyRole, KeyOf(item));
     return item;
 }
 
@@ -66,7 +66,7 @@ void SolutionExplorer::Rebuild() {
     rebuildPending_ = false;
     QStringList expanded;
     for (int i = 0; i < topLevelItemCount(); ++i)
-        collectExpanded(topLevelItem(i), expanded);
+        CollectExpanded(topLevelItem(i), expanded);
     const bool fresh = topLevelItemCount() == 0;
     // The items point into the solution, which may have changed under them.
     const QSignalBlocker quiet(this);
@@ -84,13 +84,13 @@ void SolutionExplorer::Rebuild() {
     if (!solution.IsOpen()) return;
     const QString name = QFileInfo(QString::fromStdString(solution.FullName())).completeBaseName();
     const int count = solution.GetProjects().Count();
-    QTreeWidgetItem *root = makeItem(
+    QTreeWidgetItem *root = MakeItem(
         nullptr, QString("Solution '%1' (%2 project%3)").arg(name).arg(count).arg(count == 1 ? "" : "s"),
         kSolution, nullptr);
     addTopLevelItem(root);
     for (const auto &project : solution.GetProjects()) {
         QTreeWidgetItem *item =
-            makeItem(root, QString::fromStdString(project->Name()), kProject, project.get());
+            MakeItem(root, QString::fromStdString(project->Name()), kProject, project.get());
         QFont bold = item->font(0);
         bold.setBold(true);
         item->setFont(0, bold);
@@ -121,7 +121,7 @@ void SolutionExplorer::AddItems(QTreeWidgetItem *parent, ide::Project &project) 
             ide::ProjectItem *child = next.items->Item(i);
             const bool folder = child->GetKind() == ide::ProjectItem::Kind::Folder;
             QTreeWidgetItem *item =
-                makeItem(next.parent, QString::fromStdString(child->Name()), folder ? kFolder : kFile, child);
+                MakeItem(next.parent, QString::fromStdString(child->Name()), folder ? kFolder : kFile, child);
             if (folder) {
                 pending.push_back({item, &child->GetProjectItems()});
             } else {

@@ -7,7 +7,7 @@
 namespace velmora::studio {
 namespace {
 
-QSettings open(const std::string &file) {
+QSettings Open(const std::string &file) {
     return QSettings(QString::fromStdString(file), QSettings::IniFormat);
 }
 
@@ -15,14 +15,14 @@ QSettings open(const std::string &file) {
 
 std::vector<std::string> StudioSettings::RecentSolutions() const {
     std::vector<std::string> recent;
-    for (const QString &path : open(file_).value("recent/solutions").toStringList()) {
+    for (const QString &path : Open(file_).value("recent/solutions").toStringList()) {
         if (QFileInfo(path).isFile()) recent.push_back(path.toStdString());
     }
     return recent;
 }
 
 void StudioSettings::AddRecentSolution(const std::string &path) {
-    QSettings settings = open(file_);
+    QSettings settings = Open(file_);
     QStringList recent = settings.value("recent/solutions").toStringList();
     const QString added = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
     recent.removeAll(added);
@@ -38,15 +38,15 @@ std::string StudioSettings::LastSolution() const {
 }
 
 QByteArray StudioSettings::Geometry() const {
-    return open(file_).value("layout/geometry").toByteArray();
+    return Open(file_).value("layout/geometry").toByteArray();
 }
 
 QByteArray StudioSettings::WindowState() const {
-    return open(file_).value("layout/state").toByteArray();
+    return Open(file_).value("layout/state").toByteArray();
 }
 
 void StudioSettings::SaveLayout(const QByteArray &geometry, const QByteArray &state) {
-    QSettings settings = open(file_);
+    QSettings settings = Open(file_);
     settings.setValue("layout/geometry", geometry);
     settings.setValue("layout/state", state);
 }

@@ -37,7 +37,7 @@ constexpr const char *kGeneralPane = "General";
 constexpr const char *kDebugPane = "Debug";
 constexpr int kSyncIntervalMs = 200;
 
-QDockWidget *makeDock(QMainWindow &window, const QString &name, const QString &title, QWidget *content,
+QDockWidget *MakeDock(QMainWindow &window, const QString &name, const QString &title, QWidget *content,
                       Qt::DockWidgetArea area) {
     auto *dock = new QDockWidget(title, &window);
     dock->setObjectName(name);
@@ -66,11 +66,11 @@ StudioWindow::StudioWindow(StudioOptions options)
     explorer_->onOpenFile = [this](const std::string &path) { OpenFile(path); };
     explorer_->onError = [this](const std::string &text) { Report(text); };
     resizeDocks(
-        {makeDock(*this, "solutionExplorer", "Solution Explorer", explorer_, Qt::RightDockWidgetArea)}, {280},
+        {MakeDock(*this, "solutionExplorer", "Solution Explorer", explorer_, Qt::RightDockWidgetArea)}, {280},
         Qt::Horizontal);
 
     output_ = new OutputDock(*ide_->GetWindows().Output().GetOutputWindow(), this);
-    resizeDocks({makeDock(*this, "outputWindow", "Output", output_, Qt::BottomDockWidgetArea)}, {200},
+    resizeDocks({MakeDock(*this, "outputWindow", "Output", output_, Qt::BottomDockWidgetArea)}, {200},
                 Qt::Vertical);
     output_->Pane(kGeneralPane);
 
@@ -137,7 +137,7 @@ void StudioWindow::ShutDown() {
 }
 
 void StudioWindow::Start() {
-    const FirstStartResult firstStart = registerProductAddInOnFirstStart(options_.paths);
+    const FirstStartResult firstStart = RegisterProductAddInOnFirstStart(options_.paths);
     if (!firstStart.message.empty()) Note(firstStart.message);
     pump_ = std::make_unique<ui::QueuePump>(this);
     LoadAddIns();
@@ -152,7 +152,7 @@ void StudioWindow::Start() {
 
 void StudioWindow::LoadAddIns() {
     ide_->GetWindows().SetControlSite({this, prompts_.get()});
-    loader_ = std::make_unique<ide::AddInLoader>(*ide_, com::ClassRegistry(), ide::addInRegistrationFile());
+    loader_ = std::make_unique<ide::AddInLoader>(*ide_, com::ClassRegistry(), ide::AddInRegistrationFile());
     for (const std::string &problem : loader_->LoadStartupAddIns())
         Note("Add-in not loaded: " + problem);
     output_->Sync();
@@ -367,7 +367,7 @@ bool StudioWindow::ConnectDevice(const std::string &host, int port) {
 }
 
 void StudioWindow::ShowHelp() {
-    const std::optional<std::string> folder = ide::satelliteDllPath("Lumbrix.Connect");
+    const std::optional<std::string> folder = ide::SatelliteDllPath("Lumbrix.Connect");
     const std::string helpFolder = folder && !folder->empty() ? *folder : options_.paths.HelpFolder();
     const std::string page = helpFolder + "/Lumbrix.chm/introduction.htm";
     if (helpFolder.empty() || !prompts_->ShowHelp(page))

@@ -13,7 +13,7 @@
 
 // The killed Studio: opens the solution, types the text into the file, waits until its backup is
 // on disk, says so on standard output and waits to be killed.
-int runKilledSession(int argc, char **argv) {
+int RunKilledSession(int argc, char **argv) {
     using namespace velmora::studio;
     if (argc != 5) return 2;
     StudioOptions options;
@@ -25,7 +25,7 @@ int runKilledSession(int argc, char **argv) {
     // The tree's first load (which saves what is modified then) comes before the user types.
     if (!QTest::qWaitFor(
             [&] {
-                QTreeView *tree = velmora::studio::testing::stateTree(window);
+                QTreeView *tree = velmora::studio::testing::StateTree(window);
                 return tree && tree->model() && tree->model()->rowCount() > 0;
             },
             20000))
@@ -47,7 +47,7 @@ namespace {
 using BackupTest = StudioTest;
 
 // Starts the Studio that gets killed once it has backed up the text typed into the file.
-void killedStudioTyped(const std::string &solution, const std::string &file, const std::string &text) {
+void KilledStudioTyped(const std::string &solution, const std::string &file, const std::string &text) {
     QProcess killed;
     killed.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     killed.start(QCoreApplication::applicationFilePath(),
@@ -62,11 +62,11 @@ void killedStudioTyped(const std::string &solution, const std::string &file, con
 }
 
 TEST_F(BackupTest, AKilledStudiosChangesAreOfferedBackOnTheNextStart) {
-    killedStudioTyped(example.solutionFile, Path("Crossing.h"), "/* kept */");
+    KilledStudioTyped(example.solutionFile, Path("Crossing.h"), "/* kept */");
     const std::string onDisk = ReadFile("Crossing.h");
     ASSERT_EQ(onDisk.find("/* kept */"), std::string::npos) << "nothing was saved";
 
-    auto takeBack = answerNextMessageBox(QMessageBox::Yes);
+    auto takeBack = AnswerNextMessageBox(QMessageBox::Yes);
     StudioWindow &window = StartStudio();
     ASSERT_TRUE(takeBack->answered);
     EXPECT_TRUE(takeBack->text.contains(QString::fromStdString(Path("Crossing.h"))))
@@ -77,14 +77,14 @@ TEST_F(BackupTest, AKilledStudiosChangesAreOfferedBackOnTheNextStart) {
     EXPECT_FALSE(document->Saved());
     EXPECT_EQ(window.Editors().tabText(window.Editors().currentIndex()), "Crossing.h*");
     EXPECT_TRUE(window.Backups().Abandoned().empty()) << "offered once";
-    auto drop = answerNextMessageBox(QMessageBox::No);
+    auto drop = AnswerNextMessageBox(QMessageBox::No);
     EXPECT_TRUE(CloseStudio());
     EXPECT_TRUE(drop->answered) << "the taken back changes are unsaved work like any other";
 }
 
 TEST_F(BackupTest, DeclinedBackupsAreNotOfferedAgainAndACleanExitLeavesNone) {
-    killedStudioTyped(example.solutionFile, Path("main.c"), "lost");
-    auto decline = answerNextMessageBox(QMessageBox::No);
+    KilledStudioTyped(example.solutionFile, Path("main.c"), "lost");
+    auto decline = AnswerNextMessageBox(QMessageBox::No);
     StudioWindow &window = StartStudio();
     ASSERT_TRUE(decline->answered);
     EXPECT_EQ(window.GetIde().GetDocuments().Find(Path("main.c")), nullptr);
@@ -95,7 +95,7 @@ TEST_F(BackupTest, DeclinedBackupsAreNotOfferedAgainAndACleanExitLeavesNone) {
     ASSERT_TRUE(window.Backups().BackUpNow());
     const QString session = QString::fromStdString(window.Backups().SessionFolder());
     EXPECT_FALSE(QDir(session).isEmpty());
-    auto drop = answerNextMessageBox(QMessageBox::No);
+    auto drop = AnswerNextMessageBox(QMessageBox::No);
     ASSERT_TRUE(CloseStudio());
     EXPECT_FALSE(QDir(session).exists()) << "a clean exit keeps no backup";
 }

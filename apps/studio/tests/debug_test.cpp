@@ -41,8 +41,8 @@ class RapidServer {
 };
 
 // The icon of a tree item: a marked state shows the current-state image instead of its own.
-qint64 iconOf(QTreeView &tree, const QString &prefix) {
-    const QModelIndex index = findIndex(*tree.model(), prefix);
+qint64 IconOf(QTreeView &tree, const QString &prefix) {
+    const QModelIndex index = FindIndex(*tree.model(), prefix);
     return index.isValid() ? index.data(Qt::DecorationRole).value<QIcon>().cacheKey() : -1;
 }
 
@@ -50,7 +50,7 @@ using DebugTest = StudioTest;
 
 TEST_F(DebugTest, NoProgramToRunIsReportedAndTheModeStaysDesign) {
     StudioWindow &window = StartStudio();
-    auto answer = answerNextMessageBox(QMessageBox::Ok);
+    auto answer = AnswerNextMessageBox(QMessageBox::Ok);
     EXPECT_FALSE(window.StartDebugging());
     EXPECT_TRUE(answer->text.contains("program")) << answer->text.toStdString();
     EXPECT_EQ(window.GetIde().GetDebugger().CurrentMode(), ide::DebugMode::Design);
@@ -61,19 +61,19 @@ TEST_F(DebugTest, TheTreeFollowsTheRunningProgramAndStopClearsItsMarks) {
     ASSERT_GT(rapid.Port(), 0);
     const std::string events = Path("events.fifo");
     ASSERT_EQ(::mkfifo(events.c_str(), 0600), 0);
-    example = velmora::testing::writeExampleSolution(example.folder, STUDIO_EXAMPLE_SOURCES,
+    example = velmora::testing::WriteExampleSolution(example.folder, STUDIO_EXAMPLE_SOURCES,
                                                      STUDIO_EXAMPLE_DEVICE, "events.fifo");
     StudioWindow &window = StartStudio();
     QTreeView *tree = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            tree = stateTree(window);
+            tree = StateTree(window);
             if (tree) tree->expandAll();
-            return tree && findIndex(*tree->model(), "Yellow").isValid();
+            return tree && FindIndex(*tree->model(), "Yellow").isValid();
         },
         kPatience));
-    const qint64 plain = iconOf(*tree, "Yellow");
-    ASSERT_EQ(iconOf(*tree, "Green"), plain);
+    const qint64 plain = IconOf(*tree, "Yellow");
+    ASSERT_EQ(IconOf(*tree, "Green"), plain);
 
     ASSERT_TRUE(window.ConnectDevice("127.0.0.1", rapid.Port()));
     ASSERT_TRUE(window.StartDebugging());
@@ -82,22 +82,22 @@ TEST_F(DebugTest, TheTreeFollowsTheRunningProgramAndStopClearsItsMarks) {
     ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Unbuffered)); // the program reads the other end
 
     script.write("EV_TICK\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return iconOf(*tree, "Green") != plain; }, kPatience))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return IconOf(*tree, "Green") != plain; }, kPatience))
         << "Green is current; the program said: "
         << window.GetIde().GetWindows().Output().GetOutputWindow()->GetOutputWindowPanes().Item(2)->Text()
         << "\nVelmora: "
         << window.GetIde().GetWindows().Output().GetOutputWindow()->GetOutputWindowPanes().Item(3)->Text();
     script.write("EV_TIMEOUT\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return iconOf(*tree, "Yellow") != plain; }, kPatience))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return IconOf(*tree, "Yellow") != plain; }, kPatience))
         << "Yellow follows";
-    EXPECT_EQ(iconOf(*tree, "Green"), plain);
+    EXPECT_EQ(IconOf(*tree, "Green"), plain);
     EXPECT_TRUE(window.GetDebugSession().Running());
 
     window.MenuAction("debug.stop")->trigger();
     EXPECT_FALSE(window.GetDebugSession().Running());
     EXPECT_EQ(window.GetIde().GetDebugger().CurrentMode(), ide::DebugMode::Design);
-    EXPECT_EQ(iconOf(*tree, "Yellow"), plain);
-    EXPECT_EQ(iconOf(*tree, "Operating"), iconOf(*tree, "Pedestrians")) << "every mark is cleared";
+    EXPECT_EQ(IconOf(*tree, "Yellow"), plain);
+    EXPECT_EQ(IconOf(*tree, "Operating"), IconOf(*tree, "Pedestrians")) << "every mark is cleared";
 }
 
 } // namespace

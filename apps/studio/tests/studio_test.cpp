@@ -25,14 +25,14 @@ namespace {
 
 constexpr int kPatience = 20000; // ms until a test gives up waiting for what must come
 
-QModelIndex waitForTreeItem(StudioWindow &window, const QString &prefix) {
+QModelIndex WaitForTreeItem(StudioWindow &window, const QString &prefix) {
     QModelIndex found;
     static_cast<void>(QTest::qWaitFor(
         [&] {
-            QTreeView *tree = stateTree(window);
+            QTreeView *tree = StateTree(window);
             if (!tree || !tree->model()) return false;
             tree->expandAll();
-            found = findIndex(*tree->model(), prefix);
+            found = FindIndex(*tree->model(), prefix);
             return found.isValid();
         },
         kPatience));
@@ -47,9 +47,9 @@ TEST_F(StartTest, TheAddInConnectsAndItsTreeShowsTheSolution) {
     EXPECT_TRUE(window.Output().ShownText().startsWith("Velmora connected!"))
         << window.Output().ShownText().toStdString();
 
-    ASSERT_TRUE(waitForTreeItem(window, "Solution 'crossing'").isValid());
-    EXPECT_TRUE(waitForTreeItem(window, "Green").isValid());
-    EXPECT_TRUE(stateTree(window)->isVisible());
+    ASSERT_TRUE(WaitForTreeItem(window, "Solution 'crossing'").isValid());
+    EXPECT_TRUE(WaitForTreeItem(window, "Green").isValid());
+    EXPECT_TRUE(StateTree(window)->isVisible());
 
     QToolBar *toolbar = window.GetCommandBars().Toolbar("Velmora");
     ASSERT_NE(toolbar, nullptr);
@@ -67,7 +67,7 @@ TEST_F(StartTest, TheAddInConnectsAndItsTreeShowsTheSolution) {
 
 TEST_F(StartTest, ClosingTheToolWindowAndShowingItAgainGoesThroughTheAddIn) {
     StudioWindow &window = StartStudio();
-    ASSERT_TRUE(waitForTreeItem(window, "Solution").isValid());
+    ASSERT_TRUE(WaitForTreeItem(window, "Solution").isValid());
     QDockWidget *dock = nullptr;
     for (QDockWidget *candidate : window.findChildren<QDockWidget *>())
         if (candidate->windowTitle() == "Velmora") dock = candidate;
@@ -89,7 +89,7 @@ TEST_F(StartTest, ClosingTheToolWindowAndShowingItAgainGoesThroughTheAddIn) {
 // the add-in's dialog over the main window, and Escape closes it again.
 TEST_F(StartTest, TheAddInsButtonsOpenTheAddInsOwnWindows) {
     StudioWindow &window = StartStudio();
-    ASSERT_TRUE(waitForTreeItem(window, "Solution").isValid());
+    ASSERT_TRUE(WaitForTreeItem(window, "Solution").isValid());
     QToolBar *toolbar = window.GetCommandBars().Toolbar("Velmora");
     ASSERT_NE(toolbar, nullptr);
     const struct {
@@ -107,7 +107,7 @@ TEST_F(StartTest, TheAddInsButtonsOpenTheAddInsOwnWindows) {
             if (candidate->text() == c.button) action = candidate;
         ASSERT_NE(action, nullptr);
         QString title;
-        velmora::testing::whenShown([&](QWidget *dialog) {
+        velmora::testing::WhenShown([&](QWidget *dialog) {
             title = dialog->windowTitle();
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
@@ -121,14 +121,14 @@ TEST_F(StartTest, AFirstStartRegistersTheAddInOnceAndLeavesAnExistingListAlone) 
     QTemporaryDir fresh;
     StudioPaths paths = StudioPaths::Current();
     paths.userFolder = fresh.path().toStdString();
-    const FirstStartResult first = registerProductAddInOnFirstStart(paths);
+    const FirstStartResult first = RegisterProductAddInOnFirstStart(paths);
     EXPECT_TRUE(first.registered) << first.message;
     QFile list(fresh.path() + "/addins.reg");
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     EXPECT_TRUE(list.readAll().contains("Lumbrix.Connect"));
     EXPECT_TRUE(QFileInfo::exists(fresh.path() + "/classes.reg"));
 
-    const FirstStartResult second = registerProductAddInOnFirstStart(paths);
+    const FirstStartResult second = RegisterProductAddInOnFirstStart(paths);
     EXPECT_FALSE(second.registered);
     EXPECT_TRUE(second.message.empty());
 }
@@ -151,7 +151,7 @@ TEST_F(StartTest, ABrokenSolutionIsReportedAndTheWindowStaysEmpty) {
     std::FILE *broken = std::fopen(Path("broken.vmsln").c_str(), "w");
     std::fputs("velmora solution 1\nproject missing.vmproj\n", broken);
     std::fclose(broken);
-    auto answer = answerNextMessageBox(QMessageBox::Ok);
+    auto answer = AnswerNextMessageBox(QMessageBox::Ok);
     StudioWindow &window = StartStudio(OptionsFor(Path("broken.vmsln")));
     EXPECT_TRUE(answer->answered);
     EXPECT_TRUE(answer->text.contains("missing.vmproj")) << answer->text.toStdString();
@@ -202,14 +202,14 @@ TEST_F(EditorTest, ClosingWithUnsavedDocumentsAsksAndCancelKeepsEverything) {
     QTest::keyClicks(editor, "x");
     const std::string before = ReadFile("main.c");
 
-    auto cancel = answerNextMessageBox(QMessageBox::Cancel);
+    auto cancel = AnswerNextMessageBox(QMessageBox::Cancel);
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(cancel->answered);
     EXPECT_TRUE(cancel->text.contains("main.c")) << cancel->text.toStdString();
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(editor->IdeDocument().Saved());
 
-    auto save = answerNextMessageBox(QMessageBox::Yes);
+    auto save = AnswerNextMessageBox(QMessageBox::Yes);
     EXPECT_TRUE(CloseStudio());
     EXPECT_TRUE(save->answered);
     EXPECT_EQ(ReadFile("main.c"), "x" + before);
@@ -221,7 +221,7 @@ TEST_F(EditorTest, ClosingATabOfAnUnsavedDocumentCanDropItsChanges) {
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "gone");
     const std::string before = ReadFile("main.c");
-    auto drop = answerNextMessageBox(QMessageBox::No);
+    auto drop = AnswerNextMessageBox(QMessageBox::No);
     window.MenuAction("file.close")->trigger();
     EXPECT_TRUE(drop->answered);
     EXPECT_EQ(window.Editors().count(), 0);

@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
-int runKilledSession(int argc, char **argv); // backups_test.cpp
+int RunKilledSession(int argc, char **argv); // backups_test.cpp
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QTemporaryDir> home;
     if (argc > 1 && std::strcmp(argv[1], "--killed-session") == 0) {
         QApplication application(argc, argv);
-        return runKilledSession(argc, argv);
+        return RunKilledSession(argc, argv);
     }
     ::testing::InitGoogleTest(&argc, argv);
     home = std::make_unique<QTemporaryDir>();

@@ -10,7 +10,7 @@
 
 namespace velmora::studio::testing {
 
-std::shared_ptr<AnsweredBox> answerNextMessageBox(QMessageBox::StandardButton button) {
+std::shared_ptr<AnsweredBox> AnswerNextMessageBox(QMessageBox::StandardButton button) {
     auto answer = std::make_shared<AnsweredBox>();
     AnsweredBox *held = answer.get();
     QObject::connect(&held->look, &QTimer::timeout, [held, button] {
@@ -25,7 +25,7 @@ std::shared_ptr<AnsweredBox> answerNextMessageBox(QMessageBox::StandardButton bu
     return answer;
 }
 
-QTreeView *stateTree(StudioWindow &window) {
+QTreeView *StateTree(StudioWindow &window) {
     for (QDockWidget *dock : window.findChildren<QDockWidget *>()) {
         if (dock->objectName().startsWith("tool:") && dock->windowTitle() == "Velmora")
             return dock->findChild<QTreeView *>();
@@ -33,26 +33,26 @@ QTreeView *stateTree(StudioWindow &window) {
     return nullptr;
 }
 
-QModelIndex findIndex(const QAbstractItemModel &model, const QString &prefix, const QModelIndex &parent) {
+QModelIndex FindIndex(const QAbstractItemModel &model, const QString &prefix, const QModelIndex &parent) {
     for (int row = 0; row < model.rowCount(parent); ++row) {
         const QModelIndex index = model.index(row, 0, parent);
         if (index.data().toString().startsWith(prefix)) return index;
-        if (const QModelIndex below = findIndex(model, prefix, index); below.isValid()) return below;
+        if (const QModelIndex below = FindIndex(model, prefix, index); below.isValid()) return below;
     }
     return {};
 }
 
 StudioTest::StudioTest() {
-    example = velmora::testing::writeExampleSolution(folder.path().toStdString() + "/crossing",
+    example = velmora::testing::WriteExampleSolution(folder.path().toStdString() + "/crossing",
                                                      STUDIO_EXAMPLE_SOURCES);
 }
 
 StudioTest::~StudioTest() {
     if (studio) {
         // Whatever the test left unsaved is dropped, as a user answering "No" would.
-        auto answer = answerNextMessageBox(QMessageBox::No);
+        auto answer = AnswerNextMessageBox(QMessageBox::No);
         for (int i = 0; i < 8 && studio->isVisible() && !studio->close(); ++i)
-            answer = answerNextMessageBox(QMessageBox::No);
+            answer = AnswerNextMessageBox(QMessageBox::No);
         studio.reset();
     }
 }
@@ -73,7 +73,7 @@ StudioWindow &StudioTest::StartStudio(StudioOptions options) {
     if (studio->GetIde().GetSolution().IsOpen()) {
         static_cast<void>(QTest::qWaitFor(
             [&] {
-                QTreeView *tree = stateTree(*studio);
+                QTreeView *tree = StateTree(*studio);
                 return tree && tree->model() && tree->model()->rowCount() > 0;
             },
             20000));

@@ -26,12 +26,12 @@ struct AnsweredBox {
     QString text;
     QTimer look; // looks for the box until it is answered or this goes
 };
-std::shared_ptr<AnsweredBox> answerNextMessageBox(QMessageBox::StandardButton button);
+std::shared_ptr<AnsweredBox> AnswerNextMessageBox(QMessageBox::StandardButton button);
 
 // The docked tree of the "Velmora" tool window; null while there is none.
-QTreeView *stateTree(StudioWindow &window);
+QTreeView *StateTree(StudioWindow &window);
 // The first index below `parent` whose text starts with `prefix`, searched depth first.
-QModelIndex findIndex(const QAbstractItemModel &model, const QString &prefix, const QModelIndex &parent = {});
+QModelIndex FindIndex(const QAbstractItemModel &model, const QString &prefix, const QModelIndex &parent = {});
 
 class StudioTest : public ::testing::Test {
   protected:

@@ -18,7 +18,7 @@ namespace {
 constexpr int kPatience = 20000;
 
 // Chooses the entry of the next popup menu that comes up, as the keyboard would.
-std::shared_ptr<QTimer> chooseFromNextMenu(const QString &entry) {
+std::shared_ptr<QTimer> ChooseFromNextMenu(const QString &entry) {
     auto look = std::make_shared<QTimer>();
     QObject::connect(look.get(), &QTimer::timeout, [timer = look.get(), entry] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -36,7 +36,7 @@ std::shared_ptr<QTimer> chooseFromNextMenu(const QString &entry) {
 }
 
 // Types the name into the next dialog's first text field and presses its OK.
-std::shared_ptr<QTimer> typeIntoNextDialog(const QString &name) {
+std::shared_ptr<QTimer> TypeIntoNextDialog(const QString &name) {
     auto look = std::make_shared<QTimer>();
     QObject::connect(look.get(), &QTimer::timeout, [timer = look.get(), name] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -56,22 +56,22 @@ using TreeEditingTest = StudioTest;
 
 TEST_F(TreeEditingTest, ANewStateFromTheTreeIsEditedIntoTheSourceAndKeptWhenSaved) {
     StudioWindow &window = StartStudio();
-    QTreeView *tree = stateTree(window);
+    QTreeView *tree = StateTree(window);
     ASSERT_NE(tree, nullptr);
     tree->expandAll();
-    const QModelIndex green = findIndex(*tree->model(), "Green");
+    const QModelIndex green = FindIndex(*tree->model(), "Green");
     ASSERT_TRUE(green.isValid());
     tree->scrollTo(green);
 
-    auto menu = chooseFromNextMenu("New State");
-    auto dialog = typeIntoNextDialog("Blinking");
+    auto menu = ChooseFromNextMenu("New State");
+    auto dialog = TypeIntoNextDialog("Blinking");
     QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualRect(green).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isActive() && !dialog->isActive(); }, kPatience));
 
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             tree->expandAll();
-            return findIndex(*tree->model(), "Blinking").isValid();
+            return FindIndex(*tree->model(), "Blinking").isValid();
         },
         kPatience))
         << "the new state is in the tree";
@@ -95,7 +95,7 @@ TEST_F(TreeEditingTest, ANewStateFromTheTreeIsEditedIntoTheSourceAndKeptWhenSave
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             tree->expandAll();
-            const QModelIndex blinking = findIndex(*tree->model(), "Blinking");
+            const QModelIndex blinking = FindIndex(*tree->model(), "Blinking");
             return blinking.isValid() && blinking.parent().data().toString().startsWith("Green");
         },
         kPatience));

@@ -14,7 +14,7 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()> &condition, int ms) {
+bool WaitFor(const std::function<bool()> &condition, int ms) {
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
@@ -33,7 +33,7 @@ int main(int argc, char **argv) {
     }
     QApplication application(argc, argv);
     const std::string output = argv[3];
-    const auto example = velmora::testing::writeExampleSolution(output + "/example", argv[1], argv[2]);
+    const auto example = velmora::testing::WriteExampleSolution(output + "/example", argv[1], argv[2]);
     velmora::studio::StudioOptions options;
     options.open = example.solutionFile;
     velmora::studio::StudioWindow window(options);
@@ -41,7 +41,7 @@ int main(int argc, char **argv) {
     window.show();
     window.Start();
     QTreeView *tree = nullptr;
-    const bool shown = waitFor(
+    const bool shown = WaitFor(
         [&] {
             QDockWidget *dock = window.findChild<QDockWidget *>("tool:" + QString());
             (void)dock;
@@ -59,7 +59,7 @@ int main(int argc, char **argv) {
     if (tree) tree->expandAll();
     if (velmora::studio::CodeEditor *editor = window.OpenFile(example.folder + "/Crossing.c"))
         editor->GoToLine(1);
-    waitFor([] { return false; }, 300);
+    WaitFor([] { return false; }, 300);
     const QString file = QString::fromStdString(output + "/studio-main-window.png");
     if (!window.grab().save(file)) {
         std::fprintf(stderr, "studio_screenshot: cannot write %s\n", file.toLocal8Bit().constData());

@@ -5,7 +5,7 @@
 namespace velmora::cli {
 namespace {
 
-const OptionRule *findRule(std::span<const OptionRule> options, std::string_view name) {
+const OptionRule *FindRule(std::span<const OptionRule> options, std::string_view name) {
     const auto found = std::find_if(options.begin(), options.end(),
                                     [&](const OptionRule &rule) { return rule.name == name; });
     return found == options.end() ? nullptr : &*found;
@@ -36,7 +36,7 @@ Arguments::Arguments(std::span<const std::string> words, std::span<const OptionR
             inlineValue = name.substr(equals + 1);
             name.resize(equals);
         }
-        const OptionRule *rule = findRule(options, name);
+        const OptionRule *rule = FindRule(options, name);
         if (!rule) throw UsageError("unknown option --" + name);
         if (rule->kind == OptionRule::Kind::Flag) {
             if (inlineValue) throw UsageError("--" + name + " takes no value");

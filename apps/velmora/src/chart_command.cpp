@@ -23,7 +23,7 @@
 namespace velmora::cli {
 namespace {
 
-QSize parseSize(const std::optional<std::string> &text) {
+QSize ParseSize(const std::optional<std::string> &text) {
     if (!text) return {};
     int width = 0, height = 0;
     char separator = 0, extra = 0;
@@ -34,14 +34,14 @@ QSize parseSize(const std::optional<std::string> &text) {
 }
 
 // Qt's own notes about its environment (no runtime folder, say) are no product messages.
-void quietQtMessages(QtMsgType type, const QMessageLogContext &, const QString &text) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) report(text.toStdString());
+void QuietQtMessages(QtMsgType type, const QMessageLogContext &, const QString &text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) Report(text.toStdString());
 }
 
 // Fonts need the GUI application object; a host without a display draws offscreen.
-std::unique_ptr<QGuiApplication> guiApplication() {
+std::unique_ptr<QGuiApplication> GuiApplication() {
     if (QCoreApplication::instance()) return nullptr;
-    qInstallMessageHandler(quietQtMessages);
+    qInstallMessageHandler(QuietQtMessages);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "velmora";
@@ -49,14 +49,14 @@ std::unique_ptr<QGuiApplication> guiApplication() {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-int write(const std::string &path, const std::string &bytes) {
+int Write(const std::string &path, const std::string &bytes) {
     if (path == "-") {
         std::cout << bytes << std::flush;
         return kExitDone;
     }
     const std::string error = ::velmora::ramulo::chart::WriteExportFile(path, bytes);
     if (!error.empty()) {
-        report(path + ": " + error);
+        Report(path + ": " + error);
         return kExitFailed;
     }
     return kExitDone;
@@ -77,7 +77,7 @@ int RunChart(const Invocation &invocation) {
     if (form.empty())
         throw UsageError("give one export: --txt, --bmp, --svg, --png, --mermaid or --plantuml");
     const std::string path = *args.Value(form);
-    const QSize size = parseSize(args.Value("size"));
+    const QSize size = ParseSize(args.Value("size"));
     if (args.Value("size") && form != "bmp" && form != "png")
         throw UsageError("--size goes with --bmp and --png");
     if ((form == "bmp" || form == "png") && path == "-")
@@ -95,42 +95,42 @@ int RunChart(const Invocation &invocation) {
         root = control.Application(args.Required("app"));
         if (const auto state = args.Value("state")) root = control.State(root, *state);
     } catch (const NotInTree &missing) {
-        report(missing.what());
+        Report(missing.what());
         return kExitFailed;
     }
     const ::velmora::ramulo::StateTree &tree = control.Tree();
-    if (form == "txt") return write(path, ::velmora::ramulo::chart::TextDiagram(tree, root));
+    if (form == "txt") return Write(path, ::velmora::ramulo::chart::TextDiagram(tree, root));
 
     const ::velmora::ramulo::chart::ChartModel model =
         ::velmora::ramulo::chart::ChartModel::Build(tree, root);
     const int maxLevel = ::velmora::ramulo::chart::ChartMaxLevel();
-    if (form == "mermaid") return write(path, StateDiagramText(model, DiagramDialect::Mermaid));
-    if (form == "plantuml") return write(path, StateDiagramText(model, DiagramDialect::PlantUml));
+    if (form == "mermaid") return Write(path, StateDiagramText(model, DiagramDialect::Mermaid));
+    if (form == "plantuml") return Write(path, StateDiagramText(model, DiagramDialect::PlantUml));
     if (form == "svg") {
         const ::velmora::ramulo::chart::MonospaceMetrics metrics;
         ::velmora::ramulo::chart::ChartLayout layout(maxLevel);
         layout.Update(model, metrics);
         ::velmora::ramulo::chart::SvgOptions options;
         options.marked = model.CurrentStates();
-        return write(path, ::velmora::ramulo::chart::ChartSvg(model, layout, metrics, options));
+        return Write(path, ::velmora::ramulo::chart::ChartSvg(model, layout, metrics, options));
     }
 
-    const auto application = guiApplication();
+    const auto application = GuiApplication();
     const QImage image = DrawChart(model, maxLevel, size);
     if (form == "png") {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         if (!image.save(&buffer, "PNG")) {
-            report("the chart could not be encoded as PNG");
+            Report("the chart could not be encoded as PNG");
             return kExitFailed;
         }
-        return write(path, bytes.toStdString());
+        return Write(path, bytes.toStdString());
     }
     const ::velmora::ramulo::chart::RgbPixels pixels{
         image.width(), image.height(), static_cast<int>(image.bytesPerLine()), image.constBits()};
     const std::vector<std::uint8_t> bitmap = ::velmora::ramulo::chart::EncodeMonochromeBitmap(pixels);
-    return write(path, std::string(bitmap.begin(), bitmap.end()));
+    return Write(path, std::string(bitmap.begin(), bitmap.end()));
 }
 
 } // namespace velmora::cli

@@ -26,16 +26,16 @@ class FontMetrics final : public TextMetrics {
     QFontMetrics metrics_;
 };
 
-QPoint qt(Point point) {
+QPoint ToQt(Point point) {
     return {point.x, point.y};
 }
 
 const QColor kFills[] = {QColor(0xe8, 0xf0, 0xfb), QColor(0xfd, 0xf3, 0xe1), QColor(0xe6, 0xf5, 0xea),
                          QColor(0xf4, 0xe9, 0xf7)};
 
-void drawSegment(QPainter &painter, const Segment &segment) {
+void DrawSegment(QPainter &painter, const Segment &segment) {
     if (segment.radius == 0) {
-        painter.drawLine(qt(segment.from), qt(segment.to));
+        painter.drawLine(ToQt(segment.from), ToQt(segment.to));
         return;
     }
     // An arc of the radius centred above the start: the loop of a transition to itself.
@@ -76,7 +76,7 @@ QImage DrawChart(const ChartModel &model, int maxLevel, QSize size) {
         painter.drawText(origin.x, origin.y + metrics.Ascent(), QString::fromStdString(state.name));
         if (state.isDefault && index != 0) {
             const auto marker = DefaultMarker(box);
-            const QPoint points[3] = {qt(marker[0]), qt(marker[1]), qt(marker[2])};
+            const QPoint points[3] = {ToQt(marker[0]), ToQt(marker[1]), ToQt(marker[2])};
             painter.setBrush(QColor(0xc8, 0, 0));
             painter.setPen(Qt::NoPen);
             painter.drawPolygon(points, 3);
@@ -85,12 +85,12 @@ QImage DrawChart(const ChartModel &model, int maxLevel, QSize size) {
     painter.setPen(Qt::black);
     for (const Transition &transition : layout.Transitions()) {
         painter.setBrush(Qt::NoBrush);
-        drawSegment(painter, transition.line);
-        const QPoint head[3] = {qt(transition.arrowhead[0]), qt(transition.arrowhead[1]),
-                                qt(transition.arrowhead[2])};
+        DrawSegment(painter, transition.line);
+        const QPoint head[3] = {ToQt(transition.arrowhead[0]), ToQt(transition.arrowhead[1]),
+                                ToQt(transition.arrowhead[2])};
         painter.setBrush(Qt::black);
         painter.drawPolygon(head, 3);
-        const QPoint middle = (qt(transition.segment.from) + qt(transition.segment.to)) / 2;
+        const QPoint middle = (ToQt(transition.segment.from) + ToQt(transition.segment.to)) / 2;
         painter.drawText(middle + QPoint(3, -3), QString::fromStdString(transition.label));
     }
     painter.end();

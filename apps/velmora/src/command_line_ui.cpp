@@ -11,7 +11,7 @@ namespace {
 
 // A caption or entry text as a user reads it: no "&" mnemonic, no trailing ":" or "...",
 // lower case.
-std::string readable(std::string_view text) {
+std::string Readable(std::string_view text) {
     std::string plain;
     for (char c : text)
         if (c != '&') plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -20,15 +20,15 @@ std::string readable(std::string_view text) {
     return plain;
 }
 
-bool isQuestion(ui::MessageButtons buttons) {
+bool IsQuestion(ui::MessageButtons buttons) {
     return buttons != ui::MessageButtons::Ok && buttons != ui::MessageButtons::RetryCancel;
 }
 
-ui::Answer agreeing(ui::MessageButtons buttons) {
+ui::Answer Agreeing(ui::MessageButtons buttons) {
     return buttons == ui::MessageButtons::OkCancel ? ui::Answer::Ok : ui::Answer::Yes;
 }
 
-ui::Answer declining(ui::MessageButtons buttons) {
+ui::Answer Declining(ui::MessageButtons buttons) {
     switch (buttons) {
     case ui::MessageButtons::YesNo:
         return ui::Answer::No;
@@ -41,15 +41,15 @@ ui::Answer declining(ui::MessageButtons buttons) {
 
 } // namespace
 
-int fieldByCaption(const ui::DialogModel &dialog, std::string_view caption) {
-    const std::string wanted = readable(caption);
+int FieldByCaption(const ui::DialogModel &dialog, std::string_view caption) {
+    const std::string wanted = Readable(caption);
     for (const ui::Field &field : dialog.Fields())
-        if (field.kind != ui::FieldKind::Label && readable(field.caption).rfind(wanted, 0) == 0)
+        if (field.kind != ui::FieldKind::Label && Readable(field.caption).rfind(wanted, 0) == 0)
             return field.id;
     // A text box is often captioned by the label before it.
     const auto &fields = dialog.Fields();
     for (std::size_t i = 0; i + 1 < fields.size(); ++i)
-        if (fields[i].kind == ui::FieldKind::Label && readable(fields[i].caption).rfind(wanted, 0) == 0 &&
+        if (fields[i].kind == ui::FieldKind::Label && Readable(fields[i].caption).rfind(wanted, 0) == 0 &&
             fields[i + 1].kind != ui::FieldKind::Label)
             return fields[i + 1].id;
     return -1;
@@ -80,34 +80,34 @@ bool CommandLineUi::AllAnswered() const {
 }
 
 void CommandLineUi::Fail(const std::string &reason) {
-    report(reason);
+    Report(reason);
     ++reported_;
     failed_ = true;
 }
 
 ui::Answer CommandLineUi::MessageBox(const ui::MessageBoxRequest &request) {
-    if (isQuestion(request.buttons)) {
-        if (confirmation_.Confirm(request.text)) return agreeing(request.buttons);
+    if (IsQuestion(request.buttons)) {
+        if (confirmation_.Confirm(request.text)) return Agreeing(request.buttons);
         failed_ = true;
         ++reported_;
-        return declining(request.buttons);
+        return Declining(request.buttons);
     }
     if (request.icon == ui::MessageIcon::Error || request.icon == ui::MessageIcon::Warning ||
         request.buttons == ui::MessageButtons::RetryCancel) {
         Fail(request.text);
-        return declining(request.buttons);
+        return Declining(request.buttons);
     }
-    report(request.text);
+    Report(request.text);
     ++reported_;
     return ui::Answer::Ok;
 }
 
 int CommandLineUi::PopupMenu(const ui::Menu &menu, ui::ScreenPoint) {
     if (menus_.empty()) return 0; // nobody chose anything: the menu is dismissed
-    const std::string wanted = readable(menus_.front());
+    const std::string wanted = Readable(menus_.front());
     menus_.pop_front();
     for (const ui::MenuEntry &entry : menu.Entries()) {
-        if (entry.IsSeparator() || readable(entry.text) != wanted) continue;
+        if (entry.IsSeparator() || Readable(entry.text) != wanted) continue;
         if (entry.greyed) {
             Fail("\"" + entry.text + "\" cannot be chosen for this item now");
             return 0;
@@ -122,12 +122,12 @@ ui::DialogResult CommandLineUi::RunDialog(ui::DialogModel &dialog) {
     // A dialog may change its title when it is shown (one dialog for an application and a state).
     const std::string shownFirst = dialog.Title();
     dialog.Start();
-    const bool expected = !dialogs_.empty() && (readable(dialogs_.front().title) == readable(shownFirst) ||
-                                                readable(dialogs_.front().title) == readable(dialog.Title()));
+    const bool expected = !dialogs_.empty() && (Readable(dialogs_.front().title) == Readable(shownFirst) ||
+                                                Readable(dialogs_.front().title) == Readable(dialog.Title()));
     if (!expected) {
         // The control offers to create the event identifier list file when it knows none; a
         // command that did not ask for it leaves it for the events-file command.
-        if (readable(dialog.Title()) != readable(kEventIdFileDialogTitle))
+        if (Readable(dialog.Title()) != Readable(kEventIdFileDialogTitle))
             Fail("the dialog \"" + dialog.Title() + "\" was not expected; nothing was entered in it");
         dialog.UserCancel();
         return ui::DialogResult::Cancel;
@@ -143,7 +143,7 @@ ui::DialogResult CommandLineUi::RunDialog(ui::DialogModel &dialog) {
     if (!dialog.Result()) {
         // OK was refused (its message is out already) or could not be pressed: the user gives up.
         if (reported_ == reportedBefore)
-            report("\"" + dialog.Title() + "\" does not take what was entered: its OK cannot be pressed");
+            Report("\"" + dialog.Title() + "\" does not take what was entered: its OK cannot be pressed");
         failed_ = true;
         dialog.UserCancel();
     }
@@ -163,12 +163,12 @@ std::optional<std::string> CommandLineUi::SaveFile(const ui::SaveFileRequest &re
 bool CommandLineUi::ShowHelp(const std::string &pagePath) {
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(pagePath, ignored)) return false;
-    report("help: " + pagePath);
+    Report("help: " + pagePath);
     return true;
 }
 
 bool CommandLineUi::ShellOpen(const std::string &pathOrUrl) {
-    report("open: " + pathOrUrl);
+    Report("open: " + pathOrUrl);
     return true;
 }
 
@@ -199,7 +199,7 @@ void CommandLineUi::ShowSettingsDialog(lumbrix::SettingsDialogModel &dialog) {
 }
 
 void CommandLineUi::ShowAboutBox() {
-    report(std::string(lumbrix::AboutBox::kVersionLine));
+    Report(std::string(lumbrix::AboutBox::kVersionLine));
 }
 
 void CommandLineUi::ShowHelp(std::string_view page) {

@@ -76,6 +76,6 @@ class CommandLineUi final : public ui::UiServices, public lumbrix::ShellUi {
 
 // Dialog fields found by their caption, as a user finds them on screen: without regard to
 // case, "&" and a trailing ":" ignored; the first field whose caption starts with `caption`.
-int fieldByCaption(const ui::DialogModel &dialog, std::string_view caption);
+int FieldByCaption(const ui::DialogModel &dialog, std::string_view caption);
 
 } // namespace velmora::cli

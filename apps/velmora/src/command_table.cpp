@@ -8,7 +8,7 @@ namespace {
 
 using K = OptionRule::Kind;
 
-const std::vector<Command> &table() {
+const std::vector<Command> &Table() {
     static const std::vector<Command> commands = {
         {"new-solution",
          "new-solution FILE.vmsln --project NAME...",
@@ -207,11 +207,11 @@ const std::vector<Command> &table() {
 } // namespace
 
 std::span<const Command> Commands() {
-    return table();
+    return Table();
 }
 
 const Command *FindCommand(std::string_view name) {
-    const auto &all = table();
+    const auto &all = Table();
     const auto found = std::find_if(all.begin(), all.end(), [&](const Command &c) { return c.name == name; });
     return found == all.end() ? nullptr : &*found;
 }

@@ -25,8 +25,8 @@ bool Confirmation::Confirm(std::string_view question) const {
     case Mode::Refuse:
         break;
     }
-    report(std::string(question));
-    report("not confirmed: give --yes to go ahead");
+    Report(std::string(question));
+    Report("not confirmed: give --yes to go ahead");
     return false;
 }
 

@@ -12,19 +12,19 @@ using ::velmora::ramulo::chart::ChartState;
 
 // A state's name as an identifier of the diagram: state names are C identifiers, so only an
 // application label that is none (never written by Velmora) needs mending.
-std::string identifier(const std::string &name) {
+std::string Identifier(const std::string &name) {
     std::string id;
     for (char c : name)
         id += (std::isalnum(static_cast<unsigned char>(c)) || c == '_') ? c : '_';
     return id.empty() ? std::string("state") : id;
 }
 
-std::string functionOf(const std::string &label) {
+std::string FunctionOf(const std::string &label) {
     return ::velmora::ramulo::FunctionNameOf(label);
 }
 
-std::string handlerLabel(const ::velmora::ramulo::chart::ChartHandler &handler) {
-    const std::string action = functionOf(handler.actionLabel);
+std::string HandlerLabel(const ::velmora::ramulo::chart::ChartHandler &handler) {
+    const std::string action = FunctionOf(handler.actionLabel);
     return action.empty() ? handler.event : handler.event + " / " + action;
 }
 
@@ -35,7 +35,7 @@ class DiagramWriter {
     std::string Write() {
         out_ = dialect_ == DiagramDialect::Mermaid ? "stateDiagram-v2\n" : "@startuml\n";
         if (!model_.empty()) {
-            out_ += Indent(1) + "[*] --> " + identifier(model_.State(0).name) + "\n";
+            out_ += Indent(1) + "[*] --> " + Identifier(model_.State(0).name) + "\n";
             WriteStates();
             WriteTransitions();
         }
@@ -54,7 +54,7 @@ class DiagramWriter {
                 CloseBlock(open);
             const ChartState &state = model_.State(index);
             const int level = static_cast<int>(open.size()) + 1;
-            const std::string id = identifier(state.name);
+            const std::string id = Identifier(state.name);
             // A state's description lines come before its block: inside it they would describe
             // the block's own states.
             WriteDescription(state, level);
@@ -66,7 +66,7 @@ class DiagramWriter {
             if (!state.children.empty()) {
                 for (int child : state.children)
                     if (model_.State(child).isDefault)
-                        out_ += Indent(level + 1) + "[*] --> " + identifier(model_.State(child).name) + "\n";
+                        out_ += Indent(level + 1) + "[*] --> " + Identifier(model_.State(child).name) + "\n";
                 open.push_back(index);
             }
         }
@@ -80,14 +80,14 @@ class DiagramWriter {
     }
 
     void WriteDescription(const ChartState &state, int level) {
-        const std::string id = identifier(state.name);
-        if (const std::string entry = functionOf(state.entryLabel); !entry.empty())
+        const std::string id = Identifier(state.name);
+        if (const std::string entry = FunctionOf(state.entryLabel); !entry.empty())
             out_ += Indent(level) + id + " : entry / " + entry + "\n";
-        if (const std::string exit = functionOf(state.exitLabel); !exit.empty())
+        if (const std::string exit = FunctionOf(state.exitLabel); !exit.empty())
             out_ += Indent(level) + id + " : exit / " + exit + "\n";
         for (const auto &handler : state.handlers)
             if (handler.internal || !handler.hasTarget)
-                out_ += Indent(level) + id + " : " + handlerLabel(handler) + "\n";
+                out_ += Indent(level) + id + " : " + HandlerLabel(handler) + "\n";
     }
 
     void WriteTransitions() {
@@ -96,8 +96,8 @@ class DiagramWriter {
                 if (handler.internal || !handler.hasTarget) continue;
                 const int target = model_.FindByName(handler.target);
                 const std::string to = target >= 0 ? model_.State(target).name : handler.target;
-                out_ += Indent(1) + identifier(state.name) + " --> " + identifier(to) + " : " +
-                        handlerLabel(handler) + "\n";
+                out_ += Indent(1) + Identifier(state.name) + " --> " + Identifier(to) + " : " +
+                        HandlerLabel(handler) + "\n";
             }
         }
     }

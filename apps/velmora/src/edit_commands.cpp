@@ -32,7 +32,7 @@ struct Gesture {
 };
 
 // Types text into a text box or an editable list, or picks the item of a list.
-void enter(ui::DialogModel &dialog, int id, const std::string &text) {
+void Enter(ui::DialogModel &dialog, int id, const std::string &text) {
     const ui::Field &field = dialog.GetField(id);
     if (field.kind == ui::FieldKind::Choice && !field.editable) {
         const auto found = std::find(field.items.begin(), field.items.end(), text);
@@ -45,12 +45,12 @@ void enter(ui::DialogModel &dialog, int id, const std::string &text) {
 }
 
 // An optional function: a name checks its box and types it, none clears the box.
-void functionBox(ui::DialogModel &dialog, int box, int name, const std::optional<std::string> &function) {
+void FunctionBox(ui::DialogModel &dialog, int box, int name, const std::optional<std::string> &function) {
     dialog.UserCheck(box, function.has_value());
-    if (function) enter(dialog, name, *function);
+    if (function) Enter(dialog, name, *function);
 }
 
-int carryOut(const Invocation &invocation, bool yes,
+int CarryOut(const Invocation &invocation, bool yes,
              const std::function<Gesture(TreeControl &control, const Arguments &args)> &prepare) {
     CommandLineUi ui{Confirmation(yes)};
     int status = kExitDone;
@@ -61,7 +61,7 @@ int carryOut(const Invocation &invocation, bool yes,
     try {
         gesture = prepare(control, invocation.arguments);
     } catch (const NotInTree &missing) {
-        report(missing.what());
+        Report(missing.what());
         return kExitFailed;
     }
     if (!gesture.dialogTitle.empty()) ui.ExpectDialog(gesture.dialogTitle, gesture.fill);
@@ -69,7 +69,7 @@ int carryOut(const Invocation &invocation, bool yes,
     session->ReportPane();
     if (ui.Failed()) return kExitFailed;
     if (!ui.AllAnswered()) {
-        report("the tree control did not carry out \"" + gesture.menuEntry + "\"");
+        Report("the tree control did not carry out \"" + gesture.menuEntry + "\"");
         return kExitFailed;
     }
     return session->SaveAll() ? kExitDone : kExitFailed;
@@ -78,52 +78,52 @@ int carryOut(const Invocation &invocation, bool yes,
 } // namespace
 
 int RunNewApp(const Invocation &invocation) {
-    return carryOut(invocation, false, [](TreeControl &control, const Arguments &args) {
+    return CarryOut(invocation, false, [](TreeControl &control, const Arguments &args) {
         const std::string name = args.Positionals().front();
         const auto entry = args.Value("entry");
         const auto exit = args.Value("exit");
         return Gesture{control.GetProject(args.Required("project")), "New Application",
                        "Add a New Application", [=](ui::DialogModel &dialog) {
-                           enter(dialog, AppStateDialog::kName, name);
-                           functionBox(dialog, AppStateDialog::kHasEntry, AppStateDialog::kEntry, entry);
-                           functionBox(dialog, AppStateDialog::kHasExit, AppStateDialog::kExit, exit);
+                           Enter(dialog, AppStateDialog::kName, name);
+                           FunctionBox(dialog, AppStateDialog::kHasEntry, AppStateDialog::kEntry, entry);
+                           FunctionBox(dialog, AppStateDialog::kHasExit, AppStateDialog::kExit, exit);
                            dialog.UserOk();
                        }};
     });
 }
 
 int RunNewState(const Invocation &invocation) {
-    return carryOut(invocation, false, [](TreeControl &control, const Arguments &args) {
+    return CarryOut(invocation, false, [](TreeControl &control, const Arguments &args) {
         const std::string name = args.Positionals().front();
         const auto entry = args.Value("entry");
         const auto exit = args.Value("exit");
         const Node app = control.Application(args.Required("app"));
         return Gesture{control.State(app, args.Required("parent")), "New State", "Add a New State",
                        [=](ui::DialogModel &dialog) {
-                           enter(dialog, AppStateDialog::kName, name);
-                           functionBox(dialog, AppStateDialog::kHasEntry, AppStateDialog::kEntry, entry);
-                           functionBox(dialog, AppStateDialog::kHasExit, AppStateDialog::kExit, exit);
+                           Enter(dialog, AppStateDialog::kName, name);
+                           FunctionBox(dialog, AppStateDialog::kHasEntry, AppStateDialog::kEntry, entry);
+                           FunctionBox(dialog, AppStateDialog::kHasExit, AppStateDialog::kExit, exit);
                            dialog.UserOk();
                        }};
     });
 }
 
 int RunAddHandler(const Invocation &invocation) {
-    return carryOut(invocation, false, [](TreeControl &control, const Arguments &args) {
+    return CarryOut(invocation, false, [](TreeControl &control, const Arguments &args) {
         const std::string event = args.Required("event");
         const auto to = args.Value("to");
         const auto action = args.Value("action");
         const Node app = control.Application(args.Required("app"));
         return Gesture{control.State(app, args.Required("state")), "Add Event Handler", "Add Event Handler",
                        [=](ui::DialogModel &dialog) {
-                           enter(dialog, EventHandlerDialog::kEvent, event);
+                           Enter(dialog, EventHandlerDialog::kEvent, event);
                            if (to) {
                                dialog.UserCheck(EventHandlerDialog::kTransit, true);
-                               enter(dialog, EventHandlerDialog::kDestination, *to);
+                               Enter(dialog, EventHandlerDialog::kDestination, *to);
                            } else {
                                dialog.UserCheck(EventHandlerDialog::kInternal, true);
                            }
-                           functionBox(dialog, EventHandlerDialog::kHasAction, EventHandlerDialog::kAction,
+                           FunctionBox(dialog, EventHandlerDialog::kHasAction, EventHandlerDialog::kAction,
                                        action);
                            dialog.UserOk();
                        }};
@@ -135,7 +135,7 @@ int RunEditHandler(const Invocation &invocation) {
     if (args.Value("to") && args.Flag("internal")) throw UsageError("--to and --internal exclude each other");
     if (args.Value("action") && args.Flag("no-action"))
         throw UsageError("--action and --no-action exclude each other");
-    return carryOut(invocation, false, [](TreeControl &control, const Arguments &args) {
+    return CarryOut(invocation, false, [](TreeControl &control, const Arguments &args) {
         const auto newEvent = args.Value("new-event");
         const auto to = args.Value("to");
         const bool internal = args.Flag("internal");
@@ -145,15 +145,15 @@ int RunEditHandler(const Invocation &invocation) {
         const Node state = control.State(app, args.Required("state"));
         return Gesture{control.Handler(state, args.Required("event")), "Edit Event Handler",
                        "Edit Event Handler", [=](ui::DialogModel &dialog) {
-                           if (newEvent) enter(dialog, EventHandlerDialog::kEvent, *newEvent);
+                           if (newEvent) Enter(dialog, EventHandlerDialog::kEvent, *newEvent);
                            if (to) {
                                dialog.UserCheck(EventHandlerDialog::kTransit, true);
-                               enter(dialog, EventHandlerDialog::kDestination, *to);
+                               Enter(dialog, EventHandlerDialog::kDestination, *to);
                            } else if (internal) {
                                dialog.UserCheck(EventHandlerDialog::kInternal, true);
                            }
                            if (action)
-                               functionBox(dialog, EventHandlerDialog::kHasAction,
+                               FunctionBox(dialog, EventHandlerDialog::kHasAction,
                                            EventHandlerDialog::kAction, action);
                            if (noAction) dialog.UserCheck(EventHandlerDialog::kHasAction, false);
                            dialog.UserOk();
@@ -162,7 +162,7 @@ int RunEditHandler(const Invocation &invocation) {
 }
 
 int RunDeleteHandler(const Invocation &invocation) {
-    return carryOut(
+    return CarryOut(
         invocation, invocation.arguments.Flag("yes"), [](TreeControl &control, const Arguments &args) {
             const Node app = control.Application(args.Required("app"));
             const Node state = control.State(app, args.Required("state"));
@@ -171,7 +171,7 @@ int RunDeleteHandler(const Invocation &invocation) {
 }
 
 int RunDeleteState(const Invocation &invocation) {
-    return carryOut(invocation, invocation.arguments.Flag("yes"),
+    return CarryOut(invocation, invocation.arguments.Flag("yes"),
                     [](TreeControl &control, const Arguments &args) {
                         const Node app = control.Application(args.Required("app"));
                         const std::string name = args.Positionals().front();
@@ -183,14 +183,14 @@ int RunDeleteState(const Invocation &invocation) {
 }
 
 int RunSetDefault(const Invocation &invocation) {
-    return carryOut(invocation, false, [](TreeControl &control, const Arguments &args) {
+    return CarryOut(invocation, false, [](TreeControl &control, const Arguments &args) {
         const Node app = control.Application(args.Required("app"));
         return Gesture{control.State(app, args.Positionals().front()), "Set As Default", {}, {}};
     });
 }
 
 int RunRemoveApp(const Invocation &invocation) {
-    return carryOut(
+    return CarryOut(
         invocation, invocation.arguments.Flag("yes"), [](TreeControl &control, const Arguments &args) {
             return Gesture{control.Application(args.Required("app")), "Remove Application", {}, {}};
         });

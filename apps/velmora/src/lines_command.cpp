@@ -16,7 +16,7 @@ namespace {
 using lumbrix::linecount::Row;
 using lumbrix::linecount::RowKind;
 
-const char *kindName(RowKind kind) {
+const char *KindName(RowKind kind) {
     switch (kind) {
     case RowKind::ProjectName:
         return "project";
@@ -34,7 +34,7 @@ const char *kindName(RowKind kind) {
     return "row";
 }
 
-std::string csvField(const std::string &text) {
+std::string CsvField(const std::string &text) {
     if (text.find_first_of(",\"\n") == std::string::npos) return text;
     std::string out = "\"";
     for (char c : text)
@@ -42,7 +42,7 @@ std::string csvField(const std::string &text) {
     return out + "\"";
 }
 
-void printText(const std::vector<Row> &rows) {
+void PrintText(const std::vector<Row> &rows) {
     std::array<std::size_t, lumbrix::linecount::kColumnCount> widths{};
     for (std::size_t c = 0; c < widths.size(); ++c)
         widths[c] = lumbrix::linecount::kColumns[c].title.size();
@@ -78,26 +78,26 @@ void printText(const std::vector<Row> &rows) {
     }
 }
 
-void printCsv(const std::vector<Row> &rows) {
+void PrintCsv(const std::vector<Row> &rows) {
     std::cout << "kind";
     for (const lumbrix::linecount::Column &column : lumbrix::linecount::kColumns)
-        std::cout << ',' << csvField(std::string(column.title));
+        std::cout << ',' << CsvField(std::string(column.title));
     std::cout << '\n';
     for (const Row &row : rows) {
-        std::cout << kindName(row.kind);
+        std::cout << KindName(row.kind);
         for (const std::string &cell : row.cells)
-            std::cout << ',' << csvField(cell);
+            std::cout << ',' << CsvField(cell);
         std::cout << '\n';
     }
 }
 
-void printJson(const std::vector<Row> &rows) {
+void PrintJson(const std::vector<Row> &rows) {
     static const char *const kKeys[] = {"name",  "code",  "comment",      "mixed",
                                         "blank", "total", "comment_ratio"};
     std::cout << "[";
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Row &row = rows[r];
-        std::cout << (r ? ",\n " : "\n ") << "{\"kind\": " << JsonString(kindName(row.kind));
+        std::cout << (r ? ",\n " : "\n ") << "{\"kind\": " << JsonString(KindName(row.kind));
         for (std::size_t c = 0; c < row.cells.size(); ++c) {
             const std::string &cell = row.cells[c];
             if (c > 0 && cell.empty()) continue;
@@ -134,7 +134,7 @@ int RunLines(const Invocation &invocation) {
     std::string problem;
     bool projectFound = !project;
     ui.ExpectCodeLineCalculator([&](lumbrix::IdeServices &services) {
-        lumbrix::linecount::CountPlan plan = lumbrix::linecount::planFromIde(services);
+        lumbrix::linecount::CountPlan plan = lumbrix::linecount::PlanFromIde(services);
         if (project) {
             std::erase_if(plan.projects,
                           [&](const lumbrix::linecount::ProjectPlan &p) { return p.name != *project; });
@@ -148,21 +148,21 @@ int RunLines(const Invocation &invocation) {
         calculator.Cancel();
     });
     if (!session->GetIde().ExecuteCommand("Lumbrix.Connect.CodeLine") || !ui.AllAnswered()) {
-        report("the code line calculator could not be opened");
+        Report("the code line calculator could not be opened");
         return kExitFailed;
     }
     if (!projectFound) {
-        report("the solution has no project \"" + *project + "\"");
+        Report("the solution has no project \"" + *project + "\"");
         return kExitFailed;
     }
-    if (!problem.empty()) report(problem);
+    if (!problem.empty()) Report(problem);
     if (rows.empty()) return kExitFailed;
     if (args.Flag("json"))
-        printJson(rows);
+        PrintJson(rows);
     else if (args.Flag("csv"))
-        printCsv(rows);
+        PrintCsv(rows);
     else
-        printText(rows);
+        PrintText(rows);
     return kExitDone;
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 using namespace velmora::cli;
 
-void printOverview(std::ostream &out) {
+void PrintOverview(std::ostream &out) {
     out << "usage: velmora [-s SOLUTION] COMMAND [options]\n"
            "       velmora COMMAND --help\n\n"
            "The solution is SOLUTION, else the one .vmsln file in the current folder, else the\n"
@@ -32,7 +32,7 @@ void printOverview(std::ostream &out) {
     out << "\nExit status: 0 done, 1 refused or failed, 2 wrong usage. See velmora(1).\n";
 }
 
-void printCommandHelp(const Command &command, std::ostream &out) {
+void PrintCommandHelp(const Command &command, std::ostream &out) {
     std::string usage(command.usage);
     std::string indented;
     for (char c : usage) {
@@ -42,8 +42,8 @@ void printCommandHelp(const Command &command, std::ostream &out) {
     out << "usage: velmora [-s SOLUTION] " << indented << "\n\n" << command.details << '\n';
 }
 
-int usageError(const std::string &text, const Command *command) {
-    report(text);
+int ReportUsageError(const std::string &text, const Command *command) {
+    Report(text);
     if (command) {
         std::cerr << "usage: velmora [-s SOLUTION] " << command->usage << '\n'
                   << "(velmora " << command->name << " --help tells more)\n";
@@ -62,7 +62,7 @@ int main(int argc, char **argv) {
     while (next < words.size() && words[next].size() > 1 && words[next][0] == '-') {
         const std::string &word = words[next];
         if (word == "-h" || word == "--help") {
-            printOverview(std::cout);
+            PrintOverview(std::cout);
             return kExitDone;
         }
         if (word == "--version") {
@@ -70,8 +70,8 @@ int main(int argc, char **argv) {
             return kExitDone;
         }
         if (word == "-s" || word == "--solution") {
-            if (next + 1 >= words.size()) return usageError(word + " needs a solution file", nullptr);
-            if (solution) return usageError("the solution is given twice", nullptr);
+            if (next + 1 >= words.size()) return ReportUsageError(word + " needs a solution file", nullptr);
+            if (solution) return ReportUsageError("the solution is given twice", nullptr);
             solution = words[next + 1];
             next += 2;
             continue;
@@ -81,30 +81,30 @@ int main(int argc, char **argv) {
             ++next;
             continue;
         }
-        return usageError("unknown option " + word, nullptr);
+        return ReportUsageError("unknown option " + word, nullptr);
     }
-    if (next >= words.size()) return usageError("no command given", nullptr);
+    if (next >= words.size()) return ReportUsageError("no command given", nullptr);
 
     std::string name = words[next++];
     if (name == "help") {
         if (next >= words.size()) {
-            printOverview(std::cout);
+            PrintOverview(std::cout);
             return kExitDone;
         }
         name = words[next];
         const Command *command = FindCommand(name);
-        if (!command) return usageError("unknown command " + name, nullptr);
-        printCommandHelp(*command, std::cout);
+        if (!command) return ReportUsageError("unknown command " + name, nullptr);
+        PrintCommandHelp(*command, std::cout);
         return kExitDone;
     }
     const Command *command = FindCommand(name);
-    if (!command) return usageError("unknown command " + name, nullptr);
+    if (!command) return ReportUsageError("unknown command " + name, nullptr);
 
     const std::vector<std::string> rest(words.begin() + static_cast<std::ptrdiff_t>(next), words.end());
     for (const std::string &word : rest) {
         if (word == "--") break;
         if (word == "--help" || word == "-h") {
-            printCommandHelp(*command, std::cout);
+            PrintCommandHelp(*command, std::cout);
             return kExitDone;
         }
         if (command->optionsEndAtFirstPositional && !word.empty() && word[0] != '-') break;
@@ -114,9 +114,9 @@ int main(int argc, char **argv) {
                                   command->optionsEndAtFirstPositional);
         return command->run({arguments, solution});
     } catch (const UsageError &error) {
-        return usageError(error.what(), command);
+        return ReportUsageError(error.what(), command);
     } catch (const std::exception &error) {
-        report(error.what());
+        Report(error.what());
         return kExitFailed;
     }
 }

@@ -4,7 +4,7 @@
 
 namespace velmora::cli {
 
-void report(std::string_view text) {
+void Report(std::string_view text) {
     // A message of several lines keeps its lines; each gets the prefix.
     std::size_t start = 0;
     while (start <= text.size()) {

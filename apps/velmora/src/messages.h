@@ -6,6 +6,6 @@
 
 namespace velmora::cli {
 
-void report(std::string_view text);
+void Report(std::string_view text);
 
 } // namespace velmora::cli

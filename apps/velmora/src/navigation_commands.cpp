@@ -34,7 +34,7 @@ int RunGoto(const Invocation &invocation) {
         else
             target = control.EntryOrExit(state, args.Flag("entry"));
     } catch (const NotInTree &missing) {
-        report(missing.what());
+        Report(missing.what());
         return kExitFailed;
     }
     ide::Document *before = session->GetIde().GetDocuments().ActiveDocument();
@@ -44,7 +44,7 @@ int RunGoto(const Invocation &invocation) {
     if (ui.Failed()) return kExitFailed;
     ide::Document *document = session->GetIde().GetDocuments().ActiveDocument();
     if (!document || (document == before && document->Selection().CurrentLine() == lineBefore && before)) {
-        report("the editor opened no definition");
+        Report("the editor opened no definition");
         return kExitFailed;
     }
     std::cout << document->FullName() << ':' << document->Selection().CurrentLine() << '\n';
@@ -66,7 +66,7 @@ int RunEventsFile(const Invocation &invocation) {
     try {
         control.GetProject(project);
     } catch (const NotInTree &missing) {
-        report(missing.what());
+        Report(missing.what());
         return kExitFailed;
     }
     // The project the file goes to is the active one, or picked from the others.
@@ -92,7 +92,7 @@ int RunEventsFile(const Invocation &invocation) {
     session->ReportPane();
     if (ui.Failed()) return kExitFailed;
     if (!ui.AllAnswered()) {
-        report("the tree control did not open \"Create Event ID List File\"");
+        Report("the tree control did not open \"Create Event ID List File\"");
         return kExitFailed;
     }
     return session->SaveAll() ? kExitDone : kExitFailed;
@@ -110,11 +110,11 @@ int RunMoveState(const Invocation &invocation) {
         const Node state = control.State(app, args.Positionals().front());
         const Node parent = control.State(app, args.Required("to"));
         if (!control.DragAndDrop(state, parent)) {
-            report("the tree control does not take drops here");
+            Report("the tree control does not take drops here");
             return kExitFailed;
         }
     } catch (const NotInTree &missing) {
-        report(missing.what());
+        Report(missing.what());
         return kExitFailed;
     }
     session->ReportPane();

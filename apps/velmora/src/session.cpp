@@ -19,19 +19,19 @@
 namespace velmora::cli {
 namespace {
 
-std::filesystem::path programFolder() {
+std::filesystem::path ProgramFolder() {
     std::error_code ignored;
     return std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path();
 }
 
-bool isFolder(const std::filesystem::path &path) {
+bool IsFolder(const std::filesystem::path &path) {
     std::error_code ignored;
     return std::filesystem::is_directory(path, ignored);
 }
 
 // The add-in's windows are the host's: the add-in library, loaded by its registration, exports
 // the call that gives them to it. The library is found among the loaded objects by its name.
-void giveAddInItsWindows(lumbrix::ShellUi *ui) {
+void GiveAddInItsWindows(lumbrix::ShellUi *ui) {
     std::string path;
     dl_iterate_phdr(
         [](dl_phdr_info *info, size_t, void *found) {
@@ -55,7 +55,7 @@ void giveAddInItsWindows(lumbrix::ShellUi *ui) {
 
 // Whether the class is registered with a library that is still there (an installation that
 // was moved or removed leaves its registration behind).
-bool registeredLibraryExists(const com::ClassRegistry &registry, const char *progId) {
+bool RegisteredLibraryExists(const com::ClassRegistry &registry, const char *progId) {
     const std::optional<com::CLSID> clsid = registry.ClsidFromProgId(progId);
     if (!clsid) return false;
     const std::optional<com::RegistryStore> store = registry.Read();
@@ -66,7 +66,7 @@ bool registeredLibraryExists(const com::ClassRegistry &registry, const char *pro
     return library && std::filesystem::is_regular_file(*library, ignored);
 }
 
-bool queueHoldsMessages() {
+bool QueueHoldsMessages() {
     const int fd = vwin::QueueFd();
     if (fd < 0) return false;
     pollfd watched{fd, POLLIN, 0};
@@ -75,20 +75,20 @@ bool queueHoldsMessages() {
 
 } // namespace
 
-std::string installedLibrary(const std::string &fileName) {
-    return (programFolder().parent_path() / "lib" / fileName).lexically_normal().string();
+std::string InstalledLibrary(const std::string &fileName) {
+    return (ProgramFolder().parent_path() / "lib" / fileName).lexically_normal().string();
 }
 
-std::string installedProgram(const std::string &fileName) {
-    return (programFolder() / fileName).string();
+std::string InstalledProgram(const std::string &fileName) {
+    return (ProgramFolder() / fileName).string();
 }
 
-std::string installedHelpFolder() {
-    const std::filesystem::path installed = programFolder().parent_path() / "share/velmora/help";
-    if (isFolder(installed / lumbrix::kHelpFileName)) return installed.lexically_normal().string();
+std::string InstalledHelpFolder() {
+    const std::filesystem::path installed = ProgramFolder().parent_path() / "share/velmora/help";
+    if (IsFolder(installed / lumbrix::kHelpFileName)) return installed.lexically_normal().string();
 #ifdef VELMORA_SOURCE_HELP_FOLDER
     // A program run from its build tree: the help topics of the sources.
-    if (isFolder(std::filesystem::path(VELMORA_SOURCE_HELP_FOLDER) / lumbrix::kHelpFileName))
+    if (IsFolder(std::filesystem::path(VELMORA_SOURCE_HELP_FOLDER) / lumbrix::kHelpFileName))
         return VELMORA_SOURCE_HELP_FOLDER;
 #endif
     return installed.lexically_normal().string();
@@ -101,7 +101,7 @@ Session::Session(CommandLineUi &ui) : ui_(ui), ide_(std::make_unique<ide::Ide>()
 
 Session::~Session() {
     if (loader_) loader_->UnloadAll();
-    giveAddInItsWindows(nullptr);
+    GiveAddInItsWindows(nullptr);
     loader_.reset();
     ide_.reset();
 }
@@ -112,18 +112,18 @@ bool Session::RegisterMissing() {
         {lumbrix::kAddInProgId.data(), "libLumbrix.so"},
     };
     for (const auto &[progId, library] : classes) {
-        if (registeredLibraryExists(registry_, progId)) continue;
-        if (const com::Status status = registry_.Register(installedLibrary(library)); !status.IsOk()) {
-            report("cannot register " + installedLibrary(library) + ": " + status.message);
+        if (RegisteredLibraryExists(registry_, progId)) continue;
+        if (const com::Status status = registry_.Register(InstalledLibrary(library)); !status.IsOk()) {
+            Report("cannot register " + InstalledLibrary(library) + ": " + status.message);
             return false;
         }
     }
-    for (const ide::AddInRegistration &addIn : ide::registeredAddIns())
+    for (const ide::AddInRegistration &addIn : ide::RegisteredAddIns())
         if (addIn.progId == lumbrix::kAddInProgId) return true;
     if (const com::Status status =
-            ide::registerAddIn(lumbrix::lumbrixAddInRegistration(installedHelpFolder()));
+            ide::RegisterAddIn(lumbrix::LumbrixAddInRegistration(InstalledHelpFolder()));
         !status.IsOk()) {
-        report("cannot register the add-in Lumbrix: " + status.message);
+        Report("cannot register the add-in Lumbrix: " + status.message);
         return false;
     }
     return true;
@@ -131,13 +131,13 @@ bool Session::RegisterMissing() {
 
 bool Session::Start() {
     if (!RegisterMissing()) return false;
-    loader_ = std::make_unique<ide::AddInLoader>(*ide_, registry_, ide::addInRegistrationFile());
+    loader_ = std::make_unique<ide::AddInLoader>(*ide_, registry_, ide::AddInRegistrationFile());
     for (const std::string &problem : loader_->LoadStartupAddIns())
-        report(problem);
-    giveAddInItsWindows(&ui_);
+        Report(problem);
+    GiveAddInItsWindows(&ui_);
     Settle();
     if (!ide_->GetWindows().Item("Velmora")) {
-        report("the add-in Lumbrix could not be loaded");
+        Report("the add-in Lumbrix could not be loaded");
         return false;
     }
     return true;
@@ -147,7 +147,7 @@ bool Session::Open(const std::string &solutionFile) {
     try {
         ide_->GetSolution().Open(solutionFile);
     } catch (const ide::FileError &error) {
-        report(error.what());
+        Report(error.what());
         return false;
     }
     Settle();
@@ -159,10 +159,10 @@ bool Session::OpenFolder(const std::string &folder) {
     try {
         ide_->GetSolution().CreateFromSourceFolder(folder, name);
     } catch (const ide::FileError &error) {
-        report(error.what());
+        Report(error.what());
         return false;
     }
-    report("made the solution " + ide_->GetSolution().FullName() + " from the sources in " + folder);
+    Report("made the solution " + ide_->GetSolution().FullName() + " from the sources in " + folder);
     Settle();
     return true;
 }
@@ -171,7 +171,7 @@ void Session::Settle() {
     // Whatever the add-in and the control posted to themselves while a call ran (the tree's
     // first build, notifications), until nothing is left.
     vwin::PumpMessages();
-    for (int round = 0; round < 10000 && queueHoldsMessages(); ++round)
+    for (int round = 0; round < 10000 && QueueHoldsMessages(); ++round)
         vwin::PumpMessages();
 }
 
@@ -186,7 +186,7 @@ void Session::ReportPane() {
         for (const char *connection : {"Velmora connected!\n", "Velmora disconnected!\n"})
             for (std::size_t at; (at = fresh.find(connection)) != std::string::npos;)
                 fresh.erase(at, std::string_view(connection).size());
-        report(fresh);
+        Report(fresh);
     }
 }
 
@@ -207,7 +207,7 @@ bool Session::SaveAll() {
         if (!document || document->Saved()) continue;
         std::string reason;
         if (!document->Save({}, &reason))
-            report(reason.empty() ? document->FullName() + ": cannot be saved" : reason);
+            Report(reason.empty() ? document->FullName() + ": cannot be saved" : reason);
     }
     Settle();
     return false;

@@ -62,8 +62,8 @@ class Session {
 // Where this installation keeps things, from the program's own path: the libraries
 // (<prefix>/lib), the help (<prefix>/share/velmora/help, or the source tree's docs/help when
 // run from a build tree).
-std::string installedLibrary(const std::string &fileName);
-std::string installedProgram(const std::string &fileName);
-std::string installedHelpFolder();
+std::string InstalledLibrary(const std::string &fileName);
+std::string InstalledProgram(const std::string &fileName);
+std::string InstalledHelpFolder();
 
 } // namespace velmora::cli

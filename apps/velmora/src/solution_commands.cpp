@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool isPlainName(const std::string &name) {
+bool IsPlainName(const std::string &name) {
     return !name.empty() && name.find_first_of("/\\\n\r") == std::string::npos && name != "." && name != "..";
 }
 
@@ -36,23 +36,23 @@ int RunNewSolution(const Invocation &invocation) {
     const std::vector<std::string> projects = args.Values("project");
     std::set<std::string> seen;
     for (const std::string &name : projects) {
-        if (!isPlainName(name)) throw UsageError("\"" + name + "\" cannot be a project's name");
+        if (!IsPlainName(name)) throw UsageError("\"" + name + "\" cannot be a project's name");
         if (!seen.insert(name).second) throw UsageError("the project " + name + " is given twice");
     }
     // Everything is checked before the first file is written.
     std::error_code error;
     if (!fs::is_directory(file.parent_path(), error)) {
-        report("no folder " + file.parent_path().string() + " for the solution");
+        Report("no folder " + file.parent_path().string() + " for the solution");
         return kExitFailed;
     }
     if (fs::exists(file, error)) {
-        report(file.string() + " exists already");
+        Report(file.string() + " exists already");
         return kExitFailed;
     }
     for (const std::string &name : projects) {
         const fs::path projectFile = file.parent_path() / (name + ".vmproj");
         if (fs::exists(projectFile, error)) {
-            report(projectFile.string() + " exists already");
+            Report(projectFile.string() + " exists already");
             return kExitFailed;
         }
     }
@@ -62,7 +62,7 @@ int RunNewSolution(const Invocation &invocation) {
         for (const std::string &name : projects)
             ide.GetSolution().AddNewProject(name, (file.parent_path() / (name + ".vmproj")).string());
     } catch (const ide::FileError &failure) {
-        report(failure.what());
+        Report(failure.what());
         return kExitFailed;
     }
     return kExitDone;
@@ -107,7 +107,7 @@ int RunSettings(const Invocation &invocation) {
         shownType = dialog.FileType();
     });
     if (!session->GetIde().ExecuteCommand("Lumbrix.Connect.Setting") || !ui.AllAnswered()) {
-        report("the settings dialog could not be opened");
+        Report("the settings dialog could not be opened");
         return kExitFailed;
     }
     if (ui.Failed()) return kExitFailed;

@@ -13,19 +13,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool isSourceFile(const fs::path &path) {
+bool IsSourceFile(const fs::path &path) {
     static const char *const kExtensions[] = {".c", ".cpp", ".cc", ".cxx", ".h", ".hpp", ".hh", ".hxx"};
     const std::string extension = path.extension().string();
     return std::any_of(std::begin(kExtensions), std::end(kExtensions),
                        [&](const char *e) { return extension == e; });
 }
 
-bool holdsSources(const fs::path &folder) {
+bool HoldsSources(const fs::path &folder) {
     std::error_code error;
     for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error),
          end;
          !error && it != end; it.increment(error)) {
-        if (it->is_regular_file(error) && isSourceFile(it->path())) return true;
+        if (it->is_regular_file(error) && IsSourceFile(it->path())) return true;
     }
     return false;
 }
@@ -37,11 +37,11 @@ std::optional<SolutionPlace> LocateSolution(const std::optional<std::string> &op
     std::error_code error;
     if (option) {
         if (!fs::exists(*option, error)) {
-            report("no solution file " + *option);
+            Report("no solution file " + *option);
             return std::nullopt;
         }
         if (!fs::is_regular_file(*option, error)) {
-            report(*option + " is no solution file");
+            Report(*option + " is no solution file");
             return std::nullopt;
         }
         return SolutionPlace{SolutionPlace::Kind::File, fs::absolute(*option).lexically_normal().string()};
@@ -57,12 +57,12 @@ std::optional<SolutionPlace> LocateSolution(const std::optional<std::string> &op
         std::string names;
         for (const std::string &s : solutions)
             names += " " + fs::path(s).filename().string();
-        report("this folder holds several solution files:" + names + "; choose one with -s FILE");
+        Report("this folder holds several solution files:" + names + "; choose one with -s FILE");
         *usage = true;
         return std::nullopt;
     }
-    if (!holdsSources(here)) {
-        report("no solution here: " + here.string() +
+    if (!HoldsSources(here)) {
+        Report("no solution here: " + here.string() +
                " holds no .vmsln file and no C or C++ sources; give a solution with -s FILE or make one with "
                "velmora new-solution");
         return std::nullopt;

@@ -97,7 +97,7 @@ class Child {
 };
 
 // Reads the server's "listening on ADDRESS port N" line.
-bool awaitListening(int fd) {
+bool AwaitListening(int fd) {
     std::string line;
     char c = 0;
     const auto deadline = Clock::now() + std::chrono::seconds(10);
@@ -111,12 +111,12 @@ bool awaitListening(int fd) {
     return false;
 }
 
-bool isLoopback(const std::string &host) {
+bool IsLoopback(const std::string &host) {
     return host == "127.0.0.1" || host == "localhost" || host == "::1";
 }
 
 // What the control marks: per application of the tree, its deepest current state.
-std::map<std::string, std::string> currentStates(::velmora::ramulo::StateTree &tree) {
+std::map<std::string, std::string> CurrentStates(::velmora::ramulo::StateTree &tree) {
     std::map<std::string, std::string> states;
     for (::velmora::ramulo::Node project = tree.FirstChild(tree.Root());
          project != ::velmora::ramulo::kNoNode; project = tree.NextSibling(project)) {
@@ -137,15 +137,15 @@ std::map<std::string, std::string> currentStates(::velmora::ramulo::StateTree &t
 }
 
 // The device's address in rapi.conf, replacing the file whole (a failed write leaves the old one).
-bool writeDeviceAddress(const rapi::ServerAddress &address) {
+bool WriteDeviceAddress(const rapi::ServerAddress &address) {
     const std::string path = rapi::DefaultSettingsPath();
     const std::string text = "host = " + address.host + "\nport = " + std::to_string(address.port) + "\n";
     std::string error;
-    if (!velmora::files::replaceFileSafely(path, text, &error)) {
-        report(error);
+    if (!velmora::files::ReplaceFileSafely(path, text, &error)) {
+        Report(error);
         return false;
     }
-    report("the device is now " + address.host + " port " + std::to_string(address.port) + " (kept in " +
+    Report("the device is now " + address.host + " port " + std::to_string(address.port) + " (kept in " +
            path + ")");
     return true;
 }
@@ -172,7 +172,7 @@ int RunTrack(const Invocation &invocation) {
     rapi::ServerAddress address;
     std::string error;
     if (!rapi::LoadServerAddress(rapi::DefaultSettingsPath(), address, error)) {
-        report(error);
+        Report(error);
         return kExitFailed;
     }
     if (device) {
@@ -183,11 +183,11 @@ int RunTrack(const Invocation &invocation) {
             throw UsageError("--device is HOST:PORT, for example 192.168.0.20:49830");
         rapi::ServerAddress wanted{device->substr(0, colon), static_cast<std::uint16_t>(port)};
         if (wanted.host != address.host || wanted.port != address.port) {
-            if (!writeDeviceAddress(wanted)) return kExitFailed;
+            if (!WriteDeviceAddress(wanted)) return kExitFailed;
             address = wanted;
         }
-    } else if (!isLoopback(address.host)) {
-        report("rapi.conf names the device " + address.host +
+    } else if (!IsLoopback(address.host)) {
+        Report("rapi.conf names the device " + address.host +
                "; --run starts programs on this machine: "
                "use --device, or point rapi.conf at 127.0.0.1");
         return kExitFailed;
@@ -213,7 +213,7 @@ int RunTrack(const Invocation &invocation) {
     }
     if (projectProgram) {
         if (!tracked || tracked->Program().empty()) {
-            report(
+            Report(
                 "the start-up project names no program (a \"program\" line in its project file); give --run "
                 "PROGRAM");
             return kExitFailed;
@@ -229,11 +229,11 @@ int RunTrack(const Invocation &invocation) {
             close(probe);
         } else {
             int out = -1;
-            if (!server.Start({installedProgram("velmora-rapid"), "--listen", "127.0.0.1", "--port",
+            if (!server.Start({InstalledProgram("velmora-rapid"), "--listen", "127.0.0.1", "--port",
                                std::to_string(address.port)},
                               {}, &out, vbase::UserFolder() + "/velmora-rapid.log") ||
-                !awaitListening(out)) {
-                report("velmora-rapid could not be started on port " + std::to_string(address.port));
+                !AwaitListening(out)) {
+                Report("velmora-rapid could not be started on port " + std::to_string(address.port));
                 return kExitFailed;
             }
         }
@@ -243,7 +243,7 @@ int RunTrack(const Invocation &invocation) {
     session->Settle();
     if (!EST_InitRAPI(control.TreeWindow())) {
         session->ReportPane();
-        report("cannot connect to the device's velmora-rapid at " + address.host + " port " +
+        Report("cannot connect to the device's velmora-rapid at " + address.host + " port " +
                std::to_string(address.port));
         session->GetIde().GetDebugger().Stop();
         return kExitFailed;
@@ -257,7 +257,7 @@ int RunTrack(const Invocation &invocation) {
         for (const std::string &word : args.Positionals())
             command.push_back(word);
         if (!program.Start(command, {std::string("qor_vcdev_info_var=") + handle})) {
-            report("cannot start " + *run);
+            Report("cannot start " + *run);
             EST_UnInitRAPI();
             session->GetIde().GetDebugger().Stop();
             return kExitFailed;
@@ -269,7 +269,7 @@ int RunTrack(const Invocation &invocation) {
     // Each record's marks are seen before the next record changes them: the tree window runs
     // every report through its command table, and the marks are read just before it does.
     auto printChanges = [&] {
-        for (const auto &[app, state] : currentStates(control.Tree())) {
+        for (const auto &[app, state] : CurrentStates(control.Tree())) {
             if (shown[app] == state) continue;
             shown[app] = state;
             std::cout << app << ": " << state << std::endl;
@@ -305,7 +305,7 @@ int RunTrack(const Invocation &invocation) {
     session->Settle();
     session->SkipPane();
     if (programEnded && programStatus != 0) {
-        report(*run + " ended with status " + std::to_string(programStatus));
+        Report(*run + " ended with status " + std::to_string(programStatus));
         return kExitFailed;
     }
     return kExitDone;

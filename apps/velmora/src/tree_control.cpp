@@ -11,7 +11,7 @@ namespace {
 using ::velmora::ramulo::kNoNode;
 using ::velmora::ramulo::Node;
 
-std::string quoted(std::string_view name) {
+std::string Quoted(std::string_view name) {
     return "\"" + std::string(name) + "\"";
 }
 
@@ -38,7 +38,7 @@ TreeControl::TreeControl(Session &session) : session_(session) {
             vbase::EqualsIgnoringCase(::velmora::ramulo::ProjectNameOf(tree_->Label(node)), name))
             return node;
     }
-    throw NotInTree("the solution has no project " + quoted(name));
+    throw NotInTree("the solution has no project " + Quoted(name));
 }
 
 ::velmora::ramulo::Node TreeControl::Application(std::string_view name) const {
@@ -49,7 +49,7 @@ TreeControl::TreeControl(Session &session) : session_(session) {
             if (tree_->Is(node, ::velmora::ramulo::NF_APPLICATION) && tree_->StateName(node) == name)
                 return node;
     }
-    throw NotInTree("the solution has no application " + quoted(name));
+    throw NotInTree("the solution has no application " + Quoted(name));
 }
 
 ::velmora::ramulo::Node TreeControl::State(::velmora::ramulo::Node application, std::string_view name) const {
@@ -65,8 +65,8 @@ TreeControl::TreeControl(Session &session) : session_(session) {
         if (tree_->StateName(node) == name) return node;
         pending.push_back(tree_->FirstChild(node));
     }
-    throw NotInTree("the application " + quoted(tree_->StateName(application)) + " has no state " +
-                    quoted(name));
+    throw NotInTree("the application " + Quoted(tree_->StateName(application)) + " has no state " +
+                    Quoted(name));
 }
 
 ::velmora::ramulo::Node TreeControl::Handler(::velmora::ramulo::Node state, std::string_view event) const {
@@ -74,7 +74,7 @@ TreeControl::TreeControl(Session &session) : session_(session) {
         if (tree_->Is(node, ::velmora::ramulo::NF_HANDLER) &&
             ::velmora::ramulo::Trim(tree_->Label(node)) == event)
             return node;
-    throw NotInTree("the state " + quoted(tree_->StateName(state)) + " has no handler of " + quoted(event));
+    throw NotInTree("the state " + Quoted(tree_->StateName(state)) + " has no handler of " + Quoted(event));
 }
 
 ::velmora::ramulo::Node TreeControl::EntryOrExit(::velmora::ramulo::Node state, bool entry) const {
@@ -82,14 +82,14 @@ TreeControl::TreeControl(Session &session) : session_(session) {
     for (Node node = tree_->FirstChild(state); node != kNoNode; node = tree_->NextSibling(node))
         if (tree_->Is(node, ::velmora::ramulo::NF_ENTRY_EXIT) && tree_->Label(node).rfind(prefix, 0) == 0)
             return node;
-    throw NotInTree("the state " + quoted(tree_->StateName(state)) + " has no " + (entry ? "entry" : "exit") +
+    throw NotInTree("the state " + Quoted(tree_->StateName(state)) + " has no " + (entry ? "entry" : "exit") +
                     " function");
 }
 
 ::velmora::ramulo::Node TreeControl::Action(::velmora::ramulo::Node handler) const {
     for (Node node = tree_->FirstChild(handler); node != kNoNode; node = tree_->NextSibling(node))
         if (tree_->Is(node, ::velmora::ramulo::NF_ACTION)) return node;
-    throw NotInTree("the handler " + quoted(::velmora::ramulo::Trim(tree_->Label(handler))) +
+    throw NotInTree("the handler " + Quoted(::velmora::ramulo::Trim(tree_->Label(handler))) +
                     " has no action");
 }
 

@@ -42,7 +42,7 @@ std::string JsonString(std::string_view text) {
 
 namespace {
 
-std::string marksJson(std::uint32_t flags) {
+std::string MarksJson(std::uint32_t flags) {
     std::vector<const char *> marks;
     if (flags & ::velmora::ramulo::NF_DEFAULT) marks.push_back("default");
     if (flags & ::velmora::ramulo::NF_HAS_DEFAULT) marks.push_back("has-default");
@@ -77,7 +77,7 @@ std::string TreeJson(const ::velmora::ramulo::StateTree &tree) {
         out += "\n" + std::string(2 * (path.size() + 1), ' ');
         out += "{\"label\": " + JsonString(tree.Label(at)) +
                ", \"kind\": " + JsonString(::velmora::ramulo::KindName(tree.Flags(at))) +
-               ", \"marks\": " + marksJson(tree.Flags(at)) + ", \"children\": [";
+               ", \"marks\": " + MarksJson(tree.Flags(at)) + ", \"children\": [";
         path.push_back({at});
         at = tree.FirstChild(at);
         firstInList = true;

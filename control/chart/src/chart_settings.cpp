@@ -5,11 +5,11 @@
 namespace velmora::ramulo::chart {
 
 int ChartMaxLevel(const velmora::lumbrix::IniFile &settings) {
-    return velmora::lumbrix::readSettings(settings).maxLevel;
+    return velmora::lumbrix::ReadSettings(settings).maxLevel;
 }
 
 int ChartMaxLevel() {
-    return ChartMaxLevel(velmora::lumbrix::IniFile(velmora::lumbrix::settingsFilePath()));
+    return ChartMaxLevel(velmora::lumbrix::IniFile(velmora::lumbrix::SettingsFilePath()));
 }
 
 } // namespace velmora::ramulo::chart

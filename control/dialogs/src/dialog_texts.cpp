@@ -42,7 +42,7 @@ NameFault CheckName(std::string_view name) {
 
 std::string HelpPageFor(std::string_view helpFolder, std::string_view topic) {
     if (helpFolder.empty()) return {};
-    return velmora::ui::helpPage(helpFolder, topic);
+    return velmora::ui::HelpPage(helpFolder, topic);
 }
 
 } // namespace velmora::ramulo::dialogs

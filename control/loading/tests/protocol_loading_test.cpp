@@ -24,7 +24,7 @@ namespace {
 using velmora::ramulo::EventIdListAnswer;
 using velmora::ramulo::NameList;
 
-std::string fixture(const std::string &name) {
+std::string Fixture(const std::string &name) {
     return std::string(RAMULO_SCAN_FIXTURES) + "/demo/" + name;
 }
 
@@ -38,7 +38,7 @@ class TableWorker final : public velmora::lumbrix::RequestWorker {
     NameList GetProjectList() override { return NameList{"Demo"}; }
     std::optional<NameList> GetProjectFileList(const std::string &project) override {
         if (project != "Demo") return std::nullopt;
-        return NameList{fixture("Light.h"), fixture("Light.cpp"), fixture("util.c"), fixture("Events.h")};
+        return NameList{Fixture("Light.h"), Fixture("Light.cpp"), Fixture("util.c"), Fixture("Events.h")};
     }
     std::optional<std::int32_t> AddSrcHdrFilesToPrj(const std::string &, const std::string &,
                                                     const std::string &, const std::string &) override {
@@ -59,7 +59,7 @@ class TableWorker final : public velmora::lumbrix::RequestWorker {
                                                                std::uint32_t *lineCounter) override {
         ++classified;
         return {
-            velmora::lumbrix::classifier::answerParseCommentState(line, commentState, counters, lineCounter)
+            velmora::lumbrix::classifier::AnswerParseCommentState(line, commentState, counters, lineCounter)
                 .isOk,
             counters, lineCounter};
     }
@@ -69,7 +69,7 @@ class TableWorker final : public velmora::lumbrix::RequestWorker {
         return 0;
     }
     EventIdListAnswer GetEventIdList(const std::string &path, const NameList &) override {
-        if (path != fixture("Events.h")) return {};
+        if (path != Fixture("Events.h")) return {};
         return {1, NameList{"EV_SWITCH", "EV_TICK"}};
     }
     std::int32_t CreateAppFiles(const std::string &, const std::string &, const std::string &,
@@ -149,9 +149,9 @@ TEST_F(ProtocolLoading, BuildsTheTreeThroughTheAddInsSink) {
     // The same project scanned with the table host gives the same tree.
     testing::FakeHost tableHost;
     tableHost.projects = NameVector{"Demo"};
-    tableHost.projectFiles["Demo"] = {fixture("Light.h"), fixture("Light.cpp"), fixture("util.c"),
-                                      fixture("Events.h")};
-    tableHost.eventIdLists[fixture("Events.h")] = {"EV_SWITCH", "EV_TICK"};
+    tableHost.projectFiles["Demo"] = {Fixture("Light.h"), Fixture("Light.cpp"), Fixture("util.c"),
+                                      Fixture("Events.h")};
+    tableHost.eventIdLists[Fixture("Events.h")] = {"EV_SWITCH", "EV_TICK"};
     velmora::ui::MemoryTreeView expectedView;
     StateTree expectedTree(expectedView);
     ModelRecords expectedRecords;
@@ -163,7 +163,7 @@ TEST_F(ProtocolLoading, BuildsTheTreeThroughTheAddInsSink) {
     EXPECT_GT(worker.classified, 100);
     EXPECT_TRUE(worker.pane.empty());
     EXPECT_EQ(records.eventIds, (NameVector{"EV_SWITCH", "EV_TICK"}));
-    const SourceFileRecord *util = records.FindFile(0, fixture("util.c"));
+    const SourceFileRecord *util = records.FindFile(0, Fixture("util.c"));
     ASSERT_TRUE(util);
     EXPECT_EQ(util->tags.back().line, 18u) << "the add-in counted the lines";
 }

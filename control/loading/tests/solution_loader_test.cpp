@@ -18,7 +18,7 @@
 namespace velmora::ramulo {
 namespace {
 
-std::string readFixture(const std::string &name) {
+std::string ReadFixture(const std::string &name) {
     std::ifstream in(std::string(RAMULO_SCAN_FIXTURES) + "/demo/" + name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -34,10 +34,10 @@ class SolutionLoaderTest : public ::testing::Test {
               ("ramulo-load-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
-        lightHeader = Write("Light.h", readFixture("Light.h"));
-        lightSource = Write("Light.cpp", readFixture("Light.cpp"));
-        util = Write("util.c", readFixture("util.c"));
-        events = Write("Events.h", readFixture("Events.h"));
+        lightHeader = Write("Light.h", ReadFixture("Light.h"));
+        lightSource = Write("Light.cpp", ReadFixture("Light.cpp"));
+        util = Write("util.c", ReadFixture("util.c"));
+        events = Write("Events.h", ReadFixture("Events.h"));
         tool = Write("tool.c", "int tool(int x)\n{\n}\n");
         host.projects = NameVector{"Tools", "Demo"};
         host.projectFiles["Demo"] = {lightHeader, lightSource, util, events};
@@ -154,7 +154,7 @@ TEST_F(SolutionLoaderTest, CloseSolutionEmptiesEverything) {
 TEST_F(SolutionLoaderTest, SavedApplicationHeaderRescansThatApplicationOnly) {
     loader->BuildTree();
     Node utilNode = Find("util.c"), toolNode = Find("tool.c"), dim = Find("Dim");
-    Write("Light.h", readFixture("Light.h") + "int LightExtra(int a)\n{\n}\n");
+    Write("Light.h", ReadFixture("Light.h") + "int LightExtra(int a)\n{\n}\n");
     loader->DocumentSaved(lightHeader);
     EXPECT_NE(Find("LightExtra(int a)"), kNoNode);
     EXPECT_EQ(Find("Dim"), dim);

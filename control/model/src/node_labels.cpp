@@ -6,11 +6,11 @@
 namespace velmora::ramulo {
 namespace {
 
-bool isBlank(char c) {
+bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-bool isNoFunction(std::string_view name) {
+bool IsNoFunction(std::string_view name) {
     return name.empty() || name == "NULL" || name == "0";
 }
 
@@ -32,7 +32,7 @@ std::string StateLabel(std::string_view stateName, bool isDefault) {
 
 std::string FunctionNodeLabel(std::string_view prefix, std::string_view function) {
     std::string label(prefix);
-    if (!isNoFunction(function)) {
+    if (!IsNoFunction(function)) {
         label += function;
         label += kStateFunctionParams;
     }
@@ -45,13 +45,13 @@ std::string TransitionLabel(std::string_view target) {
 }
 
 std::string_view TrimFront(std::string_view text) {
-    while (!text.empty() && isBlank(text.front()))
+    while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
     return text;
 }
 
 std::string_view TrimBack(std::string_view text) {
-    while (!text.empty() && isBlank(text.back()))
+    while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
 }

@@ -17,7 +17,7 @@ std::string KindName(std::uint32_t flags) {
     return name.empty() ? "none" : name;
 }
 
-static std::string marksOf(std::uint32_t flags) {
+static std::string MarksOf(std::uint32_t flags) {
     std::string marks;
     if (flags & NF_DEFAULT) marks += " default";
     if (flags & NF_HAS_DEFAULT) marks += " has-default";
@@ -32,7 +32,7 @@ std::string DumpTree(const StateTree &tree, Node start) {
     for (Node at = first; at != kNoNode;) {
         out.append(2 * depth, ' ');
         out += tree.View().Label(at);
-        out += "  [" + KindName(tree.Flags(at)) + marksOf(tree.Flags(at)) + "]\n";
+        out += "  [" + KindName(tree.Flags(at)) + MarksOf(tree.Flags(at)) + "]\n";
         if (Node child = tree.FirstChild(at); child != kNoNode) {
             at = child;
             ++depth;

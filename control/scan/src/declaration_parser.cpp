@@ -10,20 +10,20 @@ namespace {
 
 constexpr auto npos = std::string::npos;
 
-void trimInPlace(std::string &text) {
+void TrimInPlace(std::string &text) {
     text = std::string(Trim(text));
 }
 // A blank, then more text (written out: GCC 12 misreads `text += " " + more` at -O3).
-void appendWithBlank(std::string &text, std::string_view more) {
+void AppendWithBlank(std::string &text, std::string_view more) {
     text += ' ';
     text += more;
 }
-void tabsToBlanks(std::string &text) {
+void TabsToBlanks(std::string &text) {
     std::replace(text.begin(), text.end(), '\t', ' ');
 }
 
 // A qualified name stands in text: a "::" with no "(" in front of it.
-bool isQualified(const std::string &text) {
+bool IsQualified(const std::string &text) {
     std::size_t colons = text.find("::");
     if (colons == npos) return false;
     std::size_t paren = text.find('(');
@@ -100,7 +100,7 @@ class DeclarationParser::LineParse {
         p_.scopes.pop_back();
         p_.scopeBraces.pop_back();
     }
-    void AppendQToR() { appendWithBlank(R(), q_); }
+    void AppendQToR() { AppendWithBlank(R(), q_); }
     void ForgetDeclaration() {
         R().clear();
         q_.clear();
@@ -121,7 +121,7 @@ class DeclarationParser::LineParse {
         AppendQToR();
     }
     // At top level only a qualified definition may continue: R, or else Q, names one.
-    bool QualifiedDefinition() const { return isQualified(p_.declaration) || isQualified(q_); }
+    bool QualifiedDefinition() const { return IsQualified(p_.declaration) || IsQualified(q_); }
     void DropLeadingSemicolon() {
         if (!line_.empty() && line_.Front() == ';') line_.Drop(1);
     }
@@ -158,7 +158,7 @@ class DeclarationParser::LineParse {
             return false;
         }
         p_.status = 3;
-        appendWithBlank(U(), line_.Prefix(brace));
+        AppendWithBlank(U(), line_.Prefix(brace));
         line_.Drop(brace);
         return true;
     }
@@ -166,18 +166,18 @@ class DeclarationParser::LineParse {
     bool ClassHeadContinued() {
         std::size_t brace = line_.Find('{');
         if (brace == LineCursor::npos) {
-            appendWithBlank(U(), line_.View());
+            AppendWithBlank(U(), line_.View());
             return false;
         }
         p_.status = 3;
-        appendWithBlank(U(), line_.Prefix(brace));
+        AppendWithBlank(U(), line_.Prefix(brace));
         line_.Drop(brace);
         return true;
     }
 
     bool ClassHeadComplete() {
-        tabsToBlanks(U());
-        trimInPlace(U());
+        TabsToBlanks(U());
+        TrimInPlace(U());
         if (U().empty()) {
             p_.status = 4;
             PushScope("");
@@ -190,7 +190,7 @@ class DeclarationParser::LineParse {
         if (name.find(' ') != npos) { // no class definition after all
             p_.status = 6;
             Settle(); // before the buffer that the rest lies in is replaced
-            appendWithBlank(U(), line_.View());
+            AppendWithBlank(U(), line_.View());
             line_.Assign(std::move(U()));
             U().clear();
             return true;
@@ -404,7 +404,7 @@ void DeclarationParser::ParseDeclarationLine(std::string_view line, std::uint32_
 
 NormalizedDeclaration NormalizeDeclaration(std::string_view input, std::string_view scopeIn) {
     std::string text(Trim(input));
-    tabsToBlanks(text);
+    TabsToBlanks(text);
     std::size_t open = text.find('(');
     std::string headText = text.substr(0, open);
     std::string parameterText, trailer;
@@ -423,7 +423,7 @@ NormalizedDeclaration NormalizeDeclaration(std::string_view input, std::string_v
         returnPart = head.substr(0, lastBlank);
         name = RemoveAll(head.substr(lastBlank + 1), " ");
         if (std::size_t colon = name.rfind(':'); colon != npos) {
-            appendWithBlank(returnPart, name.substr(0, colon + 1));
+            AppendWithBlank(returnPart, name.substr(0, colon + 1));
             name.erase(0, colon + 1);
         }
     } else {
@@ -457,7 +457,7 @@ NormalizedDeclaration NormalizeDeclaration(std::string_view input, std::string_v
                 parameterName = std::string(TrimFront(std::string_view(parameter).substr(blank + 1)));
                 if (type == "struct") {
                     std::size_t end = parameterName.find(' ');
-                    appendWithBlank(type, parameterName.substr(0, end));
+                    AppendWithBlank(type, parameterName.substr(0, end));
                     parameterName = end == npos
                                         ? std::string()
                                         : std::string(TrimFront(std::string_view(parameterName).substr(end)));

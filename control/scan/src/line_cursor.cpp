@@ -3,7 +3,7 @@
 namespace velmora::ramulo {
 namespace {
 
-bool isBlank(char c) {
+bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
@@ -62,12 +62,12 @@ void LineCursor::Drop(std::size_t count) {
 }
 
 void LineCursor::TrimFront() {
-    while (pos_ < end_ && isBlank(buffer_[pos_]))
+    while (pos_ < end_ && IsBlank(buffer_[pos_]))
         ++pos_;
 }
 
 void LineCursor::TrimBack() {
-    while (end_ > pos_ && isBlank(buffer_[end_ - 1]))
+    while (end_ > pos_ && IsBlank(buffer_[end_ - 1]))
         --end_;
 }
 

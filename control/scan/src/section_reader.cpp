@@ -10,20 +10,20 @@
 namespace velmora::ramulo {
 namespace {
 
-bool holdsBlank(std::string_view text) {
+bool HoldsBlank(std::string_view text) {
     return text.find_first_of(" \t") != std::string_view::npos;
 }
-bool isNoState(std::string_view value) {
+bool IsNoState(std::string_view value) {
     return value.find("SME_INVALID_STATE") != std::string_view::npos ||
            value.find("-1") != std::string_view::npos;
 }
 // A field of a macro line: trimmed, not empty, without blank or tab.
-bool isField(std::string_view value) {
-    return !value.empty() && !holdsBlank(value);
+bool IsField(std::string_view value) {
+    return !value.empty() && !HoldsBlank(value);
 }
 
 // The text between a macro's "NAME(" and its last ")", when the line has that form.
-std::optional<std::string_view> macroArgument(std::string_view line, std::string_view macro) {
+std::optional<std::string_view> MacroArgument(std::string_view line, std::string_view macro) {
     if (!line.starts_with(macro) || !line.ends_with(')') || line.size() < macro.size() + 1)
         return std::nullopt;
     return Trim(line.substr(macro.size(), line.size() - macro.size() - 1));
@@ -76,7 +76,7 @@ int Scanner::OpenSection(FileScan &scan, std::string_view line) {
     std::size_t close = rest.find(')');
     if (close == std::string::npos || close + 1 != rest.size()) return illegal();
     std::string app = RemoveAll(rest, ")");
-    if (holdsBlank(app)) return illegal();
+    if (HoldsBlank(app)) return illegal();
 
     if (declareHeader) {
         if (scan.refreshSections) {
@@ -129,13 +129,13 @@ int Scanner::ReadTreeLine(FileScan &scan, std::string_view line) {
     }
     if (fields.size() != 4) return illegal();
     for (std::string_view field : fields)
-        if (holdsBlank(field)) return illegal();
+        if (HoldsBlank(field)) return illegal();
     std::string_view app = fields[0], state = fields[1], parent = fields[2], defaultChild = fields[3];
-    bool hasDefault = !isNoState(defaultChild);
+    bool hasDefault = !IsNoState(defaultChild);
     if (hasDefault) scan.defaultNames.emplace_back(defaultChild);
 
     Node node = kNoNode;
-    if (isNoState(parent)) { // the application's own row
+    if (IsNoState(parent)) { // the application's own row
         if (scan.refreshSections) {
             node = scan.refreshItem;
             if (tree_.Label(node) != state) tree_.SetLabel(node, state);
@@ -206,19 +206,19 @@ int Scanner::ReadStateDefinition(FileScan &scan, Node item, std::string_view app
         if (line.empty()) continue;
         int lineNumber = static_cast<int>(std::min<std::size_t>(i + 1, INT32_MAX));
         if (line == kStateDefTail) return 1;
-        if (auto entry = macroArgument(line, kEntryMacro)) {
-            if (!isField(*entry)) return -lineNumber;
+        if (auto entry = MacroArgument(line, kEntryMacro)) {
+            if (!IsField(*entry)) return -lineNumber;
             AddEntryExit(scan, item, kEntryPrefix, *entry);
-        } else if (auto exit = macroArgument(line, kExitMacro)) {
-            if (!isField(*exit)) return -lineNumber;
+        } else if (auto exit = MacroArgument(line, kExitMacro)) {
+            if (!IsField(*exit)) return -lineNumber;
             AddEntryExit(scan, item, kExitPrefix, *exit);
-        } else if (auto event = macroArgument(line, kEventMacro)) {
+        } else if (auto event = MacroArgument(line, kEventMacro)) {
             std::size_t first = event->find(','), last = event->rfind(',');
             if (first == std::string_view::npos || first == last) return -lineNumber;
             std::string_view id = Trim(event->substr(0, first));
             std::string_view handler = Trim(event->substr(first + 1, last - first - 1));
             std::string_view target = Trim(event->substr(last + 1));
-            if (!isField(id) || !isField(handler) || !isField(target)) return -lineNumber;
+            if (!IsField(id) || !IsField(handler) || !IsField(target)) return -lineNumber;
             AddHandler(scan, item, id, handler, target);
         } else {
             return -lineNumber;

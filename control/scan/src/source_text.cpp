@@ -9,7 +9,7 @@ namespace velmora::ramulo {
 std::optional<SourceText> SourceText::Load(const std::string &path) {
     // Only regular files of a sensible size: a folder, a device or a pipe named in a project is a
     // file that cannot be read, and so is one too large to be a source.
-    const std::optional<std::string> text = velmora::files::readRegularFile(path);
+    const std::optional<std::string> text = velmora::files::ReadRegularFile(path);
     if (!text) return std::nullopt;
     return FromText(path, *text);
 }

@@ -9,7 +9,7 @@ namespace {
 
 // Feeds each line (trimmed, skipping empty ones, as the scanner does) and returns the tags
 // in file order as "signature|names|line".
-std::vector<std::string> parse(const std::vector<std::string> &lines) {
+std::vector<std::string> Parse(const std::vector<std::string> &lines) {
     DeclarationParser parser;
     std::deque<FunctionTag> tags;
     std::uint32_t number = 0;
@@ -54,33 +54,33 @@ TEST(NormalizeDeclaration, ExamplesTable) {
 }
 
 TEST(DeclarationParser, FreeFunctionsAndPrototypes) {
-    EXPECT_EQ(parse({"int f(int a)", "{", "  return a;", "}"}), Tags{"f(int)|a|2"});
-    EXPECT_EQ(parse({"int f(int a);"}), Tags{});
-    EXPECT_EQ(parse({"int f(int a) { return a; }", "void g(void) {", "}"}),
+    EXPECT_EQ(Parse({"int f(int a)", "{", "  return a;", "}"}), Tags{"f(int)|a|2"});
+    EXPECT_EQ(Parse({"int f(int a);"}), Tags{});
+    EXPECT_EQ(Parse({"int f(int a) { return a; }", "void g(void) {", "}"}),
               (Tags{"f(int)|a|1", "g(void)||2"}));
-    EXPECT_EQ(parse({"static int", "count(const char *text,", "      int n)", "{", "}"}),
+    EXPECT_EQ(Parse({"static int", "count(const char *text,", "      int n)", "{", "}"}),
               Tags{"count(const,int)|char *text:n|4"});
 }
 
 TEST(DeclarationParser, ClassesAndQualifiedDefinitions) {
-    EXPECT_EQ(parse({"class CFoo : public CBar", "{", "public:", "  void Go() {}",
+    EXPECT_EQ(Parse({"class CFoo : public CBar", "{", "public:", "  void Go() {}",
                      "  int Size() const { return 0; }", "};", "int after(int x) {", "}"}),
               (Tags{"CFoo::Go()||4", "CFoo::Size()const||5", "after(int)|x|7"}));
-    EXPECT_EQ(parse({"void CFoo::Go()", "{", "}"}), Tags{"CFoo::Go()||2"});
+    EXPECT_EQ(Parse({"void CFoo::Go()", "{", "}"}), Tags{"CFoo::Go()||2"});
     // A comment between the head and its brace ends the qualified definition.
-    EXPECT_EQ(parse({"void CFoo::Go()", "// comment", "{", "}"}), Tags{});
-    EXPECT_EQ(parse({"CFoo::CFoo(int a)", "  : m_a(a), m_b(0)", "{", "}"}), Tags{"CFoo::CFoo(int)|a|3"});
-    EXPECT_EQ(parse({"struct Outer {", "  struct Inner {", "    void Deep() { }", "  };",
+    EXPECT_EQ(Parse({"void CFoo::Go()", "// comment", "{", "}"}), Tags{});
+    EXPECT_EQ(Parse({"CFoo::CFoo(int a)", "  : m_a(a), m_b(0)", "{", "}"}), Tags{"CFoo::CFoo(int)|a|3"});
+    EXPECT_EQ(Parse({"struct Outer {", "  struct Inner {", "    void Deep() { }", "  };",
                      "  void Shallow() { }", "};"}),
               (Tags{"Outer::Inner::Deep()||3", "Outer::Shallow()||5"}));
-    EXPECT_EQ(parse({"class CFwd;", "void after(void) {", "}"}), Tags{"after(void)||2"});
+    EXPECT_EQ(Parse({"class CFwd;", "void after(void) {", "}"}), Tags{"after(void)||2"});
 }
 
 TEST(DeclarationParser, BodiesLiteralsAndMacros) {
-    EXPECT_EQ(parse({"void f(void)", "{", "  puts(\"}\");", "  char c = '}';", "}", "void g(void) {", "}"}),
+    EXPECT_EQ(Parse({"void f(void)", "{", "  puts(\"}\");", "  char c = '}';", "}", "void g(void) {", "}"}),
               (Tags{"f(void)||2", "g(void)||6"}));
     // A multi-line macro arrives joined, starting with "#".
-    EXPECT_EQ(parse({"#define BODY(x) int x(void) \\ { return 0; }"}), Tags{});
+    EXPECT_EQ(Parse({"#define BODY(x) int x(void) \\ { return 0; }"}), Tags{});
     // The first ")" closes the list: a function pointer parameter cuts the signature there,
     // and the tag's own label normalizes back to the same signature.
     DeclarationParser parser;
@@ -101,7 +101,7 @@ TEST(DeclarationParser, DeepClassNestingHasNoFixedLimit) {
     for (int i = 0; i < 150; ++i)
         lines.push_back("};");
     lines.push_back("void top() { }");
-    Tags tags = parse(lines);
+    Tags tags = Parse(lines);
     ASSERT_EQ(tags.size(), 2u);
     EXPECT_TRUE(tags[0].starts_with("S0::S1::")) << tags[0];
     EXPECT_TRUE(tags[0].find("S149::f()") != std::string::npos);

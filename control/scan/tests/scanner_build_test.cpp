@@ -5,16 +5,16 @@
 namespace velmora::ramulo {
 namespace {
 
-std::string fixture(const std::string &name) {
+std::string Fixture(const std::string &name) {
     return std::string(RAMULO_SCAN_FIXTURES) + "/demo/" + name;
 }
 
 using ScannerBuild = ScanFixture;
 
 TEST_F(ScannerBuild, DemoProjectGivesTheExpectedTree) {
-    host.eventIdLists[fixture("Events.h")] = {"EV_SWITCH", "EV_TICK"};
-    ScanBuild({fixture("Light.h"), fixture("Light.cpp"), fixture("Door.c"), fixture("Door.h"),
-               fixture("util.c"), fixture("helper.cpp"), fixture("Events.h"), fixture("Partial.h")});
+    host.eventIdLists[Fixture("Events.h")] = {"EV_SWITCH", "EV_TICK"};
+    ScanBuild({Fixture("Light.h"), Fixture("Light.cpp"), Fixture("Door.c"), Fixture("Door.h"),
+               Fixture("util.c"), Fixture("helper.cpp"), Fixture("Events.h"), Fixture("Partial.h")});
     EXPECT_EQ(Dump(),
               "Demo application(s)  [project]\n"
               "  Door  [application has-default]\n"
@@ -96,26 +96,26 @@ TEST_F(ScannerBuild, DemoProjectGivesTheExpectedTree) {
     // (the one with both markers).
     const AppRecord *light = records.FindApp(0, "Light");
     ASSERT_TRUE(light);
-    EXPECT_EQ(light->headerPath, fixture("Light.h"));
-    EXPECT_EQ(light->sourcePath, fixture("Light.cpp"));
+    EXPECT_EQ(light->headerPath, Fixture("Light.h"));
+    EXPECT_EQ(light->sourcePath, Fixture("Light.cpp"));
     EXPECT_EQ(records.apps[0].front().name, "Door") << "a new record goes to the front";
-    const SourceFileRecord *util = records.FindFile(0, fixture("util.c"));
+    const SourceFileRecord *util = records.FindFile(0, Fixture("util.c"));
     ASSERT_TRUE(util);
     ASSERT_EQ(util->tags.size(), 3u);
     EXPECT_EQ(util->tags.back().signature, "add(int,int)");
     EXPECT_EQ(util->tags.back().line, 18u) << "the line of the body's opening brace";
-    const SourceFileRecord *lightSource = records.FindFile(0, fixture("Light.cpp"));
+    const SourceFileRecord *lightSource = records.FindFile(0, Fixture("Light.cpp"));
     ASSERT_TRUE(lightSource);
     EXPECT_EQ(lightSource->tags.size(), 4u) << "state functions stay in the tag database";
-    EXPECT_EQ(records.eventIdFilePath, fixture("Events.h"));
+    EXPECT_EQ(records.eventIdFilePath, Fixture("Events.h"));
     EXPECT_EQ(records.eventIds, (NameVector{"EV_SWITCH", "EV_TICK"}));
-    EXPECT_EQ(host.eventIdRequests, NameVector{fixture("Events.h")});
+    EXPECT_EQ(host.eventIdRequests, NameVector{Fixture("Events.h")});
 }
 
 TEST_F(ScannerBuild, FileWithOnlyTheOpeningMarkerIsNoEventIdFile) {
     records.eventIdFilePath = "old";
     records.eventIds = {"OLD"};
-    ScanBuild({fixture("Partial.h"), fixture("util.c")});
+    ScanBuild({Fixture("Partial.h"), Fixture("util.c")});
     EXPECT_EQ(records.eventIdFilePath, "");
     EXPECT_TRUE(records.eventIds.empty());
 }

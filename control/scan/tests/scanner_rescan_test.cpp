@@ -8,14 +8,14 @@
 namespace velmora::ramulo {
 namespace {
 
-std::string readFixture(const std::string &name) {
+std::string ReadFixture(const std::string &name) {
     std::ifstream in(std::string(RAMULO_SCAN_FIXTURES) + "/demo/" + name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-std::string replaced(std::string text, const std::string &from, const std::string &to) {
+std::string Replaced(std::string text, const std::string &from, const std::string &to) {
     std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos) text.replace(at, from.size(), to);
@@ -27,11 +27,11 @@ class ScannerRescan : public ScanFixture {
   protected:
     void SetUp() override {
         ScanFixture::SetUp();
-        lightSource = readFixture("Light.cpp");
-        lightHeader = readFixture("Light.h");
+        lightSource = ReadFixture("Light.cpp");
+        lightHeader = ReadFixture("Light.h");
         sourcePath = Write("Light.cpp", lightSource);
         headerPath = Write("Light.h", lightHeader);
-        utilPath = Write("util.c", readFixture("util.c"));
+        utilPath = Write("util.c", ReadFixture("util.c"));
         ScanBuild({headerPath, sourcePath, utilPath});
         light = Child(project, "Light");
         ASSERT_NE(light, kNoNode);
@@ -60,14 +60,14 @@ TEST_F(ScannerRescan, UnchangedFileReusesEveryNode) {
 }
 
 TEST_F(ScannerRescan, AddedStateAndHandlerAppearAndRemovedOnesAreSwept) {
-    std::string changed = replaced(lightSource, "\tSME_STATE(Light,Bright,On,-1)\n",
+    std::string changed = Replaced(lightSource, "\tSME_STATE(Light,Bright,On,-1)\n",
                                    "\tSME_STATE(Light,Bright,On,-1)\n\tSME_STATE(Light,Blink,On,-1)\n");
     changed =
-        replaced(changed, "/*{{SME_STATE_RAMULO_SEPARATOR}}*/",
+        Replaced(changed, "/*{{SME_STATE_RAMULO_SEPARATOR}}*/",
                  "/*{{SME_STATE_DEF(Light,Blink)*/\nSME_ON_EVENT(EV_SLOW,NULL,Dim)\n/*}}SME_STATE_DEF*/\n"
                  "/*{{SME_STATE_RAMULO_SEPARATOR}}*/");
-    changed = replaced(changed, "\tSME_ON_EVENT(EV_TICK,NULL,SME_INTERNAL_TRAN)\n", "");
-    changed = replaced(changed, "static int LightLevel(int percent)",
+    changed = Replaced(changed, "\tSME_ON_EVENT(EV_TICK,NULL,SME_INTERNAL_TRAN)\n", "");
+    changed = Replaced(changed, "static int LightLevel(int percent)",
                        "static int LightLevel(int percent, int step)");
     Write("Light.cpp", changed);
     Node dim = Find(light, "Dim");
@@ -89,7 +89,7 @@ TEST_F(ScannerRescan, AddedStateAndHandlerAppearAndRemovedOnesAreSwept) {
 }
 
 TEST_F(ScannerRescan, ChangedDefaultRelabelsTheStates) {
-    Write("Light.cpp", replaced(lightSource, "SME_STATE(Light,Light,SME_INVALID_STATE,Off)",
+    Write("Light.cpp", Replaced(lightSource, "SME_STATE(Light,Light,SME_INVALID_STATE,Off)",
                                 "SME_STATE(Light,Light,SME_INVALID_STATE,On)"));
     EXPECT_TRUE(scanner.RescanFile(light, project, sourcePath));
     Node on = Find(light, "On  (default)");
@@ -101,7 +101,7 @@ TEST_F(ScannerRescan, ChangedDefaultRelabelsTheStates) {
 }
 
 TEST_F(ScannerRescan, HeaderRescanSweepsOnlyTheHeaderNode) {
-    Write("Light.h", replaced(lightHeader, "static inline int LightClamp(int level)",
+    Write("Light.h", Replaced(lightHeader, "static inline int LightClamp(int level)",
                               "static inline int LightCap(int level)"));
     EXPECT_TRUE(scanner.RescanFile(light, project, headerPath));
     EXPECT_EQ(Find(light, "LightClamp(int level)"), kNoNode);
@@ -113,8 +113,8 @@ TEST_F(ScannerRescan, HeaderRescanSweepsOnlyTheHeaderNode) {
 
 TEST_F(ScannerRescan, FileNodeRescanAddsAndSweepsFunctions) {
     Node util = Find(project, "util.c");
-    std::string text = readFixture("util.c");
-    Write("util.c", replaced(text, "int scale(int values[8], int factor)", "int grow(int by)"));
+    std::string text = ReadFixture("util.c");
+    Write("util.c", Replaced(text, "int scale(int values[8], int factor)", "int grow(int by)"));
     EXPECT_TRUE(scanner.RescanFile(util, project, utilPath));
     EXPECT_EQ(Find(project, "util.c"), util);
     EXPECT_EQ(DumpTree(tree, util), "util.c  [file]\n"
@@ -151,7 +151,7 @@ TEST_F(ScannerRescan, UnreadableFileChangesNothing) {
 
 TEST_F(ScannerRescan, DuplicateHandlerInOneBlockIsShownAndReadingGoesOn) {
     Write("Light.cpp",
-          replaced(lightSource, "\tSME_ON_EVENT(EV_TICK,NULL,SME_INTERNAL_TRAN)\n",
+          Replaced(lightSource, "\tSME_ON_EVENT(EV_TICK,NULL,SME_INTERNAL_TRAN)\n",
                    "\tSME_ON_EVENT(EV_TICK,NULL,SME_INTERNAL_TRAN)\n\tSME_ON_EVENT(EV_TICK,OnSwitch,Off)\n"));
     EXPECT_TRUE(scanner.RescanFile(light, project, sourcePath));
     EXPECT_EQ(host.errorBoxes, NameVector{"warning: Error!\nThe duplicate name already exists."});
@@ -177,7 +177,7 @@ TEST_F(ScannerRescan, FileThatGainsSectionsBecomesAnApplication) {
 }
 
 TEST_F(ScannerRescan, EventIdFileIsKeptUnlessTheRescannedFileWasIt) {
-    std::string events = Write("Events.h", readFixture("Events.h"));
+    std::string events = Write("Events.h", ReadFixture("Events.h"));
     host.eventIdLists[events] = {"EV_A"};
     records.projects[0].files.push_front(SourceFileRecord{events, {}});
     scanner.ScanFileBuild(0, project, records.projects[0].files.front());

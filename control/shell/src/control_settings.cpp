@@ -7,11 +7,11 @@ namespace velmora::ramulo::shell {
 
 void ControlSettings::Reload() {
     maxLevel_ = chart::ChartMaxLevel();
-    helpPath_ = velmora::lumbrix::helpFilePath();
+    helpPath_ = velmora::lumbrix::HelpFilePath();
 }
 
 std::string ControlSettings::HelpPage(std::string_view topic) const {
-    return velmora::lumbrix::helpTopicPath(helpPath_, topic);
+    return velmora::lumbrix::HelpTopicPath(helpPath_, topic);
 }
 
 const ControlSettings &ControlSettings::AtLoad() {

@@ -16,8 +16,8 @@ namespace {
 
 class SettingsFile : public ::testing::Test {
   protected:
-    void TearDown() override { std::filesystem::remove(velmora::lumbrix::settingsFilePath()); }
-    void Write(const std::string &text) { std::ofstream(velmora::lumbrix::settingsFilePath()) << text; }
+    void TearDown() override { std::filesystem::remove(velmora::lumbrix::SettingsFilePath()); }
+    void Write(const std::string &text) { std::ofstream(velmora::lumbrix::SettingsFilePath()) << text; }
 };
 
 TEST_F(SettingsFile, MaxLevelIsReadAgainOnReload) {
@@ -33,7 +33,7 @@ TEST_F(SettingsFile, MaxLevelIsReadAgainOnReload) {
     };
     ControlSettings settings;
     for (const Case &c : cases) {
-        std::filesystem::remove(velmora::lumbrix::settingsFilePath());
+        std::filesystem::remove(velmora::lumbrix::SettingsFilePath());
         if (c.file) Write(c.file);
         settings.Reload();
         EXPECT_EQ(settings.MaxLevel(), c.maxLevel) << (c.file ? c.file : "no file");
@@ -41,9 +41,9 @@ TEST_F(SettingsFile, MaxLevelIsReadAgainOnReload) {
 }
 
 TEST(HelpTopics, EveryTopicIsAPageOfTheInstalledHelp) {
-    const std::string registry = velmora::ide::addInRegistrationFile();
+    const std::string registry = velmora::ide::AddInRegistrationFile();
     ASSERT_TRUE(
-        velmora::ide::registerAddIn(velmora::lumbrix::lumbrixAddInRegistration(RAMULO_HELP_FOLDER)).IsOk());
+        velmora::ide::RegisterAddIn(velmora::lumbrix::LumbrixAddInRegistration(RAMULO_HELP_FOLDER)).IsOk());
     ControlSettings settings;
     EXPECT_EQ(settings.HelpPath(), std::string(RAMULO_HELP_FOLDER) + "/Lumbrix.chm");
     velmora::ui::ScriptedUi ui;
@@ -57,7 +57,7 @@ TEST(HelpTopics, EveryTopicIsAPageOfTheInstalledHelp) {
         EXPECT_NE(text.find("<h1>"), std::string::npos) << page;
         EXPECT_NE(text.find("How to use it"), std::string::npos) << page;
     }
-    ASSERT_TRUE(velmora::ide::unregisterAddIn(velmora::lumbrix::kAddInProgId).IsOk());
+    ASSERT_TRUE(velmora::ide::UnregisterAddIn(velmora::lumbrix::kAddInProgId).IsOk());
     settings.Reload();
     EXPECT_EQ(settings.HelpPage(kTopicNewState), "::/new_state.htm") << "no registration: the topic alone";
     EXPECT_FALSE(ui.ShowHelp(settings.HelpPage(kTopicNewState)));

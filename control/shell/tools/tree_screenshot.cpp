@@ -81,7 +81,7 @@ int main(int argc, char **argv) {
 
     com::ClassRegistry registry;
     if (!registry.Register(RAMULO_LIBRARY).IsOk() || !registry.Register(LUMBRIX_LIBRARY).IsOk() ||
-        !ide::registerAddIn(lumbrix::lumbrixAddInRegistration(LUMBRIX_HELP_FOLDER)).IsOk()) {
+        !ide::RegisterAddIn(lumbrix::LumbrixAddInRegistration(LUMBRIX_HELP_FOLDER)).IsOk()) {
         std::fprintf(stderr, "ramulo_tree_screenshot: cannot register the add-in and the control\n");
         return 1;
     }
@@ -103,7 +103,7 @@ int main(int argc, char **argv) {
     ide.SelectProjects({&crossing});
     ide.GetWindows().SetControlSite({&window, &prompts});
 
-    ide::AddInLoader loader(ide, registry, ide::addInRegistrationFile());
+    ide::AddInLoader loader(ide, registry, ide::AddInRegistrationFile());
     for (const std::string &line : loader.LoadStartupAddIns())
         std::fprintf(stderr, "%s\n", line.c_str());
     ide::Window *tool = ide.GetWindows().Item("Velmora");

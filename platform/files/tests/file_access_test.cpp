@@ -47,8 +47,8 @@ class FileAccessTest : public ::testing::Test {
 
 TEST_F(FileAccessTest, ReadsARegularFileWhole) {
     const std::string text = std::string("first\r\nsecond\0third", 19);
-    EXPECT_EQ(readRegularFile(Write("a.c", text)), text);
-    EXPECT_EQ(readRegularFile(Write("empty.c", "")), "");
+    EXPECT_EQ(ReadRegularFile(Write("a.c", text)), text);
+    EXPECT_EQ(ReadRegularFile(Write("empty.c", "")), "");
 }
 
 TEST_F(FileAccessTest, RefusesWhatIsNoRegularFileOrTooLarge) {
@@ -68,16 +68,16 @@ TEST_F(FileAccessTest, RefusesWhatIsNoRegularFileOrTooLarge) {
     };
     for (const auto &c : cases) {
         std::string error;
-        EXPECT_EQ(readRegularFile(c.file, &error), std::nullopt) << c.file;
+        EXPECT_EQ(ReadRegularFile(c.file, &error), std::nullopt) << c.file;
         EXPECT_EQ(error, c.reason) << c.file;
     }
 }
 
 TEST_F(FileAccessTest, ReadsUpToTheLimitAndNoMore) {
     const std::string file = Write("ten", "0123456789");
-    EXPECT_EQ(readRegularFile(file, nullptr, 10), "0123456789");
+    EXPECT_EQ(ReadRegularFile(file, nullptr, 10), "0123456789");
     std::string error;
-    EXPECT_EQ(readRegularFile(file, &error, 9), std::nullopt);
+    EXPECT_EQ(ReadRegularFile(file, &error, 9), std::nullopt);
     EXPECT_EQ(error, "is larger than 9 bytes");
 }
 
@@ -85,10 +85,10 @@ TEST_F(FileAccessTest, ReplacesAFileAndKeepsItsMode) {
     const std::string file = Write("settings.ini", "old");
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
     std::string error;
-    ASSERT_TRUE(replaceFileSafely(file, "new text", &error)) << error;
+    ASSERT_TRUE(ReplaceFileSafely(file, "new text", &error)) << error;
     EXPECT_EQ(Contents(file), "new text");
     EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
-    ASSERT_TRUE(replaceFileSafely(Path("fresh.ini"), "fresh", &error)) << error;
+    ASSERT_TRUE(ReplaceFileSafely(Path("fresh.ini"), "fresh", &error)) << error;
     EXPECT_EQ(Contents(Path("fresh.ini")), "fresh");
     EXPECT_EQ(Names(), (std::vector<std::string>{"fresh.ini", "settings.ini"}));
 }
@@ -99,7 +99,7 @@ TEST_F(FileAccessTest, AFailedWriteLeavesTheFileAsItWasAndSaysWhy) {
     std::string error;
     {
         const velmora::testing::FileSizeLimit limit(1024);
-        EXPECT_FALSE(replaceFileSafely(file, std::string(2048, 'n'), &error));
+        EXPECT_FALSE(ReplaceFileSafely(file, std::string(2048, 'n'), &error));
     }
     EXPECT_EQ(error, "cannot write " + file + ": File too large");
     EXPECT_EQ(Contents(file), original);
@@ -109,11 +109,11 @@ TEST_F(FileAccessTest, AFailedWriteLeavesTheFileAsItWasAndSaysWhy) {
 TEST_F(FileAccessTest, AFullDiskLeavesTheFileAsItWas) {
     const std::string file = Path("settings.ini");
     const std::string original(100, 'o');
-    const auto result = velmora::testing::runOnFullFileSystem(
+    const auto result = velmora::testing::RunOnFullFileSystem(
         folder_.string(), [&] { std::ofstream(file, std::ios::binary) << original; },
         [&] {
             std::string error;
-            const bool written = replaceFileSafely(file, std::string(2048, 'n'), &error);
+            const bool written = ReplaceFileSafely(file, std::string(2048, 'n'), &error);
             return !written && error == "cannot write " + file + ": No space left on device" &&
                    Contents(file) == original;
         });

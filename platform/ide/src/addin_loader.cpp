@@ -22,7 +22,7 @@ bool AddInLoader::IsLoaded(const std::string &progId) const {
 std::vector<std::string> AddInLoader::LoadStartupAddIns() {
     std::vector<std::string> problems;
     com::Status read;
-    const std::vector<AddInRegistration> registered = registeredAddIns(registrationFile_, &read);
+    const std::vector<AddInRegistration> registered = RegisteredAddIns(registrationFile_, &read);
     if (!read.IsOk()) problems.push_back(read.message);
     for (const AddInRegistration &entry : registered) {
         if ((entry.loadBehavior & kLoadAtStartup) == 0 || IsLoaded(entry.progId)) continue;

@@ -11,12 +11,12 @@ namespace {
 
 constexpr std::size_t kMaxSatelliteDllPath = 255;
 
-std::string addInKey(std::string_view progId) {
+std::string AddInKey(std::string_view progId) {
     return std::string(kAddInsKey) + "\\" + std::string(progId);
 }
 
 // Every key above the add-ins' own is shared with other programs' entries.
-com::RegistrationScript scriptFor(const AddInRegistration &r) {
+com::RegistrationScript ScriptFor(const AddInRegistration &r) {
     com::RegistrationScript script;
     std::string path;
     std::string_view rest = kAddInsKey;
@@ -27,7 +27,7 @@ com::RegistrationScript scriptFor(const AddInRegistration &r) {
         script.Shared(path);
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
     }
-    const std::string key = addInKey(r.progId);
+    const std::string key = AddInKey(r.progId);
     script.Replaced(key)
         .Value(key, "FriendlyName", r.friendlyName)
         .Value(key, "Description", r.description)
@@ -39,7 +39,7 @@ com::RegistrationScript scriptFor(const AddInRegistration &r) {
 
 // The number a value starts with (after blanks, with its sign), as the IDE reads the numbers
 // of its add-in entries; 0 when there is none, INT_MAX or INT_MIN for one beyond an int.
-int leadingInteger(std::string_view text) {
+int LeadingInteger(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
@@ -55,33 +55,33 @@ int leadingInteger(std::string_view text) {
     return static_cast<int>(value);
 }
 
-com::Status noFile() {
+com::Status NoFile() {
     return com::Status::Error(com::E_FAIL, "there is no per-user folder for the add-in registration");
 }
 
 } // namespace
 
-std::string addInRegistrationFile() {
+std::string AddInRegistrationFile() {
     const std::string folder = vbase::UserFolderPath();
     return folder.empty() ? std::string() : folder + "/addins.reg";
 }
 
-com::Status registerAddIn(const AddInRegistration &registration, const std::string &file) {
-    if (file.empty()) return noFile();
+com::Status RegisterAddIn(const AddInRegistration &registration, const std::string &file) {
+    if (file.empty()) return NoFile();
     const std::string folder = file.substr(0, file.rfind('/'));
     if (std::string why; !vbase::EnsurePrivateFolder(folder, &why))
         return com::Status::Error(com::E_FAIL, why);
-    return com::ClassRegistry(file).ApplyScript(scriptFor(registration), "");
+    return com::ClassRegistry(file).ApplyScript(ScriptFor(registration), "");
 }
 
-com::Status unregisterAddIn(std::string_view progId, const std::string &file) {
-    if (file.empty()) return noFile();
+com::Status UnregisterAddIn(std::string_view progId, const std::string &file) {
+    if (file.empty()) return NoFile();
     AddInRegistration registration;
     registration.progId = progId;
-    return com::ClassRegistry(file).RemoveScript(scriptFor(registration));
+    return com::ClassRegistry(file).RemoveScript(ScriptFor(registration));
 }
 
-std::vector<AddInRegistration> registeredAddIns(const std::string &file, com::Status *status) {
+std::vector<AddInRegistration> RegisteredAddIns(const std::string &file, com::Status *status) {
     std::vector<AddInRegistration> found;
     if (file.empty()) return found;
     const auto store = com::ClassRegistry(file).Read(status);
@@ -92,18 +92,18 @@ std::vector<AddInRegistration> registeredAddIns(const std::string &file, com::St
         r.friendlyName = store->GetValue(key, "FriendlyName").value_or("");
         r.description = store->GetValue(key, "Description").value_or("");
         r.satelliteDllPath = store->GetValue(key, kSatelliteDllPathValue).value_or("");
-        r.loadBehavior = leadingInteger(store->GetValue(key, "LoadBehavior").value_or("0"));
-        r.commandPreload = leadingInteger(store->GetValue(key, "CommandPreload").value_or("0")) != 0;
+        r.loadBehavior = LeadingInteger(store->GetValue(key, "LoadBehavior").value_or("0"));
+        r.commandPreload = LeadingInteger(store->GetValue(key, "CommandPreload").value_or("0")) != 0;
         found.push_back(std::move(r));
     }
     return found;
 }
 
-std::optional<std::string> satelliteDllPath(std::string_view progId, const std::string &file) {
+std::optional<std::string> SatelliteDllPath(std::string_view progId, const std::string &file) {
     if (file.empty()) return std::nullopt;
     const auto store = com::ClassRegistry(file).Read();
     if (!store) return std::nullopt;
-    auto value = store->GetValue(addInKey(progId), kSatelliteDllPathValue);
+    auto value = store->GetValue(AddInKey(progId), kSatelliteDllPathValue);
     if (value && value->size() > kMaxSatelliteDllPath) value->resize(kMaxSatelliteDllPath);
     return value;
 }

@@ -33,7 +33,7 @@ CommandBar *CommandBars::Item(int index) const {
 
 CommandBar *CommandBars::Item(std::string_view name) const {
     for (const auto &bar : bars_) {
-        if (equalsIgnoringCase(bar->Name(), name)) return bar.get();
+        if (EqualsIgnoringCase(bar->Name(), name)) return bar.get();
     }
     return nullptr;
 }
@@ -45,7 +45,7 @@ Command *Commands::Item(int index) const {
 
 Command *Commands::Item(std::string_view fullName) const {
     for (const auto &command : commands_) {
-        if (equalsIgnoringCase(command->Name(), fullName)) return command.get();
+        if (EqualsIgnoringCase(command->Name(), fullName)) return command.get();
     }
     return nullptr;
 }
@@ -95,7 +95,7 @@ AddIn &AddIns::Add(std::string_view progId) {
 
 AddIn *AddIns::Item(std::string_view progId) const {
     for (const auto &addIn : addIns_) {
-        if (equalsIgnoringCase(addIn->ProgId(), progId)) return addIn.get();
+        if (EqualsIgnoringCase(addIn->ProgId(), progId)) return addIn.get();
     }
     return nullptr;
 }

@@ -5,7 +5,7 @@
 namespace velmora::ide {
 namespace {
 
-IdeMode ideModeOf(DebugMode mode) {
+IdeMode IdeModeOf(DebugMode mode) {
     return mode == DebugMode::Design ? IdeMode::Design : IdeMode::Debug;
 }
 
@@ -24,9 +24,9 @@ void Debugger::Stop() {
 }
 
 void Debugger::SetMode(DebugMode mode) {
-    const IdeMode lastMode = ideModeOf(mode_);
+    const IdeMode lastMode = IdeModeOf(mode_);
     mode_ = mode;
-    if (ideModeOf(mode) != lastMode) {
+    if (IdeModeOf(mode) != lastMode) {
         events_.GetDteEvents().Raise([lastMode](DteEventsSink &sink) { sink.ModeChanged(lastMode); });
     }
 }

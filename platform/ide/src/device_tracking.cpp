@@ -20,31 +20,31 @@ constexpr char kTrackingVariable[] = "qor_vcdev_info_var";
 constexpr char kBridgeFile[] = "libTessaro.so";
 
 // libTessaro.so in the folder this library was loaded from: the two are installed together.
-std::string installedBridge() {
+std::string InstalledBridge() {
     Dl_info info{};
-    if (::dladdr(reinterpret_cast<void *>(&installedBridge), &info) == 0 || info.dli_fname == nullptr)
+    if (::dladdr(reinterpret_cast<void *>(&InstalledBridge), &info) == 0 || info.dli_fname == nullptr)
         return kBridgeFile;
     return (std::filesystem::path(info.dli_fname).parent_path() / kBridgeFile).string();
 }
 
 // Puts back the settings file as it was before a device was named: its bytes, or no file.
-void restoreSettings(const std::string &path, const std::optional<std::string> &bytes) {
+void RestoreSettings(const std::string &path, const std::optional<std::string> &bytes) {
     if (bytes) {
-        files::replaceFileSafely(path, *bytes);
+        files::ReplaceFileSafely(path, *bytes);
     } else {
         std::error_code ignored; // nothing to remove is as good as removed
         std::filesystem::remove(path, ignored);
     }
 }
 
-std::string describe(const rapi::ServerAddress &address) {
+std::string Describe(const rapi::ServerAddress &address) {
     return address.host + " port " + std::to_string(address.port);
 }
 
 } // namespace
 
 DeviceTracking::DeviceTracking(Ide &ide, std::string bridgeLibrary)
-    : ide_(ide), bridgeLibrary_(bridgeLibrary.empty() ? installedBridge() : std::move(bridgeLibrary)) {
+    : ide_(ide), bridgeLibrary_(bridgeLibrary.empty() ? InstalledBridge() : std::move(bridgeLibrary)) {
     cookie_ = ide_.GetEvents().GetDteEvents().Advise(*this);
 }
 
@@ -89,15 +89,15 @@ DeviceConnectResult DeviceTracking::Connect(const std::optional<DeviceAddress> &
     // A device named here replaces the remembered one only when the connection comes up.
     std::optional<std::string> remembered;
     if (device) {
-        remembered = files::readRegularFile(settings);
+        remembered = files::ReadRegularFile(settings);
         address = {device->host, device->port};
         if (!rapi::SaveServerAddress(settings, address, error)) return {false, error};
     } else if (!rapi::LoadServerAddress(settings, address, error)) {
         return {false, error};
     }
     if (!init_(treeWindow)) {
-        if (device) restoreSettings(settings, remembered);
-        return {false, "the device at " + describe(address) +
+        if (device) RestoreSettings(settings, remembered);
+        return {false, "the device at " + Describe(address) +
                            " did not let us in: velmora-rapid does not run there, cannot be reached, or "
                            "does not know this user's secret"};
     }

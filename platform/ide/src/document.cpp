@@ -10,16 +10,16 @@ namespace velmora::ide {
 namespace {
 
 // Loading a file's text is not an edit: it leaves no undo step and the buffer saved.
-void load(QTextDocument &buffer, const QString &text) {
+void Load(QTextDocument &buffer, const QString &text) {
     buffer.setUndoRedoEnabled(false);
     buffer.setPlainText(text);
     buffer.setUndoRedoEnabled(true);
     buffer.setModified(false);
 }
 
-std::unique_ptr<QTextDocument> bufferWith(const QString &text) {
+std::unique_ptr<QTextDocument> BufferWith(const QString &text) {
     auto buffer = std::make_unique<QTextDocument>();
-    load(*buffer, text);
+    Load(*buffer, text);
     return buffer;
 }
 
@@ -27,14 +27,14 @@ std::unique_ptr<QTextDocument> bufferWith(const QString &text) {
 
 Document::Document(Ide &ide, std::string fullName, TextFile content)
     : ide_(ide), fullName_(std::move(fullName)), format_(content.format), diskDigest_(content.digest),
-      buffer_(bufferWith(content.text)), selection_(*this), undoGroupCursor_(buffer_.get()) {}
+      buffer_(BufferWith(content.text)), selection_(*this), undoGroupCursor_(buffer_.get()) {}
 
 Document::~Document() {
     if (inUndoGroup_) EndUndoGroup();
 }
 
 std::string Document::Name() const {
-    return fileNameOf(fullName_);
+    return FileNameOf(fullName_);
 }
 
 bool Document::Saved() const {
@@ -96,14 +96,14 @@ bool Document::Save(std::string_view path, std::string *error) {
         return false;
     };
     if (!open_) return fail("the document is closed");
-    const std::string target = path.empty() ? fullName_ : absolutePath(path);
+    const std::string target = path.empty() ? fullName_ : AbsolutePath(path);
     // Two documents of one file would overwrite each other's text.
     const Document *holder = ide_.GetDocuments().Find(target);
     if (holder && holder != this) return fail(target + ": is open in another document");
-    const QByteArray bytes = encodeText(PlainText(), format_);
+    const QByteArray bytes = EncodeText(PlainText(), format_);
     std::string reason;
-    if (!writeFileSafely(target, bytes, &reason)) return fail(target + ": cannot be written: " + reason);
-    diskDigest_ = digestOf(bytes);
+    if (!WriteFileSafely(target, bytes, &reason)) return fail(target + ": cannot be written: " + reason);
+    diskDigest_ = DigestOf(bytes);
     fullName_ = target;
     buffer_->setModified(false);
     ide_.GetEvents().GetDocumentEvents().Raise(
@@ -114,10 +114,10 @@ bool Document::Save(std::string_view path, std::string *error) {
 bool Document::ReloadIfChangedOnDisk() {
     if (!open_ || !Saved() || inUndoGroup_) return false;
     // Most opens find the file as it was: only its digest is taken then, the text is not decoded.
-    const std::optional<QByteArray> bytes = readFileBytes(fullName_);
-    if (!bytes || digestOf(*bytes) == diskDigest_) return false;
-    const TextFile content = decodeText(*bytes);
-    load(*buffer_, content.text);
+    const std::optional<QByteArray> bytes = ReadFileBytes(fullName_);
+    if (!bytes || DigestOf(*bytes) == diskDigest_) return false;
+    const TextFile content = DecodeText(*bytes);
+    Load(*buffer_, content.text);
     ForgetPlainText();
     format_ = content.format;
     diskDigest_ = content.digest;

@@ -13,7 +13,7 @@ Document *Documents::Item(int index) const {
 }
 
 Document *Documents::Find(std::string_view path) const {
-    const std::string wanted = absolutePath(path);
+    const std::string wanted = AbsolutePath(path);
     for (const auto &document : open_) {
         if (document->FullName() == wanted) return document.get();
     }
@@ -61,9 +61,9 @@ Document *ItemOperations::OpenFile(std::string_view path, ViewKind) {
     if (document) {
         document->ReloadIfChangedOnDisk(); // a file written behind the editor's back
     } else {
-        const std::string fullName = absolutePath(path);
+        const std::string fullName = AbsolutePath(path);
         std::string error;
-        std::optional<TextFile> content = readTextFile(fullName, &error);
+        std::optional<TextFile> content = ReadTextFile(fullName, &error);
         if (!content) {
             lastError_ = fullName + ": " + error;
             return nullptr;

@@ -33,7 +33,7 @@ std::vector<Project *> Ide::ActiveSolutionProjects() {
 }
 
 bool Ide::ExecuteCommand(std::string_view command, std::string_view /*arguments*/) {
-    if (equalsIgnoringCase(command, "File.SaveAll")) return documents_.SaveAll();
+    if (EqualsIgnoringCase(command, "File.SaveAll")) return documents_.SaveAll();
     return commands_.Execute(command);
 }
 

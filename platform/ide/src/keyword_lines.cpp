@@ -7,13 +7,13 @@
 
 namespace velmora::ide {
 
-bool isStorableValue(std::string_view value) {
-    const QString text = nameText(value);
+bool IsStorableValue(std::string_view value) {
+    const QString text = NameText(value);
     return !text.isEmpty() && text.trimmed() == text && !text.contains(QLatin1Char('\n')) &&
            !text.contains(QLatin1Char('\r'));
 }
 
-std::vector<KeywordLine> keywordLines(const QString &text) {
+std::vector<KeywordLine> KeywordLines(const QString &text) {
     static const QRegularExpression kBlank(QStringLiteral("\\s"));
     std::vector<KeywordLine> lines;
     const QStringList rows = text.split(QLatin1Char('\n'));

@@ -16,10 +16,10 @@ struct KeywordLine {
     std::string value;   // the rest, without surrounding blanks
 };
 
-std::vector<KeywordLine> keywordLines(const QString &text);
+std::vector<KeywordLine> KeywordLines(const QString &text);
 
 // Whether a name or path can be written as a value and read back the same: not empty, no line
 // break, no blank at either end. Anything else would change the file's lines.
-bool isStorableValue(std::string_view value);
+bool IsStorableValue(std::string_view value);
 
 } // namespace velmora::ide

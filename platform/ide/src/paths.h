@@ -8,19 +8,19 @@
 
 namespace velmora::ide {
 
-std::string absolutePath(std::string_view path);
-std::string absolutePath(std::string_view path, std::string_view baseFolder);
-std::string folderOf(std::string_view path);   // "/" for "/a", "" when the path has no "/"
-std::string fileNameOf(std::string_view path); // the text after the last "/"
+std::string AbsolutePath(std::string_view path);
+std::string AbsolutePath(std::string_view path, std::string_view baseFolder);
+std::string FolderOf(std::string_view path);   // "/" for "/a", "" when the path has no "/"
+std::string FileNameOf(std::string_view path); // the text after the last "/"
 // The path of target relative to folder ("../x/a.h" when it lies outside).
-std::string relativePath(std::string_view target, std::string_view folder);
+std::string RelativePath(std::string_view target, std::string_view folder);
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
-std::string toLower(std::string_view text);
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+std::string ToLower(std::string_view text);
 
 // A name or path (UTF-8) as text, all of it: QString::fromUtf8 and fromStdString drop a U+FEFF
 // at the start as a byte order mark, which would turn the file "<U+FEFF>a.c" into "a.c" and
 // write "file <U+FEFF>" back as a "file" line without a value.
-QString nameText(std::string_view utf8);
+QString NameText(std::string_view utf8);
 
 } // namespace velmora::ide

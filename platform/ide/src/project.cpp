@@ -15,29 +15,29 @@
 namespace velmora::ide {
 namespace {
 
-std::unique_ptr<VcItem> engineViewOf(ProjectItem &item) {
+std::unique_ptr<VcItem> EngineViewOf(ProjectItem &item) {
     if (item.GetKind() == ProjectItem::Kind::File) return std::make_unique<VcFile>(item);
     return std::make_unique<VcFilter>(item);
 }
 
-std::vector<ProjectNode> nodesOf(const ProjectItems &items, const std::string &projectFolder) {
+std::vector<ProjectNode> NodesOf(const ProjectItems &items, const std::string &projectFolder) {
     std::vector<ProjectNode> nodes;
     for (int i = 1; i <= items.Count(); ++i) {
         ProjectItem &item = *items.Item(i);
         if (item.GetKind() == ProjectItem::Kind::Folder) {
-            nodes.push_back({true, item.Name(), 0, nodesOf(item.GetProjectItems(), projectFolder)});
+            nodes.push_back({true, item.Name(), 0, NodesOf(item.GetProjectItems(), projectFolder)});
         } else {
-            nodes.push_back({false, relativePath(item.FileNames(1), projectFolder), 0, {}});
+            nodes.push_back({false, RelativePath(item.FileNames(1), projectFolder), 0, {}});
         }
     }
     return nodes;
 }
 
 // The project engine's removal reports: the files (and folders) inside a folder first.
-void announceRemoved(ProjectItem &item, VcItem *parent, VcProjectEngineEvents &events) {
+void AnnounceRemoved(ProjectItem &item, VcItem *parent, VcProjectEngineEvents &events) {
     ProjectItems &children = item.GetProjectItems();
     for (int i = 1; i <= children.Count(); ++i)
-        announceRemoved(*children.Item(i), &item.GetVcItem(), events);
+        AnnounceRemoved(*children.Item(i), &item.GetVcItem(), events);
     events.Raise([&](VcProjectEngineEventsSink &sink) { sink.ItemRemoved(item.GetVcItem(), parent); });
 }
 
@@ -52,10 +52,10 @@ ProjectItem *ProjectItems::Item(int index) const {
 
 ProjectItem::ProjectItem(Project &project, ProjectItem *parent, Kind kind, std::string nameOrPath)
     : project_(project), parent_(parent), kind_(kind), pathOrName_(std::move(nameOrPath)),
-      engineView_(engineViewOf(*this)) {}
+      engineView_(EngineViewOf(*this)) {}
 
 std::string ProjectItem::Name() const {
-    return kind_ == Kind::File ? fileNameOf(pathOrName_) : pathOrName_;
+    return kind_ == Kind::File ? FileNameOf(pathOrName_) : pathOrName_;
 }
 
 std::string ProjectItem::FileNames(int index) const {
@@ -77,7 +77,7 @@ bool ProjectItem::Remove() {
     VcItem *parent = project_.EngineParentOf(parent_);
     if (VcProjectEngineEvents *events =
             project_.GetIde().GetEvents().GetObject("VCProjectEngineEventsObject")) {
-        announceRemoved(*removed, parent, *events);
+        AnnounceRemoved(*removed, parent, *events);
     }
     return true; // `removed`, and with it this item, goes now
 }
@@ -105,7 +105,7 @@ const std::string &VcProject::Name() const {
     return project_.Name();
 }
 std::string VcProject::ProjectDirectory() const {
-    return folderOf(project_.FullName());
+    return FolderOf(project_.FullName());
 }
 VcFile *VcProject::AddFile(std::string_view path) {
     return project_.AddFile(nullptr, path);
@@ -127,11 +127,11 @@ Ide &Project::GetIde() const {
 }
 
 std::string Project::UniqueName() const {
-    return IsSolutionFolder() ? name_ : relativePath(fullName_, solution_.Directory());
+    return IsSolutionFolder() ? name_ : RelativePath(fullName_, solution_.Directory());
 }
 
 bool Project::SetName(std::string_view name) {
-    if (!isStorableValue(name)) return false;
+    if (!IsStorableValue(name)) return false;
     std::string oldName = std::exchange(name_, std::string(name));
     const bool written = IsSolutionFolder() ? solution_.SaveFile() : Save();
     if (!written) {
@@ -159,18 +159,18 @@ ProjectItem *Project::FindFile(std::string_view fullPath) const {
 
 std::string Project::ProgramPath() const {
     if (program_.empty()) return {};
-    return std::filesystem::path(folderOf(fullName_)).append(program_).lexically_normal().string();
+    return std::filesystem::path(FolderOf(fullName_)).append(program_).lexically_normal().string();
 }
 
 std::string Project::FileText() const {
-    return formatProjectFile({name_, nodesOf(items_, folderOf(fullName_)), program_, arguments_})
+    return FormatProjectFile({name_, NodesOf(items_, FolderOf(fullName_)), program_, arguments_})
         .toStdString();
 }
 
 bool Project::SetProgram(std::string_view program, std::string_view arguments) {
     if (IsSolutionFolder()) return false;
-    if ((!program.empty() && !isStorableValue(program)) ||
-        (!arguments.empty() && !isStorableValue(arguments))) {
+    if ((!program.empty() && !IsStorableValue(program)) ||
+        (!arguments.empty() && !IsStorableValue(arguments))) {
         return false;
     }
     std::string oldProgram = std::exchange(program_, std::string(program));
@@ -186,13 +186,13 @@ bool Project::SetProgram(std::string_view program, std::string_view arguments) {
 
 bool Project::Save(std::string *error) const {
     if (IsSolutionFolder()) return true;
-    return writeFileSafely(fullName_, encodeText(QString::fromStdString(FileText()), format_), error);
+    return WriteFileSafely(fullName_, EncodeText(QString::fromStdString(FileText()), format_), error);
 }
 
 VcFile *Project::AddFile(ProjectItem *folder, std::string_view path) {
     if (path.empty() || IsSolutionFolder()) return nullptr;
-    const std::string fullPath = absolutePath(path, folderOf(fullName_));
-    if (!isStorableValue(relativePath(fullPath, folderOf(fullName_)))) return nullptr;
+    const std::string fullPath = AbsolutePath(path, FolderOf(fullName_));
+    if (!IsStorableValue(RelativePath(fullPath, FolderOf(fullName_)))) return nullptr;
     if (QFileInfo(QString::fromStdString(fullPath)).isDir() || FindFile(fullPath)) return nullptr;
     auto &items = ItemsOf(folder).items_;
     items.push_back(std::make_unique<ProjectItem>(*this, folder, ProjectItem::Kind::File, fullPath));
@@ -210,7 +210,7 @@ VcFile *Project::AddFile(ProjectItem *folder, std::string_view path) {
 }
 
 VcFilter *Project::AddFilter(ProjectItem *folder, std::string_view name) {
-    if (!isStorableValue(name) || IsSolutionFolder()) return nullptr;
+    if (!IsStorableValue(name) || IsSolutionFolder()) return nullptr;
     auto &items = ItemsOf(folder).items_;
     const bool taken = std::any_of(items.begin(), items.end(), [&](const auto &item) {
         return item->GetKind() == ProjectItem::Kind::Folder && item->Name() == name;
@@ -251,7 +251,7 @@ struct ItemBuilder {
                 Build(node.children, &added, ChildrenOf(added));
                 continue;
             }
-            const std::string fullPath = absolutePath(node.text, folder);
+            const std::string fullPath = AbsolutePath(node.text, folder);
             auto [first, isNew] = lineOfFile.emplace(fullPath, node.line);
             if (!isNew) {
                 throw FileError(projectFile, node.line,
@@ -278,13 +278,13 @@ std::vector<std::unique_ptr<ProjectItem>> &ProjectLoader::ItemsOf(ProjectItems &
 
 std::unique_ptr<Project> ProjectLoader::Read(Solution &solution, const std::string &projectFile) {
     std::string error;
-    std::optional<TextFile> content = readTextFile(projectFile, &error);
+    std::optional<TextFile> content = ReadTextFile(projectFile, &error);
     if (!content) throw FileError(projectFile, 0, "cannot be read: " + error);
-    const ProjectFileData data = parseProjectFile(projectFile, content->text);
+    const ProjectFileData data = ParseProjectFile(projectFile, content->text);
     auto project = std::make_unique<Project>(solution, data.name, projectFile, content->format);
     project->program_ = data.program;
     project->arguments_ = data.arguments;
-    ItemBuilder builder{projectFile, folderOf(projectFile), *project, {}};
+    ItemBuilder builder{projectFile, FolderOf(projectFile), *project, {}};
     builder.Build(data.items, nullptr, ItemsOf(project->GetProjectItems()));
     return project;
 }

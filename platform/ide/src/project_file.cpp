@@ -7,31 +7,31 @@
 namespace velmora::ide {
 namespace {
 
-void requireHeader(const std::string &fileName, const std::vector<KeywordLine> &lines) {
+void RequireHeader(const std::string &fileName, const std::vector<KeywordLine> &lines) {
     if (lines.empty() || lines.front().keyword + " " + lines.front().value != kProjectHeader) {
         throw FileError(fileName, lines.empty() ? 1 : lines.front().number,
                         std::string("not a project file: the first line must be \"") + kProjectHeader + "\"");
     }
 }
 
-void formatNodes(const std::vector<ProjectNode> &nodes, int depth, QString &out) {
+void FormatNodes(const std::vector<ProjectNode> &nodes, int depth, QString &out) {
     const QString indent(depth * 4, QLatin1Char(' '));
     for (const ProjectNode &node : nodes) {
         if (node.folder) {
-            out += indent + "folder " + nameText(node.text) + "\n";
-            formatNodes(node.children, depth + 1, out);
+            out += indent + "folder " + NameText(node.text) + "\n";
+            FormatNodes(node.children, depth + 1, out);
             out += indent + "end\n";
         } else {
-            out += indent + "file " + nameText(node.text) + "\n";
+            out += indent + "file " + NameText(node.text) + "\n";
         }
     }
 }
 
 } // namespace
 
-ProjectFileData parseProjectFile(const std::string &fileName, const QString &text) {
-    const std::vector<KeywordLine> lines = keywordLines(text);
-    requireHeader(fileName, lines);
+ProjectFileData ParseProjectFile(const std::string &fileName, const QString &text) {
+    const std::vector<KeywordLine> lines = KeywordLines(text);
+    RequireHeader(fileName, lines);
     ProjectFileData data;
     int nameLine = 0;
     int programLine = 0;
@@ -91,14 +91,14 @@ ProjectFileData parseProjectFile(const std::string &fileName, const QString &tex
     return data;
 }
 
-QString formatProjectFile(const ProjectFileData &data) {
+QString FormatProjectFile(const ProjectFileData &data) {
     QString out = QStringLiteral("# Velmora project\n") + kProjectHeader + "\n";
-    out += "name " + nameText(data.name) + "\n";
+    out += "name " + NameText(data.name) + "\n";
     if (!data.program.empty()) {
-        out += "program " + nameText(data.program) + "\n";
-        if (!data.arguments.empty()) out += "arguments " + nameText(data.arguments) + "\n";
+        out += "program " + NameText(data.program) + "\n";
+        if (!data.arguments.empty()) out += "arguments " + NameText(data.arguments) + "\n";
     }
-    formatNodes(data.items, 0, out);
+    FormatNodes(data.items, 0, out);
     return out;
 }
 

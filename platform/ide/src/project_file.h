@@ -37,7 +37,7 @@ struct ProjectFileData {
 inline constexpr const char *kProjectHeader = "velmora project 1";
 
 // Throws FileError naming the file and the line of the first fault.
-ProjectFileData parseProjectFile(const std::string &fileName, const QString &text);
-QString formatProjectFile(const ProjectFileData &data);
+ProjectFileData ParseProjectFile(const std::string &fileName, const QString &text);
+QString FormatProjectFile(const ProjectFileData &data);
 
 } // namespace velmora::ide

@@ -16,15 +16,15 @@
 namespace velmora::ide {
 namespace {
 
-bool exists(const std::string &path) {
+bool Exists(const std::string &path) {
     return QFileInfo::exists(QString::fromStdString(path));
 }
 
-void announceItems(ProjectItems &items, VcItem &parent, VcProjectEngineEvents &events) {
+void AnnounceItems(ProjectItems &items, VcItem &parent, VcProjectEngineEvents &events) {
     for (int i = 1; i <= items.Count(); ++i) {
         ProjectItem &item = *items.Item(i);
         events.Raise([&](VcProjectEngineEventsSink &sink) { sink.ItemAdded(item.GetVcItem(), &parent); });
-        announceItems(item.GetProjectItems(), item.GetVcItem(), events);
+        AnnounceItems(item.GetProjectItems(), item.GetVcItem(), events);
     }
 }
 
@@ -72,7 +72,7 @@ Solution::Solution(Ide &ide) : ide_(ide) {}
 Solution::~Solution() = default;
 
 std::string Solution::Directory() const {
-    return folderOf(fullName_);
+    return FolderOf(fullName_);
 }
 
 std::unique_ptr<Project> Solution::LoadProject(const std::string &projectFile) const {
@@ -81,12 +81,12 @@ std::unique_ptr<Project> Solution::LoadProject(const std::string &projectFile) c
 
 Solution::Loaded Solution::Load(const std::string &path) const {
     std::string error;
-    std::optional<TextFile> content = readTextFile(path, &error);
+    std::optional<TextFile> content = ReadTextFile(path, &error);
     if (!content) throw FileError(path, 0, "cannot be read: " + error);
-    const SolutionFileData data = parseSolutionFile(path, content->text);
+    const SolutionFileData data = ParseSolutionFile(path, content->text);
 
     Loaded loaded{path, content->format, {}, nullptr};
-    const std::string folder = folderOf(path);
+    const std::string folder = FolderOf(path);
     std::map<std::string, int> lineOfProject;
     for (const SolutionEntry &entry : data.entries) {
         if (entry.folder) {
@@ -94,19 +94,19 @@ Solution::Loaded Solution::Load(const std::string &path) const {
                 std::make_unique<Project>(const_cast<Solution &>(*this), entry.text, std::string()));
             continue;
         }
-        const std::string projectFile = absolutePath(entry.text, folder);
+        const std::string projectFile = AbsolutePath(entry.text, folder);
         auto [first, isNew] = lineOfProject.emplace(projectFile, entry.line);
         if (!isNew) {
             throw FileError(path, entry.line,
                             "project \"" + entry.text + "\" is listed twice (first on line " +
                                 std::to_string(first->second) + ")");
         }
-        if (!exists(projectFile))
+        if (!Exists(projectFile))
             throw FileError(path, entry.line, "project file \"" + entry.text + "\" does not exist");
         loaded.projects.push_back(LoadProject(projectFile));
     }
     if (!data.startup.empty()) {
-        const std::string startupFile = absolutePath(data.startup, folder);
+        const std::string startupFile = AbsolutePath(data.startup, folder);
         for (const auto &project : loaded.projects) {
             if (!project->IsSolutionFolder() && project->FullName() == startupFile)
                 loaded.startup = project.get();
@@ -136,19 +136,19 @@ void Solution::AnnounceAdded(Project &project) {
     if (!events || project.IsSolutionFolder()) return;
     VcProject &engineProject = *project.Object();
     events->Raise([&](VcProjectEngineEventsSink &sink) { sink.ItemAdded(engineProject, nullptr); });
-    announceItems(project.GetProjectItems(), engineProject, *events);
+    AnnounceItems(project.GetProjectItems(), engineProject, *events);
 }
 
 void Solution::Open(std::string_view path) {
-    Adopt(Load(absolutePath(path)));
+    Adopt(Load(AbsolutePath(path)));
 }
 
 void Solution::Create(std::string_view path) {
-    const std::string fullName = absolutePath(path);
-    if (exists(fullName)) throw FileError(fullName, 0, "exists already");
+    const std::string fullName = AbsolutePath(path);
+    if (Exists(fullName)) throw FileError(fullName, 0, "exists already");
     Loaded empty{fullName, {}, {}, nullptr};
     std::string error;
-    if (!writeFileSafely(fullName, encodeText(formatSolutionFile({}), empty.format), &error)) {
+    if (!WriteFileSafely(fullName, EncodeText(FormatSolutionFile({}), empty.format), &error)) {
         throw FileError(fullName, 0, "cannot be written: " + error);
     }
     Adopt(std::move(empty));
@@ -165,13 +165,13 @@ void Solution::Close() {
 
 bool Solution::SaveAs(std::string_view path) {
     if (!IsOpen()) return false;
-    const std::string newName = absolutePath(path);
+    const std::string newName = AbsolutePath(path);
     for (const auto &project : projects_.projects_) {
         if (!project->IsSolutionFolder() &&
-            !isStorableValue(relativePath(project->FullName(), folderOf(newName))))
+            !IsStorableValue(RelativePath(project->FullName(), FolderOf(newName))))
             return false;
     }
-    if (!writeFileSafely(newName, encodeText(QString::fromStdString(FileText(folderOf(newName))), format_)))
+    if (!WriteFileSafely(newName, EncodeText(QString::fromStdString(FileText(FolderOf(newName))), format_)))
         return false;
     const std::string oldName = std::exchange(fullName_, newName);
     if (oldName != newName) {
@@ -186,15 +186,15 @@ std::string Solution::FileText(const std::string &solutionFolder) const {
         if (project->IsSolutionFolder()) {
             data.entries.push_back({true, project->Name(), 0});
         } else {
-            data.entries.push_back({false, relativePath(project->FullName(), solutionFolder), 0});
+            data.entries.push_back({false, RelativePath(project->FullName(), solutionFolder), 0});
         }
     }
-    if (startup_) data.startup = relativePath(startup_->FullName(), solutionFolder);
-    return formatSolutionFile(data).toStdString();
+    if (startup_) data.startup = RelativePath(startup_->FullName(), solutionFolder);
+    return FormatSolutionFile(data).toStdString();
 }
 
 bool Solution::SaveFile(std::string *error) const {
-    return writeFileSafely(fullName_, encodeText(QString::fromStdString(FileText(Directory())), format_),
+    return WriteFileSafely(fullName_, EncodeText(QString::fromStdString(FileText(Directory())), format_),
                            error);
 }
 
@@ -205,9 +205,9 @@ void Solution::ThrowIfListed(const std::string &projectFile) const {
 }
 
 Project &Solution::AddFromFile(std::string_view path) {
-    const std::string projectFile = absolutePath(path);
+    const std::string projectFile = AbsolutePath(path);
     if (!IsOpen()) throw FileError(projectFile, 0, "cannot be added: no solution is open");
-    if (!isStorableValue(relativePath(projectFile, Directory()))) {
+    if (!IsStorableValue(RelativePath(projectFile, Directory()))) {
         throw FileError(projectFile, 0,
                         "cannot be listed: a path with a line break or a blank at either end");
     }
@@ -225,14 +225,14 @@ Project &Solution::AddFromFile(std::string_view path) {
 }
 
 Project &Solution::AddNewProject(std::string_view name, std::string_view path) {
-    const std::string projectFile = absolutePath(path);
-    if (!isStorableValue(name)) {
+    const std::string projectFile = AbsolutePath(path);
+    if (!IsStorableValue(name)) {
         throw FileError(projectFile, 0, "a project needs a name without line breaks or blanks at either end");
     }
     if (!IsOpen()) throw FileError(projectFile, 0, "cannot be added: no solution is open");
-    if (exists(projectFile)) throw FileError(projectFile, 0, "exists already");
+    if (Exists(projectFile)) throw FileError(projectFile, 0, "exists already");
     // A new project usually gets a folder of its own; one made here goes again if adding fails.
-    const QString folder = QString::fromStdString(folderOf(projectFile));
+    const QString folder = QString::fromStdString(FolderOf(projectFile));
     QStringList madeFolders; // deepest first
     for (QString missing = folder; !QFileInfo::exists(missing); missing = QFileInfo(missing).path()) {
         madeFolders.append(missing);
@@ -243,8 +243,8 @@ Project &Solution::AddNewProject(std::string_view name, std::string_view path) {
             QDir().rmdir(made);
     };
     std::string error;
-    const QString text = formatProjectFile({std::string(name), {}, {}});
-    if (!QDir().mkpath(folder) || !writeFileSafely(projectFile, encodeText(text, {}), &error)) {
+    const QString text = FormatProjectFile({std::string(name), {}, {}});
+    if (!QDir().mkpath(folder) || !WriteFileSafely(projectFile, EncodeText(text, {}), &error)) {
         undoFiles();
         throw FileError(projectFile, 0,
                         "cannot be written: " + (error.empty() ? std::string("no folder") : error));
@@ -262,7 +262,7 @@ Project *Solution::AddSolutionFolder(std::string_view name, std::string *error) 
         if (error) *error = std::move(reason);
         return nullptr;
     };
-    if (!isStorableValue(name))
+    if (!IsStorableValue(name))
         return fail("a solution folder needs a name without line breaks or blanks at either end");
     if (!IsOpen()) return fail("no solution is open");
     projects_.projects_.push_back(std::make_unique<Project>(*this, std::string(name), std::string()));
@@ -300,7 +300,7 @@ bool Solution::Remove(Project &project) {
 }
 
 Project *Solution::ProjectContaining(std::string_view path) const {
-    const std::string fullPath = absolutePath(path);
+    const std::string fullPath = AbsolutePath(path);
     for (const auto &project : projects_.projects_) {
         if (project->FindFile(fullPath)) return project.get();
     }

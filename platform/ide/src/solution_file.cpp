@@ -6,8 +6,8 @@
 
 namespace velmora::ide {
 
-SolutionFileData parseSolutionFile(const std::string &fileName, const QString &text) {
-    const std::vector<KeywordLine> lines = keywordLines(text);
+SolutionFileData ParseSolutionFile(const std::string &fileName, const QString &text) {
+    const std::vector<KeywordLine> lines = KeywordLines(text);
     if (lines.empty() || lines.front().keyword + " " + lines.front().value != kSolutionHeader) {
         throw FileError(fileName, lines.empty() ? 1 : lines.front().number,
                         std::string("not a solution file: the first line must be \"") + kSolutionHeader +
@@ -36,12 +36,12 @@ SolutionFileData parseSolutionFile(const std::string &fileName, const QString &t
     return data;
 }
 
-QString formatSolutionFile(const SolutionFileData &data) {
+QString FormatSolutionFile(const SolutionFileData &data) {
     QString out = QStringLiteral("# Velmora solution\n") + kSolutionHeader + "\n";
     for (const SolutionEntry &entry : data.entries) {
-        out += QString::fromLatin1(entry.folder ? "folder " : "project ") + nameText(entry.text) + "\n";
+        out += QString::fromLatin1(entry.folder ? "folder " : "project ") + NameText(entry.text) + "\n";
     }
-    if (!data.startup.empty()) out += "startup " + nameText(data.startup) + "\n";
+    if (!data.startup.empty()) out += "startup " + NameText(data.startup) + "\n";
     return out;
 }
 

@@ -30,7 +30,7 @@ struct SolutionFileData {
 inline constexpr const char *kSolutionHeader = "velmora solution 1";
 
 // Throws FileError naming the file and the line of the first fault.
-SolutionFileData parseSolutionFile(const std::string &fileName, const QString &text);
-QString formatSolutionFile(const SolutionFileData &data);
+SolutionFileData ParseSolutionFile(const std::string &fileName, const QString &text);
+QString FormatSolutionFile(const SolutionFileData &data);
 
 } // namespace velmora::ide

@@ -16,7 +16,7 @@ namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
-LineEnd firstLineEnd(const QByteArray &bytes) {
+LineEnd FirstLineEnd(const QByteArray &bytes) {
     const qsizetype lf = bytes.indexOf('\n');
     return lf > 0 && bytes[lf - 1] == '\r' ? LineEnd::CrLf : LineEnd::Lf;
 }
@@ -26,7 +26,7 @@ LineEnd firstLineEnd(const QByteArray &bytes) {
 // The length and two differently seeded hashes of the bytes. A digest lives in memory only and is
 // compared with the file the user edits, to see whether it changed: it needs no resistance to
 // crafted collisions, but it is taken on every open of a document, so it must be quick.
-QByteArray digestOf(const QByteArray &bytes) {
+QByteArray DigestOf(const QByteArray &bytes) {
     const QByteArrayView view(bytes);
     const quint64 parts[] = {static_cast<quint64>(bytes.size()),
                              static_cast<quint64>(qHash(view, size_t{0x9e3779b9})),
@@ -34,15 +34,15 @@ QByteArray digestOf(const QByteArray &bytes) {
     return QByteArray(reinterpret_cast<const char *>(parts), sizeof parts);
 }
 
-TextFile decodeText(const QByteArray &bytes) {
+TextFile DecodeText(const QByteArray &bytes) {
     TextFile file;
-    file.digest = digestOf(bytes);
+    file.digest = DigestOf(bytes);
     QByteArray body = bytes;
     if (body.startsWith(kUtf8Bom)) {
         file.format.byteOrderMark = true;
         body.remove(0, kUtf8Bom.size());
     }
-    file.format.lineEnd = firstLineEnd(body);
+    file.format.lineEnd = FirstLineEnd(body);
     body.replace("\r\n", "\n");
 
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -56,7 +56,7 @@ TextFile decodeText(const QByteArray &bytes) {
     return file;
 }
 
-QByteArray encodeText(const QString &text, const TextFileFormat &format) {
+QByteArray EncodeText(const QString &text, const TextFileFormat &format) {
     QString withLineEnds = text;
     if (format.lineEnd == LineEnd::CrLf) withLineEnds.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 
@@ -71,16 +71,16 @@ QByteArray encodeText(const QString &text, const TextFileFormat &format) {
     return bytes;
 }
 
-std::optional<TextFile> readTextFile(const std::string &path, std::string *error) {
-    const std::optional<QByteArray> bytes = readFileBytes(path, error);
+std::optional<TextFile> ReadTextFile(const std::string &path, std::string *error) {
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, error);
     if (!bytes) return std::nullopt;
-    return decodeText(*bytes);
+    return DecodeText(*bytes);
 }
 
-std::optional<QByteArray> readFileBytes(const std::string &path, std::string *error) {
+std::optional<QByteArray> ReadFileBytes(const std::string &path, std::string *error) {
     // A solution, a project or a source may come from anywhere and name anything: the shared rule
     // refuses devices, pipes and folders and reads no more than a source file can sensibly hold.
-    std::optional<std::string> bytes = files::readRegularFile(path, error);
+    std::optional<std::string> bytes = files::ReadRegularFile(path, error);
     if (!bytes) return std::nullopt;
     return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
 }
@@ -92,7 +92,7 @@ namespace {
 // would not do: its commit ignores a failed flush of its buffer (a small file is written only
 // then) and a failed fsync, and renames a short or empty file over the target; and a write that
 // stored only part of the bytes loses the system's reason ("Unknown error").
-std::optional<std::string> writeToDisk(QSaveFile &file, const QByteArray &bytes) {
+std::optional<std::string> WriteToDisk(QSaveFile &file, const QByteArray &bytes) {
     const char *data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -109,13 +109,13 @@ std::optional<std::string> writeToDisk(QSaveFile &file, const QByteArray &bytes)
 
 } // namespace
 
-bool writeFileSafely(const std::string &path, const QByteArray &bytes, std::string *error) {
+bool WriteFileSafely(const std::string &path, const QByteArray &bytes, std::string *error) {
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) {
         if (error) *error = file.errorString().toStdString();
         return false;
     }
-    if (const std::optional<std::string> failure = writeToDisk(file, bytes)) {
+    if (const std::optional<std::string> failure = WriteToDisk(file, bytes)) {
         if (error) *error = *failure;
         file.cancelWriting();
         file.commit(); // removes the temporary file; the target is untouched

@@ -9,25 +9,25 @@
 namespace velmora::ide {
 namespace {
 
-QString editorText(std::string_view text) {
+QString EditorText(std::string_view text) {
     QString converted = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     converted.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return converted;
 }
 
-bool isBlank(QChar c) {
+bool IsBlank(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
 // The offset of the line's first non-blank character; 0 for a line of blanks only.
-int firstTextOffset(const QString &line) {
+int FirstTextOffset(const QString &line) {
     int count = 0;
-    while (count < line.size() && isBlank(line[count]))
+    while (count < line.size() && IsBlank(line[count]))
         ++count;
     return count == line.size() ? 0 : count;
 }
 
-int endOf(const QTextBlock &block) {
+int EndOf(const QTextBlock &block) {
     return block.position() + block.length() - 1;
 }
 
@@ -83,21 +83,21 @@ int TextSelection::CaretPosition() const {
 
 bool TextSelection::FindFromStart(std::string_view text) {
     if (!Usable() || text.empty()) return false;
-    const QString wanted = editorText(text);
+    const QString wanted = EditorText(text);
     const qsizetype at = document_.PlainText().indexOf(wanted, 0);
     return at >= 0 && Select(static_cast<int>(at), static_cast<int>(at + wanted.size()));
 }
 
 bool TextSelection::FindForward(std::string_view text) {
     if (!Usable() || text.empty()) return false;
-    const QString wanted = editorText(text);
+    const QString wanted = EditorText(text);
     const qsizetype at = document_.PlainText().indexOf(wanted, CaretPosition());
     return at >= 0 && Select(static_cast<int>(at), static_cast<int>(at + wanted.size()));
 }
 
 bool TextSelection::FindBackward(std::string_view text) {
     if (!Usable() || text.empty()) return false;
-    const QString wanted = editorText(text);
+    const QString wanted = EditorText(text);
     const qsizetype lastStart = std::min(AnchorPosition(), CaretPosition()) - wanted.size();
     if (lastStart < 0) return false;
     const qsizetype at = document_.PlainText().lastIndexOf(wanted, lastStart);
@@ -139,7 +139,7 @@ bool TextSelection::MoveTo(int line, int column, bool extend) {
 bool TextSelection::EndOfLine(bool extend) {
     if (!Usable()) return false;
     Settle();
-    cursor_.setPosition(endOf(cursor_.block()), extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    cursor_.setPosition(EndOf(cursor_.block()), extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     return true;
 }
 
@@ -147,7 +147,7 @@ bool TextSelection::StartOfLine(LineStart where, bool extend) {
     if (!Usable()) return false;
     Settle();
     const QTextBlock block = cursor_.block();
-    const int offset = where == LineStart::FirstText ? firstTextOffset(block.text()) : 0;
+    const int offset = where == LineStart::FirstText ? FirstTextOffset(block.text()) : 0;
     cursor_.setPosition(block.position() + offset,
                         extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     return true;
@@ -156,7 +156,7 @@ bool TextSelection::StartOfLine(LineStart where, bool extend) {
 bool TextSelection::EndOfDocument(bool extend) {
     if (!Usable()) return false;
     Settle();
-    cursor_.setPosition(endOf(document_.TextDocument().lastBlock()),
+    cursor_.setPosition(EndOf(document_.TextDocument().lastBlock()),
                         extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     return true;
 }
@@ -175,14 +175,14 @@ bool TextSelection::GotoLine(int line, bool selectLine) {
 bool TextSelection::SelectLineText(int line) {
     if (!Usable() || PositionOf(line, 1) < 0) return false;
     const QTextBlock block = document_.TextDocument().findBlockByNumber(line - 1);
-    Note(block.position() + firstTextOffset(block.text()), endOf(block));
+    Note(block.position() + FirstTextOffset(block.text()), EndOf(block));
     return true;
 }
 
 bool TextSelection::SelectWholeLine(int line) {
     if (!Usable() || PositionOf(line, 1) < 0) return false;
     const QTextBlock block = document_.TextDocument().findBlockByNumber(line - 1);
-    Note(block.position(), endOf(block));
+    Note(block.position(), EndOf(block));
     return true;
 }
 
@@ -230,7 +230,7 @@ bool TextSelection::RemoveRange(int from, int to) {
 }
 
 bool TextSelection::Replace(std::string_view text) {
-    return Insert(editorText(text));
+    return Insert(EditorText(text));
 }
 
 bool TextSelection::NewLine() {
@@ -241,7 +241,7 @@ bool TextSelection::Indent() {
     if (!Usable()) return false;
     Settle();
     cursor_.clearSelection();
-    return Insert(editorText(document_.IndentUnit()));
+    return Insert(EditorText(document_.IndentUnit()));
 }
 
 bool TextSelection::DeleteSelection() {
@@ -256,7 +256,7 @@ bool TextSelection::DeleteLine() {
     const int from = cursor_.selectionStart();
     int to = cursor_.selectionEnd();
     const QTextBlock lastLine = document_.TextDocument().findBlock(to);
-    const bool lineBreakFollows = to == endOf(lastLine) && lastLine.next().isValid();
+    const bool lineBreakFollows = to == EndOf(lastLine) && lastLine.next().isValid();
     if (lineBreakFollows) ++to;
     return RemoveRange(from, to);
 }
@@ -286,7 +286,7 @@ bool TextSelection::Paste() {
     if (!Usable()) return false;
     const std::optional<std::string> clip = document_.GetIde().GetClipboard().Text();
     if (!clip) return false;
-    return Insert(editorText(*clip));
+    return Insert(EditorText(*clip));
 }
 
 } // namespace velmora::ide

@@ -10,7 +10,7 @@
 namespace velmora::ide {
 namespace {
 
-AddInRegistration entry(const std::string &progId, const std::string &helpFolder = "") {
+AddInRegistration Entry(const std::string &progId, const std::string &helpFolder = "") {
     AddInRegistration r;
     r.progId = progId;
     r.friendlyName = "Velmora";
@@ -26,8 +26,8 @@ class Registration : public ::testing::Test {
 };
 
 TEST_F(Registration, RegisteredAddInIsListedWithItsValues) {
-    ASSERT_TRUE(registerAddIn(entry("Lumbrix.Connect", "/opt/velmora/help"), file).IsOk());
-    const auto addIns = registeredAddIns(file);
+    ASSERT_TRUE(RegisterAddIn(Entry("Lumbrix.Connect", "/opt/velmora/help"), file).IsOk());
+    const auto addIns = RegisteredAddIns(file);
     ASSERT_EQ(addIns.size(), 1u);
     EXPECT_EQ(addIns[0].progId, "Lumbrix.Connect");
     EXPECT_EQ(addIns[0].friendlyName, "Velmora");
@@ -35,31 +35,31 @@ TEST_F(Registration, RegisteredAddInIsListedWithItsValues) {
     EXPECT_EQ(addIns[0].satelliteDllPath, "/opt/velmora/help");
     EXPECT_EQ(addIns[0].loadBehavior, 1);
     EXPECT_TRUE(addIns[0].commandPreload);
-    EXPECT_EQ(satelliteDllPath("Lumbrix.Connect", file), "/opt/velmora/help");
+    EXPECT_EQ(SatelliteDllPath("Lumbrix.Connect", file), "/opt/velmora/help");
 }
 
 TEST_F(Registration, RegisteringAgainReplacesAndUnregisteringKeepsOtherAddIns) {
-    ASSERT_TRUE(registerAddIn(entry("Other.Connect"), file).IsOk());
-    ASSERT_TRUE(registerAddIn(entry("Lumbrix.Connect", "/old"), file).IsOk());
-    ASSERT_TRUE(registerAddIn(entry("Lumbrix.Connect", "/new"), file).IsOk());
-    EXPECT_EQ(satelliteDllPath("Lumbrix.Connect", file), "/new");
-    EXPECT_EQ(registeredAddIns(file).size(), 2u);
+    ASSERT_TRUE(RegisterAddIn(Entry("Other.Connect"), file).IsOk());
+    ASSERT_TRUE(RegisterAddIn(Entry("Lumbrix.Connect", "/old"), file).IsOk());
+    ASSERT_TRUE(RegisterAddIn(Entry("Lumbrix.Connect", "/new"), file).IsOk());
+    EXPECT_EQ(SatelliteDllPath("Lumbrix.Connect", file), "/new");
+    EXPECT_EQ(RegisteredAddIns(file).size(), 2u);
 
-    ASSERT_TRUE(unregisterAddIn("Lumbrix.Connect", file).IsOk());
-    const auto left = registeredAddIns(file);
+    ASSERT_TRUE(UnregisterAddIn("Lumbrix.Connect", file).IsOk());
+    const auto left = RegisteredAddIns(file);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].progId, "Other.Connect");
-    EXPECT_EQ(satelliteDllPath("Lumbrix.Connect", file), std::nullopt);
+    EXPECT_EQ(SatelliteDllPath("Lumbrix.Connect", file), std::nullopt);
 }
 
 TEST_F(Registration, NoRegistrationGivesNothing) {
-    EXPECT_EQ(satelliteDllPath("Lumbrix.Connect", file), std::nullopt);
-    EXPECT_TRUE(registeredAddIns(file).empty());
+    EXPECT_EQ(SatelliteDllPath("Lumbrix.Connect", file), std::nullopt);
+    EXPECT_TRUE(RegisteredAddIns(file).empty());
 }
 
 TEST_F(Registration, SatelliteDllPathIsReadUpTo255Bytes) {
-    ASSERT_TRUE(registerAddIn(entry("Lumbrix.Connect", std::string(300, 'h')), file).IsOk());
-    EXPECT_EQ(satelliteDllPath("Lumbrix.Connect", file)->size(), 255u);
+    ASSERT_TRUE(RegisterAddIn(Entry("Lumbrix.Connect", std::string(300, 'h')), file).IsOk());
+    EXPECT_EQ(SatelliteDllPath("Lumbrix.Connect", file)->size(), 255u);
 }
 
 TEST(RegistrationFile, LivesInThePerUserFolder) {
@@ -67,7 +67,7 @@ TEST(RegistrationFile, LivesInThePerUserFolder) {
     const char *before = std::getenv("VELMORA_HOME");
     const std::string saved = before ? before : "";
     setenv("VELMORA_HOME", home.path().toStdString().c_str(), 1);
-    EXPECT_EQ(addInRegistrationFile(), home.filePath("addins.reg").toStdString());
+    EXPECT_EQ(AddInRegistrationFile(), home.filePath("addins.reg").toStdString());
     if (before) {
         setenv("VELMORA_HOME", saved.c_str(), 1);
     } else {

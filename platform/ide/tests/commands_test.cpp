@@ -17,7 +17,7 @@ struct RecordingTarget : CommandTarget {
     }
 };
 
-Command::Definition button(std::string text) {
+Command::Definition Button(std::string text) {
     return {text, "tip " + text, false, 205, {}, 3};
 }
 
@@ -29,13 +29,13 @@ class CommandsTest : public IdeFixture {
 };
 
 TEST_F(CommandsTest, ACommandIsNamedAfterItsAddInAndFoundWithoutRegardToCase) {
-    Command *show = commands.AddNamedCommand(addIn, "Show", button("Show"));
+    Command *show = commands.AddNamedCommand(addIn, "Show", Button("Show"));
     ASSERT_NE(show, nullptr);
     EXPECT_EQ(show->Name(), "Lumbrix.Connect.Show");
     EXPECT_EQ(show->GetDefinition().tooltip, "tip Show");
     EXPECT_EQ(commands.Item("lumbrix.connect.SHOW"), show);
-    EXPECT_EQ(commands.AddNamedCommand(addIn, "show", button("again")), nullptr); // taken
-    EXPECT_EQ(commands.AddNamedCommand(addIn, "", button("none")), nullptr);
+    EXPECT_EQ(commands.AddNamedCommand(addIn, "show", Button("again")), nullptr); // taken
+    EXPECT_EQ(commands.AddNamedCommand(addIn, "", Button("none")), nullptr);
     EXPECT_EQ(commands.Item("Lumbrix.Connect.About"), nullptr);
     EXPECT_EQ(&ide_.GetAddIns().Add("LUMBRIX.connect"), &addIn); // one add-in per ProgID
 }
@@ -48,9 +48,9 @@ TEST_F(CommandsTest, ControlsStandInPositionOrderAndGoWithTheirCommand) {
     EXPECT_EQ(bar->Type(), CommandBarType::Toolbar);
     EXPECT_FALSE(bar->Visible());
 
-    Command *show = commands.AddNamedCommand(addIn, "Show", button("Show"));
-    Command *help = commands.AddNamedCommand(addIn, "Help", button("Help"));
-    Command *code = commands.AddNamedCommand(addIn, "CodeLine", button("CodeLine"));
+    Command *show = commands.AddNamedCommand(addIn, "Show", Button("Show"));
+    Command *help = commands.AddNamedCommand(addIn, "Help", Button("Help"));
+    Command *code = commands.AddNamedCommand(addIn, "CodeLine", Button("CodeLine"));
     ASSERT_NE(show->AddControl(*bar, 1), nullptr);
     ASSERT_NE(help->AddControl(*bar, 3), nullptr); // past the end: last
     ASSERT_NE(code->AddControl(*bar, 2), nullptr);
@@ -76,7 +76,7 @@ TEST_F(CommandsTest, ControlsStandInPositionOrderAndGoWithTheirCommand) {
 
 TEST_F(CommandsTest, ANamedCommandRunsThroughItsConnectedAddIn) {
     RecordingTarget target;
-    commands.AddNamedCommand(addIn, "About", button("About"));
+    commands.AddNamedCommand(addIn, "About", Button("About"));
     EXPECT_FALSE(ide_.ExecuteCommand("Lumbrix.Connect.About")); // not connected yet
     addIn.Connect(target);
     EXPECT_TRUE(ide_.ExecuteCommand("lumbrix.connect.about"));

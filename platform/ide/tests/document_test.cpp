@@ -158,7 +158,7 @@ TEST_F(DocumentTest, ASaveThatFailsHalfWayLeavesTheFileAsItWas) {
 
 TEST_F(DocumentTest, ASaveOnAFullDiskLeavesTheFileAsItWas) {
     const QByteArray original(100, 'o');
-    const auto result = velmora::testing::runOnFullFileSystem(
+    const auto result = velmora::testing::RunOnFullFileSystem(
         folder_.path().toStdString(), [&] { WriteFile("file.c", original); },
         [&] {
             Document *d = ide_.GetItemOperations().OpenFile(Path("file.c"));

@@ -8,7 +8,7 @@
 namespace velmora::ide::testing {
 namespace {
 
-std::string describe(VcItem &item) {
+std::string Describe(VcItem &item) {
     if (VcFile *file = item.AsFile()) return "file " + file->Name();
     if (VcFilter *filter = item.AsFilter()) return "folder " + filter->Name();
     if (VcProject *project = item.AsProject()) return "project " + project->Name();
@@ -34,10 +34,10 @@ struct Recorder : DocumentEventsSink, SolutionEventsSink, DteEventsSink, VcProje
         log.push_back(last == IdeMode::Design ? "ModeChanged from design" : "ModeChanged from debug");
     }
     void ItemAdded(VcItem &item, VcItem *parent) override {
-        log.push_back("ItemAdded " + describe(item) + (parent ? " in " + describe(*parent) : ""));
+        log.push_back("ItemAdded " + Describe(item) + (parent ? " in " + Describe(*parent) : ""));
     }
     void ItemRemoved(VcItem &item, VcItem *parent) override {
-        log.push_back("ItemRemoved " + describe(item) + (parent ? " in " + describe(*parent) : ""));
+        log.push_back("ItemRemoved " + Describe(item) + (parent ? " in " + Describe(*parent) : ""));
     }
 
     static std::string FileNameOf(std::string_view path) {

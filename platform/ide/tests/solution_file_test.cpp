@@ -14,21 +14,21 @@ namespace velmora::ide::testing {
 namespace {
 
 // Every file of a project as "folder/.../name" paths with their FileNames(1).
-void listItems(ProjectItems &items, const std::string &prefix, std::vector<std::string> &out) {
+void ListItems(ProjectItems &items, const std::string &prefix, std::vector<std::string> &out) {
     for (int i = 1; i <= items.Count(); ++i) {
         ProjectItem &item = *items.Item(i);
         if (item.GetKind() == ProjectItem::Kind::Folder) {
             out.push_back(prefix + "[" + item.FileNames(1) + "]");
-            listItems(item.GetProjectItems(), prefix + item.Name() + "/", out);
+            ListItems(item.GetProjectItems(), prefix + item.Name() + "/", out);
         } else {
             out.push_back(prefix + item.FileNames(1));
         }
     }
 }
 
-std::vector<std::string> itemsOf(Project &project) {
+std::vector<std::string> ItemsOf(Project &project) {
     std::vector<std::string> out;
-    listItems(project.GetProjectItems(), "", out);
+    ListItems(project.GetProjectItems(), "", out);
     return out;
 }
 
@@ -52,7 +52,7 @@ TEST_F(SolutionFileTest, OpeningReadsProjectsFoldersAndTheStartupProject) {
               std::vector<std::string>{"crossing/crossing.vmproj"});
 
     const std::string dir = Path("crossing");
-    EXPECT_EQ(itemsOf(GetProject(1)),
+    EXPECT_EQ(ItemsOf(GetProject(1)),
               (std::vector<std::string>{dir + "/main.c", "[Source Files]",
                                         "Source Files/" + dir + "/src/Lamp.c", "Source Files/[Headers]",
                                         "Source Files/Headers/" + dir + "/src/Lamp.h", dir + "/notes.txt"}));
@@ -74,11 +74,11 @@ TEST_F(SolutionFileTest, WritingBackKeepsEverythingAndTheFilesLineEnds) {
         "    file src/Lamp.c\n    folder Headers\n        file src/Lamp.h\n    end\nend\nfile notes.txt\n");
 
     // The copy reads back to the same solution.
-    const std::vector<std::string> before = itemsOf(GetProject(1));
+    const std::vector<std::string> before = ItemsOf(GetProject(1));
     Ide other;
     other.GetSolution().Open(Path("copy.vmsln"));
     ASSERT_EQ(other.GetSolution().GetProjects().Count(), 3);
-    EXPECT_EQ(itemsOf(*other.GetSolution().GetProjects().Item(1)), before);
+    EXPECT_EQ(ItemsOf(*other.GetSolution().GetProjects().Item(1)), before);
     EXPECT_EQ(other.GetSolution().GetProjects().Item(2)->Name(), "Docs");
     EXPECT_EQ(other.GetSolution().GetSolutionBuild().StartupProjects(),
               std::vector<std::string>{"crossing/crossing.vmproj"});
@@ -117,7 +117,7 @@ TEST_F(SolutionFileTest, NamesStartingWithAZeroWidthNoBreakSpaceAreWrittenBack) 
     Project &reread = *other.GetSolution().GetProjects().Item(1);
     EXPECT_EQ(reread.Name(), "\xEF\xBB\xBFOdd");
     const std::string folder = Path("odd.vmproj").substr(0, Path("odd.vmproj").rfind('/') + 1);
-    EXPECT_EQ(itemsOf(reread), std::vector<std::string>{folder + odd});
+    EXPECT_EQ(ItemsOf(reread), std::vector<std::string>{folder + odd});
     EXPECT_EQ(other.GetSolution().GetProjects().Item(2)->Name(), "\xEF\xBB\xBF"
                                                                  "Docs");
 }
@@ -282,7 +282,7 @@ TEST_F(SolutionFileTest, ASolutionIsMadeFromAFolderOfSources) {
     EXPECT_EQ(made.Name(), "demo");
     EXPECT_EQ(made.FullName(), Path("demo.vmproj"));
     EXPECT_EQ(solution.GetSolutionBuild().StartupProjects(), std::vector<std::string>{"demo.vmproj"});
-    EXPECT_EQ(itemsOf(made), (std::vector<std::string>{Path("Player.H"), Path("main.c"), "[src]",
+    EXPECT_EQ(ItemsOf(made), (std::vector<std::string>{Path("Player.H"), Path("main.c"), "[src]",
                                                        "src/" + Path("src/a.hpp"), "src/" + Path("src/b.cpp"),
                                                        "src/[deep]", "src/deep/" + Path("src/deep/x.cc")}));
     EXPECT_EQ(ReadFile(Path("demo.vmproj")),

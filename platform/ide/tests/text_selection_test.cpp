@@ -29,15 +29,15 @@ void PrintTo(const Caret &c, std::ostream *os) {
     *os << "line " << c.line << " column " << c.column;
 }
 
-Caret caretOf(const TextSelection &s) {
+Caret CaretOf(const TextSelection &s) {
     return {s.CurrentLine(), s.CurrentColumn()};
 }
-Caret anchorOf(const TextSelection &s) {
+Caret AnchorOf(const TextSelection &s) {
     return {s.AnchorLine(), s.AnchorColumn()};
 }
 
 // The buffer's text read block by block, as the editor holds it.
-std::string bufferText(Document &d) {
+std::string BufferText(Document &d) {
     QString text;
     for (QTextBlock block = d.TextDocument().begin(); block.isValid(); block = block.next())
         text += (block == d.TextDocument().begin() ? QString() : QStringLiteral("\n")) + block.text();
@@ -48,11 +48,11 @@ using TextSelectionTest = IdeFixture;
 
 TEST_F(TextSelectionTest, ColumnsCountATabAsOneAndTheLineEndIsLengthPlusOne) {
     TextSelection &s = Open(kAwkward).Selection();
-    EXPECT_EQ(caretOf(s), (Caret{1, 1}));
+    EXPECT_EQ(CaretOf(s), (Caret{1, 1}));
     ASSERT_TRUE(s.MoveTo(2, 2));
-    EXPECT_EQ(caretOf(s), (Caret{2, 2}));
+    EXPECT_EQ(CaretOf(s), (Caret{2, 2}));
     ASSERT_TRUE(s.EndOfLine());
-    EXPECT_EQ(caretOf(s), (Caret{2, 14})); // "\t  indented\tx" is 13 characters
+    EXPECT_EQ(CaretOf(s), (Caret{2, 14})); // "\t  indented\tx" is 13 characters
     EXPECT_TRUE(s.MoveTo(3, 1));           // an empty line has column 1
     EXPECT_TRUE(s.MoveTo(5, 5));           // the end of the last line
 }
@@ -73,7 +73,7 @@ TEST_F(TextSelectionTest, MoveToExtendsFromTheAnchor) {
     ASSERT_TRUE(s.MoveTo(1, 3));
     ASSERT_TRUE(s.MoveTo(2, 5, true));
     EXPECT_EQ(s.Text(), "rst\n\t  i");
-    EXPECT_EQ(anchorOf(s), (Caret{1, 3}));
+    EXPECT_EQ(AnchorOf(s), (Caret{1, 3}));
     ASSERT_TRUE(s.MoveTo(1, 1, true)); // backwards past the anchor
     EXPECT_EQ(s.Text(), "fi");
     ASSERT_TRUE(s.MoveTo(2, 1)); // the plain form collapses
@@ -84,21 +84,21 @@ TEST_F(TextSelectionTest, FindsSelectTheOccurrenceWithTheCaretAtItsEnd) {
     TextSelection &s = Open("ab ab\nxx ab\nlast ab").Selection();
     ASSERT_TRUE(s.MoveTo(2, 1));
     ASSERT_TRUE(s.FindFromStart("ab")); // from the start, whatever the caret
-    EXPECT_EQ(anchorOf(s), (Caret{1, 1}));
-    EXPECT_EQ(caretOf(s), (Caret{1, 3}));
+    EXPECT_EQ(AnchorOf(s), (Caret{1, 1}));
+    EXPECT_EQ(CaretOf(s), (Caret{1, 3}));
     ASSERT_TRUE(s.FindForward("ab")); // the next one, not the selected one
-    EXPECT_EQ(anchorOf(s), (Caret{1, 4}));
+    EXPECT_EQ(AnchorOf(s), (Caret{1, 4}));
     ASSERT_TRUE(s.FindForward("ab"));
-    EXPECT_EQ(anchorOf(s), (Caret{2, 4}));
+    EXPECT_EQ(AnchorOf(s), (Caret{2, 4}));
     ASSERT_TRUE(s.FindForward("ab")); // text at the very end of the document
-    EXPECT_EQ(caretOf(s), (Caret{3, 8}));
+    EXPECT_EQ(CaretOf(s), (Caret{3, 8}));
     EXPECT_FALSE(s.FindForward("ab"));
-    EXPECT_EQ(anchorOf(s), (Caret{3, 6})); // a miss keeps the selection
+    EXPECT_EQ(AnchorOf(s), (Caret{3, 6})); // a miss keeps the selection
     ASSERT_TRUE(s.FindBackward("ab"));     // the one before the selection
-    EXPECT_EQ(anchorOf(s), (Caret{2, 4}));
+    EXPECT_EQ(AnchorOf(s), (Caret{2, 4}));
     ASSERT_TRUE(s.FindBackward("ab"));
     ASSERT_TRUE(s.FindBackward("ab"));
-    EXPECT_EQ(anchorOf(s), (Caret{1, 1}));
+    EXPECT_EQ(AnchorOf(s), (Caret{1, 1}));
     EXPECT_FALSE(s.FindBackward("ab"));
     EXPECT_FALSE(s.FindFromStart("AB")); // case counts
     EXPECT_FALSE(s.FindFromStart(""));
@@ -108,7 +108,7 @@ TEST_F(TextSelectionTest, FindBackwardFromACaretInsideAWordSkipsThatWord) {
     TextSelection &s = Open("SME_BEGIN\nSME_BEGIN x").Selection();
     ASSERT_TRUE(s.MoveTo(2, 4));
     ASSERT_TRUE(s.FindBackward("SME_BEGIN"));
-    EXPECT_EQ(anchorOf(s), (Caret{1, 1}));
+    EXPECT_EQ(AnchorOf(s), (Caret{1, 1}));
 }
 
 TEST_F(TextSelectionTest, FindForwardStartsAtTheCaretWhereverTheAnchorIs) {
@@ -116,14 +116,14 @@ TEST_F(TextSelectionTest, FindForwardStartsAtTheCaretWhereverTheAnchorIs) {
     ASSERT_TRUE(s.MoveTo(1, 6));
     ASSERT_TRUE(s.MoveTo(1, 1, true)); // the caret before the anchor
     ASSERT_TRUE(s.FindForward("ab"));
-    EXPECT_EQ(anchorOf(s), (Caret{1, 1}));
+    EXPECT_EQ(AnchorOf(s), (Caret{1, 1}));
 }
 
 TEST_F(TextSelectionTest, FindSpansLineBreaks) {
     TextSelection &s = Open("one\r\ntwo\r\n", "crlf.c").Selection();
     ASSERT_TRUE(s.FindFromStart("one\r\ntwo"));
     EXPECT_EQ(s.Text(), "one\ntwo");
-    EXPECT_EQ(caretOf(s), (Caret{2, 4}));
+    EXPECT_EQ(CaretOf(s), (Caret{2, 4}));
 }
 
 // A search runs on a copy of the text kept between changes; every kind of change must be seen,
@@ -230,10 +230,10 @@ TEST_F(TextSelectionTest, EveryOperationAfterALineSelectionActsAsAfterTheSameSel
             ASSERT_EQ(noted.Text(), moved.Text()); // both keep their text from here on
             EXPECT_EQ(operation.operation(noted), operation.operation(moved));
             EXPECT_EQ(noted.Text(), moved.Text());
-            EXPECT_EQ(noted.Text(), bufferText(noted)); // the text kept for searches followed the edit
+            EXPECT_EQ(noted.Text(), BufferText(noted)); // the text kept for searches followed the edit
             EXPECT_EQ(noted.Selection().Text(), moved.Selection().Text());
-            EXPECT_EQ(caretOf(noted.Selection()), caretOf(moved.Selection()));
-            EXPECT_EQ(anchorOf(noted.Selection()), anchorOf(moved.Selection()));
+            EXPECT_EQ(CaretOf(noted.Selection()), CaretOf(moved.Selection()));
+            EXPECT_EQ(AnchorOf(noted.Selection()), AnchorOf(moved.Selection()));
             EXPECT_EQ(noted.Selection().IsEmpty(), moved.Selection().IsEmpty());
             noted.Close();
             moved.Close();
@@ -248,8 +248,8 @@ TEST_F(TextSelectionTest, ALineSelectedLastInAnUndoStepStaysSelectedWhenTheStepE
     ASSERT_TRUE(s.SelectLineText(2));
     ASSERT_TRUE(ide_.GetUndoContext().Close());
     EXPECT_EQ(s.Text(), "indented\tx");
-    EXPECT_EQ(anchorOf(s), (Caret{2, 4}));
-    EXPECT_EQ(caretOf(s), (Caret{2, 14}));
+    EXPECT_EQ(AnchorOf(s), (Caret{2, 4}));
+    EXPECT_EQ(CaretOf(s), (Caret{2, 14}));
 }
 
 TEST_F(TextSelectionTest, StartOfLineGoesToTheFirstTextOrColumnOne) {
@@ -266,7 +266,7 @@ TEST_F(TextSelectionTest, StartOfLineGoesToTheFirstTextOrColumnOne) {
         ASSERT_TRUE(s.MoveTo(c.line, 1));
         ASSERT_TRUE(s.EndOfLine());
         ASSERT_TRUE(s.StartOfLine(c.where));
-        EXPECT_EQ(caretOf(s), (Caret{c.line, c.column})) << "line " << c.line;
+        EXPECT_EQ(CaretOf(s), (Caret{c.line, c.column})) << "line " << c.line;
         EXPECT_TRUE(s.IsEmpty());
     }
 }
@@ -274,12 +274,12 @@ TEST_F(TextSelectionTest, StartOfLineGoesToTheFirstTextOrColumnOne) {
 TEST_F(TextSelectionTest, EndOfDocumentIsTheEndOfTheLastLine) {
     TextSelection &withoutBreak = Open(kAwkward).Selection();
     ASSERT_TRUE(withoutBreak.EndOfDocument());
-    EXPECT_EQ(caretOf(withoutBreak), (Caret{5, 5}));
+    EXPECT_EQ(CaretOf(withoutBreak), (Caret{5, 5}));
 
     // A text that ends with a line break has an empty last line.
     TextSelection &withBreak = Open("a\nb\n", "b.c").Selection();
     ASSERT_TRUE(withBreak.EndOfDocument());
-    EXPECT_EQ(caretOf(withBreak), (Caret{3, 1}));
+    EXPECT_EQ(CaretOf(withBreak), (Caret{3, 1}));
 }
 
 TEST_F(TextSelectionTest, SelectLineTextLeavesOutTheIndentationAndSelectWholeLineKeepsIt) {
@@ -298,7 +298,7 @@ TEST_F(TextSelectionTest, SelectLineTextLeavesOutTheIndentationAndSelectWholeLin
         EXPECT_EQ(s.CurrentLine(), c.line);
         ASSERT_TRUE(s.SelectWholeLine(c.line));
         EXPECT_EQ(s.Text(), c.wholeLine) << "line " << c.line;
-        EXPECT_EQ(anchorOf(s), (Caret{c.line, 1}));
+        EXPECT_EQ(AnchorOf(s), (Caret{c.line, 1}));
     }
     EXPECT_FALSE(s.SelectLineText(6));
     EXPECT_FALSE(s.SelectWholeLine(0));
@@ -309,11 +309,11 @@ TEST_F(TextSelectionTest, ReplaceTakesTheSelectionOrInsertsAtTheCaret) {
     TextSelection &s = d.Selection();
     ASSERT_TRUE(s.SelectLineText(2));
     ASSERT_TRUE(s.Replace("done"));
-    EXPECT_EQ(caretOf(s), (Caret{2, 8}));
+    EXPECT_EQ(CaretOf(s), (Caret{2, 8}));
     EXPECT_TRUE(s.IsEmpty());
     ASSERT_TRUE(s.MoveTo(1, 1));
     ASSERT_TRUE(s.Replace("one\r\ntwo\n")); // "\r\n" is one line break
-    EXPECT_EQ(caretOf(s), (Caret{3, 1}));
+    EXPECT_EQ(CaretOf(s), (Caret{3, 1}));
     ASSERT_TRUE(s.EndOfDocument());
     ASSERT_TRUE(s.Replace("!"));
     EXPECT_EQ(d.Text(), "one\ntwo\nfirst\n\t  done\n\n  \t \nlast!");
@@ -324,9 +324,9 @@ TEST_F(TextSelectionTest, NewLineAndIndentInsertAtTheCaret) {
     TextSelection &s = d.Selection();
     ASSERT_TRUE(s.MoveTo(1, 2));
     ASSERT_TRUE(s.NewLine());
-    EXPECT_EQ(caretOf(s), (Caret{2, 1}));
+    EXPECT_EQ(CaretOf(s), (Caret{2, 1}));
     ASSERT_TRUE(s.Indent());
-    EXPECT_EQ(caretOf(s), (Caret{2, 2}));
+    EXPECT_EQ(CaretOf(s), (Caret{2, 2}));
     ASSERT_TRUE(s.EndOfDocument());
     ASSERT_TRUE(s.NewLine());
     EXPECT_EQ(d.Text(), "a\n\tb\ncd\n");
@@ -344,7 +344,7 @@ TEST_F(TextSelectionTest, InsertingALineAboveAMarker) {
     ASSERT_TRUE(s.Replace("SME_ON_EVENT(E,NULL,S)"));
     ASSERT_TRUE(s.NewLine());
     EXPECT_EQ(d.Text(), "{\n\tSME_ON_EVENT(E,NULL,S)\n/*}}END*/\n");
-    EXPECT_EQ(caretOf(s), (Caret{3, 1}));
+    EXPECT_EQ(CaretOf(s), (Caret{3, 1}));
 }
 
 TEST_F(TextSelectionTest, DeleteRemovesOnlyTheSelection) {
@@ -385,7 +385,7 @@ TEST_F(TextSelectionTest, BackspaceDeletesBeforeTheCaretAndJoinsLinesAtColumnOne
     ASSERT_TRUE(s.MoveTo(2, 1));
     ASSERT_TRUE(s.Backspace()); // one backspace takes the whole "\r\n"
     EXPECT_EQ(d.Text(), "abcd\n");
-    EXPECT_EQ(caretOf(s), (Caret{1, 3}));
+    EXPECT_EQ(CaretOf(s), (Caret{1, 3}));
     ASSERT_TRUE(s.Backspace());
     EXPECT_EQ(d.Text(), "acd\n");
     ASSERT_TRUE(s.SelectWholeLine(1));
@@ -420,7 +420,7 @@ TEST_F(TextSelectionTest, CutAndPasteGoThroughTheClipboard) {
     ASSERT_TRUE(s.Paste());
     ASSERT_TRUE(s.Paste());
     EXPECT_EQ(d.Text(), "one\nthree\ntwo\ntwo\n");
-    EXPECT_EQ(caretOf(s), (Caret{5, 1}));
+    EXPECT_EQ(CaretOf(s), (Caret{5, 1}));
 }
 
 // The run move of the state edits: cut the run, keep the line count with blank lines, paste

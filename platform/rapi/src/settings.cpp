@@ -62,7 +62,7 @@ bool SaveServerAddress(const std::string &path, const ServerAddress &address, st
         return false;
     }
     const std::string text = "host = " + address.host + "\nport = " + std::to_string(address.port) + "\n";
-    return velmora::files::replaceFileSafely(path, text, &error);
+    return velmora::files::ReplaceFileSafely(path, text, &error);
 }
 
 int ConnectTo(const ServerAddress &address, std::string &error) {

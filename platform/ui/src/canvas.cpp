@@ -7,10 +7,10 @@
 namespace velmora::ui {
 namespace {
 
-QColor colourOf(std::uint32_t rgb) {
+QColor ColourOf(std::uint32_t rgb) {
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
-QString textOf(std::string_view text) {
+QString TextOf(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -19,20 +19,20 @@ QString textOf(std::string_view text) {
 QtCanvas::QtCanvas(QPainter &painter) : painter_(painter) {}
 
 void QtCanvas::SetPen(std::uint32_t rgb, int width) {
-    painter_.setPen(QPen(colourOf(rgb), width));
+    painter_.setPen(QPen(ColourOf(rgb), width));
 }
 void QtCanvas::SetNoPen() {
     painter_.setPen(Qt::NoPen);
 }
 void QtCanvas::SetBrush(std::uint32_t rgb) {
-    painter_.setBrush(colourOf(rgb));
+    painter_.setBrush(ColourOf(rgb));
 }
 void QtCanvas::SetNoBrush() {
     painter_.setBrush(Qt::NoBrush);
 }
 
 void QtCanvas::SetFont(std::string_view family, int pixelHeight, bool bold) {
-    QFont font = family.empty() ? QFont() : QFont(textOf(family));
+    QFont font = family.empty() ? QFont() : QFont(TextOf(family));
     if (family.empty()) font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight > 0 ? pixelHeight : 12);
     font.setBold(bold);
@@ -60,12 +60,12 @@ void QtCanvas::DrawPolygon(const std::vector<CanvasPoint> &points) {
 }
 
 void QtCanvas::FillRect(int x, int y, int width, int height, std::uint32_t rgb) {
-    painter_.fillRect(x, y, width, height, colourOf(rgb));
+    painter_.fillRect(x, y, width, height, ColourOf(rgb));
 }
 
 void QtCanvas::DrawText(int x, int y, std::string_view text) {
     QFontMetrics metrics(painter_.font());
-    painter_.drawText(x, y + metrics.ascent(), textOf(text));
+    painter_.drawText(x, y + metrics.ascent(), TextOf(text));
 }
 
 void QtCanvas::DrawImage(int x, int y, const QImage &image) {
@@ -73,13 +73,13 @@ void QtCanvas::DrawImage(int x, int y, const QImage &image) {
 }
 
 int QtCanvas::TextWidth(std::string_view text) const {
-    return QFontMetrics(painter_.font()).horizontalAdvance(textOf(text));
+    return QFontMetrics(painter_.font()).horizontalAdvance(TextOf(text));
 }
 int QtCanvas::TextHeight() const {
     return QFontMetrics(painter_.font()).height();
 }
 
-QImage paintOffscreen(int width, int height, const Drawing &drawing) {
+QImage PaintOffscreen(int width, int height, const Drawing &drawing) {
     QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

@@ -3,7 +3,7 @@
 namespace velmora::ui {
 namespace {
 
-const char *kindName(FieldKind kind) {
+const char *KindName(FieldKind kind) {
     switch (kind) {
     case FieldKind::Label:
         return "label";
@@ -55,7 +55,7 @@ Field &DialogModel::UsableField(int id, FieldKind kind, const char *action) {
         "field " + std::to_string(id) + (found.caption.empty() ? "" : " \"" + found.caption + "\"");
     if (found.kind != kind)
         throw DialogUseError("dialog \"" + title_ + "\": cannot " + action + " " + name + ", a " +
-                             kindName(found.kind));
+                             KindName(found.kind));
     if (!found.enabled) throw DialogUseError("dialog \"" + title_ + "\": " + name + " is disabled");
     return found;
 }

@@ -17,14 +17,14 @@
 namespace velmora::ui {
 namespace {
 
-QString qs(const std::string &text) {
+QString ToQString(const std::string &text) {
     return QString::fromStdString(text);
 }
 
 } // namespace
 
 DialogView::DialogView(DialogModel &model, QWidget *parent) : QDialog(parent), model_(model) {
-    setWindowTitle(qs(model.Title()));
+    setWindowTitle(ToQString(model.Title()));
     setModal(true);
     Build();
     model_.fieldChanged = [this](int id) { Refresh(id); };
@@ -55,11 +55,11 @@ void DialogView::Build() {
             connect(edit, &QLineEdit::textEdited, this,
                     [this, id](const QString &text) { model_.UserSetText(id, text.toStdString()); });
             widget = edit;
-            form->addRow(qs(field.caption), edit);
+            form->addRow(ToQString(field.caption), edit);
             break;
         }
         case FieldKind::Check: {
-            auto *box = new QCheckBox(qs(field.caption), this);
+            auto *box = new QCheckBox(ToQString(field.caption), this);
             connect(box, &QCheckBox::clicked, this,
                     [this, id](bool checked) { model_.UserCheck(id, checked); });
             widget = box;
@@ -67,7 +67,7 @@ void DialogView::Build() {
             break;
         }
         case FieldKind::Radio: {
-            auto *radio = new QRadioButton(qs(field.caption), this);
+            auto *radio = new QRadioButton(ToQString(field.caption), this);
             radio->setAutoExclusive(false); // the model keeps the groups
             connect(radio, &QRadioButton::clicked, this, [this, id](bool) {
                 if (model_.GetField(id).checked) return Refresh(id);
@@ -89,11 +89,11 @@ void DialogView::Build() {
             connect(combo, &QComboBox::activated, this,
                     [this, id](int index) { model_.UserChoose(id, index); });
             widget = combo;
-            form->addRow(qs(field.caption), combo);
+            form->addRow(ToQString(field.caption), combo);
             break;
         }
         case FieldKind::Button: {
-            auto *button = new QPushButton(qs(field.caption), this);
+            auto *button = new QPushButton(ToQString(field.caption), this);
             button->setAutoDefault(false);
             connect(button, &QPushButton::clicked, this, [this, id] { model_.UserPress(id); });
             widget = button;
@@ -126,11 +126,11 @@ void DialogView::Refresh(int id) {
     widget->setEnabled(field.enabled);
     switch (field.kind) {
     case FieldKind::Label:
-        static_cast<QLabel *>(widget)->setText(qs(field.caption + field.text));
+        static_cast<QLabel *>(widget)->setText(ToQString(field.caption + field.text));
         break;
     case FieldKind::Text: {
         auto *edit = static_cast<QLineEdit *>(widget);
-        if (edit->text() != qs(field.text)) edit->setText(qs(field.text));
+        if (edit->text() != ToQString(field.text)) edit->setText(ToQString(field.text));
         if (field.caret >= 0) edit->setCursorPosition(std::min<int>(field.caret, int(edit->text().size())));
         break;
     }
@@ -142,7 +142,7 @@ void DialogView::Refresh(int id) {
         auto *combo = static_cast<QComboBox *>(widget);
         QStringList items;
         for (const std::string &item : field.items)
-            items << qs(item);
+            items << ToQString(item);
         QStringList present;
         for (int i = 0; i < combo->count(); ++i)
             present << combo->itemText(i);
@@ -153,7 +153,7 @@ void DialogView::Refresh(int id) {
         if (field.editable) {
             // The edit field shows the typed text, the list the chosen item.
             if (combo->currentIndex() != field.current) combo->setCurrentIndex(field.current);
-            if (combo->currentText() != qs(field.text)) combo->setEditText(qs(field.text));
+            if (combo->currentText() != ToQString(field.text)) combo->setEditText(ToQString(field.text));
         } else {
             combo->setCurrentIndex(field.current);
         }
@@ -171,7 +171,7 @@ QWidget *DialogView::FieldWidget(int id) const {
 }
 
 void DialogView::RefreshDialog() {
-    setWindowTitle(qs(model_.Title()));
+    setWindowTitle(ToQString(model_.Title()));
     if (ok_) ok_->setEnabled(model_.OkEnabled());
     if (cancel_) cancel_->setVisible(model_.CancelAllowed());
     if (QWidget *focused = FieldWidget(model_.Focus())) focused->setFocus(Qt::OtherFocusReason);

@@ -2,7 +2,7 @@
 
 namespace velmora::ui {
 
-std::string helpPage(std::string_view helpFolder, std::string_view topic) {
+std::string HelpPage(std::string_view helpFolder, std::string_view topic) {
     if (helpFolder.empty()) return std::string(topic);
     std::string_view page = topic;
     if (page.substr(0, 3) == "::/" || page.substr(0, 3) == "::\\") page.remove_prefix(3);

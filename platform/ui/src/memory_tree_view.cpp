@@ -7,18 +7,18 @@
 namespace velmora::ui {
 namespace {
 
-std::uint32_t slotOf(TreeItem item) {
+std::uint32_t SlotOf(TreeItem item) {
     return static_cast<std::uint32_t>(item & 0xFFFFFFFFu) - 1;
 }
-std::uint32_t generationOf(TreeItem item) {
+std::uint32_t GenerationOf(TreeItem item) {
     return static_cast<std::uint32_t>(item >> 32);
 }
-TreeItem handleOf(std::uint32_t slot, std::uint32_t generation) {
+TreeItem HandleOf(std::uint32_t slot, std::uint32_t generation) {
     return (static_cast<TreeItem>(generation) << 32) | (static_cast<TreeItem>(slot) + 1);
 }
 
 // The order of sorted insertion: letters compare without regard to case, byte by byte.
-bool sortsAfter(std::string_view a, std::string_view b) {
+bool SortsAfter(std::string_view a, std::string_view b) {
     return vbase::LessIgnoringCase(b, a);
 }
 
@@ -30,10 +30,10 @@ MemoryTreeView::Node *MemoryTreeView::Find(TreeItem item) {
 
 const MemoryTreeView::Node *MemoryTreeView::Find(TreeItem item) const {
     if (item == kNoItem) return nullptr;
-    std::uint32_t slot = slotOf(item);
+    std::uint32_t slot = SlotOf(item);
     if (slot >= nodes_.size()) return nullptr;
     const Node &node = nodes_[slot];
-    return node.live && node.generation == generationOf(item) ? &node : nullptr;
+    return node.live && node.generation == GenerationOf(item) ? &node : nullptr;
 }
 
 TreeItem MemoryTreeView::Allocate() {
@@ -51,7 +51,7 @@ TreeItem MemoryTreeView::Allocate() {
     node.generation = generation;
     node.live = true;
     ++liveCount_;
-    return handleOf(slot, node.generation);
+    return HandleOf(slot, node.generation);
 }
 
 TreeItem &MemoryTreeView::FirstOf(TreeItem parent) {
@@ -106,7 +106,7 @@ void MemoryTreeView::Unlink(TreeItem item) {
 
 TreeItem MemoryTreeView::SortedPosition(TreeItem parent, std::string_view label) const {
     TreeItem child = parent == kNoItem ? firstTop_ : Find(parent)->first;
-    while (child != kNoItem && !sortsAfter(Find(child)->label, label))
+    while (child != kNoItem && !SortsAfter(Find(child)->label, label))
         child = Find(child)->next;
     return child;
 }
@@ -154,7 +154,7 @@ void MemoryTreeView::Release(TreeItem item) {
         if (selected_ == at) selected_ = kNoItem;
         node->live = false;
         node->label = std::string();
-        freeSlots_.push_back(slotOf(at));
+        freeSlots_.push_back(SlotOf(at));
         --liveCount_;
     }
 }

@@ -4,7 +4,7 @@
 
 namespace velmora::ui {
 
-std::vector<Answer> buttonsOf(MessageButtons buttons) {
+std::vector<Answer> ButtonsOf(MessageButtons buttons) {
     switch (buttons) {
     case MessageButtons::Ok:
         return {Answer::Ok};
@@ -20,7 +20,7 @@ std::vector<Answer> buttonsOf(MessageButtons buttons) {
     return {Answer::Ok};
 }
 
-const char *answerName(Answer answer) {
+const char *AnswerName(Answer answer) {
     switch (answer) {
     case Answer::Ok:
         return "OK";
@@ -36,7 +36,7 @@ const char *answerName(Answer answer) {
     return "?";
 }
 
-MessageBoxRequest overwriteQuestion(const SaveFileRequest &request, const std::string &file) {
+MessageBoxRequest OverwriteQuestion(const SaveFileRequest &request, const std::string &file) {
     std::filesystem::path path(file);
     return MessageBoxRequest{path.filename().string() + " already exists.\nDo you want to replace it?",
                              request.title.empty() ? "Save As" : request.title, MessageIcon::Warning,

@@ -17,7 +17,7 @@
 namespace velmora::ui {
 namespace {
 
-QColor colourOf(std::uint32_t rgb) {
+QColor ColourOf(std::uint32_t rgb) {
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
@@ -149,7 +149,7 @@ void LabelDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIn
     LabelStyle style = impl_.store.GetLabelStyle(item);
     if (impl_.styler) style = impl_.styler(item, style);
     option->font.setBold(style.bold);
-    if (style.rgb) option->palette.setColor(QPalette::Text, colourOf(*style.rgb));
+    if (style.rgb) option->palette.setColor(QPalette::Text, ColourOf(*style.rgb));
 }
 
 void TreeWidget::mousePressEvent(QMouseEvent *event) {

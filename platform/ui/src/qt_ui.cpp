@@ -15,11 +15,11 @@
 namespace velmora::ui {
 namespace {
 
-QString qs(const std::string &text) {
+QString ToQString(const std::string &text) {
     return QString::fromStdString(text);
 }
 
-QMessageBox::Icon iconOf(MessageIcon icon) {
+QMessageBox::Icon IconOf(MessageIcon icon) {
     switch (icon) {
     case MessageIcon::None:
         return QMessageBox::NoIcon;
@@ -35,7 +35,7 @@ QMessageBox::Icon iconOf(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-QMessageBox::StandardButton buttonOf(Answer answer) {
+QMessageBox::StandardButton ButtonOf(Answer answer) {
     switch (answer) {
     case Answer::Ok:
         return QMessageBox::Ok;
@@ -51,52 +51,52 @@ QMessageBox::StandardButton buttonOf(Answer answer) {
     return QMessageBox::Ok;
 }
 
-QString filterText(const std::vector<FileFilter> &filters) {
+QString FilterText(const std::vector<FileFilter> &filters) {
     QStringList parts;
     for (const FileFilter &filter : filters) {
         QStringList patterns;
         for (const std::string &pattern : filter.patterns)
-            patterns << qs(pattern);
-        parts << qs(filter.description) + " (" + patterns.join(' ') + ")";
+            patterns << ToQString(pattern);
+        parts << ToQString(filter.description) + " (" + patterns.join(' ') + ")";
     }
     return parts.join(";;");
 }
 
-bool haveWidgets() {
+bool HaveWidgets() {
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
 }
 
-bool openWithDesktop(const std::string &pathOrUrl) {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return openWithXdg(pathOrUrl);
-    QUrl url =
-        pathOrUrl.find("://") != std::string::npos ? QUrl(qs(pathOrUrl)) : QUrl::fromLocalFile(qs(pathOrUrl));
+bool OpenWithDesktop(const std::string &pathOrUrl) {
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return OpenWithXdg(pathOrUrl);
+    QUrl url = pathOrUrl.find("://") != std::string::npos ? QUrl(ToQString(pathOrUrl))
+                                                          : QUrl::fromLocalFile(ToQString(pathOrUrl));
     return QDesktopServices::openUrl(url);
 }
 
 } // namespace
 
 QtUi::QtUi(QWidget *owner, std::function<bool(const std::string &)> openExternally)
-    : owner_(owner), openExternally_(openExternally ? std::move(openExternally) : openWithDesktop) {}
+    : owner_(owner), openExternally_(openExternally ? std::move(openExternally) : OpenWithDesktop) {}
 
 QtUi::~QtUi() = default;
 
 Answer QtUi::MessageBox(const MessageBoxRequest &request) {
-    QMessageBox box(iconOf(request.icon), qs(request.caption), qs(request.text), QMessageBox::NoButton,
-                    owner_);
-    std::vector<Answer> answers = buttonsOf(request.buttons);
+    QMessageBox box(IconOf(request.icon), ToQString(request.caption), ToQString(request.text),
+                    QMessageBox::NoButton, owner_);
+    std::vector<Answer> answers = ButtonsOf(request.buttons);
     for (std::size_t i = 0; i < answers.size(); ++i) {
-        QPushButton *button = box.addButton(buttonOf(answers[i]));
+        QPushButton *button = box.addButton(ButtonOf(answers[i]));
         if (static_cast<int>(i) == request.defaultButton) box.setDefaultButton(button);
     }
     // Closing the box answers as its Cancel (or No, or its only button) would.
     Answer escape = answers.back();
     for (Answer answer : answers)
         if (answer == Answer::Cancel) escape = answer;
-    box.setEscapeButton(box.button(buttonOf(escape)));
+    box.setEscapeButton(box.button(ButtonOf(escape)));
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     for (Answer answer : answers)
-        if (clicked && clicked == box.button(buttonOf(answer))) return answer;
+        if (clicked && clicked == box.button(ButtonOf(answer))) return answer;
     return escape;
 }
 
@@ -107,7 +107,7 @@ int QtUi::PopupMenu(const Menu &menu, ScreenPoint at) {
             popup.addSeparator();
             continue;
         }
-        QAction *action = popup.addAction(qs(entry.text));
+        QAction *action = popup.addAction(ToQString(entry.text));
         action->setData(entry.command);
         action->setEnabled(!entry.greyed);
     }
@@ -127,27 +127,27 @@ DialogResult QtUi::RunDialog(DialogModel &dialog) {
 // Qt's own dialog (not the desktop's), so that it behaves the same everywhere and under the
 // offscreen platform; it asks before replacing a file itself.
 std::optional<std::string> QtUi::SaveFile(const SaveFileRequest &request) {
-    QFileDialog dialog(owner_, qs(request.title.empty() ? std::string("Save As") : request.title),
-                       qs(request.folder), filterText(request.filters));
+    QFileDialog dialog(owner_, ToQString(request.title.empty() ? std::string("Save As") : request.title),
+                       ToQString(request.folder), FilterText(request.filters));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
-    if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(qs(request.defaultExtension));
-    if (!request.defaultName.empty()) dialog.selectFile(qs(request.defaultName));
+    if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(ToQString(request.defaultExtension));
+    if (!request.defaultName.empty()) dialog.selectFile(ToQString(request.defaultName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
 }
 
 bool QtUi::ShowHelp(const std::string &pagePath) {
-    if (!QFileInfo(qs(pagePath)).isFile()) return false;
-    if (!haveWidgets()) return openExternally_(pagePath);
+    if (!QFileInfo(ToQString(pagePath)).isFile()) return false;
+    if (!HaveWidgets()) return openExternally_(pagePath);
     if (!helpViewer_) helpViewer_ = std::make_unique<HelpViewer>();
-    return helpViewer_->ShowPage(qs(pagePath));
+    return helpViewer_->ShowPage(ToQString(pagePath));
 }
 
 bool QtUi::ShellOpen(const std::string &pathOrUrl) {
-    if (pathOrUrl.find("://") == std::string::npos && !QFileInfo::exists(qs(pathOrUrl))) return false;
+    if (pathOrUrl.find("://") == std::string::npos && !QFileInfo::exists(ToQString(pathOrUrl))) return false;
     return openExternally_(pathOrUrl);
 }
 

@@ -7,7 +7,7 @@
 
 namespace velmora::ui {
 
-const char *promptKindName(PromptKind kind) {
+const char *PromptKindName(PromptKind kind) {
     switch (kind) {
     case PromptKind::MessageBox:
         return "message box";
@@ -101,7 +101,7 @@ PromptScript &PromptScript::DialogScript::Done() {
 void ScriptedUi::Unanswered(std::size_t recordIndex, const std::string &why) {
     ShownPrompt &record = shown_[recordIndex];
     record.answer = "unanswered";
-    std::string name = std::string(promptKindName(record.kind));
+    std::string name = std::string(PromptKindName(record.kind));
     if (!record.title.empty()) name += " \"" + record.title + "\"";
     if (!record.text.empty()) name += (record.title.empty() ? " \"" : ": \"") + record.text + "\"";
     throw UnansweredPrompt("no scripted answer for the " + name + ": " + why);
@@ -113,7 +113,7 @@ PromptScript::Scripted ScriptedUi::Take(PromptKind kind, const std::string &matc
     const PromptScript::Scripted &next = script_.answers_.front();
     if (next.kind != kind)
         Unanswered(recordIndex,
-                   std::string("the script's next answer is for a ") + promptKindName(next.kind));
+                   std::string("the script's next answer is for a ") + PromptKindName(next.kind));
     if (!next.expected.empty() && next.expected != matchText)
         Unanswered(recordIndex, "the script's next answer expects \"" + next.expected + "\"");
     PromptScript::Scripted taken = next;
@@ -125,14 +125,14 @@ Answer ScriptedUi::MessageBox(const MessageBoxRequest &request) {
     std::size_t record = shown_.size();
     shown_.push_back({PromptKind::MessageBox, request.caption, request.text, {}});
     Answer answer = std::get<Answer>(Take(PromptKind::MessageBox, request.text, record).value);
-    std::vector<Answer> buttons = buttonsOf(request.buttons);
+    std::vector<Answer> buttons = ButtonsOf(request.buttons);
     bool offered = false;
     for (Answer button : buttons)
         offered = offered || button == answer;
     if (!offered)
         Unanswered(record,
-                   std::string("the scripted answer ") + answerName(answer) + " is not one of its buttons");
-    shown_[record].answer = answerName(answer);
+                   std::string("the scripted answer ") + AnswerName(answer) + " is not one of its buttons");
+    shown_[record].answer = AnswerName(answer);
     return answer;
 }
 
@@ -231,7 +231,7 @@ std::optional<std::string> ScriptedUi::SaveFile(const SaveFileRequest &request) 
             path += "." + request.defaultExtension;
         shown_[record].answer = path.string();
         if (request.confirmOverwrite && std::filesystem::exists(path) &&
-            MessageBox(overwriteQuestion(request, path.string())) != Answer::Yes)
+            MessageBox(OverwriteQuestion(request, path.string())) != Answer::Yes)
             continue;
         return path.string();
     }

@@ -12,7 +12,7 @@ extern char **environ;
 
 namespace velmora::ui {
 
-bool openWithXdg(const std::string &pathOrUrl) {
+bool OpenWithXdg(const std::string &pathOrUrl) {
     std::string shell = "/bin/sh", dashC = "-c", name = "sh", argument = pathOrUrl;
     std::string script = "command -v xdg-open >/dev/null 2>&1 || exit 1; xdg-open \"$1\" >/dev/null 2>&1 &";
     char *argv[] = {shell.data(), dashC.data(), script.data(), name.data(), argument.data(), nullptr};

@@ -8,7 +8,7 @@ namespace velmora::ui {
 
 TreeModel::TreeModel(MemoryTreeView &store) : store_(store) {
     for (int i = 0; i < kTreeImageCount; ++i)
-        icons_.emplace_back(QPixmap::fromImage(treeImage(i)));
+        icons_.emplace_back(QPixmap::fromImage(TreeImage(i)));
 }
 
 TreeModel::Rows &TreeModel::RowsOf(TreeItem parent) const {

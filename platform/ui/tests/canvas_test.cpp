@@ -9,7 +9,7 @@
 namespace velmora::ui {
 namespace {
 
-void drawSample(Canvas &canvas, int, int) {
+void DrawSample(Canvas &canvas, int, int) {
     canvas.FillRect(0, 0, 10, 10, 0xFF0000);
     canvas.SetPen(0x0000FF, 2);
     canvas.SetNoBrush();
@@ -20,7 +20,7 @@ void drawSample(Canvas &canvas, int, int) {
 }
 
 TEST(Canvas, TheSameDrawingPaintsAnImageAndAWidget) {
-    QImage image = paintOffscreen(80, 80, drawSample);
+    QImage image = PaintOffscreen(80, 80, DrawSample);
     EXPECT_EQ(image.pixelColor(5, 5), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(60, 60), QColor(255, 255, 255));
     EXPECT_EQ(image.pixelColor(35, 20).blue(), 255) << "the rectangle's top edge";
@@ -35,7 +35,7 @@ TEST(Canvas, TheSameDrawingPaintsAnImageAndAWidget) {
     int width = 0;
     widget.SetDrawing([&](Canvas &canvas, int w, int h) {
         width = w;
-        drawSample(canvas, w, h);
+        DrawSample(canvas, w, h);
     });
     QImage grabbed = widget.grab().toImage();
     EXPECT_EQ(width, 80);

@@ -7,7 +7,7 @@
 namespace velmora::ui {
 namespace {
 
-std::vector<std::string> childLabels(const TreeView &tree, TreeItem parent) {
+std::vector<std::string> ChildLabels(const TreeView &tree, TreeItem parent) {
     std::vector<std::string> labels;
     for (TreeItem c = parent == kNoItem ? tree.Root() : tree.FirstChild(parent); c != kNoItem;
          c = tree.NextSibling(c))
@@ -25,7 +25,7 @@ TEST(MemoryTreeView, InsertsLastFirstSortedAndAfter) {
     tree.Insert(root, InsertPlace::After, b, "after-beta", 1, 2);
     tree.Insert(root, InsertPlace::First, kNoItem, "first", 1, 2);
     tree.Insert(root, InsertPlace::Last, kNoItem, "last", 1, 2);
-    EXPECT_EQ(childLabels(tree, root),
+    EXPECT_EQ(ChildLabels(tree, root),
               (std::vector<std::string>{"first", "Alpha", "beta", "after-beta", "Beta", "gamma", "last"}));
     EXPECT_EQ(tree.Parent(b), root);
     EXPECT_EQ(tree.Root(), root);
@@ -66,12 +66,12 @@ TEST(MemoryTreeView, SortChildrenIsStable) {
              {"s1", 0x20}, {"h1", 0x10}, {"e1", 0x8}, {"s2", 0x20}, {"h2", 0x10}, {"src", 0x100}})
         tree.Insert(root, InsertPlace::Last, kNoItem, label, 0, flags);
     tree.SortChildren(root, [](std::uint32_t a, std::uint32_t b) { return a < b; });
-    EXPECT_EQ(childLabels(tree, root), (std::vector<std::string>{"e1", "h1", "h2", "s1", "s2", "src"}));
+    EXPECT_EQ(ChildLabels(tree, root), (std::vector<std::string>{"e1", "h1", "h2", "s1", "s2", "src"}));
     TreeItem last = tree.FirstChild(root);
     while (tree.NextSibling(last) != kNoItem)
         last = tree.NextSibling(last);
     tree.Insert(root, InsertPlace::Last, kNoItem, "tail", 0, 0);
-    EXPECT_EQ(childLabels(tree, root).back(), "tail") << "the last-child link survives sorting";
+    EXPECT_EQ(ChildLabels(tree, root).back(), "tail") << "the last-child link survives sorting";
 }
 
 } // namespace

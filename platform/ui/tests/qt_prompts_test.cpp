@@ -29,7 +29,7 @@ namespace {
 
 // Runs `act` on the widget a modal loop shows (the active popup or modal window), as soon as
 // there is one.
-void whenShown(std::function<void(QWidget *)> act) {
+void WhenShown(std::function<void(QWidget *)> act) {
     auto *timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
         QWidget *shown = QApplication::activePopupWidget();
@@ -42,7 +42,7 @@ void whenShown(std::function<void(QWidget *)> act) {
     timer->start(0);
 }
 
-std::filesystem::path freshFolder(const char *name) {
+std::filesystem::path FreshFolder(const char *name) {
     auto folder = std::filesystem::temp_directory_path() / (std::string(name) + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -65,7 +65,7 @@ TEST(QtUi, ARightClickOpensARealMenuAndTheChosenCommandComesBack) {
             .Add("Set As Default", 32777, true)
             .Separator()
             .Add("Draw State Chart", 32775);
-        whenShown([&](QWidget *popup) {
+        WhenShown([&](QWidget *popup) {
             for (QAction *action : static_cast<QMenu *>(popup)->actions())
                 shownEntries +=
                     (action->isSeparator() ? "-" : action->text() + (action->isEnabled() ? "" : "~")) + "|";
@@ -80,14 +80,14 @@ TEST(QtUi, ARightClickOpensARealMenuAndTheChosenCommandComesBack) {
     EXPECT_EQ(shownEntries, "New State|Set As Default~|-|Draw State Chart|");
     EXPECT_EQ(tree.Selected(), state);
 
-    whenShown([](QWidget *popup) { QTest::keyClick(popup, Qt::Key_Escape); });
+    WhenShown([](QWidget *popup) { QTest::keyClick(popup, Qt::Key_Escape); });
     EXPECT_EQ(ui.PopupMenu(Menu().Add("Refresh", 32774), {0, 0}), 0) << "dismissed";
 }
 
 TEST(QtUi, MessageBoxesShowTheirButtonsAndAnswerTheOneChosen) {
     QtUi ui(nullptr, [](const std::string &) { return false; });
     QString text, caption;
-    whenShown([&](QWidget *box) {
+    WhenShown([&](QWidget *box) {
         text = static_cast<QMessageBox *>(box)->text();
         caption = box->windowTitle();
         QTest::keyClick(box, Qt::Key_Return); // the default button
@@ -97,17 +97,17 @@ TEST(QtUi, MessageBoxesShowTheirButtonsAndAnswerTheOneChosen) {
         Answer::No);
     EXPECT_EQ(text, "Delete the state?");
     EXPECT_EQ(caption, "Ramulo");
-    whenShown([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
+    WhenShown([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
     EXPECT_EQ(ui.MessageBox({"Fail to open file!", "warning:", MessageIcon::Error, MessageButtons::Ok}),
               Answer::Ok);
 }
 
 TEST(QtUi, ADialogIsFilledByKeysAndF1ShowsItsHelpPage) {
-    auto folder = freshFolder("velmora-ui-qt-help-");
+    auto folder = FreshFolder("velmora-ui-qt-help-");
     std::ofstream(folder / "new_state.htm")
         << "<html><body><h1>New State</h1><p>Adds a state.</p></body></html>";
     QtUi ui(nullptr, [](const std::string &) { return false; });
-    DialogModel dialog("New State", helpPage(folder.string(), "::/new_state.htm"));
+    DialogModel dialog("New State", HelpPage(folder.string(), "::/new_state.htm"));
     dialog.Add({1, FieldKind::Text, "Name"});
     dialog.Add({2, FieldKind::Check, "Default"});
     dialog.onInit = [](DialogModel &m) { m.SetEnabled(2, false); };
@@ -115,7 +115,7 @@ TEST(QtUi, ADialogIsFilledByKeysAndF1ShowsItsHelpPage) {
         if (id == 1) m.SetEnabled(2, !m.GetField(1).text.empty());
     };
     bool checkEnabledAfterTyping = false;
-    whenShown([&](QWidget *shown) {
+    WhenShown([&](QWidget *shown) {
         auto *view = static_cast<DialogView *>(shown);
         QWidget *name = view->FieldWidget(1);
         name->setFocus();
@@ -135,20 +135,20 @@ TEST(QtUi, ADialogIsFilledByKeysAndF1ShowsItsHelpPage) {
     ASSERT_NE(ui.GetHelpViewer(), nullptr);
     EXPECT_TRUE(ui.GetHelpViewer()->isVisible());
     EXPECT_TRUE(ui.GetHelpViewer()->Browser()->toPlainText().contains("Adds a state."));
-    EXPECT_FALSE(ui.ShowHelp(helpPage(folder.string(), "::/missing.htm")));
+    EXPECT_FALSE(ui.ShowHelp(HelpPage(folder.string(), "::/missing.htm")));
 
-    whenShown([](QWidget *shown) { QTest::keyClick(shown, Qt::Key_Escape); });
+    WhenShown([](QWidget *shown) { QTest::keyClick(shown, Qt::Key_Escape); });
     EXPECT_EQ(ui.RunDialog(dialog), DialogResult::Cancel);
     std::filesystem::remove_all(folder);
 }
 
 TEST(QtUi, SaveFileAddsTheDefaultExtensionAsksBeforeReplacingAndCancels) {
-    auto folder = freshFolder("velmora-ui-qt-save-");
+    auto folder = FreshFolder("velmora-ui-qt-save-");
     std::ofstream(folder / "taken.txt") << "x";
     QtUi ui(nullptr, [](const std::string &) { return false; });
     SaveFileRequest request{"Export Chart", folder.string(), "chart", "txt", {{"Text files", {"*.txt"}}}};
     QString proposed;
-    whenShown([&](QWidget *shown) {
+    WhenShown([&](QWidget *shown) {
         auto *name = shown->findChild<QLineEdit *>("fileNameEdit");
         proposed = name->text();
         name->clear();
@@ -159,11 +159,11 @@ TEST(QtUi, SaveFileAddsTheDefaultExtensionAsksBeforeReplacingAndCancels) {
     EXPECT_EQ(proposed, "chart");
 
     bool asked = false;
-    whenShown([&](QWidget *shown) {
+    WhenShown([&](QWidget *shown) {
         auto *name = shown->findChild<QLineEdit *>("fileNameEdit");
         name->clear();
         QTest::keyClicks(name, "taken.txt");
-        whenShown([&](QWidget *question) {
+        WhenShown([&](QWidget *question) {
             asked = qobject_cast<QMessageBox *>(question) != nullptr;
             static_cast<QMessageBox *>(question)->button(QMessageBox::Yes)->click();
         });
@@ -172,7 +172,7 @@ TEST(QtUi, SaveFileAddsTheDefaultExtensionAsksBeforeReplacingAndCancels) {
     EXPECT_EQ(ui.SaveFile(request), (folder / "taken.txt").string());
     EXPECT_TRUE(asked);
 
-    whenShown([](QWidget *shown) { QTest::keyClick(shown, Qt::Key_Escape); });
+    WhenShown([](QWidget *shown) { QTest::keyClick(shown, Qt::Key_Escape); });
     EXPECT_EQ(ui.SaveFile(request), std::nullopt);
     std::filesystem::remove_all(folder);
 }
@@ -183,7 +183,7 @@ TEST(QtUi, ShellOpenHandsExistingFilesAndUrlsToTheDesktop) {
         opened.push_back(url);
         return true;
     });
-    auto folder = freshFolder("velmora-ui-qt-open-");
+    auto folder = FreshFolder("velmora-ui-qt-open-");
     std::ofstream(folder / "a.c") << "int a;";
     EXPECT_TRUE(ui.ShellOpen((folder / "a.c").string()));
     EXPECT_FALSE(ui.ShellOpen((folder / "missing.c").string()));

@@ -16,7 +16,7 @@ namespace {
 
 // The tree as text: labels indented by depth, with "+" for expanded items and "*" for the
 // selection, so both backends can be compared after the same steps.
-std::string dump(const TreeView &tree) {
+std::string Dump(const TreeView &tree) {
     std::string text;
     std::function<void(TreeItem, int)> walk = [&](TreeItem first, int depth) {
         for (TreeItem item = first; item != kNoItem; item = tree.NextSibling(item)) {
@@ -78,7 +78,7 @@ TEST(QtTreeView, BehavesAsTheMemoryBackendWhileTheModelStaysConsistent) {
         steps[i](memory, memoryItems);
         steps[i](qt, qtItems);
         QApplication::processEvents();
-        ASSERT_EQ(dump(qt), dump(memory));
+        ASSERT_EQ(Dump(qt), Dump(memory));
         ASSERT_EQ(qt.Widget()->model()->rowCount(), memory.ChildCount(kNoItem));
     }
 }
@@ -126,7 +126,7 @@ TEST(QtTreeView, SelectionRevealsAndScrollsToTheItemAndFollowsTheUser) {
 struct Ink {
     int dark = 0, red = 0, highlight = 0;
 };
-Ink inkIn(const QImage &image, QRect rect, QColor highlight) {
+Ink InkIn(const QImage &image, QRect rect, QColor highlight) {
     Ink ink;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left() + 18; x <= rect.right(); ++x) { // past the image
@@ -158,9 +158,9 @@ TEST(QtTreeView, LabelsArePaintedInTheirOwnWeightAndColour) {
 
     QImage image = tree.Widget()->viewport()->grab().toImage();
     QColor highlight = tree.Widget()->palette().color(QPalette::Active, QPalette::Highlight);
-    Ink red = inkIn(image, tree.ItemRect(marked), highlight);
-    Ink normal = inkIn(image, tree.ItemRect(plain), highlight);
-    Ink heavy = inkIn(image, tree.ItemRect(bold), highlight);
+    Ink red = InkIn(image, tree.ItemRect(marked), highlight);
+    Ink normal = InkIn(image, tree.ItemRect(plain), highlight);
+    Ink heavy = InkIn(image, tree.ItemRect(bold), highlight);
     EXPECT_GT(red.red, 20) << "the marked label is red";
     EXPECT_EQ(normal.red, 0);
     EXPECT_GT(normal.dark, 20);
@@ -175,20 +175,20 @@ TEST(QtTreeView, LabelsArePaintedInTheirOwnWeightAndColour) {
     QApplication::processEvents();
     ASSERT_TRUE(tree.Widget()->hasFocus());
     image = tree.Widget()->viewport()->grab().toImage();
-    Ink selected = inkIn(image, tree.ItemRect(marked), highlight);
+    Ink selected = InkIn(image, tree.ItemRect(marked), highlight);
     EXPECT_GT(selected.highlight, 50);
     EXPECT_EQ(selected.red, 0);
     tree.Widget()->clearFocus();
     QApplication::processEvents();
     image = tree.Widget()->viewport()->grab().toImage();
-    EXPECT_GT(inkIn(image, tree.ItemRect(marked), highlight).red, 20);
+    EXPECT_GT(InkIn(image, tree.ItemRect(marked), highlight).red, 20);
 
     // A styler decides at paint time.
     tree.SetStyler([&](TreeItem item, const LabelStyle &stored) {
         return item == plain ? LabelStyle{false, 0xC80000} : stored;
     });
     image = tree.Widget()->viewport()->grab().toImage();
-    EXPECT_GT(inkIn(image, tree.ItemRect(plain), highlight).red, 20);
+    EXPECT_GT(InkIn(image, tree.ItemRect(plain), highlight).red, 20);
 }
 
 TEST(QtTreeView, RightClickDoubleClickAndKeysReachTheCaller) {

@@ -41,7 +41,7 @@ struct Seen {
 };
 Seen *seen = nullptr;
 
-LRESULT procedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Procedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case kOpenDialog: {
         // As a menu command would: a modal dialog from inside a handled message, while another
@@ -88,7 +88,7 @@ class QueuePumpTest : public ::testing::Test {
     void SetUp() override {
         seen = &state;
         WNDCLASS windowClass{};
-        windowClass.lpfnWndProc = procedure;
+        windowClass.lpfnWndProc = Procedure;
         windowClass.lpszClassName = "QueuePumpTestWindow";
         vwin::RegisterClass(&windowClass);
         state.window = vwin::CreateWindow("QueuePumpTestWindow");

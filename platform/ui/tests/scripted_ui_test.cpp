@@ -84,7 +84,7 @@ TEST(ScriptedUi, PlaysADialogsStepsThroughItsHandlers) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "new_state.htm") << "<html><body>New State</body></html>";
     ScriptedUi ui;
-    NameDialog dialog(ui, helpPage(folder.string(), "::/new_state.htm"));
+    NameDialog dialog(ui, HelpPage(folder.string(), "::/new_state.htm"));
     ui.Script().Dialog("New State").Help().Check(kCheck).Press(kApply).SetText(kName, "Idle").Ok();
     EXPECT_EQ(ui.RunDialog(dialog.model), DialogResult::Ok);
     EXPECT_EQ(dialog.model.GetField(kName).text, "Idle");
@@ -189,7 +189,7 @@ TEST(ScriptedUi, SaveAddsTheDefaultExtensionAndAsksBeforeReplacing) {
 
 TEST(ScriptedUi, HelpAndShellOpenAreRecordedAndFailForMissingFiles) {
     ScriptedUi ui;
-    EXPECT_FALSE(ui.ShowHelp(helpPage("", "::/new_state.htm")))
+    EXPECT_FALSE(ui.ShowHelp(HelpPage("", "::/new_state.htm")))
         << "no help path: the topic alone names no page";
     EXPECT_FALSE(ui.ShellOpen("/no/such/file.c"));
     EXPECT_TRUE(ui.ShellOpen("https://example.org/"));
@@ -197,7 +197,7 @@ TEST(ScriptedUi, HelpAndShellOpenAreRecordedAndFailForMissingFiles) {
     EXPECT_EQ(ui.Shown()[0].text, "::/new_state.htm");
     EXPECT_EQ(ui.Shown()[0].answer, "no such page");
     EXPECT_EQ(ui.Shown()[2].answer, "opened");
-    EXPECT_EQ(helpPage("/opt/velmora/Lumbrix.chm", "::/new_state.htm"),
+    EXPECT_EQ(HelpPage("/opt/velmora/Lumbrix.chm", "::/new_state.htm"),
               "/opt/velmora/Lumbrix.chm/new_state.htm");
 }
 

@@ -18,29 +18,29 @@ namespace {
 constexpr LabelStyle kBold{true, std::nullopt};
 constexpr LabelStyle kRedBold{true, 0xC80000};
 
-TreeItem add(QtTreeView &tree, TreeItem parent, const char *label, int image, LabelStyle style = {}) {
+TreeItem Add(QtTreeView &tree, TreeItem parent, const char *label, int image, LabelStyle style = {}) {
     TreeItem item = tree.Insert(parent, InsertPlace::Last, kNoItem, label, image, 0);
     tree.SetLabelStyle(item, style);
     return item;
 }
 
-void fillSample(QtTreeView &tree) {
-    TreeItem solution = add(tree, kNoItem, "Solution 'Lights' (2 projects)", 0);
-    TreeItem project = add(tree, solution, "Lights", 1, kBold);
-    TreeItem app = add(tree, project, "Traffic", 2, kRedBold);
-    add(tree, app, "TrafficEntry", 4);
-    TreeItem running = add(tree, app, "Running", 3, kRedBold);
-    TreeItem green = add(tree, running, "Green", 8, kRedBold);
-    TreeItem handler = add(tree, green, "EVT_TIMER", 6);
-    add(tree, handler, "Action: OnGreenTimer", 4);
-    add(tree, handler, "-> Yellow", 5);
-    add(tree, running, "Yellow", 3, kBold);
-    add(tree, running, "Red", 3, kBold);
-    add(tree, app, "Traffic.c", 7);
-    add(tree, app, "Traffic.h", 7);
-    TreeItem other = add(tree, project, "Non application(s)", 9);
-    add(tree, other, "main.c", 7);
-    add(tree, solution, "Tools", 1);
+void FillSample(QtTreeView &tree) {
+    TreeItem solution = Add(tree, kNoItem, "Solution 'Lights' (2 projects)", 0);
+    TreeItem project = Add(tree, solution, "Lights", 1, kBold);
+    TreeItem app = Add(tree, project, "Traffic", 2, kRedBold);
+    Add(tree, app, "TrafficEntry", 4);
+    TreeItem running = Add(tree, app, "Running", 3, kRedBold);
+    TreeItem green = Add(tree, running, "Green", 8, kRedBold);
+    TreeItem handler = Add(tree, green, "EVT_TIMER", 6);
+    Add(tree, handler, "Action: OnGreenTimer", 4);
+    Add(tree, handler, "-> Yellow", 5);
+    Add(tree, running, "Yellow", 3, kBold);
+    Add(tree, running, "Red", 3, kBold);
+    Add(tree, app, "Traffic.c", 7);
+    Add(tree, app, "Traffic.h", 7);
+    TreeItem other = Add(tree, project, "Non application(s)", 9);
+    Add(tree, other, "main.c", 7);
+    Add(tree, solution, "Tools", 1);
     for (TreeItem item : {solution, project, app, running, green, handler, other})
         tree.Expand(item);
     tree.Select(handler);
@@ -54,7 +54,7 @@ int main(int argc, char **argv) {
     if (!folder.mkpath(".")) return std::fprintf(stderr, "cannot make %s\n", argv[1]), 1;
 
     QtTreeView tree;
-    fillSample(tree);
+    FillSample(tree);
     tree.Widget()->resize(320, 360);
     tree.Widget()->show();
     tree.Widget()->setFocus();
@@ -72,7 +72,7 @@ int main(int argc, char **argv) {
     for (int i = 0; i < kTreeImageCount; ++i)
         painter.drawImage(QRect(kGap + i * (kTreeImageSize * kScale + kGap), kGap, kTreeImageSize * kScale,
                                 kTreeImageSize * kScale),
-                          treeImage(i));
+                          TreeImage(i));
     painter.end();
     QString imagesFile = folder.filePath("tree_images.png");
     if (!sheet.save(imagesFile)) return std::fprintf(stderr, "cannot write %s\n", qPrintable(imagesFile)), 1;

@@ -62,7 +62,7 @@ class TableWorker final : public velmora::lumbrix::RequestWorker {
                                                                std::uint32_t *counters,
                                                                std::uint32_t *lineCounter) override {
         return {
-            velmora::lumbrix::classifier::answerParseCommentState(line, commentState, counters, lineCounter)
+            velmora::lumbrix::classifier::AnswerParseCommentState(line, commentState, counters, lineCounter)
                 .isOk,
             counters, lineCounter};
     }

@@ -35,10 +35,10 @@ struct CountPlan {
 };
 
 // The report path for a project folder; empty for no folder.
-std::string reportPathIn(const std::string &projectFolder);
+std::string ReportPathIn(const std::string &projectFolder);
 
 // The plan of the open solution: the projects that have a file and a name, in solution order,
 // each with its headers and then its .c and .cpp sources.
-CountPlan planFromIde(lumbrix::IdeServices &services);
+CountPlan PlanFromIde(lumbrix::IdeServices &services);
 
 } // namespace velmora::lumbrix::linecount

@@ -24,9 +24,9 @@ struct FileCount {
 
 // Reads the file (read-only, never created; see bounded_read.h for what is refused) and counts
 // its lines. `stop`, when given, is looked at between pieces of a large file.
-FileCount countFile(const std::string &path, const std::atomic<bool> *stop = nullptr);
+FileCount CountFile(const std::string &path, const std::atomic<bool> *stop = nullptr);
 
 // The figures of a text held in memory, counted as a file of these bytes would be.
-LineFigures countText(std::string_view text);
+LineFigures CountText(std::string_view text);
 
 } // namespace velmora::lumbrix::linecount

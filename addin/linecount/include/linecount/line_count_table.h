@@ -44,13 +44,13 @@ struct Row {
 
 // The name a file is listed under: for a path longer than 4 characters the part after its last
 // "/" or "\", else the path itself.
-std::string listedFileName(std::string_view path);
+std::string ListedFileName(std::string_view path);
 
-Row nameRow(RowKind kind, std::string_view name);
+Row NameRow(RowKind kind, std::string_view name);
 // A row of figures: the first cell, then CDN, CML, MXL, BKL and TTL as whole numbers and CMR
 // with two decimals.
-Row figuresRow(RowKind kind, std::string_view first, const LineFigures &figures);
+Row FiguresRow(RowKind kind, std::string_view first, const LineFigures &figures);
 // A file that could not be counted: "NAME (not counted: REASON)", the figure cells empty.
-Row uncountedRow(std::string_view name, std::string_view reason);
+Row UncountedRow(std::string_view name, std::string_view reason);
 
 } // namespace velmora::lumbrix::linecount

@@ -33,7 +33,7 @@ struct LineFigures {
 };
 
 // A figure as the list and the report print it ("%d"), and the ratio ("%.2f").
-std::string figureText(std::uint32_t figure);
-std::string ratioText(float ratio);
+std::string FigureText(std::uint32_t figure);
+std::string RatioText(float ratio);
 
 } // namespace velmora::lumbrix::linecount

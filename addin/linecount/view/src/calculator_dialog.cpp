@@ -14,27 +14,27 @@
 namespace velmora::lumbrix::linecount {
 namespace {
 
-QString qs(std::string_view text) {
+QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-bool isTotal(RowKind kind) {
+bool IsTotal(RowKind kind) {
     return kind == RowKind::ProjectTotal || kind == RowKind::SolutionTotal;
 }
 
-bool isName(RowKind kind) {
+bool IsName(RowKind kind) {
     return kind == RowKind::ProjectName || kind == RowKind::SolutionName;
 }
 
-QTreeWidgetItem *itemOf(const Row &row) {
+QTreeWidgetItem *ItemOf(const Row &row) {
     auto *item = new QTreeWidgetItem;
     for (std::size_t column = 0; column < kColumnCount; ++column) {
         const int c = static_cast<int>(column);
-        item->setText(c, qs(row.cells[column]));
+        item->setText(c, ToQString(row.cells[column]));
         if (column > 0) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
-    item->setToolTip(0, qs(row.cells[0])); // the column is narrow for a reason not counted
-    if (isName(row.kind) || isTotal(row.kind)) {
+    item->setToolTip(0, ToQString(row.cells[0])); // the column is narrow for a reason not counted
+    if (IsName(row.kind) || IsTotal(row.kind)) {
         QFont font = item->font(0);
         font.setBold(true);
         for (int c = 0; c < static_cast<int>(kColumnCount); ++c)
@@ -48,7 +48,7 @@ QTreeWidgetItem *itemOf(const Row &row) {
 
 CalculatorDialog::CalculatorDialog(CountPlan plan, ui::UiServices &ui, QWidget *parent)
     : QDialog(parent), ui_(ui), model_(std::move(plan), ui) {
-    setWindowTitle(qs(kDialogTitle));
+    setWindowTitle(ToQString(kDialogTitle));
     setModal(true);
     Build();
     BindModel();
@@ -69,7 +69,7 @@ void CalculatorDialog::Build() {
     list_->setColumnCount(static_cast<int>(kColumnCount));
     QStringList titles;
     for (const Column &column : kColumns)
-        titles << qs(column.title);
+        titles << ToQString(column.title);
     list_->setHeaderLabels(titles);
     for (std::size_t c = 0; c < kColumnCount; ++c)
         list_->header()->resizeSection(static_cast<int>(c), kColumns[c].width);
@@ -86,10 +86,10 @@ void CalculatorDialog::Build() {
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    save_ = new QPushButton(qs(kSaveButton), this);
+    save_ = new QPushButton(ToQString(kSaveButton), this);
     save_->setDefault(true);
     save_->setEnabled(false);
-    cancel_ = new QPushButton(qs(kCancelButton), this);
+    cancel_ = new QPushButton(ToQString(kCancelButton), this);
     connect(save_, &QPushButton::clicked, this, [this] { model_.Dialog().UserPress(kSaveField); });
     connect(cancel_, &QPushButton::clicked, this, &CalculatorDialog::reject);
 
@@ -141,7 +141,7 @@ void CalculatorDialog::TakeNewRows() {
         QList<QTreeWidgetItem *> items;
         items.reserve(static_cast<qsizetype>(rows.size()));
         for (const Row &row : rows)
-            items << itemOf(row);
+            items << ItemOf(row);
         list_->addTopLevelItems(items);
         rowsShown_ += rows.size();
     }
@@ -159,7 +159,7 @@ void CalculatorDialog::ShowProgress() {
 void CalculatorDialog::ShowField(int id) {
     const ui::Field &field = model_.Dialog().GetField(id);
     if (id == kSaveField) save_->setEnabled(field.enabled);
-    if (id == kStatusField) status_->setText(qs(field.text));
+    if (id == kStatusField) status_->setText(ToQString(field.text));
 }
 
 ui::DialogResult CalculatorDialog::Run() {

@@ -4,7 +4,7 @@
 
 namespace velmora::lumbrix::linecount {
 
-CalculatorRun runCalculatorWithoutWindows(CountPlan plan, ui::UiServices &ui) {
+CalculatorRun RunCalculatorWithoutWindows(CountPlan plan, ui::UiServices &ui) {
     CalculatorDialogModel model(std::move(plan), ui);
     CalculatorRun run;
     run.result = ui.RunDialog(model.Dialog());

@@ -4,14 +4,14 @@ namespace velmora::lumbrix::linecount {
 namespace {
 
 // The next piece up to a "|" (or the rest), taken off the front.
-std::string_view takePiece(std::string_view &text) {
+std::string_view TakePiece(std::string_view &text) {
     const std::size_t bar = text.find('|');
     const std::string_view piece = text.substr(0, bar);
     text = bar == std::string_view::npos ? std::string_view() : text.substr(bar + 1);
     return piece;
 }
 
-std::vector<std::string> patternsOf(std::string_view patterns) {
+std::vector<std::string> PatternsOf(std::string_view patterns) {
     std::vector<std::string> list;
     while (!patterns.empty()) {
         const std::size_t semicolon = patterns.find(';');
@@ -25,12 +25,12 @@ std::vector<std::string> patternsOf(std::string_view patterns) {
 
 } // namespace
 
-std::vector<ui::FileFilter> fileFilters(std::string_view filter) {
+std::vector<ui::FileFilter> FileFilters(std::string_view filter) {
     std::vector<ui::FileFilter> filters;
     while (!filter.empty()) {
-        const std::string_view description = takePiece(filter);
+        const std::string_view description = TakePiece(filter);
         if (description.empty()) break;
-        filters.push_back({std::string(description), patternsOf(takePiece(filter))});
+        filters.push_back({std::string(description), PatternsOf(TakePiece(filter))});
     }
     return filters;
 }
@@ -41,7 +41,7 @@ std::optional<std::string> UiSaveDialogs::AskSavePath(const SaveFileRequest &req
     dialog.folder = request.initialFolder;
     dialog.defaultName = request.defaultName;
     dialog.defaultExtension = request.defaultExtension;
-    dialog.filters = fileFilters(request.filter);
+    dialog.filters = FileFilters(request.filter);
     dialog.confirmOverwrite = false; // the calculator asks itself
     return ui_.SaveFile(dialog);
 }

@@ -26,7 +26,7 @@
 namespace velmora::lumbrix::linecount {
 namespace {
 
-using velmora::testing::whenShown;
+using velmora::testing::WhenShown;
 
 constexpr int kWait = 20000; // ms; what is waited for always comes, this only bounds a failure
 
@@ -39,7 +39,7 @@ class CalculatorDialogTest : public testing::DemoSolution {
     std::vector<std::string> opened;
 };
 
-std::vector<std::string> rowTexts(const QTreeWidget &list) {
+std::vector<std::string> RowTexts(const QTreeWidget &list) {
     std::vector<std::string> texts;
     for (int r = 0; r < list.topLevelItemCount(); ++r) {
         std::string text;
@@ -50,7 +50,7 @@ std::vector<std::string> rowTexts(const QTreeWidget &list) {
     return texts;
 }
 
-std::vector<std::string> rowTexts(const std::vector<Row> &rows) {
+std::vector<std::string> RowTexts(const std::vector<Row> &rows) {
     std::vector<std::string> texts;
     for (const Row &row : rows) {
         std::string text;
@@ -65,14 +65,14 @@ TEST_F(CalculatorDialogTest, TheListShowsItsSevenColumnsAndEveryRowOfTheCount) {
     CalculatorDialog dialog(Plan(), ui);
     std::vector<std::string> shown, titles;
     std::vector<int> widths;
-    whenShown([&](QWidget *) {
+    WhenShown([&](QWidget *) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.SaveButton()->isEnabled(); }, kWait));
         QHeaderView *header = dialog.List()->header();
         for (int c = 0; c < dialog.List()->columnCount(); ++c) {
             titles.push_back(dialog.List()->headerItem()->text(c).toStdString());
             widths.push_back(header->sectionSize(c));
         }
-        shown = rowTexts(*dialog.List());
+        shown = RowTexts(*dialog.List());
         QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
     });
     EXPECT_EQ(dialog.Run(), ui::DialogResult::Cancel);
@@ -90,7 +90,7 @@ TEST_F(CalculatorDialogTest, TheListShowsItsSevenColumnsAndEveryRowOfTheCount) {
                          "demo||||||",
                          "Solution Total Lines|8|6|1|2|13|0.75",
                      }));
-    EXPECT_EQ(shown, rowTexts(dialog.Model().Calculator().Rows()));
+    EXPECT_EQ(shown, RowTexts(dialog.Model().Calculator().Rows()));
     EXPECT_FALSE(Exists(Path("crossing/$PrjCL.txt"))) << "Cancel deletes the report";
 }
 
@@ -104,9 +104,9 @@ TEST_F(CalculatorDialogTest, SaveCancelledKeepsTheDialogAndItsReportAndWritesNot
     CalculatorDialog dialog(Plan(), ui);
     bool stillOpen = false, reportKept = false;
     QString saveTitle;
-    whenShown([&](QWidget *) {
+    WhenShown([&](QWidget *) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.SaveButton()->isEnabled(); }, kWait));
-        whenShown(
+        WhenShown(
             [&](QWidget *prompt) {
                 saveTitle = prompt->windowTitle();
                 ASSERT_NE(qobject_cast<QFileDialog *>(prompt), nullptr);
@@ -135,9 +135,9 @@ TEST_F(CalculatorDialogTest, SaveWritesTheChosenFileOpensItAndClosesTheDialog) {
     const std::string target = Path("saved/count");
     std::filesystem::create_directories(Path("saved"));
     CalculatorDialog dialog(Plan(), ui);
-    whenShown([&](QWidget *) {
+    WhenShown([&](QWidget *) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.SaveButton()->isEnabled(); }, kWait));
-        whenShown(
+        WhenShown(
             [&](QWidget *prompt) {
                 auto *name = prompt->findChild<QLineEdit *>("fileNameEdit");
                 ASSERT_NE(name, nullptr);
@@ -170,9 +170,9 @@ TEST_F(CalculatorDialogTest, ReplacingAFileIsAskedOnceByTheCalculatorNotAgainByT
         }
     });
     answerer.start(0);
-    whenShown([&](QWidget *) {
+    WhenShown([&](QWidget *) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.SaveButton()->isEnabled(); }, kWait));
-        whenShown(
+        WhenShown(
             [&](QWidget *prompt) {
                 auto *name = prompt->findChild<QLineEdit *>("fileNameEdit");
                 ASSERT_NE(name, nullptr);
@@ -212,9 +212,9 @@ TEST_F(CalculatorDialogTest, ClosingTheDialogWhileItCountsStopsTheCountAndLeaves
     dialog.SetCountObserver(&observer);
     std::vector<std::string> shownWhileCounting;
     bool progressShown = false;
-    whenShown([&](QWidget *) {
+    WhenShown([&](QWidget *) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.List()->topLevelItemCount() == 2; }, kWait));
-        shownWhileCounting = rowTexts(*dialog.List());
+        shownWhileCounting = RowTexts(*dialog.List());
         progressShown = dialog.ProgressBar()->isVisible() && !dialog.SaveButton()->isEnabled();
         dialog.close(); // the close box
     });
@@ -230,7 +230,7 @@ TEST_F(CalculatorDialogTest, ClosingTheDialogWhileItCountsStopsTheCountAndLeaves
 TEST_F(CalculatorDialogTest, F1ShowsTheCalculatorsHelpTopic) {
     CalculatorDialog dialog(Plan(), ui);
     std::string page;
-    whenShown([&](QWidget *) {
+    WhenShown([&](QWidget *) {
         dialog.Model().Dialog().helpWanted = [&](const std::string &wanted) { page = wanted; };
         QTest::keyClick(&dialog, Qt::Key_F1);
         QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);

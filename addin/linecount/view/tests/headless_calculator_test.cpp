@@ -19,7 +19,7 @@ class Headless : public testing::DemoSolution {
 TEST_F(Headless, SaveWritesTheCopyWithItsNoteOpensItAndDeletesTheReport) {
     const std::string target = Path("counted");
     ui.Script().Dialog("Code Line Calculator").Help().Ok().SaveAs(target);
-    const CalculatorRun run = runCalculatorWithoutWindows(Plan(), ui);
+    const CalculatorRun run = RunCalculatorWithoutWindows(Plan(), ui);
 
     EXPECT_EQ(run.result, ui::DialogResult::Ok);
     EXPECT_EQ(run.save, SaveOutcome::Saved);
@@ -54,7 +54,7 @@ TEST_F(Headless, AnExistingFileIsReplacedOnlyAfterTheCalculatorsOwnQuestion) {
         .CancelSave()
         .SaveAs(target)
         .GetAnswer(ui::Answer::Yes);
-    const CalculatorRun run = runCalculatorWithoutWindows(Plan(), ui);
+    const CalculatorRun run = RunCalculatorWithoutWindows(Plan(), ui);
 
     EXPECT_EQ(run.save, SaveOutcome::Saved);
     std::size_t questions = 0;
@@ -66,7 +66,7 @@ TEST_F(Headless, AnExistingFileIsReplacedOnlyAfterTheCalculatorsOwnQuestion) {
 
 TEST_F(Headless, SaveCancelledKeepsTheDialogAndTheReportUntilCancel) {
     ui.Script().Dialog().Press(kSaveField).Cancel().CancelSave();
-    const CalculatorRun run = runCalculatorWithoutWindows(Plan(), ui);
+    const CalculatorRun run = RunCalculatorWithoutWindows(Plan(), ui);
     EXPECT_EQ(run.result, ui::DialogResult::Cancel);
     EXPECT_EQ(run.save, SaveOutcome::Cancelled);
     EXPECT_FALSE(Exists(report)) << "Cancel deletes it";
@@ -77,20 +77,20 @@ TEST_F(Headless, WithoutAReportTheListIsEmptyAndSaveCannotBePressed) {
     CountPlan noReport = Plan();
     noReport.reportPath.clear();
     ui.Script().Dialog().Press(kSaveField).Cancel();
-    EXPECT_THROW(runCalculatorWithoutWindows(noReport, ui), ui::UnansweredPrompt);
+    EXPECT_THROW(RunCalculatorWithoutWindows(noReport, ui), ui::UnansweredPrompt);
 
     // OK (Return) on a dialog without a report does nothing: the dialog stays open.
     ui::ScriptedUi returned;
     returned.Script().Dialog().Ok();
-    EXPECT_THROW(runCalculatorWithoutWindows(noReport, returned), ui::UnansweredPrompt);
+    EXPECT_THROW(RunCalculatorWithoutWindows(noReport, returned), ui::UnansweredPrompt);
 }
 
 TEST(SaveFilter, TheDialogsFilterStringBecomesTheUiLayersFilters) {
-    const std::vector<ui::FileFilter> filters = fileFilters("Text file|*.txt||");
+    const std::vector<ui::FileFilter> filters = FileFilters("Text file|*.txt||");
     ASSERT_EQ(filters.size(), 1u);
     EXPECT_EQ(filters[0].description, "Text file");
     EXPECT_EQ(filters[0].patterns, std::vector<std::string>{"*.txt"});
-    const std::vector<ui::FileFilter> two = fileFilters("Sources|*.c;*.h|All|*||");
+    const std::vector<ui::FileFilter> two = FileFilters("Sources|*.c;*.h|All|*||");
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(two[0].patterns, (std::vector<std::string>{"*.c", "*.h"}));
     EXPECT_EQ(two[1].description, "All");

@@ -12,12 +12,12 @@
 namespace velmora::lumbrix {
 namespace {
 
-QString qs(std::string_view text) {
+QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // Focus that the user moved inside the dialog, not a window that came in front of it.
-bool userMovedFocus(Qt::FocusReason reason) {
+bool UserMovedFocus(Qt::FocusReason reason) {
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
            reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason ||
            reason == Qt::OtherFocusReason;
@@ -27,14 +27,14 @@ bool userMovedFocus(Qt::FocusReason reason) {
 
 SettingsDialogView::SettingsDialogView(SettingsDialogModel &model, QWidget *parent)
     : QDialog(parent), model_(model) {
-    setWindowTitle(qs(SettingsDialogModel::kCaption));
+    setWindowTitle(ToQString(SettingsDialogModel::kCaption));
     setModal(true);
     Build();
     ShowModel();
 }
 
 void SettingsDialogView::Build() {
-    auto *label = new QLabel(qs(SettingsDialogModel::kLevelLabel), this);
+    auto *label = new QLabel(ToQString(SettingsDialogModel::kLevelLabel), this);
     level_ = new QLineEdit(this);
     level_->setObjectName("1003");
     label->setBuddy(level_);
@@ -42,10 +42,10 @@ void SettingsDialogView::Build() {
     connect(level_, &QLineEdit::textEdited, this,
             [this](const QString &text) { model_.SetLevelText(text.toStdString()); });
 
-    auto *group = new QGroupBox(qs(SettingsDialogModel::kFileTypeGroup), this);
-    cpp_ = new QRadioButton(qs(SettingsDialogModel::kCppChoice), group);
+    auto *group = new QGroupBox(ToQString(SettingsDialogModel::kFileTypeGroup), this);
+    cpp_ = new QRadioButton(ToQString(SettingsDialogModel::kCppChoice), group);
     cpp_->setObjectName("1006");
-    c_ = new QRadioButton(qs(SettingsDialogModel::kCChoice), group);
+    c_ = new QRadioButton(ToQString(SettingsDialogModel::kCChoice), group);
     c_->setObjectName("1007");
     connect(cpp_, &QRadioButton::toggled, this, [this](bool on) {
         if (on) model_.ChooseFileType(kFileTypeCpp);
@@ -74,7 +74,7 @@ void SettingsDialogView::Build() {
 }
 
 void SettingsDialogView::ShowModel() {
-    if (level_->text() != qs(model_.LevelText())) level_->setText(qs(model_.LevelText()));
+    if (level_->text() != ToQString(model_.LevelText())) level_->setText(ToQString(model_.LevelText()));
     QRadioButton *chosen = model_.FileType() == kFileTypeCpp ? cpp_ : c_;
     if (!chosen->isChecked()) chosen->setChecked(true);
 }
@@ -89,7 +89,7 @@ void SettingsDialogView::Run() {
 
 bool SettingsDialogView::eventFilter(QObject *watched, QEvent *event) {
     if (watched == level_ && event->type() == QEvent::FocusOut &&
-        userMovedFocus(static_cast<QFocusEvent *>(event)->reason()))
+        UserMovedFocus(static_cast<QFocusEvent *>(event)->reason()))
         LeaveLevelBox();
     return QDialog::eventFilter(watched, event);
 }

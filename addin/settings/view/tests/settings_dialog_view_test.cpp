@@ -16,7 +16,7 @@
 namespace velmora::lumbrix {
 namespace {
 
-using velmora::testing::whenShown;
+using velmora::testing::WhenShown;
 using vtesting::TempFolder;
 
 class SettingsView : public ::testing::Test {
@@ -28,7 +28,7 @@ class SettingsView : public ::testing::Test {
     // Opens the dialog and lets `act` use it; returns when it has closed.
     void Use(SettingsDialogModel &dialog, std::function<void(SettingsDialogView &)> act) {
         SettingsDialogView view(dialog);
-        whenShown([&](QWidget *) {
+        WhenShown([&](QWidget *) {
             view.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
             view.LevelBox()->setFocus();
@@ -125,7 +125,7 @@ TEST_F(SettingsView, OkWritesBothKeysAndTheProcessWideValuesFollow) {
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(settings.MaxLevel(), 6);
     EXPECT_EQ(settings.SourceExtension(), ".c");
-    EXPECT_EQ(readSettings(IniFile(file)), (SettingsValues{6, kFileTypeC}));
+    EXPECT_EQ(ReadSettings(IniFile(file)), (SettingsValues{6, kFileTypeC}));
 }
 
 TEST_F(SettingsView, CancelAfterChangesWritesNothingAndAsksNothing) {

@@ -15,6 +15,6 @@ struct FirstStartResult {
     std::string message;     // what happened, for the Output window; empty when nothing ran
 };
 
-FirstStartResult registerProductAddInOnFirstStart(const StudioPaths &paths);
+FirstStartResult RegisterProductAddInOnFirstStart(const StudioPaths &paths);
 
 } // namespace velmora::studio

@@ -27,20 +27,20 @@ struct AddInRegistration {
 };
 
 // "addins.reg" in the per-user folder; empty when there is no per-user folder.
-std::string addInRegistrationFile();
+std::string AddInRegistrationFile();
 
 // Writes the add-in's key afresh (replacing what an earlier installation wrote there).
-com::Status registerAddIn(const AddInRegistration &registration,
-                          const std::string &file = addInRegistrationFile());
+com::Status RegisterAddIn(const AddInRegistration &registration,
+                          const std::string &file = AddInRegistrationFile());
 // Removes the add-in's key; the other add-ins' keys stay.
-com::Status unregisterAddIn(std::string_view progId, const std::string &file = addInRegistrationFile());
+com::Status UnregisterAddIn(std::string_view progId, const std::string &file = AddInRegistrationFile());
 
 // Every add-in registered in the file, in key order; empty when the file is missing.
-std::vector<AddInRegistration> registeredAddIns(const std::string &file = addInRegistrationFile(),
+std::vector<AddInRegistration> RegisteredAddIns(const std::string &file = AddInRegistrationFile(),
                                                 com::Status *status = nullptr);
 
 // The add-in's "SatelliteDllPath" (at most 255 bytes); nothing when the key or value is missing.
-std::optional<std::string> satelliteDllPath(std::string_view progId,
-                                            const std::string &file = addInRegistrationFile());
+std::optional<std::string> SatelliteDllPath(std::string_view progId,
+                                            const std::string &file = AddInRegistrationFile());
 
 } // namespace velmora::ide

@@ -27,20 +27,20 @@ struct TextFile {
     QByteArray digest; // of the file's bytes: tells whether the file changed since it was read
 };
 
-QByteArray digestOf(const QByteArray &bytes);
+QByteArray DigestOf(const QByteArray &bytes);
 
 // The file's line end is that of its first line break ("\n" when it has none).
-TextFile decodeText(const QByteArray &bytes);
-QByteArray encodeText(const QString &text, const TextFileFormat &format);
+TextFile DecodeText(const QByteArray &bytes);
+QByteArray EncodeText(const QString &text, const TextFileFormat &format);
 
 // Nothing, with the reason in *error, when the file cannot be read.
-std::optional<TextFile> readTextFile(const std::string &path, std::string *error = nullptr);
+std::optional<TextFile> ReadTextFile(const std::string &path, std::string *error = nullptr);
 // The file's bytes as they are, or nothing (with the reason in *error) as readTextFile. Only a
 // regular file of at most 64 MiB is read: a device, a pipe or a folder is refused unread.
-std::optional<QByteArray> readFileBytes(const std::string &path, std::string *error = nullptr);
+std::optional<QByteArray> ReadFileBytes(const std::string &path, std::string *error = nullptr);
 
 // False, with the reason in *error, when the file could not be written (every write, the flush and
 // the sync to disk are checked before the new file replaces the old); the file is then as it was.
-bool writeFileSafely(const std::string &path, const QByteArray &bytes, std::string *error = nullptr);
+bool WriteFileSafely(const std::string &path, const QByteArray &bytes, std::string *error = nullptr);
 
 } // namespace velmora::ide

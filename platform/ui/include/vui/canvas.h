@@ -72,7 +72,7 @@ class QtCanvas final : public Canvas {
 using Drawing = std::function<void(Canvas &canvas, int width, int height)>;
 
 // Paints a drawing into a new image of that size, on a white ground.
-QImage paintOffscreen(int width, int height, const Drawing &drawing);
+QImage PaintOffscreen(int width, int height, const Drawing &drawing);
 
 // A widget that paints itself with a drawing (on the window colour).
 class CanvasWidget final : public QWidget {

@@ -9,6 +9,6 @@ namespace velmora::ui {
 
 // The page a help path plus topic names: "<helpFolder>/<page>". With an empty help path the
 // result is the topic alone, which names no page.
-std::string helpPage(std::string_view helpFolder, std::string_view topic);
+std::string HelpPage(std::string_view helpFolder, std::string_view topic);
 
 } // namespace velmora::ui

@@ -39,6 +39,6 @@ class QtUi final : public UiServices {
 };
 
 // The desktop's "open" without Qt's help: xdg-open started and not waited for.
-bool openWithXdg(const std::string &pathOrUrl);
+bool OpenWithXdg(const std::string &pathOrUrl);
 
 } // namespace velmora::ui

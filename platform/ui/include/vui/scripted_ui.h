@@ -23,7 +23,7 @@ class UnansweredPrompt : public std::runtime_error {
 };
 
 enum class PromptKind { MessageBox, Menu, Dialog, SaveFile, Help, ShellOpen };
-const char *promptKindName(PromptKind kind);
+const char *PromptKindName(PromptKind kind);
 
 // One prompt as it was shown and answered.
 struct ShownPrompt {

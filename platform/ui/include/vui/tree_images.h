@@ -11,6 +11,6 @@ inline constexpr int kTreeImageCount = 10;
 inline constexpr int kTreeImageSize = 16;
 
 // The picture at index (0 to 9); a transparent picture for any other index.
-QImage treeImage(int index);
+QImage TreeImage(int index);
 
 } // namespace velmora::ui

@@ -26,12 +26,12 @@ struct MessageBoxRequest {
 };
 
 // The buttons of a button set, left to right.
-std::vector<Answer> buttonsOf(MessageButtons buttons);
-const char *answerName(Answer answer);
+std::vector<Answer> ButtonsOf(MessageButtons buttons);
+const char *AnswerName(Answer answer);
 
 struct SaveFileRequest;
 // The question a save-file dialog asks before it replaces an existing file.
-MessageBoxRequest overwriteQuestion(const SaveFileRequest &request, const std::string &path);
+MessageBoxRequest OverwriteQuestion(const SaveFileRequest &request, const std::string &path);
 
 struct FileFilter {
     std::string description{};           // "Text files"

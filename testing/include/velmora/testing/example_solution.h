@@ -15,7 +15,7 @@ struct ExampleSolution {
 
 // Copies the example's C files and headers and day.txt from `exampleSources` into `folder` (made
 // when missing) and writes the solution; the project runs `program` with `arguments`, when given.
-ExampleSolution writeExampleSolution(const std::string &folder, const std::string &exampleSources,
+ExampleSolution WriteExampleSolution(const std::string &folder, const std::string &exampleSources,
                                      const std::string &program = {}, const std::string &arguments = {});
 
 } // namespace velmora::testing

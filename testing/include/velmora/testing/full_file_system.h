@@ -22,23 +22,23 @@ enum class FullDiskResult { kPassed, kFailed, kUnavailable };
 
 namespace detail {
 
-inline bool writeText(const std::string &path, const std::string &text) {
+inline bool WriteText(const std::string &path, const std::string &text) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     return ::close(fd) == 0 && ok;
 }
 
-inline bool enterOwnMountNamespace() {
+inline bool EnterOwnMountNamespace() {
     if (::geteuid() == 0) return ::unshare(CLONE_NEWNS) == 0;
     const std::string uid = std::to_string(::geteuid()), gid = std::to_string(::getegid());
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-    return writeText("/proc/self/setgroups", "deny") &&
-           writeText("/proc/self/uid_map", uid + " " + uid + " 1") &&
-           writeText("/proc/self/gid_map", gid + " " + gid + " 1");
+    return WriteText("/proc/self/setgroups", "deny") &&
+           WriteText("/proc/self/uid_map", uid + " " + uid + " 1") &&
+           WriteText("/proc/self/gid_map", gid + " " + gid + " 1");
 }
 
-inline bool fillUp(const std::string &folder) {
+inline bool FillUp(const std::string &folder) {
     const int fd = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     const std::string block(4096, 'f');
@@ -56,18 +56,18 @@ inline bool fillUp(const std::string &folder) {
 
 // `prepare` writes the files the check needs into the folder before it is filled; `check` runs
 // on the full file system and returns whether everything held. The folder must exist.
-inline FullDiskResult runOnFullFileSystem(const std::string &folder, const std::function<void()> &prepare,
+inline FullDiskResult RunOnFullFileSystem(const std::string &folder, const std::function<void()> &prepare,
                                           const std::function<bool()> &check) {
     const pid_t child = ::fork();
     if (child < 0) return FullDiskResult::kUnavailable;
     if (child == 0) {
         constexpr int kUnavailableCode = 77;
-        if (!detail::enterOwnMountNamespace()) ::_exit(kUnavailableCode);
+        if (!detail::EnterOwnMountNamespace()) ::_exit(kUnavailableCode);
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(kUnavailableCode);
         if (::mount("velmora-full", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") != 0)
             ::_exit(kUnavailableCode);
         prepare();
-        if (!detail::fillUp(folder)) ::_exit(kUnavailableCode);
+        if (!detail::FillUp(folder)) ::_exit(kUnavailableCode);
         ::_exit(check() ? 0 : 1);
     }
     int status = 0;

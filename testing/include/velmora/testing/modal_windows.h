@@ -13,7 +13,7 @@ namespace velmora::testing {
 
 // Runs `act` on the next active popup or modal window, the moment there is one other than
 // `except` (the dialog that is open already, when a prompt over it is awaited).
-inline void whenShown(std::function<void(QWidget *)> act, QWidget *except = nullptr) {
+inline void WhenShown(std::function<void(QWidget *)> act, QWidget *except = nullptr) {
     auto *timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, act, except] {
         QWidget *shown = QApplication::activePopupWidget();
@@ -27,7 +27,7 @@ inline void whenShown(std::function<void(QWidget *)> act, QWidget *except = null
 }
 
 // A visible top-level window of class T, or null.
-template <class T> T *shownWindow() {
+template <class T> T *ShownWindow() {
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (auto *window = dynamic_cast<T *>(widget); window && window->isVisible()) return window;
     return nullptr;

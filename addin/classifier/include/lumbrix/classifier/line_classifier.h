@@ -36,13 +36,13 @@ struct LineCounts {
 // advanced by one in strip mode. On return `line` holds the line's code without comments,
 // trimmed at both ends. Returns true when the line is code that ends with a backslash outside
 // any comment, that is when the code continues on the next line.
-bool classifyLine(std::string &line, CommentState &state, LineCounts *counts, std::uint32_t *lineCounter);
+bool ClassifyLine(std::string &line, CommentState &state, LineCounts *counts, std::uint32_t *lineCounter);
 
 // Counting mode: adds the line to `counts`. Returns whether the code continues.
-bool countLine(std::string line, CommentState &state, LineCounts &counts);
+bool CountLine(std::string line, CommentState &state, LineCounts &counts);
 
 // Strip mode: replaces `line` by its code without comments and advances `lineCounter`.
 // Returns whether the code continues on the next line (the returned code then lacks the backslash).
-bool stripLine(std::string &line, CommentState &state, std::uint32_t &lineCounter);
+bool StripLine(std::string &line, CommentState &state, std::uint32_t &lineCounter);
 
 } // namespace velmora::lumbrix::classifier

@@ -20,7 +20,7 @@ struct ParseCommentStateAnswer {
 // mixed, blank) the line is counted; without, it is stripped and `*funcPosLine` advanced by one.
 // A comment state that is none of the four known values is refused: the answer is 0 and neither
 // counter is touched. The addresses are answered as they came.
-ParseCommentStateAnswer answerParseCommentState(std::string_view line, std::uint16_t commentState,
+ParseCommentStateAnswer AnswerParseCommentState(std::string_view line, std::uint16_t commentState,
                                                 std::uint32_t *countResults, std::uint32_t *funcPosLine);
 
 } // namespace velmora::lumbrix::classifier

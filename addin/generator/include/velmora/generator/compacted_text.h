@@ -8,21 +8,21 @@
 namespace velmora::lumbrix::generator {
 
 // The line with leading and trailing blanks trimmed and every tab and space removed.
-std::string compacted(std::string_view line);
+std::string Compacted(std::string_view line);
 
 // A line whose compacted text is empty.
-bool isBlank(std::string_view line);
+bool IsBlank(std::string_view line);
 
-std::string_view trimmed(std::string_view text);
-std::string_view trimmedLeft(std::string_view text);
-std::string_view trimmedRight(std::string_view text);
+std::string_view Trimmed(std::string_view text);
+std::string_view TrimmedLeft(std::string_view text);
+std::string_view TrimmedRight(std::string_view text);
 
 // Comparison of paths and names without regard to (ASCII) letter case.
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
-std::string upperCased(std::string_view text);
+std::string UpperCased(std::string_view text);
 
 // Editor columns count characters; narrow strings are UTF-8, so a column is one code point.
-int characterCount(std::string_view text);
+int CharacterCount(std::string_view text);
 
 } // namespace velmora::lumbrix::generator

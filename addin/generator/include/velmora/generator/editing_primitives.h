@@ -19,27 +19,27 @@ struct Region {
 };
 
 // Finds the text and answers the line it stands on, leaving the caret at that line's end.
-std::optional<int> findLineFromStart(TextDocument &doc, std::string_view text);
-std::optional<int> findLineForward(TextDocument &doc, std::string_view text);
-std::optional<int> findLineBackward(TextDocument &doc, std::string_view text);
+std::optional<int> FindLineFromStart(TextDocument &doc, std::string_view text);
+std::optional<int> FindLineForward(TextDocument &doc, std::string_view text);
+std::optional<int> FindLineBackward(TextDocument &doc, std::string_view text);
 
 // The line with its indentation and without its line break.
-std::string wholeLineText(TextDocument &doc, int line);
+std::string WholeLineText(TextDocument &doc, int line);
 // The compacted text of the inner lines of a region, first inner line first.
-std::vector<std::string> compactedInnerLines(TextDocument &doc, Region region);
+std::vector<std::string> CompactedInnerLines(TextDocument &doc, Region region);
 
 // ---- Rows of the state tree table ------------------------------------------------------------
 
 // A row of prefix "SME_STATE(A,S" holds the prefix followed by a comma; the rest is what follows
 // the prefix. Nothing when the line does not hold it.
-std::optional<std::string_view> rowRest(std::string_view compactedLine, std::string_view prefix);
+std::optional<std::string_view> RowRest(std::string_view compactedLine, std::string_view prefix);
 // The same, for the requests that ask the compacted line to begin with the prefix and comma.
-std::optional<std::string_view> rowRestAtStart(std::string_view compactedLine, std::string_view prefix);
+std::optional<std::string_view> RowRestAtStart(std::string_view compactedLine, std::string_view prefix);
 // The first ")" of the rest is its last character.
-bool closesAtEnd(std::string_view rest);
+bool ClosesAtEnd(std::string_view rest);
 // Right shape of a row: closes at its end and holds exactly two commas.
-bool hasRowShape(std::string_view rest);
-int commaCount(std::string_view text);
+bool HasRowShape(std::string_view rest);
+int CommaCount(std::string_view text);
 
 // ---- Handler lines ----------------------------------------------------------------------------
 
@@ -50,7 +50,7 @@ struct HandlerLine {
     bool closesAtEnd = true; // WrongShape: whether the first ")" was the last character
 };
 // The first inner line of the block whose compacted text holds "SME_ON_EVENT(" + event + ",".
-HandlerLine findHandlerLine(TextDocument &doc, Region block, std::string_view event);
+HandlerLine FindHandlerLine(TextDocument &doc, Region block, std::string_view event);
 
 // ---- Declarations of the handler region -------------------------------------------------------
 
@@ -63,35 +63,35 @@ struct Declaration {
     TextPosition start; // the end of the declaration before it, or the first inner line
     TextPosition end;   // just after its ";"
 };
-std::vector<Declaration> parseDeclarations(TextDocument &doc, Region handlerRegion);
+std::vector<Declaration> ParseDeclarations(TextDocument &doc, Region handlerRegion);
 // The name a declaration text declares: the last blank-separated word before its first "(".
-std::string declaredName(std::string_view declaration);
+std::string DeclaredName(std::string_view declaration);
 
 // ---- Positions and runs -------------------------------------------------------------------------
 
 // Walks down from line start counting non-blank lines, start included, until k are counted;
 // answers the line after the k-th (start itself when k is 0), or nothing past the document.
-std::optional<int> positionByCount(TextDocument &doc, int start, unsigned k);
+std::optional<int> PositionByCount(TextDocument &doc, int start, unsigned k);
 // The line of the n-th line from first on that holds keyword (first itself counts), or nothing
 // when fewer than n such lines stand before line limit.
-std::optional<int> runEnd(TextDocument &doc, int first, unsigned n, std::string_view keyword, int limit);
+std::optional<int> RunEnd(TextDocument &doc, int first, unsigned n, std::string_view keyword, int limit);
 
 // ---- Edits -------------------------------------------------------------------------------------
 
 // Inserts an indented line so that it becomes line number `line`.
-bool insertIndentedLine(TextDocument &doc, int line, std::string_view text);
+bool InsertIndentedLine(TextDocument &doc, int line, std::string_view text);
 // Inserts text at column 1 of the line.
-bool insertAt(TextDocument &doc, int line, std::string_view text);
-bool replaceLineText(TextDocument &doc, int line, std::string_view text); // keeps indentation
-bool replaceWholeLine(TextDocument &doc, int line, std::string_view text);
-bool deleteLineWithBreak(TextDocument &doc, int line);
-bool deleteRange(TextDocument &doc, TextPosition from, TextPosition to);
+bool InsertAt(TextDocument &doc, int line, std::string_view text);
+bool ReplaceLineText(TextDocument &doc, int line, std::string_view text); // keeps indentation
+bool ReplaceWholeLine(TextDocument &doc, int line, std::string_view text);
+bool DeleteLineWithBreak(TextDocument &doc, int line);
+bool DeleteRange(TextDocument &doc, TextPosition from, TextPosition to);
 // Removes every blank line from line a to line b; b moves up with each removal.
-bool removeBlankLines(TextDocument &doc, int a, int b);
+bool RemoveBlankLines(TextDocument &doc, int a, int b);
 // Moves lines first..last in front of line target, leaving as many empty lines where they stood,
 // so that every line number recorded before the move still holds.
-bool moveRunOfLines(TextDocument &doc, int first, int last, int target);
+bool MoveRunOfLines(TextDocument &doc, int first, int last, int target);
 // Appends text at the end of the document; answers the line the caret stood on before.
-std::optional<int> appendAtEnd(TextDocument &doc, std::string_view text);
+std::optional<int> AppendAtEnd(TextDocument &doc, std::string_view text);
 
 } // namespace velmora::lumbrix::generator

@@ -24,13 +24,13 @@ class EventIdTextGatherer {
 };
 
 // Removes every "/* ... */" comment; an unclosed "/*" drops the rest of the text.
-std::string withoutBlockComments(std::string_view text);
+std::string WithoutBlockComments(std::string_view text);
 
 // Comments cut out, split at commas, initializers dropped, empty pieces skipped.
-std::vector<std::string> eventIdsOfGatheredText(std::string_view gathered);
+std::vector<std::string> EventIdsOfGatheredText(std::string_view gathered);
 
 // The file on disk: lines trimmed, the region found by whole-line markers. Nothing when the
 // region is missing or unterminated.
-std::optional<std::vector<std::string>> eventIdsOfFile(std::istream &file);
+std::optional<std::vector<std::string>> EventIdsOfFile(std::istream &file);
 
 } // namespace velmora::lumbrix::generator

@@ -24,25 +24,25 @@ class MessageSink {
 enum class FileRole { Header, Source };
 
 namespace message {
-std::string openFailure(std::string_view app, FileRole role);
-std::string expectedShort(std::string_view file, std::string_view expected);  // box
-std::string expectedSpaced(std::string_view file, std::string_view expected); // box
-std::string macroExpansion(std::string_view file, std::string_view expected); // pane
-std::string separator(std::string_view file, std::string_view expected);      // pane
-std::string paneExpectedShort(std::string_view file, std::string_view expected);
-std::string paneExpectedSpaced(std::string_view file, std::string_view expected);
-std::string lineShape(std::string_view file, int line, std::string_view expected);
-std::string beginLineBox(std::string_view file);
-std::string beginLinePane(std::string_view file);
-std::string missingLine(std::string_view file, std::string_view expected);
-std::string missingBlock(std::string_view file, std::string_view expected);
-std::string missingDeclarationWarning(std::string_view file, std::string_view function);
-std::string missingDeclarationError(std::string_view file, std::string_view function);
-std::string actionExists(std::string_view action);      // "Error! The action f already exists."
-std::string actionExistsPlain(std::string_view action); // "The action f already exists."
-std::string eventIdFileOpenFailure(std::string_view file);
+std::string OpenFailure(std::string_view app, FileRole role);
+std::string ExpectedShort(std::string_view file, std::string_view expected);  // box
+std::string ExpectedSpaced(std::string_view file, std::string_view expected); // box
+std::string MacroExpansion(std::string_view file, std::string_view expected); // pane
+std::string Separator(std::string_view file, std::string_view expected);      // pane
+std::string PaneExpectedShort(std::string_view file, std::string_view expected);
+std::string PaneExpectedSpaced(std::string_view file, std::string_view expected);
+std::string LineShape(std::string_view file, int line, std::string_view expected);
+std::string BeginLineBox(std::string_view file);
+std::string BeginLinePane(std::string_view file);
+std::string MissingLine(std::string_view file, std::string_view expected);
+std::string MissingBlock(std::string_view file, std::string_view expected);
+std::string MissingDeclarationWarning(std::string_view file, std::string_view function);
+std::string MissingDeclarationError(std::string_view file, std::string_view function);
+std::string ActionExists(std::string_view action);      // "Error! The action f already exists."
+std::string ActionExistsPlain(std::string_view action); // "The action f already exists."
+std::string EventIdFileOpenFailure(std::string_view file);
 // Why a file was not read: "<file>: is not a regular file".
-std::string fileRefused(std::string_view file, std::string_view reason);
+std::string FileRefused(std::string_view file, std::string_view reason);
 } // namespace message
 
 } // namespace velmora::lumbrix::generator

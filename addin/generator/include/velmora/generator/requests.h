@@ -43,19 +43,19 @@ struct AppFilesRequest {
     std::optional<long> fileType; // the FileType setting; nothing when it has no value
 };
 // CheckAddAppAtomic: refuses a taken name, else creates both files empty and adds them to the project.
-bool checkAddAppAtomic(ProjectAccess &ide, MessageSink &sink, const AppFilesRequest &request);
+bool CheckAddAppAtomic(ProjectAccess &ide, MessageSink &sink, const AppFilesRequest &request);
 // CreateAppFiles: writes the header and source templates into the two files.
-bool createAppFiles(ProjectAccess &ide, MessageSink &sink, const AppFilesRequest &request);
+bool CreateAppFiles(ProjectAccess &ide, MessageSink &sink, const AppFilesRequest &request);
 
 // The paths of an application's files in a project folder.
-std::string headerPath(const std::string &projectDirectory, const std::string &app);
-std::string sourcePath(const std::string &projectDirectory, const std::string &app,
+std::string HeaderPath(const std::string &projectDirectory, const std::string &app);
+std::string SourcePath(const std::string &projectDirectory, const std::string &app,
                        std::optional<long> fileType);
 
 // ---- Event identifier list file ----------------------------------------------------------------
 
 // CreateServiceFile: writes an empty event identifier list file (no answer on the wire).
-void createServiceFile(MessageSink &sink, const std::string &path);
+void CreateServiceFile(MessageSink &sink, const std::string &path);
 
 struct EventIdListAnswer {
     bool ok = false;              // SetGetEventIdListOk
@@ -63,7 +63,7 @@ struct EventIdListAnswer {
 };
 // GetEventIdList: the identifiers of the file, read from its open document when there is one;
 // the current list comes back when the file cannot be parsed.
-EventIdListAnswer getEventIdList(TextDocuments &ide, MessageSink &sink, const std::string &path,
+EventIdListAnswer GetEventIdList(TextDocuments &ide, MessageSink &sink, const std::string &path,
                                  const std::vector<std::string> &currentList);
 
 // ---- State edits ---------------------------------------------------------------------------------
@@ -75,14 +75,14 @@ struct AddStateRequest {
     unsigned position = 0;    // non-blank lines before the new state's line, from the app's own line
     std::string entry = "NULL", exit = "NULL";
 };
-bool checkAddStateAtomic(TextDocuments &ide, MessageSink &sink, const AddStateRequest &request);
+bool CheckAddStateAtomic(TextDocuments &ide, MessageSink &sink, const AddStateRequest &request);
 
 struct DeleteStatesRequest {
     std::vector<std::string> states;    // the states to delete
     std::vector<std::string> functions; // the functions whose declarations go with them
     std::string header, source, app, parent;
 };
-bool checkDelStateAtomic(TextDocuments &ide, MessageSink &sink, const DeleteStatesRequest &request);
+bool CheckDelStateAtomic(TextDocuments &ide, MessageSink &sink, const DeleteStatesRequest &request);
 
 struct MoveStateRequest {
     std::string source, header;
@@ -91,7 +91,7 @@ struct MoveStateRequest {
     std::string app;
     unsigned count = 1; // S and all of its descendants
 };
-bool checkMoveStateAtomic(TextDocuments &ide, MessageSink &sink, const MoveStateRequest &request);
+bool CheckMoveStateAtomic(TextDocuments &ide, MessageSink &sink, const MoveStateRequest &request);
 
 // ---- Event handler edits ----------------------------------------------------------------------------
 
@@ -101,13 +101,13 @@ struct AddHandlerRequest {
     std::string event;
     std::string action = "NULL";
 };
-bool checkAddEventAtomic(TextDocuments &ide, MessageSink &sink, const AddHandlerRequest &request);
+bool CheckAddEventAtomic(TextDocuments &ide, MessageSink &sink, const AddHandlerRequest &request);
 
 struct DeleteHandlerRequest {
     std::string source, header, app, state, event;
     std::string action = "NULL"; // the action whose declaration goes
 };
-bool checkDelEventAtomic(TextDocuments &ide, MessageSink &sink, const DeleteHandlerRequest &request);
+bool CheckDelEventAtomic(TextDocuments &ide, MessageSink &sink, const DeleteHandlerRequest &request);
 
 struct EditHandlerRequest {
     std::string source, header, app, state;
@@ -115,7 +115,7 @@ struct EditHandlerRequest {
     std::string destination; // empty after trimming: an internal transition
     std::string newAction = "NULL";
 };
-bool editEventHdlDec(TextDocuments &ide, MessageSink &sink, const EditHandlerRequest &request);
+bool EditEventHdlDec(TextDocuments &ide, MessageSink &sink, const EditHandlerRequest &request);
 
 // ---- Default state -------------------------------------------------------------------------------------
 
@@ -124,6 +124,6 @@ struct ChangeDefaultRequest {
     std::string parent;     // the state whose default changes (the app for its own row)
     std::string newDefault; // a child's name, or "-1" for none
 };
-bool changeDefaultState(TextDocuments &ide, MessageSink &sink, const ChangeDefaultRequest &request);
+bool ChangeDefaultState(TextDocuments &ide, MessageSink &sink, const ChangeDefaultRequest &request);
 
 } // namespace velmora::lumbrix::generator

@@ -19,6 +19,6 @@ struct CalculatorRun {
     SaveOutcome save = SaveOutcome::NotAvailable; // the last Save pressed
 };
 
-CalculatorRun runCalculatorWithoutWindows(CountPlan plan, ui::UiServices &ui);
+CalculatorRun RunCalculatorWithoutWindows(CountPlan plan, ui::UiServices &ui);
 
 } // namespace velmora::lumbrix::linecount

@@ -15,7 +15,7 @@ namespace velmora::lumbrix::linecount {
 
 // "Text file|*.txt||": pairs of a description and its patterns (separated by ";"), each
 // ended by "|"; an empty description ends the list.
-std::vector<ui::FileFilter> fileFilters(std::string_view filter);
+std::vector<ui::FileFilter> FileFilters(std::string_view filter);
 
 class UiSaveDialogs final : public SaveFilePrompt, public ShellOpen, public MessageBoxes {
   public:

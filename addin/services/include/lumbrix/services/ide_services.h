@@ -24,7 +24,7 @@ inline constexpr std::uint32_t kKeepCaret = 0xFFFFFFFFu;
 
 // The solution's name from its full name: the text between the last "/" (or backslash) and the last
 // "."; empty for a name shorter than 5 characters or without both.
-std::string solutionNameOf(std::string_view fullName);
+std::string SolutionNameOf(std::string_view fullName);
 
 class IdeServices {
   public:

@@ -45,6 +45,6 @@ class IniFile {
 
 // The leading decimal number of `text` after leading blanks, with an optional sign; 0 when there
 // are no digits; held to the range of int.
-int leadingInteger(std::string_view text);
+int LeadingInteger(std::string_view text);
 
 } // namespace velmora::lumbrix

@@ -29,14 +29,14 @@ struct SettingsValues {
 };
 
 // The values in `file`; a missing file, key or value gives the default.
-SettingsValues readSettings(const IniFile &file);
+SettingsValues ReadSettings(const IniFile &file);
 
 // Writes both keys as decimal text; an empty string on success, else what went wrong.
-std::string writeSettings(const IniFile &file, const SettingsValues &values);
+std::string WriteSettings(const IniFile &file, const SettingsValues &values);
 
 // "Lumbrix.ini" in the per-user folder, worked out on first use and kept for the process.
 // Empty when there is no per-user folder (none of the variables that name it is set).
-const std::string &settingsFilePath();
+const std::string &SettingsFilePath();
 
 // The process-wide values of the add-in.
 class ProcessSettings {
@@ -44,7 +44,7 @@ class ProcessSettings {
     // Read from the settings file on first use.
     static ProcessSettings &Instance();
 
-    explicit ProcessSettings(IniFile file) : file_(std::move(file)), values_(readSettings(file_)) {}
+    explicit ProcessSettings(IniFile file) : file_(std::move(file)), values_(ReadSettings(file_)) {}
 
     const SettingsValues &Values() const { return values_; }
     int MaxLevel() const { return values_.maxLevel; }

@@ -19,6 +19,6 @@ class AboutBoxView final : public QDialog {
 };
 
 // The about box's picture: two states and the transition between them, drawn in code.
-QPixmap aboutPicture();
+QPixmap AboutPicture();
 
 } // namespace velmora::lumbrix

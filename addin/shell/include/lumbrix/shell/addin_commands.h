@@ -32,13 +32,13 @@ inline constexpr std::array<CommandSpec, 5> kCommands{{
 inline constexpr std::string_view kToolbarName = "Velmora";
 
 // "Lumbrix.Connect." and the short name.
-std::string fullCommandName(std::string_view shortName);
+std::string FullCommandName(std::string_view shortName);
 
 // Creates the commands and the toolbar with a control for each; when the toolbar exists the
 // commands are taken to exist too. Commands of an older installation (one without "Setting")
 // are cleared away first. E_FAIL when a step fails.
-com::HRESULT createCommands(ide::Ide &ide, ide::AddIn &addIn);
+com::HRESULT CreateCommands(ide::Ide &ide, ide::AddIn &addIn);
 // Deletes the five commands and the toolbar.
-void removeCommands(ide::Ide &ide);
+void RemoveCommands(ide::Ide &ide);
 
 } // namespace velmora::lumbrix

@@ -59,6 +59,6 @@ class IdeEventForwarder final : public ide::DocumentEventsSink,
 };
 
 // True when the path, without regard to case, ends in ".c", ".cpp" or ".h".
-bool isSourceOrHeader(std::string_view path);
+bool IsSourceOrHeader(std::string_view path);
 
 } // namespace velmora::lumbrix

@@ -33,7 +33,7 @@ class ShellUi : public UserMessages {
 };
 
 // The process's add-in windows; nothing until the host sets them.
-void setShellUi(ShellUi *ui);
-ShellUi *shellUi();
+void SetShellUi(ShellUi *ui);
+ShellUi *CurrentShellUi();
 
 } // namespace velmora::lumbrix

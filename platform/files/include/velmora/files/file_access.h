@@ -27,12 +27,12 @@ inline constexpr std::size_t kReadLimit = std::size_t{64} << 20;
 
 // The file's bytes, or nothing with the reason in *error: the system's text for a file that
 // cannot be opened or read, "is a folder", "is not a regular file" or "is larger than N MiB".
-std::optional<std::string> readRegularFile(const std::string &path, std::string *error = nullptr,
+std::optional<std::string> ReadRegularFile(const std::string &path, std::string *error = nullptr,
                                            std::size_t limit = kReadLimit);
 
 // True when the target holds the bytes. False, with the reason in *error, when they could not be
 // written; the target is then byte for byte as it was. A new target gets the mode a new file gets
 // (0666 less the umask); an existing one keeps its mode.
-bool replaceFileSafely(const std::string &path, std::string_view bytes, std::string *error = nullptr);
+bool ReplaceFileSafely(const std::string &path, std::string_view bytes, std::string *error = nullptr);
 
 } // namespace velmora::files
