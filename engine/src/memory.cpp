@@ -6,6 +6,15 @@
 // the procedures and the hook are atomics, and one lock keeps the block list and its counters.
 // The lock is recursive, because hooks and the allocation procedures may themselves allocate
 // through the debug functions.
+//
+// - Thread initialisation installs malloc (behind a wrapper that refuses negative sizes) and a
+//   wrapper of free that returns 1. SmeInitEngine then calls SmeDbgInit, so initialising any
+//   thread's engine releases every block the debug allocator still tracks.
+// - The debug allocator keeps one record per block (allocated through the same procedures), newest
+//   first. A size that is negative, or that rounded up with its guard word would not fit an int, is
+//   refused with NULL. A damaged guard word leaves the block allocated and tracked. The error
+//   messages and SmeAllocMemSize go to the trace output with module -1, in the debug builds only;
+//   the release builds return the same results silently.
 #include <atomic>
 #include <climits>
 #include <cstdint>

@@ -1,4 +1,14 @@
 // The debug builds' checks on state tables and pool indexes (table_check.h).
+//
+// What is checked: every parent, default child and next state names a state of its table (not
+// negative, and the row it selects carries that index as its identifier), the root's parent is -1,
+// a default child is a child of its state, no chain below the root is longer than 15 states (a
+// circle of parents is caught so), and the context's next pool slot lies in the pool. The checks
+// run where the engine first follows a table: activation (the default descent from the root),
+// deactivation (the chain from the current state), a lookup that is not remembered (the current
+// state's chain, and the found handler's target with its chain and its default descent; remembered
+// answers have passed), the pool search. A refusal is never remembered as an answer. A transition
+// deeper than the limit is such a fault in the debug builds; the release builds refuse it silently.
 #include "table_check.h"
 
 #if KELVANE_DEBUG

@@ -1,5 +1,25 @@
 // Application threads, posting external events to them, and service calls to the host's
 // service window.
+//
+// A host thread sets its context's threadId and calls a start function; the entry function, looked
+// up in the application library (its wide name converted to a UTF-8 path), resets the context with
+// SmeInitEngine (the start functions only bind it), activates its applications and runs SmeRun.
+// External events travel as SME_EXT_EVENT_MSG with the block in wParam through the window layer's
+// thread queues; AgtEndAppThread posts WM_QUIT with the exit procedure in lParam. Child threads
+// poll for the library with vwin::Sleep, so a ManualClock steps them in tests.
+//
+// - A block that cannot be delivered (the post or send failed, the thread or window is gone) is
+//   released here by the sender; one that finds the receiving pool full ends SmeRun but is released
+//   too.
+// - AgtEndAppThread returns 0 (and does not assert) when the thread has ended: the quit message
+//   could not be posted. AgtSendServiceCall returns 0 when the service window never got the call.
+// - NULL contexts, a NULL library name, negative sizes and sizes whose block would overflow are
+//   refused with 0; a block without data is zero-filled.
+// - The service window and the application library are atomics: child threads read the library
+//   while the first thread loads it.
+// - Threads may start at the same moment: the context accessors and the memory procedures are
+//   atomics, written only when they differ, and the debug allocator's list has a lock, since every
+//   SmeInitEngine resets it.
 #include <atomic>
 #include <string>
 

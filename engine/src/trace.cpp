@@ -3,6 +3,14 @@
 // Formatted text is cut to SME_TRACE_MAX_CHARS characters: the buffers are never overrun, the
 // text handed on is always terminated, and an 8-bit text that was cut does not end in half a
 // UTF-8 character.
+//
+// The trace functions are unguarded, as the engine's interface says: programs that trace from
+// several threads serialise those calls themselves.
+//
+// - A format of SmeUnicodeTraceAscFmt longer than its buffer is widened into a block of its own
+//   rather than cut, since a cut could leave half a conversion.
+// - Module numbers below -1 are never traced, like those above 127; the on and off functions ignore
+//   numbers outside 0 to 127. A NULL format traces nothing and returns 0.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>

@@ -2,6 +2,13 @@
 // environment variable "qor_vcdev_info_var" (a window handle in hexadecimal; programs started from
 // the IDE inherit it) gets the text as WM_COPYDATA 1101. Device builds have no means to learn a
 // receiver, so there the text reaches only an installed output procedure.
+//
+// The variable is read at every output, so a restarted control's new window is found. The text goes
+// to it through the window layer (to another process over its socket): 8-bit text with its
+// terminator; wide text converted to UTF-16 (two bytes per unit plus the two-byte terminator, the
+// desktop's form, since wchar_t has four bytes here). The output returns 1 when the receiver
+// handled the message and 0 when there is none, the variable holds no handle, or the window cannot
+// be reached.
 #include "engine_trace.h"
 
 #if KELVANE_TRACE_RECEIVER

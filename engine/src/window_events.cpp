@@ -1,6 +1,13 @@
 // Window events: external event blocks sent or posted to a window of a thread that runs the
 // window system's message loop instead of SmeRun. The engine's hook on that window turns each
 // block into an event, delivers it in the window's thread, then lets the window see the message.
+//
+// - The hook lets the window's own procedure see SME_EXT_EVENT_MSG before the event's block is
+//   released, so the procedure may still read it. A block that reaches a hooked window of a thread
+//   without an engine context is released unread.
+// - MfcHookWnd on the window the engine already hooks returns 1; on another window, while one is
+//   hooked, 0: the engine's single hook serves one window, and it is free again once that window is
+//   destroyed. The hook map is locked, since windows of different threads are hooked at once.
 #include <cstdint>
 
 #include "ext_event.h"

@@ -1,3 +1,9 @@
+// The line classifier: what a line holds (code, comment, both, blank) and the comment state it
+// leaves for the next line, in counting mode and in strip mode.
+//
+// - A carriage return left at the end of a line (a CR LF file read without text mode) is dropped,
+//   so the backslash test sees the same line as on a text-mode read.
+// - Taking back a continued line's code count never goes below 0.
 #include "lumbrix/classifier/line_classifier.h"
 #include "vbase/lines.h"
 

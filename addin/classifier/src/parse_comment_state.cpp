@@ -1,3 +1,5 @@
+// The classifier's answer to the control's ParseCommentState request, in the wire form. A comment
+// state that is none of the four values is refused (answer 0, the counters untouched).
 #include "lumbrix/classifier/parse_comment_state.h"
 
 #include <string>

@@ -1,5 +1,16 @@
 // CheckAddAppAtomic and CreateAppFiles: reserving and writing a new application's two files.
 // Both work on the disk files directly; nothing goes through the editor.
+//
+// - Paths join with "/" (<project folder>/A.h); the project's files are compared with the new paths
+//   without regard to case after lexical normalisation; new files join the project as "./A.h" and
+//   "./A.cpp". Created files have "\n" line ends.
+// - Both take the application's name into file paths, so they refuse a name that is not a C
+//   identifier (the control never sends one) with the box "The application name "A" is not a C
+//   identifier." and answer 0: no file outside the project's folder can be named.
+// - A file that cannot be written is reported with the open failure box and the answer is 0.
+//   CheckAddAppAtomic removes a header it created before the source failed, and both files when the
+//   project does not take them; CreateAppFiles leaves the two files it was filling (the project
+//   holds them).
 #include <cstdio>
 #include <filesystem>
 

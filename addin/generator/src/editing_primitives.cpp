@@ -1,3 +1,6 @@
+// Locating regions, tree rows and handler lines, positions by count, and the line edits the
+// requests share. Positions count characters (UTF-8 code points on our side, the editor's
+// characters in the IDE).
 #include "velmora/generator/editing_primitives.h"
 
 #include <algorithm>

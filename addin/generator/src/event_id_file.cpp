@@ -1,4 +1,9 @@
 // CreateServiceFile and GetEventIdList: the event identifier list file.
+//
+// A list file that CreateServiceFile cannot write is reported as "The file: <path> could not be
+// created.". GetEventIdList reads a list file that is not open by the shared bounded rule (a
+// device, a pipe or a huge file gets the open failure's pane line and a second one with the reason,
+// and the answer keeps the current list).
 #include <algorithm>
 #include <sstream>
 

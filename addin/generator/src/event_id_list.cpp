@@ -1,3 +1,5 @@
+// The event identifier list: comment rules, block comments, the split into names. An unclosed "/*"
+// drops the rest of the list's text.
 #include "velmora/generator/event_id_list.h"
 
 #include "velmora/generator/compacted_text.h"

@@ -1,3 +1,7 @@
+// The bodies the requests append for new entry, exit and action functions. A body is appended only
+// when the source holds no body of that name yet (a line with its signature and no ";"), so reusing
+// an action, an entry or an exit function (or giving one function as both entry and exit) does not
+// redefine it. "NULL" appends no body.
 #include "function_bodies.h"
 
 #include <string>

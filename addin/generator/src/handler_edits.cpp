@@ -1,5 +1,8 @@
 // CheckAddEventAtomic, CheckDelEventAtomic and EditEventHdlDec: the event handler lines of a
 // state's definition block and the declarations of their actions.
+//
+// An edited handler whose new action is "NULL" appends no body; the caret goes into a new body only
+// when there is one, and the request answers 1 once its changes are made.
 #include <algorithm>
 
 #include "check_report.h"

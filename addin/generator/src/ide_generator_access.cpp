@@ -1,3 +1,7 @@
+// The generator's documents and projects over the IDE layer. Every search runs through
+// ide::TextSelection, whose searches work on the document's kept plain text: the many searches of a
+// request between two edits share one copy of the text instead of walking the editor's blocks each
+// time.
 #include "velmora/generator/ide_generator_access.h"
 
 #include "ide/ide.h"

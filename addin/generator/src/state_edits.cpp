@@ -1,5 +1,23 @@
 // CheckAddStateAtomic, CheckDelStateAtomic and CheckMoveStateAtomic. Each locates and verifies
 // every marker and line it will touch in both files first, and only then edits.
+//
+// - A state's position must land inside its list: a declaration after SME_MAX_STATE(A) or a row
+//   after the closing tree marker would break the files, so such a position is refused with the
+//   short-form box for SME_MAX_STATE(A) (header) or the closing tree marker (source). A move whose
+//   run of n lines would reach the closing marker of its region is refused the same way (short-form
+//   box with that marker), and so is an add whose separator stands on line 1.
+// - A state that has entry and exit "NULL" appends no body; the caret is put into the first new
+//   body only when there is one, and the request answers 1 once its changes are made (a caret move
+//   is no change).
+// - A move carries its run of lines by reading and re-inserting them, not through the clipboard, so
+//   the user's clipboard is left alone. Afterwards blank lines are removed down to the closing
+//   marker's new line (L2 plus the lines the run took, which is n unless the run held blank lines
+//   of the user's).
+// - Deleting states removes rows, declarations and function declarations in one pass each, with the
+//   same result as deleting the first match and searching again; the rows' closing marker is the
+//   one located in the checks (nothing above it changes before the rows go). The definition blocks
+//   are the ones the checks found, deleted last first (shifted up by the rows that went when a
+//   block stands below the tree table); a state named twice loses its block once.
 #include <algorithm>
 
 #include "check_report.h"

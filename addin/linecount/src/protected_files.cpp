@@ -1,3 +1,8 @@
+// The files the report and the saved copy are never written over: the solution and project files
+// and every project item, also missing ones, compared by normalised path and by identity on disk.
+// Save refuses such a choice, the report itself, a folder and a missing folder with a message box
+// and shows the save dialog again; it asks before it replaces a file. A copy that cannot be written
+// is reported and the dialog stays with its report.
 #include "protected_files.h"
 
 #include <algorithm>

@@ -1,3 +1,15 @@
+// The add-in's end of a request: Invoke switches on the DISPID over the protocol's table, reads
+// each argument back by the worker's parameter type (strings narrowed, lists passed by address
+// copied), calls the worker and hands its result to the row's answer method on its IRamuloCtrl
+// pointer (an empty std::optional sends none).
+//
+// - The sink answers only if it still holds its IRamuloCtrl pointer when the work is done: an
+//   add-in disconnected during a request sends no answer.
+// - An address argument in another form than the address-carrying one (a number, say) is never
+//   taken for an address: it counts as none (an empty list, no counters).
+// - A list answer's count is 16-bit: a list of more than 32767 names is sent as its first 32767 (a
+//   larger count would wrap negative and the control would keep none). A null BSTR in a list is an
+//   empty name.
 #include "lumbrix/protocol/ramulo_events_sink.h"
 
 #include "com/dispatch_args.h"

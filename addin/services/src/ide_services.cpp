@@ -1,3 +1,12 @@
+// The IDE services the control's requests need, over the IDE layer.
+//
+// - TestOpenedDocIsModified finds the document without regard to case but saves it to its own file:
+//   names that differ in case are different files here, and saving under the asked name would make
+//   a second file and leave the document's own file unsaved. When the auto-save fails (after one
+//   retry), the pane "Velmora" gets "The file could not be saved: " and the document's reason; the
+//   document keeps its text and stays unsaved.
+// - GetProjectFileList and DelSrcHdrFilesFromPrj look at file items only: a project folder's "first
+//   file name" is its name, which is no file of the project.
 #include "lumbrix/services/ide_services.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// The protocol's request worker: IDE questions go to IdeServices, ParseCommentState to the
+// classifier, the file requests straight to the source generator's requests on IdeGeneratorAccess,
+// each editing request inside one RequestUndoStep. A generator request's message box title is
+// "Error" for the system's default title and "Lumbrix" for the add-in's application title.
 #include "lumbrix/services/lumbrix_request_worker.h"
 
 #include "ide/ide.h"

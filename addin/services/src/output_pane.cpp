@@ -1,3 +1,5 @@
+// The output pane "Velmora". Each line gets "\n" after it, the platform's line break, where the
+// desktop wrote "\r\n".
 #include "lumbrix/services/output_pane.h"
 
 #include "ide/windows.h"

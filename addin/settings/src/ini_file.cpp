@@ -1,3 +1,13 @@
+// "Lumbrix.ini", read and written like the platform's profile files: names without regard to case,
+// blanks around names and values dropped, a value's leading decimal number.
+//
+// - Writing changes only the keys written and keeps every other line. The file is replaced whole
+//   (written beside it, then renamed, files::replaceFileSafely), so a failed write leaves the old
+//   file, and its message names the file and the cause ("cannot write <path>: No space left on
+//   device"). Lines keep their ends (CR LF or LF), and new lines end as the file's first line does.
+// - A value with outer blanks or outer quotes is written in quotes so that it reads back as given;
+//   a section, key or value the file cannot hold (line breaks, "]" in a section, "=" or a leading
+//   ";", "#" or "[" in a key) is refused with the reason and the file left alone.
 #include "lumbrix/settings/ini_file.h"
 #include "vbase/case_compare.h"
 

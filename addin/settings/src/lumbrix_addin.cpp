@@ -1,3 +1,14 @@
+// Lumbrix's entry in the IDE's list of add-ins, and its help.
+//
+// - The list is the per-user file "addins.reg" in the class registry's text form, key
+//   Software\Microsoft\VisualStudio\7.1\AddIns\Lumbrix.Connect, values FriendlyName, Description,
+//   SatelliteDllPath, LoadBehavior (1: loaded at start-up) and CommandPreload. It is written and
+//   read through com::ClassRegistry with that file, so it gets the same locking and whole-file
+//   replacement.
+// - SatelliteDllPath names the folder the help is installed in; the help "file" "Lumbrix.chm" is a
+//   folder of HTML pages in it, and the topic "::/introduction.htm" is the page
+//   <SatelliteDllPath>/Lumbrix.chm/introduction.htm. Without the value the path is the topic alone,
+//   which names no file, so nothing is shown.
 #include "lumbrix/settings/lumbrix_addin.h"
 
 namespace velmora::lumbrix {

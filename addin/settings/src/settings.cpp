@@ -1,3 +1,6 @@
+// The process-wide settings. "Lumbrix.ini" lives in the per-user folder (vbase::UserFolderPath());
+// its path is fixed on first use. The process-wide values change only with the file: a write that
+// fails leaves them as they were.
 #include "lumbrix/settings/settings.h"
 
 #include <filesystem>

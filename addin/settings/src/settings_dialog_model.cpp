@@ -1,3 +1,10 @@
+// The settings dialog's model.
+//
+// - The file type selects "*.c" for every stored file type but 0 (the generator reads any number
+//   but 0 as ".c"), so OK writes 0 or 1 only.
+// - The validation texts are the usual ones of dialog data exchange: "Please enter an integer." and
+//   "Please enter an integer between 2 and 8.". A write that fails is reported in the dialog ("The
+//   settings could not be saved: ..."), which stays open.
 #include "lumbrix/settings/settings_dialog_model.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The about box. Its picture (bitmap 210) is drawn in code: two states and a transition.
 #include "lumbrix/shell/about_box_view.h"
 
 #include <QDialogButtonBox>

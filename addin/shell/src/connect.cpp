@@ -1,3 +1,21 @@
+// The add-in's connection object, "Lumbrix.Connect": IDTExtensibility2 for the IDE, which hands it
+// the IDE object (ide::Ide*) and its entry (ide::AddIn*) as Application and AddInInst, and the
+// IDE's ide::CommandTarget, which calls QueryStatus with no text wanted and Exec with the default
+// option.
+//
+// - The commands' windows (code line calculator, settings dialog, help page, about box, the
+//   requests' message boxes) are a ShellUi. The add-in has its own on the desktop (QtShellUi, on
+//   the UI layer's Qt backend, as the dialogs are the add-in's own resources): they are made on
+//   first use while a Qt widgets application runs and deleted with the connection (hosts disconnect
+//   add-ins before their application goes, so the help viewer goes before Qt does). A host that
+//   wants other windows gives its ShellUi through the exported LumbrixSetShellUi before connecting;
+//   it is used instead. With neither, the requests' message boxes become pane lines ("<caption>:
+//   <text>") so that nothing is lost, and the dialog commands open nothing.
+// - "Velmora connected!\n" and "Velmora disconnected!\n" keep their own line break, so the pane
+//   shows a blank line after each.
+// - Disconnection also hides the tool window: the IDE keeps every window it made, and a window
+//   whose control no longer has an add-in behind it would otherwise stay on screen (a new
+//   connection makes a new one).
 #include "lumbrix/shell/connect.h"
 
 #include <algorithm>

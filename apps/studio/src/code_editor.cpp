@@ -1,3 +1,7 @@
+// An editor tab on an IDE document's own QTextDocument. Typing goes into the document's buffer
+// directly (the IDE layer sees it by the buffer's revision). Ctrl+Z and Ctrl+Shift+Z call
+// Document::undo and redo, which wait for an open undo context, so an add-in's request is undone as
+// the one step it made.
 #include "studio/code_editor.h"
 
 #include <QFontDatabase>

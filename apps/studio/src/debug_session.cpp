@@ -1,3 +1,9 @@
+// Debug > Start and Stop. Start runs the start-up project's program (else the first project's that
+// names one) with the Studio's environment, so the program inherits "qor_vcdev_info_var" and
+// VELMORA_HOME, in the project's folder; its output goes to the "Debug" pane; its end, or Stop
+// (which kills it), returns the debugger to design mode. Nothing is built. The active project (the
+// add-in's tracking and requests ask for it) is the project of the item chosen in the explorer;
+// Start chooses the program's project when none is.
 #include "studio/debug_session.h"
 
 #include <QFileInfo>

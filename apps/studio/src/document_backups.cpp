@@ -1,3 +1,8 @@
+// Crash backups. Every 60 s each unsaved document whose buffer changed since its last backup is
+// written (safely) to studio/backups/<pid>/<hash>.backup (path line, then the text); saved
+// documents lose theirs, a clean exit removes the folder. At start, folders of processes that no
+// longer run are offered in one question; taken back, a backup's text replaces the opened file's
+// (unsaved, undoable); either way those folders go.
 #include "studio/document_backups.h"
 
 #include <QCryptographicHash>

@@ -1,3 +1,5 @@
+// The first start: a per-user folder without "addins.reg" runs lumbrix-register from beside the
+// Studio. Only a missing file triggers it, so a user who took the add-in out keeps it out.
 #include "studio/first_start.h"
 
 #include <QFileInfo>

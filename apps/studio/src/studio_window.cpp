@@ -1,3 +1,18 @@
+// The Studio's main window: the IDE object, the prompts, the queue pump and the add-in loader, with
+// the docks, menus and the start and shutdown order. A 200 ms timer (and every command) brings the
+// window up to date with what happened behind it: documents the add-in opened get tabs, documents
+// it closed lose theirs, windows and toolbars follow their IDE objects.
+//
+// - The solution closes before the add-ins are unloaded, as on any exit: the control hears it and
+//   withdraws the tracking variable it published. (A control destroyed without a solution close
+//   would leave the variable naming its dead window, and the next control of the process would keep
+//   that stale name.)
+// - A folder argument opens <folder>/<name>.vmsln when the folder has it (a folder opened before),
+//   else makes it with Solution::createFromSourceFolder.
+// - The windows the add-in's commands open (the code line calculator, the settings dialog, the help
+//   viewer, the about box) are the add-in's own: it makes them on first use because the Studio runs
+//   a Qt widgets application and hands it none, so the Studio links no add-in library and
+//   implements none of its dialogs.
 #include "studio/studio_window.h"
 
 #include <QApplication>

@@ -1,3 +1,13 @@
+// The UI layer's prompts and the add-in's windows, answered from the command's options.
+//
+// - A command succeeds only when everything it asked for was shown and answered: the menu entry
+//   offered and not greyed, the expected dialog opened and closed by OK. An error or warning box, a
+//   question not confirmed, an unexpected dialog or an OK that cannot be pressed make it fail
+//   (status 1) and nothing is saved; refused requests have changed no document.
+// - Dialogs are filled by their field numbers (the dialogs' public constants), the way a user fills
+//   the fields on screen, and their handlers run as for a user.
+// - The control's offer to create an event identifier list file (when it knows none, "Add Event
+//   Handler" posts it) is cancelled unless the command is events-file.
 #include "command_line_ui.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// The session: the IDE without windows, the registration of the add-in and the control, the
+// add-in's loading, the pane and File.SaveAll. What the add-in and the control write to the output
+// pane "Velmora" while a command runs goes to standard error (the trace lines of tracked programs
+// excepted: track prints the states and skips the pane).
 #include "session.h"
 
 #include <dlfcn.h>

@@ -8,6 +8,10 @@
 // none listens there yet; tracking ends when the program has ended and its last reports came.
 // --device HOST:PORT follows the programs on a device's velmora-rapid; the address is kept in
 // rapi.conf, where the bridge and the Studio read it.
+//
+// The marks are read just before the tree window runs each tracking record (the command table's
+// watcher) and after each pump, so that every change is printed even when several records arrive at
+// once. --run needs rapi.conf to name this machine.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>

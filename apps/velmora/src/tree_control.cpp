@@ -1,3 +1,7 @@
+// The tree control as a user handles it: items found by name, a right click with a menu entry, a
+// double click, a drop. The move of a state is a drop: IRamuloTreeAccess::DropOn runs the command
+// table's action "Move State", which takes a state onto a state or the application of its own
+// application, neither its parent nor inside it.
 #include "tree_control.h"
 
 #include "ramulo/model/node_flags.h"

@@ -1,3 +1,14 @@
+// The chart's layout. Update measures children before parents by walking the indexes downwards,
+// raises the cells, places parents before children by walking them upwards, then lays out the
+// transitions. No step recurses, so any depth a file holds is safe.
+//
+// - A state is a composite when it has child states (and lies above the maximum level), not when it
+//   carries the "has a default child" mark: with the mark alone, a mark without children would make
+//   an empty grid (the square root of -1), and children without the mark would have no box while
+//   transitions to them were still drawn, to a box that was never placed.
+// - The hit test of a slanted segment is kept as drawn first: inside the segment's bounding box
+//   only, and the distance divided by the truncated length factor, so that the effective tolerance
+//   is about 3.5 pixels across a 45-degree line and 5 across steep or flat ones.
 #include "chart/chart_layout.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The dialogs' shared texts. Check messages whose caption is not given use the control's caption
+// "Ramulo", the depth limit's box too; the field that keeps the focus is the one the check found
+// wrong.
 #include "ramulo/dialogs/dialog_texts.h"
 
 #include "vui/help_topics.h"

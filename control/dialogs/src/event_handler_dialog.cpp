@@ -1,3 +1,6 @@
+// The Add Event Handler dialog. "Internal Transition" clears the destination's selection (its list
+// stays for "Transit to"); a destination is selected by its name, or else by the first entry that
+// begins with it. The list of events is sorted without regard to case.
 #include "ramulo/dialogs/event_handler_dialog.h"
 
 #include <algorithm>

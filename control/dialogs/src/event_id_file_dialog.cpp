@@ -1,3 +1,5 @@
+// The Create Event ID List File dialog. A project without a folder (no active project) is refused
+// with the "choose a project" message: the file would otherwise have gone to "/EventId.h".
 #include "ramulo/dialogs/event_id_file_dialog.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The Set Default State dialog. With nothing to choose OK stays enabled, so a dialog without Cancel
+// can always be left.
 #include "ramulo/dialogs/set_default_dialog.h"
 
 #include "ramulo/dialogs/dialog_texts.h"

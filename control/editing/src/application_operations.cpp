@@ -1,5 +1,8 @@
 // Adding and removing an application: the add-in writes or drops the two files and the project
 // changes with them, so the tree is rebuilt afterwards.
+//
+// A RemoveApplication that the add-in refuses (or does not answer) takes back the ignore-save flag
+// with the suppression count: no save came, and the user's next one must be heard.
 #include "editing_common.h"
 #include "ramulo/editing/tree_editing.h"
 #include "ramulo/model/node_labels.h"

@@ -1,5 +1,8 @@
 // The commands that open a dialog: they fill it from the model and hand its OK step to the
 // operation that carries it out.
+//
+// Before GetEventIdList the answer slot of the list is emptied: the control's list is replaced by
+// what this request answered, never by an earlier answer.
 #include <filesystem>
 
 #include "editing_common.h"

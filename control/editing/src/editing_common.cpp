@@ -1,3 +1,6 @@
+// What every editing operation computes from its node, the confirmations, and the forced Set
+// Default State dialog (no Cancel, Escape swallowed), the only form of that dialog the operations
+// open.
 #include "editing_common.h"
 
 #include "ramulo/dialogs/set_default_dialog.h"

@@ -1,5 +1,11 @@
 // The jump to a function's definition through the tag database. A file that the IDE holds with
 // unsaved changes is saved and rescanned first, so the jump uses its current line numbers.
+//
+// The ignore-save flag is set before the request that saves the document (the IDE reports the save
+// inside that request) and taken back when no save came: set after the answer, the flag would
+// outlive the save it was meant for and drop the user's next save. The lines L - 10 and L + 10 are
+// kept at line 1 or more; the rounds (each saves and rescans one changed document) stop after 64,
+// so a document that cannot be saved does not make the jump endless.
 #include "editing_common.h"
 #include "ramulo/editing/tree_editing.h"
 #include "ramulo/model/node_labels.h"

@@ -1,4 +1,11 @@
 // Adding, deleting, moving a state and changing a parent's default child.
+//
+// A move's lines go in front of the first state that follows the new parent's subtree in the files
+// (pre-order), skipping the moved state's own subtree; the new parent's next sibling alone would be
+// wrong when the new parent is a last child (the rows would leave the tree's order, and the next
+// state added below the moved one would make the files unreadable). After the copy the new parent's
+// children are sorted by kind, so a state moved under an application stands before its file nodes,
+// as a load puts it.
 #include "editing_common.h"
 #include "ramulo/editing/tree_editing.h"
 #include "ramulo/model/node_labels.h"

@@ -1,3 +1,6 @@
+// The refresh timers: pending timers, a 1000 ms delay and a 3000 ms throttle. The first
+// timer-driven refresh is not throttled, however small the tick count; later ones wait 3000 ms from
+// the previous timer-driven refresh.
 #include "ramulo/loading/refresh_timers.h"
 
 #include "ramulo/loading/solution_loader.h"

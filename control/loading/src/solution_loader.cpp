@@ -1,3 +1,16 @@
+// The loader asks the host for projects and files, inserts solution, project and folder nodes, and
+// hands every file to the scanner.
+//
+// - Work nested in a running load or rescan (a notification, or a timer run by the message loop of
+//   a message box shown inside a request) that would change the tree or the records waits until the
+//   running work is done and then runs, in arrival order: a nested refresh would free the records
+//   the running scan is writing to. The suppression count is still taken at once, and RescanByPath
+//   answers 0 when its rescan has to wait.
+// - No project list counts as no projects.
+// - ItemRemoved names the file by its full path: a folder file node matches by its file name and by
+//   a file record of its project whose path holds the removed path.
+// - A SolutionLoader registers itself as the current control when it is made and withdraws when it
+//   goes. CloseSolution forgets the event identifier file too.
 #include "ramulo/loading/solution_loader.h"
 #include "vbase/case_compare.h"
 

@@ -1,3 +1,5 @@
+// The control library's registration script. The AppID key keeps the module name "Ramulo.DLL" as
+// the control's registration has always spelt it.
 #include "ramulo/protocol/ramulo_registration.h"
 
 #include "ramulo/protocol/ramulo_ids.h"

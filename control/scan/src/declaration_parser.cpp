@@ -1,3 +1,5 @@
+// The declaration parser, one logical line at a time. Class scopes nest without a fixed limit: the
+// brace counters grow with the scope list.
 #include "ramulo/scan/declaration_parser.h"
 
 #include <algorithm>

@@ -1,3 +1,21 @@
+// The scanner: a file read once into memory; for each line it follows the state machine sections,
+// asks the host's line classifier (ParseCommentState) whether the code continues, and gives each
+// joined logical line to the declaration parser, whose tags go to the file's record. At the end of
+// a file its functions are attached, errors are reported to the output pane and the broken
+// application is deleted. A rescan marks every node it confirms with NF_SEEN and sweeps the rest.
+//
+// - No ParseCommentState answer (the line counter did not move): the scanner counts the line itself
+//   and takes it as complete.
+// - RescanFile opens the file before it touches anything: an unreadable file changes nothing. A
+//   rescanned path without a file record gets a new record.
+// - A rescanned "Non application(s)" file that now holds sections is read as in a full build: its
+//   application appears under the project and the file node is swept (the file node itself is not
+//   turned into an application node inside the folder).
+// - An application known from its header only gets its source file node when a rescan reads its
+//   tree definition.
+// - After every rescan NF_SEEN is cleared in the whole project, also on nodes the file put outside
+//   the swept subtree.
+// - Pane messages are built by concatenation: file names are never used as format strings.
 #include "ramulo/scan/scanner.h"
 #include "vbase/case_compare.h"
 

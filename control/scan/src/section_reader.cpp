@@ -1,5 +1,10 @@
 // The scanner's reading of the state machine sections: the declaration and tree definition
 // sections line by line, and each state's definition block with its entry, exit and event lines.
+//
+// A state's definition block is looked up through an index of the file's block headers built on
+// first use, which finds the same block as reading the file again from its start. A tree definition
+// whose header is followed directly by its tail closes no application: the file's functions go
+// under "Non application(s)".
 #include <algorithm>
 #include <optional>
 

@@ -1,3 +1,6 @@
+// A source file read once into lines ("\n" or "\r\n" ends, any byte kept), by the shared bounded
+// rule of velmora/files/file_access.h. Only regular files are read; a folder or pipe in a project
+// is reported as a file that cannot be opened.
 #include "ramulo/scan/source_text.h"
 #include "vbase/lines.h"
 

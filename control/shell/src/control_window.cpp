@@ -1,3 +1,22 @@
+// The control's windows. The control has two windows of the window layer: the control window and
+// its child, the tree window of class "SysTreeView32", whose procedure the control replaces. On
+// screen they are a ControlWidget filled by the QTreeView; hosts activate it in place. A host
+// without windows (the command line, tests) gets the in-memory tree and, without prompts, pane
+// lines for message boxes (answered with their safe button) and no menus.
+//
+// - Messages are dispatched by the command table only: a WM_COMMAND without an entry (the chart's
+//   own 32778, 32780, ...) is ignored; messages in 1229-1242 without an entry go to the class's
+//   procedure.
+// - A chosen menu entry is sent, not posted, to the tree window (the menu has closed by then); a
+//   greyed entry that a script chooses runs nothing.
+// - The label font is "Microsoft Sans Serif" (a sans-serif face where it is missing), 16 pixels,
+//   light; the painting draws every label in weight 400 or 700, as the styler answers per painted
+//   item.
+// - Keyboard: Return acts as a double click, the context menu key and Shift+F10 open the
+//   selection's menu at its row, F5 refreshes; the arrow keys, Home/End and type-ahead are the
+//   QTreeView's, and a selection made by an operation is scrolled into view.
+// - Tracking records still queued for the tree window when it is destroyed are freed then: the
+//   bridge's copies are the window's to free.
 #include "control_window.h"
 
 #include "chart/chart_menus.h"

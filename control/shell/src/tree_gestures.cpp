@@ -1,3 +1,6 @@
+// The context menu per node kind, the double click's action per kind, and the label style. The
+// project node asks GetActiveProjectName on every paint; an empty active project name makes no
+// project bold.
 #include "ramulo/shell/tree_gestures.h"
 
 #include "ramulo/model/node_labels.h"

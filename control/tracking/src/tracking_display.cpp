@@ -1,3 +1,5 @@
+// The tracking display: records, trace lines and posted blocks applied to the tree. A posted block
+// is freed after it is applied, whatever it holds. Marks are images, so they go with a rebuild.
 #include "ramulo/tracking/tracking_display.h"
 
 #include <algorithm>

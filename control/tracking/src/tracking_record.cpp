@@ -1,3 +1,5 @@
+// Reading a tracking record. Records are length-checked: fewer than 72 bytes change nothing (the
+// message still answers 1); a name without its terminator is its 68 bytes.
 #include "ramulo/tracking/tracking_record.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The tracking variable "qor_vcdev_info_var". It is set when the tree window is made unless it
+// exists, and removed on OnProjectUpdated(0); a second control of the process never takes it over.
 #include "ramulo/tracking/tracking_variable.h"
 
 #include <cstdlib>

@@ -1,3 +1,12 @@
+// The class registry: registering server libraries and creating their objects.
+//
+// - Libraries are loaded with their full path (registration resolves a relative one) and stay
+//   loaded until the process ends, since objects they made may outlive any count we could keep.
+// - Proxy and stub classes are not registered: every object of the system lives on the
+//   user-interface thread of one process, so no call is ever marshalled; the interface keys carry
+//   their name and type library. A type library's module is registered under 0\linux.
+// - The registry file is written under its lock by a whole-file replacement that checks every
+//   write, the fsync and the close.
 #include "com/class_registry.h"
 
 #include "com/class_server.h"

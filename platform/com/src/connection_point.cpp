@@ -1,3 +1,6 @@
+// Connection points. Cookies are handed out from 1 up and never reused. An event goes to the sinks
+// in the order of advice; a sink unadvised while an event is being raised is not called any more, a
+// sink advised meanwhile first hears the next event. The result of a raise is the last sink's.
 #include "com/connection_point.h"
 
 #include <algorithm>

@@ -1,3 +1,10 @@
+// Building a call's arguments and reading them back by declaration index.
+//
+// - An integer parameter takes any integer form whose value fits (DISP_E_OVERFLOW otherwise), and a
+//   32-bit unsigned one also a signed 32-bit value (-1 is 0xFFFFFFFF); a string wants VT_BSTR; an
+//   address wants the address-carrying form, VT_EMPTY or VT_NULL meaning none; anything else is
+//   DISP_E_TYPEMISMATCH. A refused argument is named in argError, counted last-first as the caller
+//   laid the arguments out. Named arguments are refused (DISP_E_NONAMEDARGS).
 #include "com/dispatch_args.h"
 
 #include <limits>

@@ -1,3 +1,7 @@
+// Commands, add-ins and command bars. Commands stay in the IDE for its life with their add-in
+// (AddIns, by ProgID); executing one asks the connected add-in's CommandTarget for its status (with
+// no text wanted) and runs it with the default option. A deleted command takes its controls off
+// every bar. Commands are not kept between runs of a host.
 #include "ide/commands.h"
 
 #include <algorithm>

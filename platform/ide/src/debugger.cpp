@@ -1,3 +1,5 @@
+// The debugger's mode. ModeChanged comes when debugging starts (last mode design) and stops (last
+// mode debug), not between run and break mode.
 #include "ide/debugger.h"
 
 #include "ide/events.h"

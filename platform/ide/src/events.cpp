@@ -1,3 +1,4 @@
+// The IDE's four event sources. A sink unadvised while an event is raised gets no more calls of it.
 #include "ide/events.h"
 
 namespace velmora::ide {

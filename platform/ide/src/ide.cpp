@@ -1,3 +1,5 @@
+// The IDE's root object. The active projects are the projects the host selected (selectProjects),
+// else the project that holds the active document, else none.
 #include "ide/ide.h"
 
 #include <algorithm>

@@ -1,3 +1,24 @@
+// Reading and writing the text of source, solution and project files.
+//
+// - A document holds "\n" line breaks; a file's line end is that of its first line break and every
+//   line end is written so on saving ("\r\n" in inserted text is one line break; a lone "\r" read
+//   from a file becomes a line break, as in the editor, and so does a U+2029 paragraph separator).
+//   A file that is not valid UTF-8 is read as Latin-1, byte for byte, and written back the same way
+//   unless text that Latin-1 cannot hold was inserted (then UTF-8). A UTF-8 byte order mark is
+//   kept. A final line break shows as an empty last line and is kept.
+// - Solution, project and source files come from anywhere, so they are read by the shared rule of
+//   platform/files (a regular file of at most 64 MiB; a device, a pipe or a folder is refused
+//   without a byte read or a wait).
+// - Whether a file changed on disk is told by a digest of its bytes: their length and two seeded
+//   64-bit hashes (qHash). The digest stays in memory and guards against the user's own changes,
+//   not crafted ones, and it is taken on every open of an open document (each request opens its
+//   files), so it must cost far less than the request: SHA-256 took 7 ms for a 1 MB source.
+// - Saving writes a temporary file beside the target and renames it over the target (QSaveFile,
+//   which follows a link to the file it names); the bytes are written through its descriptor, every
+//   write and the fsync checked, before the commit (QSaveFile's own commit renames a short or empty
+//   file when its buffer's flush or the sync failed, which is what a full disk does to a small
+//   file). A failed write leaves the file as it was byte for byte and gives the reason ("<file>:
+//   cannot be written: No space left on device").
 #include "ide/text_file.h"
 
 #include <QHash>

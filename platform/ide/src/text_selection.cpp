@@ -1,3 +1,23 @@
+// The editor operations of a document's text selection.
+//
+// - A search is exact and case-sensitive; the found text is selected with the caret at its end;
+//   find forward starts at the caret, find backward looks only at the text before the start of the
+//   selection. Start of line (first text) and select line text treat a line of blanks only as
+//   having its first text at column 1. Columns count UTF-16 units (one per character outside the
+//   rare characters beyond the basic plane, which count two; backspace takes them whole).
+// - moveTo, selectLineText and selectWholeLine fail outside the document (line 1 to the line count,
+//   column 1 to the line's length + 1) and then change nothing. Delete with an empty selection
+//   deletes nothing; deleteLine takes the line break only when the selection ends at the end of a
+//   line; backspace at the start of the document, cut of an empty selection and paste of a
+//   clipboard without text fail. indent inserts the document's indentation unit ("\t") at the
+//   caret. Every operation on the selection of a closed document fails (a closed document stays a
+//   valid object).
+// - A line selection (selectWholeLine, selectLineText) is only noted: its text, caret and anchor
+//   are read from the buffer, and it is given to the editor's cursor when another operation needs
+//   the cursor (a move that extends, an edit, undo, the end of an undo step). Moving a QTextCursor
+//   lays out the line it lands on, which made reading a region line by line the largest cost of a
+//   request. A change made on the buffer directly between a line selection and the next operation
+//   drops the noted selection (the caret stays where the cursor was).
 #include "ide/text_selection.h"
 
 #include <QTextBlock>

@@ -1,3 +1,21 @@
+// The remote API server, held against peers that do not know the secret.
+//
+// - One deadline (5 s) for the whole handshake, from the connection up to the request, kept on the
+//   window layer's clock (vwin::GetTickCount64; tests install a vwin::ManualClock): a watching
+//   thread (a vwin message loop with a one-shot timer for the next deadline) shuts the connections
+//   down whose time is up. The handshake's reads have no time-out of their own.
+// - Budgets of their own: at most 64 peers waiting to log in (when all places are taken, the one
+//   waiting longest is dropped for the newcomer) and 32 logged-in sessions (a login beyond them is
+//   answered "the server is busy"). Idle or dripping peers therefore never keep logged-in calls
+//   out. The listen backlog is SOMAXCONN.
+// - The library name is resolved once: the request must name an allow-list entry exactly, up to
+//   ASCII case, over its whole length (a NUL anywhere is refused), and the loader is given the
+//   allow-list's own spelling, so what was checked is what is loaded. FolderLoader also refuses
+//   names with a slash or a NUL.
+// - Replies never name the server's files ("cannot run F of L on this device"); the log has the
+//   full reason. Names a peer sent are logged escaped (EscapedForLog: anything but printable ASCII,
+//   and the backslash, as \xNN), so they cannot forge or split log lines.
+// - A secret shorter than 16 bytes is refused, by Server::Start and by the secret file's reader.
 #include "vrapi/server.h"
 
 #include <algorithm>

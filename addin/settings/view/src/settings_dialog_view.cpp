@@ -1,3 +1,8 @@
+// The settings dialog on screen. The level box is validated when the user moves the focus out of it
+// (Tab, a click on another field), not when another window comes in front. OK and Cancel take no
+// focus on a click: Cancel never validates, and OK validates once, as OK (the box keeps the refused
+// text then; only leaving the box puts 4 into it). The validation messages are the add-in's error
+// boxes with the caption "Velmora Settings".
 #include "lumbrix/settings_dialog_view.h"
 
 #include <QDialogButtonBox>

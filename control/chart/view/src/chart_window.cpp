@@ -1,3 +1,25 @@
+// The State Chart dialog.
+//
+// - Every paint lays the chart out with the window's font metrics and draws it translated by the
+//   scroll offsets; the scroll ranges come from Extent(). After a command that changes the tree a
+//   new model is built and the layout cleared.
+// - "Save as BMP file" grabs the viewport (what the window shows, scroll bars excluded) as RGB and
+//   hands it to EncodeMonochromeBitmap; "Save as TXT file" writes TextDiagram; after them the
+//   background menu offers "Save as SVG file" (32784, ChartSvg with the window's font family) and
+//   "Save as PNG file" (32785, the whole extent painted in colour, antialiased). Each asks for its
+//   path through the save-file dialog (the application's name and the extension proposed); a failed
+//   write shows "write error".
+// - A drop that ChartMouse accepts calls ChartHost::moveState with the two tree items (the control
+//   runs its drop action, as a drop in the tree does), then selects the chart root in the tree,
+//   reads the model again and clears the layout.
+// - Choosing a transition menu entry closes the chart, then sends 1240 with the entry's action
+//   label (a copy that lives through the send).
+// - The dialog has a window of the window layer (class "StateChartDialog", dialogWindow()): 1124
+//   sent or posted to it closes the chart. The tree window sends it before a rebuild restores its
+//   selection.
+// - Live tracking: a 100 ms timer compares the states whose tree image is the current-state image
+//   with the marks it drew and repaints on a change, so every record the tracking display applies
+//   shows without a message between the two.
 #include "ramulo/chart_view/chart_window.h"
 
 #include <QAbstractScrollArea>

@@ -1,3 +1,10 @@
+// The scanner's and the loader's requests over the control's protocol and its answer slots.
+//
+// - A ParseCommentState answer counts only when it hands back the counter address just sent, so a
+//   stale slot is never read through.
+// - The slots of the list requests (project list, file list, event identifiers) are cleared before
+//   they are raised: an unanswered request reads as an empty list, never as another project's
+//   files.
 #include "ramulo/loading/protocol_host_requests.h"
 
 namespace velmora::ramulo {

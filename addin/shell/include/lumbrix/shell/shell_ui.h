@@ -1,7 +1,8 @@
 // The windows the add-in's commands open: the code line calculator, the settings dialog, the
-// help and the about box, and the message boxes of its requests. The host sets the
-// implementation (the Studio's Qt windows, or the command line's scripted answers) before it
-// connects the add-in.
+// help and the about box, and the message boxes of its requests. The add-in makes its own Qt
+// windows while a widgets application runs; a host that wants others (the command line answers
+// prompts from its options) sets its implementation through LumbrixSetShellUi before it connects
+// the add-in.
 #pragma once
 
 #include <string_view>
