@@ -31,7 +31,7 @@ namespace velmora::lumbrix::generator {
 
 namespace {
 
-// Line numbers of a region's inner lines, by their index in compactedInnerLines.
+// Line numbers of a region's inner lines, by their index in CompactedInnerLines.
 int InnerLine(Region region, size_t index) {
     return region.open + 1 + static_cast<int>(index);
 }

@@ -1,7 +1,7 @@
-// The code line calculator. start() makes the report beside "$PrjCL.txt" under a hidden name and
+// The code line calculator. Start() makes the report beside "$PrjCL.txt" under a hidden name and
 // starts the worker thread, which reads and classifies one file at a time, adds each row under a
 // lock, writes the report and tells the listener after every row. At the end the report is renamed
-// into place and Save is offered. cancel() (Cancel, the close box, or destroying the calculator)
+// into place and Save is offered. Cancel() (Cancel, the close box, or destroying the calculator)
 // stops the worker between two pieces of a file, waits for it and deletes the report.
 //
 // - A file that cannot be read (missing, a folder, a pipe or device, unreadable, larger than 64
@@ -10,7 +10,7 @@
 //   right ones; stopping the count would let one stale entry hide the whole solution's figures.
 // - The report cannot be made when there is no active project with a folder, the folder takes no
 //   new file, or the path is a file of the solution: the list stays empty, Save is not offered (it
-//   asks nothing), and status() says why. A report that fails while being written leaves the list
+//   asks nothing), and Status() says why. A report that fails while being written leaves the list
 //   and no report.
 // - The save dialog opens in the user's home folder with the default name "SOLUTION-linecount.txt";
 //   the default extension "txt" goes onto a name without one.

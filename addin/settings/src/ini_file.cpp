@@ -2,7 +2,7 @@
 // blanks around names and values dropped, a value's leading decimal number.
 //
 // - Writing changes only the keys written and keeps every other line. The file is replaced whole
-//   (written beside it, then renamed, files::replaceFileSafely), so a failed write leaves the old
+//   (written beside it, then renamed, files::ReplaceFileSafely), so a failed write leaves the old
 //   file, and its message names the file and the cause ("cannot write <path>: No space left on
 //   device"). Lines keep their ends (CR LF or LF), and new lines end as the file's first line does.
 // - A value with outer blanks or outer quotes is written in quotes so that it reads back as given;

@@ -8,7 +8,7 @@
 //   would leave the variable naming its dead window, and the next control of the process would keep
 //   that stale name.)
 // - A folder argument opens <folder>/<name>.vmsln when the folder has it (a folder opened before),
-//   else makes it with Solution::createFromSourceFolder.
+//   else makes it with Solution::CreateFromSourceFolder.
 // - The windows the add-in's commands open (the code line calculator, the settings dialog, the help
 //   viewer, the about box) are the add-in's own: it makes them on first use because the Studio runs
 //   a Qt widgets application and hands it none, so the Studio links no add-in library and

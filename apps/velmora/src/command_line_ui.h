@@ -30,7 +30,7 @@ class CommandLineUi final : public ui::UiServices, public lumbrix::ShellUi {
 
     // The next context menu chooses the entry with this text ("New State").
     void ExpectMenu(std::string entryText);
-    // The next dialog (titled `title`) is filled in by `fill`, which ends it (usually with userOk).
+    // The next dialog (titled `title`) is filled in by `fill`, which ends it (usually with UserOk).
     void ExpectDialog(std::string title, std::function<void(ui::DialogModel &)> fill);
     // The next save-file dialog answers this path.
     void ExpectSaveFile(std::string path);

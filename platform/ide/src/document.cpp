@@ -1,13 +1,13 @@
 // An open document: a file's text in a QTextDocument.
 //
 // - A document keeps its plain text (one copy of the buffer's text, block separators made line
-//   breaks) for searches, text() and saving, built when first asked for. An edit through the
+//   breaks) for searches, Text() and saving, built when first asked for. An edit through the
 //   selection makes the same change in it (the inserted text read back from the buffer, and its
 //   length checked against the buffer's); undo, redo, reload and close forget it. A change made on
 //   the buffer directly (a view's cursor) is seen by the buffer's revision and length (outside an
 //   open undo context, which keeps the revision; edits inside one go through the selection).
 // - A failed save leaves the document unsaved and raises no DocumentSaved; save gives the reason.
-//   save(other path) moves the document to the other file. A document is not saved over a file that
+//   Save(other path) moves the document to the other file. A document is not saved over a file that
 //   another open document holds.
 // - Each edit of a selection is one undo step; while the undo context is open, all edits of a
 //   document form one step, and undo and redo of that document wait for the context to close.

@@ -1,5 +1,5 @@
 // The open documents. Opening a file that is open already gives its document (after
-// reloadIfChangedOnDisk). "File.SaveAll" saves every unsaved document and fails when one of them
+// ReloadIfChangedOnDisk). "File.SaveAll" saves every unsaved document and fails when one of them
 // could not be saved (the others are saved all the same).
 #include "ide/documents.h"
 

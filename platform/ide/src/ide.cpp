@@ -1,4 +1,4 @@
-// The IDE's root object. The active projects are the projects the host selected (selectProjects),
+// The IDE's root object. The active projects are the projects the host selected (SelectProjects),
 // else the project that holds the active document, else none.
 #include "ide/ide.h"
 

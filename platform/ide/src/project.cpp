@@ -1,5 +1,5 @@
 // A project of the solution and its items. A project may name the program it runs (program and
-// arguments in its file); program() gives the absolute path and setProgram writes the file. The
+// arguments in its file); Program() gives the absolute path and SetProgram writes the file. The
 // Studio's Debug > Start runs it.
 #include "ide/project.h"
 

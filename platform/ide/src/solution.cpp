@@ -2,12 +2,12 @@
 //
 // - A change of the solution's structure or of a project's items or name is written to its file at
 //   once; when the file cannot be written the change is not made (this host has no "save the
-//   project" moment, and nothing may be lost): addSolutionFolder gives the reason, the other
+//   project" moment, and nothing may be lost): AddSolutionFolder gives the reason, the other
 //   structure changes throw FileError with it. Opening reads every file first, so a broken file
 //   changes nothing.
 // - A project item's full path is the absolute path, cleaned lexically ("./A.h" is "<project
 //   folder>/A.h"); file paths are compared exactly (file names on this platform are
-//   case-sensitive), command and add-in names without regard to case. VcProject::addFile refuses an
+//   case-sensitive), command and add-in names without regard to case. VcProject::AddFile refuses an
 //   empty path, a folder and a file that is in the project already; the file need not exist.
 //   ProjectItem::remove leaves the file on disk. Names and paths that the files could not hold as
 //   they are (a line break, which would add lines of its own, or a blank at either end, which

@@ -5,14 +5,14 @@
 //   selection. Start of line (first text) and select line text treat a line of blanks only as
 //   having its first text at column 1. Columns count UTF-16 units (one per character outside the
 //   rare characters beyond the basic plane, which count two; backspace takes them whole).
-// - moveTo, selectLineText and selectWholeLine fail outside the document (line 1 to the line count,
+// - MoveTo, SelectLineText and SelectWholeLine fail outside the document (line 1 to the line count,
 //   column 1 to the line's length + 1) and then change nothing. Delete with an empty selection
-//   deletes nothing; deleteLine takes the line break only when the selection ends at the end of a
+//   deletes nothing; DeleteLine takes the line break only when the selection ends at the end of a
 //   line; backspace at the start of the document, cut of an empty selection and paste of a
 //   clipboard without text fail. indent inserts the document's indentation unit ("\t") at the
 //   caret. Every operation on the selection of a closed document fails (a closed document stays a
 //   valid object).
-// - A line selection (selectWholeLine, selectLineText) is only noted: its text, caret and anchor
+// - A line selection (SelectWholeLine, SelectLineText) is only noted: its text, caret and anchor
 //   are read from the buffer, and it is given to the editor's cursor when another operation needs
 //   the cursor (a move that extends, an edit, undo, the end of an undo step). Moving a QTextCursor
 //   lays out the line it lands on, which made reading a region line by line the largest cost of a

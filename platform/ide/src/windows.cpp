@@ -1,10 +1,10 @@
-// The IDE's windows. createToolWindow creates the ProgID's object through com::ClassRegistry (the
+// The IDE's windows. CreateToolWindow creates the ProgID's object through com::ClassRegistry (the
 // per-user registry unless the host sets another) and asks it for IDispatch; a class that cannot be
 // created gives its status and no window; an object without IDispatch gives a window with no
 // control. A control that has a window of its own (ide::IInPlaceControl) is activated in place
-// before createToolWindow returns, on the site the host set with Windows::setControlSite: the
+// before CreateToolWindow returns, on the site the host set with Windows::SetControlSite: the
 // parent widget for its window (none for a host without windows) and the UI layer's prompts;
-// Window::inPlaceControl() then gives the host its widget, size and focus. The site's parent widget
+// Window::InPlaceControl() then gives the host its widget, size and focus. The site's parent widget
 // must outlive the control. A new tool window is hidden; closing a window
 // hides it. The Output window is always there; panes are made by add and keep their text for the
 // host to show (OutputListener).

@@ -1,13 +1,13 @@
 // The Code Line Calculator dialog on screen. The worker tells the listener after every row; the
 // listener posts one queued call to the dialog unless one is waiting already, and that call takes
-// every row added since (rows(first)) into the list in one insertion, then refreshes Save, the
+// every row added since (Rows(first)) into the list in one insertion, then refreshes Save, the
 // status line and the progress bar. The dialog's thread therefore never waits for the worker while
 // it counts, and a count of thousands of files costs as many list insertions as event-loop turns,
 // not one per row. Closing the dialog (Cancel, Escape, the close box, or destroying it) cancels the
 // calculator, which stops and joins the worker and deletes the report; the destructor does so
 // before the object goes, so no queued call can reach a dead dialog.
 //
-// - Save is disabled until the report is complete (the core's canSave): "Save does nothing" without
+// - Save is disabled until the report is complete (the core's CanSave): "Save does nothing" without
 //   a report is shown as a button that cannot be pressed. Return (the dialog's OK) on a dialog
 //   without a report does nothing either.
 // - Prompts of the calculator (the save dialog, message boxes) open over the window that was active

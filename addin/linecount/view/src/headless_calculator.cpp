@@ -1,6 +1,6 @@
 // The calculator on a backend without windows. The count runs to its end before the script's steps,
-// since nothing can watch it there. The script presses Save with ok() or press(1) (the latter lets
-// it go on after a Save that kept the dialog open) and closes with cancel().
+// since nothing can watch it there. The script presses Save with Ok() or Press(1) (the latter lets
+// it go on after a Save that kept the dialog open) and closes with Cancel().
 #include "linecount/headless_calculator.h"
 
 #include "linecount/calculator_dialog_model.h"

@@ -9,12 +9,12 @@
 //   "Save as PNG file" (32785, the whole extent painted in colour, antialiased). Each asks for its
 //   path through the save-file dialog (the application's name and the extension proposed); a failed
 //   write shows "write error".
-// - A drop that ChartMouse accepts calls ChartHost::moveState with the two tree items (the control
+// - A drop that ChartMouse accepts calls ChartHost::MoveState with the two tree items (the control
 //   runs its drop action, as a drop in the tree does), then selects the chart root in the tree,
 //   reads the model again and clears the layout.
 // - Choosing a transition menu entry closes the chart, then sends 1240 with the entry's action
 //   label (a copy that lives through the send).
-// - The dialog has a window of the window layer (class "StateChartDialog", dialogWindow()): 1124
+// - The dialog has a window of the window layer (class "StateChartDialog", DialogWindow()): 1124
 //   sent or posted to it closes the chart. The tree window sends it before a rebuild restores its
 //   selection.
 // - Live tracking: a 100 ms timer compares the states whose tree image is the current-state image

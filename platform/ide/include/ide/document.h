@@ -1,7 +1,7 @@
 #pragma once
 // A text document open in the IDE: the text of one file in an editor buffer with undo and redo,
 // its text selection, and its saved state. A document is opened through the item operations
-// (ItemOperations::openFile) and listed in the IDE's Documents.
+// (ItemOperations::OpenFile) and listed in the IDE's Documents.
 
 #include <QTextDocument>
 #include <memory>
@@ -17,7 +17,7 @@ class Ide;
 
 class Document {
   public:
-    // Use ItemOperations::openFile: a document belongs to the IDE's list of documents.
+    // Use ItemOperations::OpenFile: a document belongs to the IDE's list of documents.
     Document(Ide &ide, std::string fullName, TextFile content);
     ~Document();
     Document(const Document &) = delete;

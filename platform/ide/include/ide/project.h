@@ -127,7 +127,7 @@ class VcProject final : public VcItem {
 
 class Project {
   public:
-    // A project read from its file, or a solution folder (empty fullName).
+    // A project read from its file, or a solution folder (empty FullName).
     Project(Solution &solution, std::string name, std::string fullName, TextFileFormat format = {});
     ~Project();
     Project(const Project &) = delete;

@@ -8,7 +8,7 @@
 // Events (events.h): open raises the project engine's ItemAdded for each project and each of its
 // folders and files, then Opened; close raises AfterClosing; adding a project raises ItemAdded for
 // it and its items, then ProjectAdded; removing one raises ItemRemoved, then ProjectRemoved;
-// saveAs raises Renamed.
+// SaveAs raises Renamed.
 
 #include <memory>
 #include <string>
@@ -38,7 +38,7 @@ class Projects {
 class SolutionBuild {
   public:
     explicit SolutionBuild(Solution &solution) : solution_(solution) {}
-    // The unique names (Project::uniqueName) of the start-up projects: none, or one.
+    // The unique names (Project::UniqueName) of the start-up projects: none, or one.
     std::vector<std::string> StartupProjects() const;
     // Makes the project (of this solution; nothing for none) the start-up project and writes the
     // solution file; false when it cannot be written or the project is not a C++ project here.

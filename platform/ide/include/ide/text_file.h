@@ -35,7 +35,7 @@ QByteArray EncodeText(const QString &text, const TextFileFormat &format);
 
 // Nothing, with the reason in *error, when the file cannot be read.
 std::optional<TextFile> ReadTextFile(const std::string &path, std::string *error = nullptr);
-// The file's bytes as they are, or nothing (with the reason in *error) as readTextFile. Only a
+// The file's bytes as they are, or nothing (with the reason in *error) as ReadTextFile. Only a
 // regular file of at most 64 MiB is read: a device, a pipe or a folder is refused unread.
 std::optional<QByteArray> ReadFileBytes(const std::string &path, std::string *error = nullptr);
 

@@ -33,8 +33,8 @@ class TextSelection {
 
     Document &GetDocument() const { return document_; }
 
-    // Searches. findFromStart searches the whole document from its start; findForward searches
-    // from the caret towards the end of the document; findBackward searches the text before the
+    // Searches. FindFromStart searches the whole document from its start; FindForward searches
+    // from the caret towards the end of the document; FindBackward searches the text before the
     // start of the selection (the caret when there is none) for its last occurrence.
     bool FindFromStart(std::string_view text);
     bool FindForward(std::string_view text);
@@ -54,11 +54,11 @@ class TextSelection {
     bool StartOfLine(LineStart where = LineStart::FirstText, bool extend = false);
     bool EndOfDocument(bool extend = false); // end of the last line
     bool Collapse();                         // drop the anchor at the caret
-    // Caret to column 1 of the line; with select, the whole line is selected (as selectWholeLine).
+    // Caret to column 1 of the line; with select, the whole line is selected (as SelectWholeLine).
     bool GotoLine(int line, bool select = false);
 
-    // Line selections: selectLineText selects the line from its first non-blank character to its
-    // end (no indentation, no line break; a line of blanks whole); selectWholeLine from column 1
+    // Line selections: SelectLineText selects the line from its first non-blank character to its
+    // end (no indentation, no line break; a line of blanks whole); SelectWholeLine from column 1
     // to its end.
     bool SelectLineText(int line);
     bool SelectWholeLine(int line);

@@ -67,7 +67,7 @@ class DialogModel {
     // Puts a Text field's caret at a character position (the view clamps it to the text).
     void SetCaret(int id, int position);
 
-    // The dialog's own buttons and focus. A disabled OK cannot be pressed (userOk does
+    // The dialog's own buttons and focus. A disabled OK cannot be pressed (UserOk does
     // nothing); without Cancel, neither the Escape key nor the window's close button ends the
     // dialog. The focus field is where the view puts the keyboard focus (0: the view decides).
     bool OkEnabled() const { return okEnabled_; }

@@ -7,7 +7,7 @@
 
 namespace velmora::ui {
 
-// The page a help path plus topic names: "<helpFolder>/<page>". With an empty help path the
+// The page a help path plus topic names: "<HelpFolder>/<page>". With an empty help path the
 // result is the topic alone, which names no page.
 std::string HelpPage(std::string_view helpFolder, std::string_view topic);
 

@@ -1,6 +1,6 @@
 // The UI services on real windows: QMessageBox, QMenu, a QDialog bound to the dialog model,
 // QFileDialog, the help viewer and the desktop's "open". Needs a QApplication for everything
-// but showHelp and shellOpen, which without one hand the page to the desktop's browser.
+// but ShowHelp and ShellOpen, which without one hand the page to the desktop's browser.
 #pragma once
 
 #include <functional>

@@ -1,11 +1,11 @@
 // Reading a file that may have come from anywhere, and replacing a file safely.
 //
-// readRegularFile opens the file without blocking and looks at what was opened (not at the name,
+// ReadRegularFile opens the file without blocking and looks at what was opened (not at the name,
 // which another process may point elsewhere meanwhile): a folder, a device (/dev/zero), a pipe or
 // a socket is refused before a byte is read, so that nothing reads for ever or waits for ever,
 // and no more than the limit is read from a regular file, however large it is or grows.
 //
-// replaceFileSafely writes the bytes to a new file beside the target, makes sure they reached
+// ReplaceFileSafely writes the bytes to a new file beside the target, makes sure they reached
 // the disk (every write, fsync and close checked), and only then renames it over the target:
 // the target is either as it was or holds all the new bytes, never a part of them. On failure
 // the new file is removed and the reason comes back, with the system's own words for it
