@@ -49,7 +49,7 @@ function(velmora_device_library target)
     target_link_options(${target} PRIVATE -Wl,--version-script=${D_EXPORTS})
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${D_EXPORTS})
   endif()
-  # The runtime first, then the C library and libgcc's arithmetic helpers (in place of the
+  # The runtime first, then the C and maths libraries and libgcc's arithmetic helpers (in place of the
   # C++ driver's default libraries, libstdc++ and libgcc_s among them).
-  target_link_libraries(${target} PRIVATE VelmoraDeviceRuntime c gcc)
+  target_link_libraries(${target} PRIVATE VelmoraDeviceRuntime m c gcc)
 endfunction()
