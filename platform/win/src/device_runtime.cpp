@@ -1,7 +1,9 @@
 // What the C++ library gives the engine and the window layer, for device builds that load no C++
 // library at run time. Device builds link this archive into each of their shared libraries with
 // its symbols kept local (--exclude-libs), so a program that does load the C++ library (a test,
-// say) keeps that library's own definitions and never meets these.
+// say) keeps that library's own definitions and never meets these. One consequence: a program
+// that replaces operator new does not see these libraries' allocations; they all go to malloc,
+// which it can replace (the allocation counter of the tests does).
 //
 // The code is compiled without exceptions: where the library would throw (no memory, a string
 // too long, a thread that cannot start), nothing above would catch it and the program would end
@@ -13,7 +15,8 @@
 //   - std::chrono's clocks;
 //   - the hash tables' growth policy and string hash, and the linked list's node splicing;
 //   - the guards of function-local statics, exit and thread-exit destructors;
-//   - std::string's members, instantiated here once (the headers expect them in the library).
+//   - std::string's and its allocator's members, instantiated here once (the headers expect them
+//     in the library).
 // Only the members our code reaches are here; a device build that needs another fails to link
 // (the libraries link with --no-undefined), which is the place to add it.
 #include <pthread.h>
@@ -194,6 +197,13 @@ constexpr size_t kBucketCounts[] = {
     1741ul,      3469ul,      6949ul,      14033ul,      28411ul,      57557ul,     116731ul,   236897ul,
     480881ul,    976369ul,    1982627ul,   4026031ul,    8175383ul,    16601593ul,  33712729ul, 68460391ul,
     139022417ul, 282312799ul, 573292817ul, 1164186217ul, 2364114217ul, 4294967291ul};
+
+// How many elements buckets hold at the load factor (truncated, which is floor for these
+// non-negative figures; the largest size where that does not fit).
+size_t ElementsFor(size_t buckets, float load) {
+    double elements = double(buckets) * double(load);
+    return elements >= double(size_t(-1)) ? size_t(-1) : static_cast<size_t>(elements);
+}
 } // namespace
 
 size_t _Prime_rehash_policy::_M_next_bkt(size_t wanted) const {
@@ -204,7 +214,7 @@ size_t _Prime_rehash_policy::_M_next_bkt(size_t wanted) const {
     }
     for (size_t count : kBucketCounts) {
         if (count >= wanted) {
-            _M_next_resize = static_cast<size_t>(count * double(_M_max_load_factor));
+            _M_next_resize = ElementsFor(count, _M_max_load_factor);
             return count;
         }
     }
@@ -212,7 +222,6 @@ size_t _Prime_rehash_policy::_M_next_bkt(size_t wanted) const {
     return kBucketCounts[sizeof kBucketCounts / sizeof kBucketCounts[0] - 1];
 }
 
-// (Sizes convert by truncation, which is floor for these non-negative figures.)
 pair<bool, size_t> _Prime_rehash_policy::_M_need_rehash(size_t buckets, size_t elements,
                                                         size_t inserted) const {
     size_t total = elements + inserted;
@@ -221,7 +230,7 @@ pair<bool, size_t> _Prime_rehash_policy::_M_need_rehash(size_t buckets, size_t e
     double least = double(total > 11 || _M_next_resize ? total : 11) / double(_M_max_load_factor);
     if (least >= double(buckets))
         return {true, _M_next_bkt(std::max(static_cast<size_t>(least) + 1, buckets * 2))};
-    _M_next_resize = static_cast<size_t>(buckets * double(_M_max_load_factor));
+    _M_next_resize = ElementsFor(buckets, _M_max_load_factor);
     return {false, 0};
 }
 
@@ -268,6 +277,8 @@ size_t _Hash_bytes(const void *bytes, size_t length, size_t seed) {
     return hash;
 }
 
+// (Unoptimised builds call the allocator's members too.)
+template class allocator<char>;
 template class __cxx11::basic_string<char>;
 
 } // namespace std
