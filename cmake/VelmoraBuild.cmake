@@ -14,6 +14,9 @@ endif()
 # example programs of this tree too.
 include(${CMAKE_CURRENT_LIST_DIR}/package/KelvaneGeneratedFiles.cmake)
 
+# Device builds need no C++ library at run time (velmora_device_library).
+include(${CMAKE_CURRENT_LIST_DIR}/VelmoraDevice.cmake)
+
 # Strict warnings on our own targets (not on third-party code built alongside).
 function(velmora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)

@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <future>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -102,7 +101,8 @@ constexpr uint64_t kNoLook = UINT64_MAX;
 struct Connections {
     std::mutex mutex;
     std::list<Connection> served;
-    DWORD watchThread = 0;
+    DWORD watchThread = 0; // set by that thread once it runs, before any connection is served
+    std::condition_variable watchStarted;
     // When the watching thread looks at the connections next (the layer's clock), the largest
     // number while it will not: a request due before then wakes it.
     std::atomic<uint64_t> nextLookMs{kNoLook};
@@ -306,12 +306,18 @@ void StartCopyDataReceiver() {
     std::memcpy(g_socketPath, path.c_str(), path.size() + 1);
     std::atexit(AtExit);
     // The listener lives as long as the process; so do the threads that serve it.
-    std::promise<DWORD> watching;
-    std::thread([&watching] {
-        watching.set_value(GetCurrentThreadId());
+    std::thread([] {
+        {
+            std::lock_guard started(Served().mutex);
+            Served().watchThread = GetCurrentThreadId();
+        }
+        Served().watchStarted.notify_all();
         WatchLoop();
     }).detach();
-    Served().watchThread = watching.get_future().get();
+    {
+        std::unique_lock started(Served().mutex);
+        Served().watchStarted.wait(started, [] { return Served().watchThread != 0; });
+    }
     std::thread(AcceptLoop, fd).detach();
 }
 

@@ -10,10 +10,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <mutex>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "vbase/user_folder.h"
 
@@ -36,6 +35,7 @@ bool IsValidName(const char *name) {
 }
 
 struct Mapping {
+    char name[kMaxNameLength + 1];
     void *address;
     size_t size;
 };
@@ -58,25 +58,33 @@ int OpenSectionFile(const std::string &path, size_t size, bool create) {
     return fd;
 }
 
-// The mappings of this process by name. Looked up without making a string of the name: opening
-// a section that does not exist allocates nothing.
+// The mappings of this process. A process maps a handful of sections, so a list searched by name
+// does: a look-up makes no string of the name, and opening a section that does not exist
+// allocates nothing.
 std::mutex g_mappingsMutex;
-std::map<std::string, Mapping, std::less<>> &Mappings() {
-    static auto *mappings = new std::map<std::string, Mapping, std::less<>>; // used until exit
+std::vector<Mapping> &Mappings() {
+    static auto *mappings = new std::vector<Mapping>; // used until exit
     return *mappings;
 }
 
-void *Remembered(const char *name, std::size_t size) {
-    auto it = Mappings().find(std::string_view(name));
-    if (it == Mappings().end()) return nullptr;
-    return it->second.size >= size ? it->second.address : nullptr;
+const Mapping *FindMapping(const char *name) {
+    for (const Mapping &mapping : Mappings())
+        if (std::strcmp(mapping.name, name) == 0) return &mapping;
+    return nullptr;
+}
+
+// The remembered mapping's address when it holds at least size bytes.
+void *Remembered(const Mapping &mapping, std::size_t size) {
+    return mapping.size >= size ? mapping.address : nullptr;
 }
 
 void *MapFile(int fd, const char *name, std::size_t size) {
     void *address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     close(fd);
     if (address == MAP_FAILED) return nullptr;
-    Mappings().emplace(name, Mapping{address, size});
+    Mapping mapping{{}, address, size};
+    std::memcpy(mapping.name, name, std::strlen(name) + 1); // a valid name fits
+    Mappings().push_back(mapping);
     return address;
 }
 
@@ -91,7 +99,7 @@ bool IsOwnFolder(const char *folder) {
 void *MapSharedSection(const char *name, std::size_t size) {
     if (!IsValidName(name) || size == 0) return nullptr;
     std::lock_guard lock(g_mappingsMutex);
-    if (Mappings().count(std::string_view(name)) != 0) return Remembered(name, size);
+    if (const Mapping *known = FindMapping(name)) return Remembered(*known, size);
 
     std::string user = vbase::UserFolder();
     if (user.empty()) return nullptr;
@@ -104,7 +112,7 @@ void *MapSharedSection(const char *name, std::size_t size) {
 void *OpenSharedSection(const char *name, std::size_t size) {
     if (!IsValidName(name) || size == 0) return nullptr;
     std::lock_guard lock(g_mappingsMutex);
-    if (Mappings().count(std::string_view(name)) != 0) return Remembered(name, size);
+    if (const Mapping *known = FindMapping(name)) return Remembered(*known, size);
 
     // The path in a buffer of its own: a section that does not exist costs one failed open.
     char folder[PATH_MAX], path[PATH_MAX];

@@ -1,0 +1,15 @@
+# cmake -DREADELF=<readelf> -DLIBRARIES=<a;b;...> -P CheckNoCxxLibrary.cmake
+# Fails when one of the libraries needs the C++ library or libgcc_s at run time (readelf -d).
+foreach(library IN LISTS LIBRARIES)
+  execute_process(COMMAND ${READELF} -d ${library} OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${READELF} -d ${library} failed")
+  endif()
+  string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]*\\]" needed "${dynamic}")
+  foreach(entry IN LISTS needed)
+    if(entry MATCHES "\\[(libstdc\\+\\+[^]]*|libgcc_s[^]]*)\\]")
+      message(FATAL_ERROR "${library} needs ${CMAKE_MATCH_1} at run time")
+    endif()
+  endforeach()
+  message(STATUS "${library}: no C++ library needed")
+endforeach()
