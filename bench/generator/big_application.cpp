@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "velmora/generator/source_format.h"
+#include "lumbrix/generator/source_format.h"
 
 namespace velmora::lumbrix::generator::bench {
 

@@ -9,11 +9,11 @@
 #include <stdexcept>
 
 #include "big_application.h"
-#include "velmora/generator/requests.h"
+#include "lumbrix/generator/requests.h"
 #include "vtesting/memory_text_document.h"
 #ifdef VELMORA_BENCH_IDE
 #include "ide/ide.h"
-#include "velmora/generator/ide_generator_access.h"
+#include "lumbrix/generator/ide_generator_access.h"
 #endif
 
 namespace velmora::lumbrix::generator::bench {

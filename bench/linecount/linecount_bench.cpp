@@ -36,8 +36,8 @@
 #include "generated_solution.h"
 #include "ide/ide.h"
 #include "ide_solution.h"
-#include "linecount/calculator_dialog.h"
-#include "linecount/code_line_calculator.h"
+#include "lumbrix/linecount_view/calculator_dialog.h"
+#include "lumbrix/linecount/code_line_calculator.h"
 #include "lumbrix/services/ide_services.h"
 #include "vui/qt_ui.h"
 

@@ -1,4 +1,4 @@
-#include "velmora/testing/example_solution.h"
+#include "vtesting/example_solution.h"
 
 #include <filesystem>
 #include <fstream>

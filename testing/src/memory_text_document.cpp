@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "velmora/generator/compacted_text.h"
+#include "lumbrix/generator/compacted_text.h"
 
 namespace velmora::lumbrix::generator {
 

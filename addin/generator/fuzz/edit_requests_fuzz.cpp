@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "velmora/generator/requests.h"
+#include "lumbrix/generator/requests.h"
 #include "vtesting/memory_text_document.h"
 
 using namespace velmora::lumbrix::generator;

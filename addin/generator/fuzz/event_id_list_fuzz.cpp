@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "velmora/generator/event_id_list.h"
-#include "velmora/generator/requests.h"
+#include "lumbrix/generator/event_id_list.h"
+#include "lumbrix/generator/requests.h"
 #include "vtesting/memory_text_document.h"
 
 using namespace velmora::lumbrix::generator;

@@ -15,9 +15,9 @@
 #include <filesystem>
 
 #include "velmora/files/file_access.h"
-#include "velmora/generator/compacted_text.h"
-#include "velmora/generator/requests.h"
-#include "velmora/generator/source_format.h"
+#include "lumbrix/generator/compacted_text.h"
+#include "lumbrix/generator/requests.h"
+#include "lumbrix/generator/source_format.h"
 
 namespace velmora::lumbrix::generator {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "velmora/generator/messages.h"
+#include "lumbrix/generator/messages.h"
 
 namespace velmora::lumbrix::generator {
 

@@ -1,4 +1,4 @@
-#include "velmora/generator/compacted_text.h"
+#include "lumbrix/generator/compacted_text.h"
 
 #include <algorithm>
 #include <cctype>

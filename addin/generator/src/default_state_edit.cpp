@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "check_report.h"
-#include "velmora/generator/compacted_text.h"
-#include "velmora/generator/editing_primitives.h"
-#include "velmora/generator/requests.h"
-#include "velmora/generator/source_format.h"
+#include "lumbrix/generator/compacted_text.h"
+#include "lumbrix/generator/editing_primitives.h"
+#include "lumbrix/generator/requests.h"
+#include "lumbrix/generator/source_format.h"
 
 namespace velmora::lumbrix::generator {
 

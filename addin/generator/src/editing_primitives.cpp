@@ -1,12 +1,12 @@
 // Locating regions, tree rows and handler lines, positions by count, and the line edits the
 // requests share. Positions count characters (UTF-8 code points on our side, the editor's
 // characters in the IDE).
-#include "velmora/generator/editing_primitives.h"
+#include "lumbrix/generator/editing_primitives.h"
 
 #include <algorithm>
 
-#include "velmora/generator/compacted_text.h"
-#include "velmora/generator/source_format.h"
+#include "lumbrix/generator/compacted_text.h"
+#include "lumbrix/generator/source_format.h"
 
 namespace velmora::lumbrix::generator {
 

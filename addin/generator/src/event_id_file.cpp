@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "velmora/files/file_access.h"
-#include "velmora/generator/compacted_text.h"
-#include "velmora/generator/editing_primitives.h"
-#include "velmora/generator/event_id_list.h"
-#include "velmora/generator/requests.h"
-#include "velmora/generator/source_format.h"
+#include "lumbrix/generator/compacted_text.h"
+#include "lumbrix/generator/editing_primitives.h"
+#include "lumbrix/generator/event_id_list.h"
+#include "lumbrix/generator/requests.h"
+#include "lumbrix/generator/source_format.h"
 
 namespace velmora::lumbrix::generator {
 

@@ -1,9 +1,9 @@
 // The event identifier list: comment rules, block comments, the split into names. An unclosed "/*"
 // drops the rest of the list's text.
-#include "velmora/generator/event_id_list.h"
+#include "lumbrix/generator/event_id_list.h"
 
-#include "velmora/generator/compacted_text.h"
-#include "velmora/generator/source_format.h"
+#include "lumbrix/generator/compacted_text.h"
+#include "lumbrix/generator/source_format.h"
 
 namespace velmora::lumbrix::generator {
 

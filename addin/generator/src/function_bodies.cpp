@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "velmora/generator/editing_primitives.h"
-#include "velmora/generator/source_format.h"
+#include "lumbrix/generator/editing_primitives.h"
+#include "lumbrix/generator/source_format.h"
 
 namespace velmora::lumbrix::generator {
 

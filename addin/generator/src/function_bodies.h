@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "velmora/generator/text_document.h"
+#include "lumbrix/generator/text_document.h"
 
 namespace velmora::lumbrix::generator {
 

@@ -7,10 +7,10 @@
 
 #include "check_report.h"
 #include "function_bodies.h"
-#include "velmora/generator/compacted_text.h"
-#include "velmora/generator/editing_primitives.h"
-#include "velmora/generator/requests.h"
-#include "velmora/generator/source_format.h"
+#include "lumbrix/generator/compacted_text.h"
+#include "lumbrix/generator/editing_primitives.h"
+#include "lumbrix/generator/requests.h"
+#include "lumbrix/generator/source_format.h"
 
 namespace velmora::lumbrix::generator {
 

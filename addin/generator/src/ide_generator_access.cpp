@@ -2,7 +2,7 @@
 // ide::TextSelection, whose searches work on the document's kept plain text: the many searches of a
 // request between two edits share one copy of the text instead of walking the editor's blocks each
 // time.
-#include "velmora/generator/ide_generator_access.h"
+#include "lumbrix/generator/ide_generator_access.h"
 
 #include "ide/ide.h"
 

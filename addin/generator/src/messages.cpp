@@ -1,6 +1,6 @@
-#include "velmora/generator/messages.h"
+#include "lumbrix/generator/messages.h"
 
-#include "velmora/generator/source_format.h"
+#include "lumbrix/generator/source_format.h"
 
 namespace velmora::lumbrix::generator::message {
 

@@ -1,8 +1,8 @@
-#include "velmora/generator/source_format.h"
+#include "lumbrix/generator/source_format.h"
 
 #include <algorithm>
 
-#include "velmora/generator/compacted_text.h"
+#include "lumbrix/generator/compacted_text.h"
 
 namespace velmora::lumbrix::generator {
 

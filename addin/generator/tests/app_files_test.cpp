@@ -5,9 +5,9 @@
 #include "fake_project.h"
 #include "golden.h"
 #include "recording_sink.h"
-#include "velmora/generator/requests.h"
-#include "velmora/generator/source_format.h"
-#include "velmora/testing/file_size_limit.h"
+#include "lumbrix/generator/requests.h"
+#include "lumbrix/generator/source_format.h"
+#include "vtesting/file_size_limit.h"
 
 namespace velmora::lumbrix::generator::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "recording_sink.h"
-#include "velmora/generator/requests.h"
-#include "velmora/generator/source_format.h"
+#include "lumbrix/generator/requests.h"
+#include "lumbrix/generator/source_format.h"
 #include "vtesting/memory_text_document.h"
 
 namespace velmora::lumbrix::generator::testing {

@@ -1,8 +1,8 @@
 // The shared line rules of the edit requests.
 #include <gtest/gtest.h>
 
-#include "velmora/generator/compacted_text.h"
-#include "velmora/generator/editing_primitives.h"
+#include "lumbrix/generator/compacted_text.h"
+#include "lumbrix/generator/editing_primitives.h"
 #include "vtesting/memory_text_document.h"
 
 namespace velmora::lumbrix::generator {

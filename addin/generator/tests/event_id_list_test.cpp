@@ -7,9 +7,9 @@
 
 #include "fake_project.h"
 #include "recording_sink.h"
-#include "velmora/generator/event_id_list.h"
-#include "velmora/generator/requests.h"
-#include "velmora/generator/source_format.h"
+#include "lumbrix/generator/event_id_list.h"
+#include "lumbrix/generator/requests.h"
+#include "lumbrix/generator/source_format.h"
 #include "vtesting/memory_text_document.h"
 
 namespace velmora::lumbrix::generator::testing {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "velmora/generator/requests.h"
+#include "lumbrix/generator/requests.h"
 
 namespace velmora::lumbrix::generator::testing {
 

@@ -7,7 +7,7 @@
 #include "fake_project.h"
 #include "ide/ide.h"
 #include "recording_sink.h"
-#include "velmora/generator/ide_generator_access.h"
+#include "lumbrix/generator/ide_generator_access.h"
 #include "vtesting/memory_text_document.h"
 
 namespace velmora::lumbrix::generator::testing {

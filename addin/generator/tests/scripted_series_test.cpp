@@ -5,7 +5,7 @@
 #include "fake_project.h"
 #include "golden.h"
 #include "recording_sink.h"
-#include "velmora/generator/requests.h"
+#include "lumbrix/generator/requests.h"
 #include "vtesting/memory_text_document.h"
 
 namespace velmora::lumbrix::generator::testing {

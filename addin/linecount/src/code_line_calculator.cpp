@@ -14,12 +14,12 @@
 //   and no report.
 // - The save dialog opens in the user's home folder with the default name "SOLUTION-linecount.txt";
 //   the default extension "txt" goes onto a name without one.
-#include "linecount/code_line_calculator.h"
+#include "lumbrix/linecount/code_line_calculator.h"
 
 #include <cstdlib>
 #include <unistd.h>
 
-#include "linecount/file_count.h"
+#include "lumbrix/linecount/file_count.h"
 #include "lumbrix/settings/lumbrix_addin.h"
 #include "protected_files.h"
 #include "replacement_file.h"

@@ -1,6 +1,6 @@
 // Building the plan from the IDE. Projects are walked directly rather than looked up by name:
 // two projects whose names differ only in case would otherwise both get the first one's files.
-#include "linecount/count_plan.h"
+#include "lumbrix/linecount/count_plan.h"
 
 #include "ide/ide.h"
 #include "lumbrix/services/ide_services.h"

@@ -1,4 +1,4 @@
-#include "linecount/file_count.h"
+#include "lumbrix/linecount/file_count.h"
 
 #include "bounded_read.h"
 #include "lumbrix/classifier/line_classifier.h"

@@ -1,4 +1,4 @@
-#include "linecount/line_count_table.h"
+#include "lumbrix/linecount/line_count_table.h"
 
 namespace velmora::lumbrix::linecount {
 

@@ -1,6 +1,6 @@
 // The figures of one file and their sums. Figures are printed unsigned (the same text as "%d" below
 // 2^31); sums stop at the largest 32-bit value instead of wrapping.
-#include "linecount/line_figures.h"
+#include "lumbrix/linecount/line_figures.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "linecount/line_count_table.h"
+#include "lumbrix/linecount/line_count_table.h"
 
 namespace velmora::lumbrix::linecount::report {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "linecount/line_figures.h"
+#include "lumbrix/linecount/line_figures.h"
 
 namespace velmora::lumbrix::linecount::report {
 

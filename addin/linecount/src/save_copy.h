@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "linecount/code_line_calculator.h"
-#include "linecount/save_interfaces.h"
+#include "lumbrix/linecount/code_line_calculator.h"
+#include "lumbrix/linecount/save_interfaces.h"
 #include "protected_files.h"
 
 namespace velmora::lumbrix::linecount {

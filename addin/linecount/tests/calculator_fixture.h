@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "linecount/code_line_calculator.h"
+#include "lumbrix/linecount/code_line_calculator.h"
 
 namespace velmora::lumbrix::linecount::testing {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "calculator_fixture.h"
-#include "linecount/file_count.h"
+#include "lumbrix/linecount/file_count.h"
 
 namespace velmora::lumbrix::linecount {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "calculator_fixture.h"
 #include "ide/ide.h"
-#include "linecount/count_plan.h"
+#include "lumbrix/linecount/count_plan.h"
 #include "lumbrix/services/ide_services.h"
 
 namespace velmora::lumbrix::linecount::testing {

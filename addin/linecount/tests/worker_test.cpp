@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "calculator_fixture.h"
-#include "linecount/file_count.h"
+#include "lumbrix/linecount/file_count.h"
 
 namespace velmora::lumbrix::linecount {
 namespace {

@@ -8,7 +8,7 @@
 #include "ide/project.h"
 #include "lumbrix/classifier/parse_comment_state.h"
 #include "lumbrix/settings/settings.h"
-#include "velmora/generator/requests.h"
+#include "lumbrix/generator/requests.h"
 
 namespace velmora::lumbrix {
 namespace {

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "lumbrix/settings/ini_file.h"
-#include "velmora/testing/file_size_limit.h"
+#include "vtesting/file_size_limit.h"
 #include "vtesting/temp_folder.h"
 
 #include <filesystem>

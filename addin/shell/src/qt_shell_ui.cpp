@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
-#include "linecount/calculator_dialog.h"
-#include "linecount/count_plan.h"
-#include "lumbrix/settings_dialog_view.h"
+#include "lumbrix/linecount_view/calculator_dialog.h"
+#include "lumbrix/linecount/count_plan.h"
+#include "lumbrix/settings_view/settings_dialog_view.h"
 #include "lumbrix/shell/about_box_view.h"
 
 namespace velmora::lumbrix {

@@ -13,7 +13,7 @@
 #include "ide/addin_registration.h"
 #include "lumbrix/settings/lumbrix_addin.h"
 #include "shell_fixture.h"
-#include "velmora/testing/modal_windows.h"
+#include "vtesting/modal_windows.h"
 #include "vui/help_viewer.h"
 
 namespace velmora::lumbrix {

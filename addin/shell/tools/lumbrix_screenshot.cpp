@@ -12,10 +12,10 @@
 #include <fstream>
 
 #include "ide/ide.h"
-#include "linecount/calculator_dialog.h"
-#include "linecount/count_plan.h"
+#include "lumbrix/linecount_view/calculator_dialog.h"
+#include "lumbrix/linecount/count_plan.h"
 #include "lumbrix/services/ide_services.h"
-#include "lumbrix/settings_dialog_view.h"
+#include "lumbrix/settings_view/settings_dialog_view.h"
 #include "lumbrix/shell/about_box_view.h"
 #include "vui/qt_ui.h"
 

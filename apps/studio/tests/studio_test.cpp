@@ -18,7 +18,7 @@
 #include "studio/solution_explorer.h"
 #include "studio/studio_settings.h"
 #include "studio_test_support.h"
-#include "velmora/testing/modal_windows.h"
+#include "vtesting/modal_windows.h"
 
 namespace velmora::studio::testing {
 namespace {

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "studio/studio_window.h"
-#include "velmora/testing/example_solution.h"
+#include "vtesting/example_solution.h"
 
 namespace velmora::studio::testing {
 

@@ -10,7 +10,7 @@
 
 #include "studio/code_editor.h"
 #include "studio/studio_window.h"
-#include "velmora/testing/example_solution.h"
+#include "vtesting/example_solution.h"
 
 namespace {
 

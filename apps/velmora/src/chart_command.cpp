@@ -6,13 +6,13 @@
 #include <iostream>
 #include <memory>
 
-#include "chart/bitmap_export.h"
-#include "chart/chart_layout.h"
-#include "chart/chart_model.h"
-#include "chart/chart_settings.h"
-#include "chart/svg_export.h"
-#include "chart/text_export.h"
-#include "chart/text_metrics.h"
+#include "ramulo/chart/bitmap_export.h"
+#include "ramulo/chart/chart_layout.h"
+#include "ramulo/chart/chart_model.h"
+#include "ramulo/chart/chart_settings.h"
+#include "ramulo/chart/svg_export.h"
+#include "ramulo/chart/text_export.h"
+#include "ramulo/chart/text_metrics.h"
 #include "chart_image.h"
 #include "command.h"
 #include "diagram_text.h"

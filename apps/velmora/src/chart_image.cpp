@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
-#include "chart/text_metrics.h"
+#include "ramulo/chart/text_metrics.h"
 
 namespace velmora::cli {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <QImage>
 
-#include "chart/chart_layout.h"
-#include "chart/chart_model.h"
+#include "ramulo/chart/chart_layout.h"
+#include "ramulo/chart/chart_model.h"
 
 namespace velmora::cli {
 

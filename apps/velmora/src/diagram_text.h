@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "chart/chart_model.h"
+#include "ramulo/chart/chart_model.h"
 
 namespace velmora::cli {
 

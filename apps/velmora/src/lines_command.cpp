@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "command.h"
-#include "linecount/code_line_calculator.h"
-#include "linecount/count_plan.h"
+#include "lumbrix/linecount/code_line_calculator.h"
+#include "lumbrix/linecount/count_plan.h"
 #include "messages.h"
 #include "solution_place.h"
 #include "tree_json.h"

@@ -24,7 +24,7 @@
 #include <iostream>
 #include <map>
 
-#include "chart/chart_model.h"
+#include "ramulo/chart/chart_model.h"
 #include "command.h"
 #include "messages.h"
 #include "ramulo/model/node_flags.h"

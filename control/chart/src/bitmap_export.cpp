@@ -1,6 +1,6 @@
 // The monochrome bitmap export. The bitmap and text writers return their bytes; WriteExportFile
 // reports a failed open, write or close (the view shows "write error").
-#include "chart/bitmap_export.h"
+#include "ramulo/chart/bitmap_export.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -9,7 +9,7 @@
 // - The hit test of a slanted segment is kept as drawn first: inside the segment's bounding box
 //   only, and the distance divided by the truncated length factor, so that the effective tolerance
 //   is about 3.5 pixels across a 45-degree line and 5 across steep or flat ones.
-#include "chart/chart_layout.h"
+#include "ramulo/chart/chart_layout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The chart's menus and what each command does. The transition menu holds at most 101 entries, the
 // size of its command range; transitions beyond it under one point are not offered.
-#include "chart/chart_menus.h"
+#include "ramulo/chart/chart_menus.h"
 
 #include "ramulo/model/node_labels.h"
 

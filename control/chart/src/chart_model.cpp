@@ -1,4 +1,4 @@
-#include "chart/chart_model.h"
+#include "ramulo/chart/chart_model.h"
 
 #include "ramulo/model/node_labels.h"
 #include "vbase/case_compare.h"

@@ -1,4 +1,4 @@
-#include "chart/chart_settings.h"
+#include "ramulo/chart/chart_settings.h"
 
 #include "lumbrix/settings/settings.h"
 

@@ -1,4 +1,4 @@
-#include "chart/mouse_editing.h"
+#include "ramulo/chart/mouse_editing.h"
 
 #include "vwin/clock.h"
 

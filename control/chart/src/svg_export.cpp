@@ -1,4 +1,4 @@
-#include "chart/svg_export.h"
+#include "ramulo/chart/svg_export.h"
 
 #include <algorithm>
 #include <array>

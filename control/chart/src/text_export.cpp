@@ -1,8 +1,8 @@
 // The indented text diagram. It never follows the root's own siblings (the other applications of
 // the project) and counts a label's characters as UTF-8 code points when padding it.
-#include "chart/text_export.h"
+#include "ramulo/chart/text_export.h"
 
-#include "chart/text_metrics.h"
+#include "ramulo/chart/text_metrics.h"
 
 namespace velmora::ramulo::chart {
 namespace {

@@ -1,4 +1,4 @@
-#include "chart/text_metrics.h"
+#include "ramulo/chart/text_metrics.h"
 
 namespace velmora::ramulo::chart {
 

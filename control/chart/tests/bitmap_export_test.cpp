@@ -1,4 +1,4 @@
-#include "chart/bitmap_export.h"
+#include "ramulo/chart/bitmap_export.h"
 
 #include <gtest/gtest.h>
 

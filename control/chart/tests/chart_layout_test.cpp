@@ -1,4 +1,4 @@
-#include "chart/chart_layout.h"
+#include "ramulo/chart/chart_layout.h"
 
 #include <gtest/gtest.h>
 

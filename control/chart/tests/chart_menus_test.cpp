@@ -1,4 +1,4 @@
-#include "chart/chart_menus.h"
+#include "ramulo/chart/chart_menus.h"
 
 #include <gtest/gtest.h>
 

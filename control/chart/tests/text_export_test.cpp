@@ -1,4 +1,4 @@
-#include "chart/text_export.h"
+#include "ramulo/chart/text_export.h"
 
 #include <gtest/gtest.h>
 

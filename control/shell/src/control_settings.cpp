@@ -1,6 +1,6 @@
 #include "ramulo/shell/control_settings.h"
 
-#include "chart/chart_settings.h"
+#include "ramulo/chart/chart_settings.h"
 #include "lumbrix/settings/lumbrix_addin.h"
 
 namespace velmora::ramulo::shell {

@@ -19,7 +19,7 @@
 //   bridge's copies are the window's to free.
 #include "control_window.h"
 
-#include "chart/chart_menus.h"
+#include "ramulo/chart/chart_menus.h"
 
 #include <QApplication>
 #include <QFont>

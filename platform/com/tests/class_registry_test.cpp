@@ -1,7 +1,7 @@
 // Registering a real class server library, creating its object by ProgID, and unregistering.
 #include "com/class_registry.h"
 #include "com/dispatch_args.h"
-#include "velmora/testing/file_size_limit.h"
+#include "vtesting/file_size_limit.h"
 #include "vtesting/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "velmora/testing/file_size_limit.h"
-#include "velmora/testing/full_file_system.h"
+#include "vtesting/file_size_limit.h"
+#include "vtesting/full_file_system.h"
 
 namespace velmora::files {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ide_fixture.h"
-#include "velmora/testing/file_size_limit.h"
-#include "velmora/testing/full_file_system.h"
+#include "vtesting/file_size_limit.h"
+#include "vtesting/full_file_system.h"
 
 namespace velmora::ide::testing {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "ide/file_error.h"
 #include "solution_fixture.h"
-#include "velmora/testing/file_size_limit.h"
+#include "vtesting/file_size_limit.h"
 
 namespace velmora::ide::testing {
 namespace {

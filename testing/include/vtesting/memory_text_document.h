@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "velmora/generator/text_document.h"
+#include "lumbrix/generator/text_document.h"
 
 namespace velmora::lumbrix::generator {
 

@@ -14,7 +14,7 @@
 //   when the command ran; F1 goes to the add-in's one help viewer, which outlives the dialog.
 // - A row of a file that was not counted is shown in dark red; every name has its full text as a
 //   tooltip, since the first column is 150 pixels wide.
-#include "linecount/calculator_dialog.h"
+#include "lumbrix/linecount_view/calculator_dialog.h"
 
 #include <algorithm>
 

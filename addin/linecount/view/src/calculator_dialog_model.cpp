@@ -1,4 +1,4 @@
-#include "linecount/calculator_dialog_model.h"
+#include "lumbrix/linecount_view/calculator_dialog_model.h"
 
 namespace velmora::lumbrix::linecount {
 

@@ -1,9 +1,9 @@
 // The calculator on a backend without windows. The count runs to its end before the script's steps,
 // since nothing can watch it there. The script presses Save with Ok() or Press(1) (the latter lets
 // it go on after a Save that kept the dialog open) and closes with Cancel().
-#include "linecount/headless_calculator.h"
+#include "lumbrix/linecount_view/headless_calculator.h"
 
-#include "linecount/calculator_dialog_model.h"
+#include "lumbrix/linecount_view/calculator_dialog_model.h"
 
 namespace velmora::lumbrix::linecount {
 

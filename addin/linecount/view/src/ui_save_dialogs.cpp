@@ -1,7 +1,7 @@
 // The calculator's prompts on the UI layer. The calculator asks before it replaces a file (with the
 // calculator's caption) and checks the folder itself, so the UI layer's save-file dialog is asked
 // with confirmOverwrite off: the user is asked once, not twice.
-#include "linecount/ui_save_dialogs.h"
+#include "lumbrix/linecount_view/ui_save_dialogs.h"
 
 namespace velmora::lumbrix::linecount {
 namespace {

@@ -18,9 +18,9 @@
 #include <mutex>
 #include <thread>
 
-#include "linecount/calculator_dialog.h"
+#include "lumbrix/linecount_view/calculator_dialog.h"
 #include "solution_fixture.h"
-#include "velmora/testing/modal_windows.h"
+#include "vtesting/modal_windows.h"
 #include "vui/qt_ui.h"
 
 namespace velmora::lumbrix::linecount {

@@ -1,9 +1,9 @@
 // The calculator without windows, answered by the scripted UI as the command line answers it.
 #include <gtest/gtest.h>
 
-#include "linecount/calculator_dialog_model.h"
-#include "linecount/headless_calculator.h"
-#include "linecount/ui_save_dialogs.h"
+#include "lumbrix/linecount_view/calculator_dialog_model.h"
+#include "lumbrix/linecount_view/headless_calculator.h"
+#include "lumbrix/linecount_view/ui_save_dialogs.h"
 #include "solution_fixture.h"
 #include "vui/scripted_ui.h"
 

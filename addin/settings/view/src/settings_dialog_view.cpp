@@ -3,7 +3,7 @@
 // focus on a click: Cancel never validates, and OK validates once, as OK (the box keeps the refused
 // text then; only leaving the box puts 4 into it). The validation messages are the add-in's error
 // boxes with the caption "Velmora Settings".
-#include "lumbrix/settings_dialog_view.h"
+#include "lumbrix/settings_view/settings_dialog_view.h"
 
 #include <QDialogButtonBox>
 #include <QFocusEvent>

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "lumbrix/settings_dialog_view.h"
-#include "velmora/testing/modal_windows.h"
+#include "lumbrix/settings_view/settings_dialog_view.h"
+#include "vtesting/modal_windows.h"
 #include "vtesting/temp_folder.h"
 
 namespace velmora::lumbrix {

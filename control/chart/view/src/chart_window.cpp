@@ -33,10 +33,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "chart/bitmap_export.h"
-#include "chart/chart_menus.h"
-#include "chart/svg_export.h"
-#include "chart/text_export.h"
+#include "ramulo/chart/bitmap_export.h"
+#include "ramulo/chart/chart_menus.h"
+#include "ramulo/chart/svg_export.h"
+#include "ramulo/chart/text_export.h"
 #include "ramulo/chart_view/chart_painter.h"
 #include "ramulo/chart_view/qt_text_metrics.h"
 #include "ramulo/model/node_flags.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart_menus.h"
+#include "ramulo/chart/chart_menus.h"
 #include "chart_tree.h"
 #include "ramulo/chart_view/chart_window.h"
 #include "ramulo/tracking/tracking_display.h"

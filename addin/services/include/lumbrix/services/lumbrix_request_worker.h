@@ -8,8 +8,8 @@
 
 #include "lumbrix/protocol/request_worker.h"
 #include "lumbrix/services/ide_services.h"
-#include "velmora/generator/ide_generator_access.h"
-#include "velmora/generator/messages.h"
+#include "lumbrix/generator/ide_generator_access.h"
+#include "lumbrix/generator/messages.h"
 
 namespace velmora::lumbrix {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "chart/chart_layout.h"
-#include "chart/chart_model.h"
+#include "ramulo/chart/chart_layout.h"
+#include "ramulo/chart/chart_model.h"
 #include "vui/canvas.h"
 
 namespace velmora::ramulo::chart {

@@ -19,9 +19,9 @@
 #include <optional>
 #include <string>
 
-#include "chart/chart_layout.h"
-#include "chart/chart_model.h"
-#include "chart/mouse_editing.h"
+#include "ramulo/chart/chart_layout.h"
+#include "ramulo/chart/chart_model.h"
+#include "ramulo/chart/mouse_editing.h"
 #include "ramulo/model/state_tree.h"
 #include "vui/ui_services.h"
 #include "vwin/win_types.h"

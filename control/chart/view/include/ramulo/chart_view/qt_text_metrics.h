@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 
-#include "chart/text_metrics.h"
+#include "ramulo/chart/text_metrics.h"
 
 namespace velmora::ramulo::chart {
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "linecount/save_interfaces.h"
+#include "lumbrix/linecount/save_interfaces.h"
 #include "vui/ui_services.h"
 
 namespace velmora::lumbrix::linecount {

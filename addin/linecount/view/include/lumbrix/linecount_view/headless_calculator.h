@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "linecount/code_line_calculator.h"
+#include "lumbrix/linecount/code_line_calculator.h"
 #include "vui/ui_services.h"
 
 namespace velmora::lumbrix::linecount {

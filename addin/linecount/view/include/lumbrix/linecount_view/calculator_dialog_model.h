@@ -15,8 +15,8 @@
 
 #include <string>
 
-#include "linecount/code_line_calculator.h"
-#include "linecount/ui_save_dialogs.h"
+#include "lumbrix/linecount/code_line_calculator.h"
+#include "lumbrix/linecount_view/ui_save_dialogs.h"
 #include "vui/dialog_model.h"
 
 namespace velmora::lumbrix::linecount {

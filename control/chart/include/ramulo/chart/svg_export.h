@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart_layout.h"
-#include "chart/chart_model.h"
-#include "chart/text_metrics.h"
+#include "ramulo/chart/chart_layout.h"
+#include "ramulo/chart/chart_model.h"
+#include "ramulo/chart/text_metrics.h"
 
 namespace velmora::ramulo::chart {
 

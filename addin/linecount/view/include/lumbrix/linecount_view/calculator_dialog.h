@@ -15,7 +15,7 @@
 #include <atomic>
 #include <cstddef>
 
-#include "linecount/calculator_dialog_model.h"
+#include "lumbrix/linecount_view/calculator_dialog_model.h"
 
 class QLabel;
 class QProgressBar;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "velmora/generator/messages.h"
-#include "velmora/generator/text_document.h"
+#include "lumbrix/generator/messages.h"
+#include "lumbrix/generator/text_document.h"
 
 namespace velmora::lumbrix::generator {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "chart/geometry.h"
+#include "ramulo/chart/geometry.h"
 
 namespace velmora::ramulo::chart {
 

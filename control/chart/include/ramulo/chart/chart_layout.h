@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart_model.h"
-#include "chart/geometry.h"
-#include "chart/text_metrics.h"
+#include "ramulo/chart/chart_model.h"
+#include "ramulo/chart/geometry.h"
+#include "ramulo/chart/text_metrics.h"
 
 namespace velmora::ramulo::chart {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "velmora/generator/requests.h"
+#include "lumbrix/generator/requests.h"
 
 namespace velmora::ide {
 class Document;

@@ -34,9 +34,9 @@
 #include <thread>
 #include <vector>
 
-#include "linecount/count_plan.h"
-#include "linecount/line_count_table.h"
-#include "linecount/save_interfaces.h"
+#include "lumbrix/linecount/count_plan.h"
+#include "lumbrix/linecount/line_count_table.h"
+#include "lumbrix/linecount/save_interfaces.h"
 
 namespace velmora::lumbrix::linecount {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "velmora/generator/text_document.h"
+#include "lumbrix/generator/text_document.h"
 
 namespace velmora::lumbrix::generator {
 
