@@ -18,6 +18,7 @@
 #include "lumbrix/generator/compacted_text.h"
 #include "lumbrix/generator/requests.h"
 #include "lumbrix/generator/source_format.h"
+#include "vbase/case_compare.h"
 
 namespace velmora::lumbrix::generator {
 
@@ -30,7 +31,7 @@ std::string JoinPath(const std::string &directory, const std::string &name) {
 
 bool SameFile(const std::string &a, const std::string &b) {
     namespace fs = std::filesystem;
-    return EqualsIgnoringCase(fs::path(a).lexically_normal().string(),
+    return vbase::EqualsIgnoringCase(fs::path(a).lexically_normal().string(),
                               fs::path(b).lexically_normal().string());
 }
 

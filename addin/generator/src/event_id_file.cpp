@@ -13,6 +13,7 @@
 #include "lumbrix/generator/event_id_list.h"
 #include "lumbrix/generator/requests.h"
 #include "lumbrix/generator/source_format.h"
+#include "vbase/case_compare.h"
 
 namespace velmora::lumbrix::generator {
 
@@ -73,7 +74,7 @@ EventIdListAnswer GetEventIdList(TextDocuments &ide, MessageSink &sink, const st
     if (!openPaths) return {};
     std::optional<std::vector<std::string>> ids;
     const auto open = std::find_if(openPaths->begin(), openPaths->end(),
-                                   [&](const std::string &p) { return EqualsIgnoringCase(p, path); });
+                                   [&](const std::string &p) { return vbase::EqualsIgnoringCase(p, path); });
     if (open == openPaths->end()) {
         ids = EventIdsOnDisk(sink, path);
     } else if (TextDocument *doc = ide.Open(*open)) {

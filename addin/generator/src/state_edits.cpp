@@ -26,6 +26,7 @@
 #include "lumbrix/generator/editing_primitives.h"
 #include "lumbrix/generator/requests.h"
 #include "lumbrix/generator/source_format.h"
+#include "vbase/case_compare.h"
 
 namespace velmora::lumbrix::generator {
 
@@ -362,7 +363,7 @@ bool CheckMoveStateAtomic(TextDocuments &ide, MessageSink &sink, const MoveState
     const std::string row = WholeLineText(*source, *stateRow);
     const size_t lastComma = row.rfind(',');
     const size_t parentComma = row.rfind(',', lastComma - 1);
-    const std::string parentField = EqualsIgnoringCase(r.newParent, A) ? "0" : r.newParent;
+    const std::string parentField = vbase::EqualsIgnoringCase(r.newParent, A) ? "0" : r.newParent;
     const int rowRunLength = *rowRunEnd - *stateRow + 1;
     done = done &&
            ReplaceWholeLine(*source, *stateRow,

@@ -10,26 +10,15 @@
 #include "lumbrix/services/ide_services.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 
 #include "ide/ide.h"
+#include "vbase/case_compare.h"
 
 namespace velmora::lumbrix {
 namespace {
 
 constexpr std::string_view kErrorCaption = "Error";
-
-std::string LowerCase(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return LowerCase(a) == LowerCase(b);
-}
 
 bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -51,7 +40,7 @@ void CollectFiles(ide::ProjectItems &items, std::vector<std::string> &headers,
         // A folder's FileNames(1) is its name, which is no file of the project.
         if (item.GetKind() == ide::ProjectItem::Kind::File) {
             const std::string path = item.FileNames(1);
-            const std::string lower = LowerCase(path);
+            const std::string lower = vbase::ToLowerAscii(path);
             if (IsSourceFile(lower)) {
                 sources.push_back(path);
             } else if (EndsWith(lower, ".h")) {
@@ -65,7 +54,7 @@ void CollectFiles(ide::ProjectItems &items, std::vector<std::string> &headers,
 void RemoveItems(ide::ProjectItems &items, const std::string &source, const std::string &header) {
     for (int i = 1; i <= items.Count();) {
         ide::ProjectItem &item = *items.Item(i);
-        const std::string lower = LowerCase(item.FileNames(1));
+        const std::string lower = vbase::ToLowerAscii(item.FileNames(1));
         const bool named = lower == source || lower == header;
         if (item.GetKind() == ide::ProjectItem::Kind::File && named && item.Remove())
             continue; // the next moved up
@@ -107,7 +96,7 @@ bool IdeServices::TestOpenedDocIsModified(std::string_view path, bool autoSave) 
     ide::Documents &documents = ide_.GetDocuments();
     for (int i = 1; i <= documents.Count(); ++i) {
         ide::Document &document = *documents.Item(i);
-        if (!EqualsIgnoringCase(document.FullName(), path)) continue;
+        if (!vbase::EqualsIgnoringCase(document.FullName(), path)) continue;
         if (document.Saved()) return false;
         // Saved to its own file: the path asked with may differ in case, and names that differ
         // in case are different files here.
@@ -120,9 +109,9 @@ bool IdeServices::TestOpenedDocIsModified(std::string_view path, bool autoSave) 
 std::string IdeServices::ActiveProjectName() {
     const std::vector<std::string> startup = ide_.GetSolution().GetSolutionBuild().StartupProjects();
     if (!startup.empty()) {
-        const std::string unique = LowerCase(startup.front());
+        const std::string unique = vbase::ToLowerAscii(startup.front());
         for (const auto &project : ide_.GetSolution().GetProjects()) {
-            if (EndsWith(LowerCase(project->FullName()), unique)) return project->Name();
+            if (EndsWith(vbase::ToLowerAscii(project->FullName()), unique)) return project->Name();
         }
     }
     const std::vector<ide::Project *> active = ide_.ActiveSolutionProjects();
@@ -132,7 +121,7 @@ std::string IdeServices::ActiveProjectName() {
 ide::Project *IdeServices::FindProject(std::string_view name) const {
     ide::Projects &projects = ide_.GetSolution().GetProjects();
     for (int i = 1; i <= projects.Count(); ++i) {
-        if (EqualsIgnoringCase(projects.Item(i)->Name(), name)) return projects.Item(i);
+        if (vbase::EqualsIgnoringCase(projects.Item(i)->Name(), name)) return projects.Item(i);
     }
     return nullptr;
 }
@@ -180,7 +169,7 @@ void IdeServices::AddFilesToProject(ide::Project &project, std::string_view sour
 void IdeServices::RemoveFilesFromProject(ide::Project &project, std::string_view source,
                                          std::string_view header) {
     ide_.ExecuteCommand("File.SaveAll");
-    RemoveItems(project.GetProjectItems(), LowerCase(source), LowerCase(header));
+    RemoveItems(project.GetProjectItems(), vbase::ToLowerAscii(source), vbase::ToLowerAscii(header));
 }
 
 bool IdeServices::ExecuteCommand(std::string_view command) {

@@ -18,8 +18,6 @@
 //   connection makes a new one).
 #include "lumbrix/shell/connect.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 
 #include "ide/ide.h"
@@ -31,18 +29,12 @@
 #include "lumbrix/shell/shell_ui.h"
 #include "qt_shell_ui.h"
 #include "ramulo/protocol/ramulo_ids.h"
+#include "vbase/case_compare.h"
 
 namespace velmora::lumbrix {
 namespace {
 
 constexpr std::string_view kHelpIntroduction = "::/introduction.htm";
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // The five commands, in the order of kCommands.
 enum class AddInCommand { Show, CodeLine, Setting, Help, About };
@@ -50,7 +42,7 @@ enum class AddInCommand { Show, CodeLine, Setting, Help, About };
 // Which of the five commands a full name is.
 std::optional<AddInCommand> CommandNamed(std::string_view fullName) {
     for (std::size_t i = 0; i < kCommands.size(); ++i) {
-        if (EqualsIgnoringCase(fullName, FullCommandName(kCommands[i].shortName)))
+        if (vbase::EqualsIgnoringCase(fullName, FullCommandName(kCommands[i].shortName)))
             return static_cast<AddInCommand>(i);
     }
     return std::nullopt;

@@ -17,9 +17,6 @@ std::string_view Trimmed(std::string_view text);
 std::string_view TrimmedLeft(std::string_view text);
 std::string_view TrimmedRight(std::string_view text);
 
-// Comparison of paths and names without regard to (ASCII) letter case.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-
 std::string UpperCased(std::string_view text);
 
 // Editor columns count characters; narrow strings are UTF-8, so a column is one code point.
