@@ -32,7 +32,7 @@ std::string JoinPath(const std::string &directory, const std::string &name) {
 bool SameFile(const std::string &a, const std::string &b) {
     namespace fs = std::filesystem;
     return vbase::EqualsIgnoringCase(fs::path(a).lexically_normal().string(),
-                              fs::path(b).lexically_normal().string());
+                                     fs::path(b).lexically_normal().string());
 }
 
 // Asks the file system, not an open: opening a pipe of that name would wait for a writer for ever.
