@@ -6,7 +6,8 @@
 //   - an event not among them is looked up in the per-thread memory of searches (below), which
 //     is set aside while it does not pay, and otherwise searched plainly: the rest of the
 //     state's rows, then its ancestors';
-//   - a transition builds both chains up to the root and trims their common part, as the rules
+//   - a transition to a sibling or to a top-level state is known from the target's parent;
+//     any other builds both chains up to the root and trims their common part, as the rules
 //     read: for the few states of a usual transition nothing remembered is cheaper.
 // The debug builds check every part of the tables an event will follow before any of it is
 // read; the release builds compile the checks away.
@@ -67,30 +68,16 @@ inline void Call(SME_ACTION_FN fn, SME_APP_T *pApp, SME_EVENT_T *pEvent) {
 // fit the static TLS space that the loader keeps for libraries opened with dlopen.
 struct RememberedLookup {
     const SME_STATE_TREE_ENTRY_T *stateEntry;
-    const SME_HANDLER_ENTRY_T *handler; // nullptr: no ancestor handles it
-    SME_EVENT_ID_T eventId;
-    uint32_t generation;
+    const SME_HANDLER_ENTRY_T *handler; // nullptr: neither the state nor an ancestor handles it
+    uint64_t key;                       // KeyOf(event, generation): one comparison for both
 };
+
+inline uint64_t KeyOf(SME_EVENT_ID_T eventId, uint32_t generation) {
+    return static_cast<uint64_t>(generation) << 32 | static_cast<uint32_t>(eventId);
+}
 
 constexpr unsigned kRememberedLookups = 16;
 static_assert(kRememberedLookups == 16, "the slot index takes the top 4 bits of the hash and is masked");
-
-constinit thread_local RememberedLookup t_lookups[kRememberedLookups]
-    __attribute__((tls_model("initial-exec"))) = {};
-
-// Slots of another generation are stale. A slot never filled has no state tree entry and matches
-// nothing.
-std::atomic<uint32_t> g_lookupGeneration{1};
-
-// A state's events take consecutive slots from a starting slot that a multiplicative hash of the
-// state tree entry's index picks: the events of one state (identifiers less than the table size
-// apart, the usual numbering) never share a slot, and neighbouring states start far apart.
-inline unsigned SlotOf(const SME_STATE_TREE_ENTRY_T *stateEntry, SME_EVENT_ID_T eventId) {
-    const auto stateIndex =
-        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(stateEntry) / sizeof(SME_STATE_TREE_ENTRY_T));
-    const uint32_t start = (stateIndex * 0x9E3779B1u) >> 28; // the top 4 bits: kRememberedLookups slots
-    return (start + static_cast<uint32_t>(eventId)) & (kRememberedLookups - 1);
-}
 
 // Whether remembering pays on this thread just now. A hit saves the search, a miss costs the
 // look and the store on top of it, and where hits and misses alternate the branch between them
@@ -110,57 +97,158 @@ constexpr int16_t kMissCost = 8;
 constexpr int16_t kCreditFloor = -128;
 constexpr uint16_t kBypassEvents = 1024;
 
-constinit thread_local LookupUse t_lookupUse __attribute__((tls_model("initial-exec"))) = {0, 0};
+// The thread's whole memory in one thread-local object, so that a lookup finds the slots and
+// the credit from one thread-pointer offset.
+struct LookupMemory {
+    LookupUse use;
+    RememberedLookup slots[kRememberedLookups];
+};
 
-// The handler for eventId in state, whose rows before `resume` do not hold it, or the nearest
-// ancestor: from the memory while it pays, else by the plain search from `resume` on. Out of
-// line: events found among a state's first rows do not pay for its frame.
-[[gnu::noinline]] const SME_HANDLER_ENTRY_T *FindRemembered(const SME_STATE_TREE_ENTRY_T *tree,
-                                                            SME_STATE_T state, SME_EVENT_ID_T eventId,
-                                                            const SME_HANDLER_ENTRY_T *resume) {
-    LookupUse &use = t_lookupUse;
-    if (use.bypass != 0) {
-        --use.bypass;
-        if (const SME_HANDLER_ENTRY_T *h = FindInRows(resume, eventId)) return h;
-        return SearchAncestors(tree, state, eventId);
-    }
-    const SME_STATE_TREE_ENTRY_T *stateEntry = &tree[state];
-    const uint32_t generation = g_lookupGeneration.load(std::memory_order_relaxed);
-    RememberedLookup &slot = t_lookups[SlotOf(stateEntry, eventId)];
-    // One branch for the three comparisons.
-    if (!((slot.stateEntry != stateEntry) | (slot.eventId != eventId) | (slot.generation != generation)))
-        [[likely]] {
-        if (use.credit < kCreditCap) ++use.credit;
-        return slot.handler;
-    }
+constinit thread_local LookupMemory t_memory __attribute__((tls_model("initial-exec"))) = {};
+
+// Slots of another generation are stale. A slot never filled has no state tree entry and matches
+// nothing.
+std::atomic<uint32_t> g_lookupGeneration{1};
+
+// A state's events take consecutive slots from a starting slot that a multiplicative hash of the
+// state tree entry's index picks: the events of one state (identifiers less than the table size
+// apart, the usual numbering) never share a slot, and neighbouring states start far apart.
+inline unsigned SlotOf(const SME_STATE_TREE_ENTRY_T *stateEntry, SME_EVENT_ID_T eventId) {
+    const auto stateIndex =
+        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(stateEntry) / sizeof(SME_STATE_TREE_ENTRY_T));
+    const uint32_t start = (stateIndex * 0x9E3779B1u) >> 28; // the top 4 bits: kRememberedLookups slots
+    return (start + static_cast<uint32_t>(eventId)) & (kRememberedLookups - 1);
+}
+
+// The plain search from `resume` (a row of state's own table) on: the rest of the state's rows,
+// then its ancestors'.
+[[gnu::always_inline]] inline const SME_HANDLER_ENTRY_T *SearchFrom(const SME_STATE_TREE_ENTRY_T *tree,
+                                                                    SME_STATE_T state, SME_EVENT_ID_T eventId,
+                                                                    const SME_HANDLER_ENTRY_T *resume) {
+    if (const SME_HANDLER_ENTRY_T *h = FindInRows(resume, eventId)) return h;
+    return SearchAncestors(tree, state, eventId);
+}
+
+// A search while the memory is set aside. The searches with the memory's misses are out of
+// line, each reached by a tail call, so that a hit keeps a small frame.
+[[gnu::noinline]] const SME_HANDLER_ENTRY_T *SearchAside(const SME_STATE_TREE_ENTRY_T *tree,
+                                                         SME_STATE_T state, SME_EVENT_ID_T eventId,
+                                                         const SME_HANDLER_ENTRY_T *resume) {
+    --t_memory.use.bypass;
+    return SearchFrom(tree, state, eventId, resume);
+}
+
+// The miss: charges it, searches, and keeps the answer in slot.
+[[gnu::noinline]] const SME_HANDLER_ENTRY_T *
+SearchAndRemember(RememberedLookup &slot, const SME_STATE_TREE_ENTRY_T *tree, SME_STATE_T state,
+                  SME_EVENT_ID_T eventId, const SME_HANDLER_ENTRY_T *resume, uint32_t generation) {
+    LookupUse &use = t_memory.use;
     use.credit = static_cast<int16_t>(use.credit - kMissCost);
     if (use.credit <= kCreditFloor) {
         use.credit = 0;
         use.bypass = kBypassEvents;
     }
-    const SME_HANDLER_ENTRY_T *handler = FindInRows(resume, eventId);
-    if (handler == nullptr) handler = SearchAncestors(tree, state, eventId);
-    slot = {stateEntry, handler, eventId, generation};
+    const SME_HANDLER_ENTRY_T *handler = SearchFrom(tree, state, eventId, resume);
+    slot = {&tree[state], handler, KeyOf(eventId, generation)};
     return handler;
 }
 
-// A transition from the current state to the handler's next state: both chains built up to the
-// root, their common outer part dropped, but at least one state kept on each side (a
+// The handler for eventId in state, whose rows before `resume` do not hold it, or the nearest
+// ancestor: from the memory while it pays, else by the plain search from `resume` on. Out of
+// line: events found among a state's first rows do not pay for its frame (inlined, the hit
+// saves its call but the dispatch keeps more registers on every path: measured dearer for
+// internal transitions).
+[[gnu::noinline]] const SME_HANDLER_ENTRY_T *FindRemembered(const SME_STATE_TREE_ENTRY_T *tree,
+                                                            SME_STATE_T state, SME_EVENT_ID_T eventId,
+                                                            const SME_HANDLER_ENTRY_T *resume) {
+    LookupMemory &memory = t_memory;
+    if (memory.use.bypass != 0) return SearchAside(tree, state, eventId, resume);
+    const SME_STATE_TREE_ENTRY_T *stateEntry = &tree[state];
+    const uint32_t generation = g_lookupGeneration.load(std::memory_order_relaxed);
+    RememberedLookup &slot = memory.slots[SlotOf(stateEntry, eventId)];
+    // One branch for the two comparisons.
+    if ((slot.stateEntry != stateEntry) | (slot.key != KeyOf(eventId, generation))) [[unlikely]]
+        return SearchAndRemember(slot, tree, state, eventId, resume, generation);
+    if (memory.use.credit < kCreditCap) ++memory.use.credit;
+    return slot.handler;
+}
+
+// The number of states from state up to (not including) the root, or -1 when the chain is
+// deeper than the engine allows.
+inline int DepthOf(const SME_STATE_TREE_ENTRY_T *tree, SME_STATE_T state) {
+    int depth = 0;
+    for (; state != 0; state = tree[state].parent)
+        if (++depth > SME_MAX_STATE_TREE_DEPTH) return -1;
+    return depth;
+}
+
+// Leaves `exits` states from the current state upward, runs the action, enters entryPath from
+// its last state (the outermost) to its first (the target) and descends into the target's
+// default children.
+[[gnu::always_inline]] inline void RunTransition(SME_APP_T *pApp, SME_EVENT_T *pEvent,
+                                                 const SME_HANDLER_ENTRY_T &handler, int exits,
+                                                 const SME_STATE_T *entryPath, int entries) {
+    const SME_STATE_TREE_ENTRY_T *tree = pApp->stateTable;
+    SME_STATE_T state = pApp->currentState;
+    for (int i = 0; i < exits; ++i) {
+        pApp->currentState = state;
+        Call(tree[state].handlers[kExitRow].action, pApp, pEvent);
+        state = tree[state].parent;
+    }
+    Call(handler.action, pApp, pEvent);
+    for (int i = entries - 1; i >= 0; --i) {
+        pApp->currentState = entryPath[i];
+        Call(tree[entryPath[i]].handlers[kEntryRow].action, pApp, pEvent);
+    }
+    state = handler.nextState;
+    while (tree[state].defaultChild != SME_INVALID_STATE) {
+        state = tree[state].defaultChild;
+        pApp->currentState = state;
+        Call(tree[state].handlers[kEntryRow].action, pApp, pEvent);
+    }
+    pApp->currentState = state;
+}
+
+// A transition from the current state to the handler's next state: the states of the two chains
+// below their common outer part are left and entered, but at least one state on each side (a
 // transition along an ancestor chain leaves and re-enters the outer state: an external
-// transition); then the exits from the current state upward, the action, the entries down to
-// the target and its default descent. False, with nothing called, when either chain is deeper
-// than the engine allows. Out of line so that internal transitions do not pay for its frame.
-// (Measured: remembering each transition's counts of exits and entries, or finding the common
-// ancestor from the two depths without the exit path, costs more than the two short walks.)
+// transition). False, with nothing called, when either chain is deeper than the engine allows.
+// Out of line so that internal transitions do not pay for its frame.
+//
+// Two shapes, the most frequent, are known from the target's parent alone, without building
+// and comparing the chains: a target that shares the current state's parent (a sibling, or the
+// state itself) is one exit and one entry, and a top-level target leaves the whole chain of
+// the current state and enters the target alone. Every other transition builds both chains up
+// to the root and drops their common outer part, as the rules read. (Measured: remembering
+// each transition's counts, or finding every common ancestor from the two depths, costs more
+// than these walks.)
 [[gnu::noinline]] bool Transition(SME_APP_T *pApp, SME_EVENT_T *pEvent, const SME_HANDLER_ENTRY_T &handler) {
     const SME_STATE_TREE_ENTRY_T *tree = pApp->stateTable;
-    SME_STATE_T exitPath[SME_MAX_STATE_TREE_DEPTH], entryPath[SME_MAX_STATE_TREE_DEPTH];
+    const SME_STATE_T source = pApp->currentState;
+    const SME_STATE_T target = handler.nextState;
+    if (target != 0) {
+        const SME_STATE_T targetParent = tree[target].parent;
+        const bool sibling = targetParent == tree[source].parent;
+        if (sibling || targetParent == 0) {
+            // A sibling's chain is as deep as the current state's; a top-level target's is 1.
+            const int depth = DepthOf(tree, source);
+            if (depth < 0) return false;
+            RunTransition(pApp, pEvent, handler, sibling ? 1 : depth, &target, 1);
+            return true;
+        }
+    }
+
+    SME_STATE_T entryPath[SME_MAX_STATE_TREE_DEPTH], exitPath[SME_MAX_STATE_TREE_DEPTH];
     int exits = 0, entries = 0;
-    for (SME_STATE_T state = pApp->currentState; state != 0; state = tree[state].parent) {
+    // The walks of the less frequent shapes are not unrolled: peeled, they copy what follows
+    // into every exit of them, kilobytes that the few states of a usual transition do not repay.
+#pragma GCC unroll 1
+    for (SME_STATE_T state = source; state != 0; state = tree[state].parent) {
         if (exits == SME_MAX_STATE_TREE_DEPTH) return false;
         exitPath[exits++] = state;
     }
-    for (SME_STATE_T state = handler.nextState; state != 0; state = tree[state].parent) {
+#pragma GCC unroll 1
+    for (SME_STATE_T state = target; state != 0; state = tree[state].parent) {
         if (entries == SME_MAX_STATE_TREE_DEPTH) return false;
         entryPath[entries++] = state;
     }
@@ -168,23 +256,7 @@ constinit thread_local LookupUse t_lookupUse __attribute__((tls_model("initial-e
         --exits;
         --entries;
     }
-
-    for (int i = 0; i < exits; ++i) {
-        pApp->currentState = exitPath[i];
-        Call(tree[exitPath[i]].handlers[kExitRow].action, pApp, pEvent);
-    }
-    Call(handler.action, pApp, pEvent);
-    for (int i = entries - 1; i >= 0; --i) {
-        pApp->currentState = entryPath[i];
-        Call(tree[entryPath[i]].handlers[kEntryRow].action, pApp, pEvent);
-    }
-    SME_STATE_T state = handler.nextState;
-    while (tree[state].defaultChild != SME_INVALID_STATE) {
-        state = tree[state].defaultChild;
-        pApp->currentState = state;
-        Call(tree[state].handlers[kEntryRow].action, pApp, pEvent);
-    }
-    pApp->currentState = state;
+    RunTransition(pApp, pEvent, handler, exits, entryPath, entries);
     return true;
 }
 
