@@ -59,22 +59,19 @@ inline void Call(SME_ACTION_FN fn, SME_APP_T *pApp, SME_EVENT_T *pEvent) {
 // The searches' results, remembered per thread. State tables are static data that the
 // engine only reads, so the answer for (state tree entry, event) stays the same for as long as
 // the tables stay where they are; the generation counter forgets every thread's answers
-// whenever tables may have moved or changed (ForgetHandlerLookups). A state tree entry's address
-// names the table and the state at once. Only searches that go past the state's first rows are
-// remembered: they scan long tables or climb through several, where a hit costs a few loads
-// whatever the depth; the first rows are cheaper to scan than to look up.
+// whenever tables may have moved or changed (ForgetHandlerLookups), each thread at its next
+// lookup. A state tree entry's address names the table and the state at once. Only searches
+// that go past the state's first rows are remembered: they scan long tables or climb through
+// several, where a hit costs a few loads whatever the depth; the first rows are cheaper to scan
+// than to look up.
 //
 // Kept small: the engine's thread-local data uses the initial-exec model, so all of it has to
 // fit the static TLS space that the loader keeps for libraries opened with dlopen.
 struct RememberedLookup {
     const SME_STATE_TREE_ENTRY_T *stateEntry;
     const SME_HANDLER_ENTRY_T *handler; // nullptr: neither the state nor an ancestor handles it
-    uint64_t key;                       // KeyOf(event, generation): one comparison for both
+    SME_EVENT_ID_T eventId;
 };
-
-inline uint64_t KeyOf(SME_EVENT_ID_T eventId, uint32_t generation) {
-    return static_cast<uint64_t>(generation) << 32 | static_cast<uint32_t>(eventId);
-}
 
 constexpr unsigned kRememberedLookups = 16;
 static_assert(kRememberedLookups == 16, "the slot index takes the top 4 bits of the hash and is masked");
@@ -98,17 +95,26 @@ constexpr int16_t kCreditFloor = -128;
 constexpr uint16_t kBypassEvents = 1024;
 
 // The thread's whole memory in one thread-local object, so that a lookup finds the slots and
-// the credit from one thread-pointer offset.
+// the credit from one thread-pointer offset. The slots hold answers of one generation, the
+// memory's own: a lookup that finds the process-wide generation moved on empties them first,
+// so that a hit compares no generation of its own.
 struct LookupMemory {
+    uint32_t generation; // 0: never used; the process-wide generation starts at 1
     LookupUse use;
     RememberedLookup slots[kRememberedLookups];
 };
 
 constinit thread_local LookupMemory t_memory __attribute__((tls_model("initial-exec"))) = {};
 
-// Slots of another generation are stale. A slot never filled has no state tree entry and matches
-// nothing.
+// A slot never filled, or emptied, has no state tree entry and matches nothing.
 std::atomic<uint32_t> g_lookupGeneration{1};
+
+// Forgets every answer of the thread's memory, which belonged to an earlier generation.
+[[gnu::noinline]] void EmptyMemory(LookupMemory &memory, uint32_t generation) {
+    for (RememberedLookup &slot : memory.slots)
+        slot.stateEntry = nullptr;
+    memory.generation = generation;
+}
 
 // A state's events take consecutive slots from a starting slot that a multiplicative hash of the
 // state tree entry's index picks: the events of one state (identifiers less than the table size
@@ -139,9 +145,10 @@ inline unsigned SlotOf(const SME_STATE_TREE_ENTRY_T *stateEntry, SME_EVENT_ID_T 
 }
 
 // The miss: charges it, searches, and keeps the answer in slot.
-[[gnu::noinline]] const SME_HANDLER_ENTRY_T *
-SearchAndRemember(RememberedLookup &slot, const SME_STATE_TREE_ENTRY_T *tree, SME_STATE_T state,
-                  SME_EVENT_ID_T eventId, const SME_HANDLER_ENTRY_T *resume, uint32_t generation) {
+[[gnu::noinline]] const SME_HANDLER_ENTRY_T *SearchAndRemember(RememberedLookup &slot,
+                                                               const SME_STATE_TREE_ENTRY_T *tree,
+                                                               SME_STATE_T state, SME_EVENT_ID_T eventId,
+                                                               const SME_HANDLER_ENTRY_T *resume) {
     LookupUse &use = t_memory.use;
     use.credit = static_cast<int16_t>(use.credit - kMissCost);
     if (use.credit <= kCreditFloor) {
@@ -149,7 +156,7 @@ SearchAndRemember(RememberedLookup &slot, const SME_STATE_TREE_ENTRY_T *tree, SM
         use.bypass = kBypassEvents;
     }
     const SME_HANDLER_ENTRY_T *handler = SearchFrom(tree, state, eventId, resume);
-    slot = {&tree[state], handler, KeyOf(eventId, generation)};
+    slot = {&tree[state], handler, eventId};
     return handler;
 }
 
@@ -163,12 +170,13 @@ SearchAndRemember(RememberedLookup &slot, const SME_STATE_TREE_ENTRY_T *tree, SM
                                                             const SME_HANDLER_ENTRY_T *resume) {
     LookupMemory &memory = t_memory;
     if (memory.use.bypass != 0) return SearchAside(tree, state, eventId, resume);
-    const SME_STATE_TREE_ENTRY_T *stateEntry = &tree[state];
     const uint32_t generation = g_lookupGeneration.load(std::memory_order_relaxed);
+    if (memory.generation != generation) [[unlikely]]
+        EmptyMemory(memory, generation);
+    const SME_STATE_TREE_ENTRY_T *stateEntry = &tree[state];
     RememberedLookup &slot = memory.slots[SlotOf(stateEntry, eventId)];
-    // One branch for the two comparisons.
-    if ((slot.stateEntry != stateEntry) | (slot.key != KeyOf(eventId, generation))) [[unlikely]]
-        return SearchAndRemember(slot, tree, state, eventId, resume, generation);
+    if (slot.stateEntry != stateEntry || slot.eventId != eventId) [[unlikely]]
+        return SearchAndRemember(slot, tree, state, eventId, resume);
     if (memory.use.credit < kCreditCap) ++memory.use.credit;
     return slot.handler;
 }
