@@ -5,11 +5,13 @@
 // growth series (the engine and its floors by depth and by number of states).
 //
 //   engine_bench [--cpu=N] [--passes=N] [--events=N] [--min-time=SECONDS] [--no-growth]
-//                [benchmark flags]
+//                [--instructions] [benchmark flags]
 //
 // --cpu: the CPU to pin to (default: the last one this process may run on); --passes: timing
 // rounds (default 9); --events: length of each case's array (default 1024); --min-time: the
-// least time each run takes (default 0.1 s).
+// least time each run takes (default 0.1 s); --instructions: instead of timing, run each array
+// once between callgrind counter dumps (bench/engine/instructions does this and prints
+// instructions per event).
 #include <sched.h>
 
 #include <benchmark/benchmark.h>
@@ -34,12 +36,13 @@ struct Options {
     size_t events = 1024;
     double minSeconds = 0.1;
     bool growth = true;
+    bool instructions = false;
 };
 
 [[noreturn]] void Usage(const char *problem) {
     std::fprintf(stderr,
                  "engine_bench: %s\nusage: engine_bench [--cpu=N] [--passes=N] [--events=N] "
-                 "[--min-time=SECONDS] [--no-growth] [benchmark flags]\n",
+                 "[--min-time=SECONDS] [--no-growth] [--instructions] [benchmark flags]\n",
                  problem);
     std::exit(2);
 }
@@ -71,6 +74,8 @@ Options TakeOptions(int &argc, char **argv) {
             options.minSeconds = std::atof(v);
         else if (std::strcmp(arg, "--no-growth") == 0)
             options.growth = false;
+        else if (std::strcmp(arg, "--instructions") == 0)
+            options.instructions = true;
         else
             argv[kept++] = argv[i];
     }
@@ -134,6 +139,11 @@ int main(int argc, char **argv) {
         CheckSameCalls(*s);
     }
     std::fprintf(stderr, "every implementation made the same calls in every case\n");
+    if (options.instructions) {
+        for (Suite *s : suites)
+            if (!CountInstructions(*s)) return 1;
+        return 0;
+    }
 
     std::vector<Figures> figures(suites.size());
     for (size_t s = 0; s < suites.size(); ++s)

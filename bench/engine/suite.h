@@ -33,6 +33,11 @@ void CheckSameCalls(Suite &suite);
 // Heap allocations per event of every case on every machine (one untimed run each).
 std::vector<std::vector<double>> CountAllocations(Suite &suite);
 
+// Runs every case once on every machine between a reset and a dump of callgrind's counters,
+// each dump named "<suite>/<case>/<machine>/<events>". False (with a message) when the
+// program does not run under callgrind or was built without its header.
+bool CountInstructions(Suite &suite);
+
 // Times every case of every suite on every machine: `passes` rounds, each timing everything
 // once, the machines' order rotating from round to round. One entry per suite.
 std::vector<std::vector<std::vector<std::vector<double>>>> TimeAll(std::vector<Suite *> suites, int passes,

@@ -17,12 +17,12 @@ extern std::atomic<ContextGetter> g_getContext;
 SME_ENGINE_CONTEXT_T *ReadSlot();
 
 // The engine context bound to the calling thread, or nullptr. Inline, because every engine call
-// asks for it: with the slot reader installed, the slot is read without the indirect call (a
-// relaxed load is a plain load).
+// asks for it. The getter is only ever none or the slot reader, and the slot is written only
+// through the setter installed with it, so until the first thread initialisation the slot is
+// null just as the missing getter would answer: reading the slot directly gives the getter's
+// answer without loading and comparing the getter on every call.
 inline SME_ENGINE_CONTEXT_T *CurrentContext() {
-    const ContextGetter getter = g_getContext.load(std::memory_order_relaxed);
-    if (getter == ReadSlot) return t_context;
-    return getter ? getter() : nullptr;
+    return t_context;
 }
 
 // Binds pContext to the calling thread and installs the thread defaults: the steps shared by
@@ -59,7 +59,14 @@ int Deliver(SME_ENGINE_CONTEXT_T *pContext, SME_EVENT_T *pEvent);
 SME_EVENT_T *AllocPoolEvent(SME_ENGINE_CONTEXT_T *pContext);
 
 // The state-change report: every change of an application's state (and a thread's end, with a
-// null application) passes through here. Returns nonzero when the report was handed on.
+// null application) passes through here. Returns nonzero when the report was handed on. The
+// release builds report nothing, so there it is inline and every call compiles away.
+#if KELVANE_DEBUG
 int ReportStateChange(SME_EVENT_T *pEvent, SME_APP_T *pApp, SME_STATE_T newState);
+#else
+inline int ReportStateChange(SME_EVENT_T *, SME_APP_T *, SME_STATE_T) {
+    return 1;
+}
+#endif
 
 } // namespace kelvane

@@ -172,19 +172,14 @@ bool SendToTree(HWND tree, const char *name, SME_STATE_T state) {
 
 } // namespace
 
-int ReportStateChange(SME_EVENT_T *pEvent, SME_APP_T *pApp, SME_STATE_T newState) {
 #if KELVANE_DEBUG
+int ReportStateChange(SME_EVENT_T *pEvent, SME_APP_T *pApp, SME_STATE_T newState) {
     if (g_reporting.headerDue.exchange(false))
         DefaultAsciiOutput("\nStart state tracking:\n(Application, New State[, Event]) \n");
     if (g_reporting.trace && pApp) TraceReport(pEvent, pApp);
     return g_reporting.send ? Send(pApp, newState) : 1;
-#else
-    (void)pEvent;
-    (void)pApp;
-    (void)newState;
-    return 1;
-#endif
 }
+#endif // the release builds' report is inline (internal.h) and does nothing
 
 } // namespace kelvane
 

@@ -214,6 +214,12 @@ bool RuleA(int s, int e) {
 bool RuleB(int s, int e) {
     return (s * 2 + e) % 4 == 1 && e != 9;
 }
+// Long tables: most states handle 7 or 8 of the 9 events, so that many handlers lie past the
+// rows the engine scans before it asks its memory, and an ancestor's handler for the same event
+// must not be taken for them.
+bool RuleLong(int s, int e) {
+    return (s + e) % 5 != 0;
+}
 
 class RememberedLookups : public EngineTest {
   protected:
@@ -303,6 +309,15 @@ TEST_F(RememberedLookups, AnswerAsThePlainSearchWhileAThreadSwitchesBetweenManyP
     ExpectPlainSearchAnswersForFewPairs(g_gridA, 3000); // past any pause, back to the table
     for (int round = 0; round < 4; ++round)
         ExpectPlainSearchAnswers({&g_gridA});
+    ExpectPlainSearchAnswersForFewPairs(g_gridA, 3000);
+}
+
+TEST_F(RememberedLookups, AnswerAsThePlainSearchForLongTablesWithTheMemoryInUseAndSetAside) {
+    g_gridA.Build(RuleLong);
+    g_gridA.App()->currentState = 0;
+    ExpectPlainSearchAnswersForFewPairs(g_gridA, 200); // answered from the memory
+    for (int round = 0; round < 4; ++round)
+        ExpectPlainSearchAnswers({&g_gridA}); // mostly misses: the memory is set aside
     ExpectPlainSearchAnswersForFewPairs(g_gridA, 3000);
 }
 
