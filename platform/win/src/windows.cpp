@@ -72,6 +72,7 @@ void Destroy(const std::shared_ptr<Window> &window) {
     }
     CallProcedure(*window, WM_NCDESTROY, 0, 0);
     CurrentQueue().KillWindowTimers(window->handle);
+    CurrentQueue().ReleaseConnectionsFor(window->handle);
     Forget(*window);
 }
 
