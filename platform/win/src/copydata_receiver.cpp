@@ -318,12 +318,17 @@ void ParkWithOwner(ReceiverConnection &connection) {
         connection.returned.wait(lock, [&connection] { return !connection.parked; });
     }
     connection.parkedWith = 0;
+    // Parked again only after this thread handed a request over again: a connection given back
+    // for a destroyed window or an ended thread stays with its thread.
+    connection.lastOwner = 0;
     if (connection.pendingBytes > 0) {
+        EnterStage(connection, FrameStage::kHandling);
         const size_t at = kReplySize - connection.pendingBytes;
         if (!WriteFully(connection.fd, connection.pendingReply + at, connection.pendingBytes))
             shutdown(connection.fd, SHUT_RDWR); // the next read ends the connection
         connection.pendingBytes = 0;
         EndReply();
+        EnterStage(connection, FrameStage::kIdle);
     }
 }
 
