@@ -1,6 +1,7 @@
 // Runs the benchmarks, then prints each figure beside its plain peer with the ratio and the
 // goal (within 2x of the peer; a send round trip across processes within 1.25x of the echo),
-// and the CPU time per item of both.
+// and the CPU time per item of both. The paced round trips (one every 200 us, the gap not
+// timed) show what the waits cost when what they wait for does not come while they look.
 //
 //   threads_bench [--cpus=N] [benchmark flags]
 //
@@ -10,6 +11,7 @@
 
 #include "../common/default_repetitions.h"
 #include "vtesting/temp_folder.h"
+#include "pacer.h"
 #include "pinning.h"
 
 #include <cstdio>
@@ -64,6 +66,11 @@ std::vector<Pair> Pairs() {
                      "SendMessagePlainCondVar/real_time", 2.0});
     pairs.push_back({"SendMessage round trip, cross-process", "SendMessageCrossProcess/real_time",
                      "SendMessagePlainSocketEcho/real_time", 1.25});
+    const std::string paced = "/iterations:" + std::to_string(kPacedRoundTrips) + "/manual_time";
+    pairs.push_back({"paced round trip, cross-thread", "SendMessageCrossThreadPaced" + paced,
+                     "SendMessagePlainCondVarPaced" + paced, 2.0});
+    pairs.push_back({"paced round trip, cross-process", "SendMessageCrossProcessPaced" + paced,
+                     "SendMessagePlainSocketEchoPaced" + paced, 1.25});
     return pairs;
 }
 
