@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -209,8 +210,9 @@ std::vector<uint8_t> RequestBytes(HWND to, ULONG_PTR what, const std::vector<uin
     header.cbData = static_cast<uint32_t>(data.size());
     uint8_t headerBytes[vwin::detail::kRequestHeaderSize];
     vwin::detail::EncodeRequestHeader(header, headerBytes);
-    std::vector<uint8_t> bytes(headerBytes, headerBytes + sizeof headerBytes);
-    bytes.insert(bytes.end(), data.begin(), data.end());
+    std::vector<uint8_t> bytes(sizeof headerBytes + data.size());
+    std::memcpy(bytes.data(), headerBytes, sizeof headerBytes);
+    std::copy(data.begin(), data.end(), bytes.begin() + sizeof headerBytes);
     return bytes;
 }
 
