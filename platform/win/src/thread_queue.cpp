@@ -205,16 +205,19 @@ bool ThreadQueue::EnsureConnectionSetsLocked() {
     return true;
 }
 
-void ThreadQueue::AddToSetLocked(int set, const Parked &parked) {
+bool ThreadQueue::AddToSetLocked(int set, const Parked &parked) {
     epoll_event event{};
     event.events = EPOLLIN | EPOLLRDHUP;
     event.data.u64 = parked.id;
-    epoll_ctl(set, EPOLL_CTL_ADD, parked.fd, &event);
+    return epoll_ctl(set, EPOLL_CTL_ADD, parked.fd, &event) == 0;
 }
 
-void ThreadQueue::AddToSetsLocked(const Parked &parked) {
-    AddToSetLocked(connectionsFd_.load(std::memory_order_relaxed), parked);
-    if (hostFd_ >= 0) AddToSetLocked(hostFd_, parked);
+bool ThreadQueue::AddToSetsLocked(const Parked &parked) {
+    const int connections = connectionsFd_.load(std::memory_order_relaxed);
+    if (!AddToSetLocked(connections, parked)) return false;
+    if (hostFd_ < 0 || AddToSetLocked(hostFd_, parked)) return true;
+    epoll_ctl(connections, EPOLL_CTL_DEL, parked.fd, nullptr);
+    return false;
 }
 
 void ThreadQueue::RemoveFromSetsLocked(const Parked &parked) {
@@ -236,7 +239,11 @@ bool ThreadQueue::Park(ReceiverConnection *connection, int fd, HWND target) {
         std::lock_guard lock(mutex_);
         if (closed_ || !EnsureConnectionSetsLocked()) return false;
         parked_.push_back(Parked{connection, fd, target, nextParkedId_++});
-        AddToSetsLocked(parked_.back());
+        // A socket no set watches would never be read: the connection's thread keeps it.
+        if (!AddToSetsLocked(parked_.back())) {
+            parked_.pop_back();
+            return false;
+        }
         hasParked_.store(true, std::memory_order_relaxed);
         // An owner asleep on the condition variable wakes to wait in the epoll set instead; one
         // in the set (or polling it) sees the socket once it is readable.
@@ -291,7 +298,7 @@ bool ThreadQueue::ServeEvents(const epoll_event *events, int count) {
             connection = entry->connection;
             target = entry->target;
         }
-        const bool stays = ServeParkedConnection(connection, &target);
+        bool stays = ServeParkedConnection(connection, &target);
         served = true;
         {
             std::lock_guard lock(mutex_);
@@ -301,7 +308,10 @@ bool ThreadQueue::ServeEvents(const epoll_event *events, int count) {
             entry->target = target;
             if (entry->disarmed) {
                 entry->disarmed = false;
-                AddToSetsLocked(*entry);
+                if (!AddToSetsLocked(*entry)) {
+                    entry->disarmed = true; // in no set: nothing to take it out of
+                    stays = false;
+                }
             }
             if (!stays) {
                 RemoveFromSetsLocked(*entry);

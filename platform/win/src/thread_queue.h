@@ -144,8 +144,9 @@ class ThreadQueue {
     // Writes the eventfd when the owner is blocked in the epoll set.
     void PokeLocked();
     bool EnsureConnectionSetsLocked();
-    void AddToSetLocked(int set, const Parked &parked);
-    void AddToSetsLocked(const Parked &parked);
+    // False when epoll refused the socket (it is then in neither set).
+    bool AddToSetLocked(int set, const Parked &parked);
+    bool AddToSetsLocked(const Parked &parked);
     void RemoveFromSetsLocked(const Parked &parked);
     Parked *FindParkedLocked(uint64_t id);
 
