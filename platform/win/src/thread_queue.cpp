@@ -344,7 +344,7 @@ void ThreadQueue::ReleaseConnectionsFor(HWND hWnd) {
         ReturnParkedConnection(connection);
 }
 
-void ThreadQueue::PollWaitLocked(Lock &lock, long timeoutMs) {
+bool ThreadQueue::PollWaitLocked(Lock &lock, long timeoutMs) {
     pollWaiting_ = true;
     const int set = connectionsFd_.load(std::memory_order_relaxed);
     lock.unlock();
@@ -359,10 +359,11 @@ void ThreadQueue::PollWaitLocked(Lock &lock, long timeoutMs) {
         }
         wakeWritten_ = false;
     }
-    if (count <= 0) return;
+    if (count <= 0) return false;
     lock.unlock();
-    ServeEvents(events, count);
+    const bool served = ServeEvents(events, count);
     lock.lock();
+    return served;
 }
 
 SentMessage *ThreadQueue::PopSentLocked() {
@@ -420,14 +421,12 @@ bool ThreadQueue::TakeLocked(MSG *msg, HWND filter, UINT min, UINT max, bool rem
     return false;
 }
 
-void ThreadQueue::WaitLocked(Lock &lock) {
-    if (!parked_.empty()) {
-        PollWaitLocked(lock, TimeoutLocked());
-        return;
-    }
+bool ThreadQueue::WaitLocked(Lock &lock) {
+    if (!parked_.empty()) return PollWaitLocked(lock, TimeoutLocked());
     ++waiting_;
     WaitForChangeLocked(lock);
     --waiting_;
+    return false;
 }
 
 long ThreadQueue::TimeoutLocked() {
@@ -451,7 +450,7 @@ void ThreadQueue::WaitForChangeLocked(Lock &lock) {
 int ThreadQueue::Get(MSG *msg, HWND filter, UINT min, UINT max) {
     Lock lock(mutex_);
     bool looked = false;
-    bool served = false; // a look just served a request: no need to ask the set again at once
+    bool served = false; // a look or the wait just served a request: no need to ask the set again
     for (;;) {
         if (SentMessage *message = PopSentLocked()) {
             lock.unlock();
@@ -488,7 +487,7 @@ int ThreadQueue::Get(MSG *msg, HWND filter, UINT min, UINT max) {
             continue;
         }
         looked = false;
-        WaitLocked(lock);
+        served = WaitLocked(lock);
     }
 }
 

@@ -129,14 +129,15 @@ class ThreadQueue {
     static constexpr int kEventBatch = 16;
 
     // Waits for a message, a due timer or a wake-up; counted in waiting_ meanwhile. With parked
-    // connections, serves those that have bytes (the lock is let go meanwhile).
-    void WaitLocked(Lock &lock);
+    // connections, serves those that have bytes (the lock is let go meanwhile): true then.
+    bool WaitLocked(Lock &lock);
     void WaitForChangeLocked(Lock &lock);
     // Milliseconds until the next timer is due, -1 without one (or under the manual clock).
     long TimeoutLocked();
     // Blocks in the epoll set until a connection has bytes, a poster writes the eventfd or
-    // timeoutMs passes, then serves the connections. The lock is let go meanwhile.
-    void PollWaitLocked(Lock &lock, long timeoutMs);
+    // timeoutMs passes, then serves the connections (true when it served one). The lock is let
+    // go meanwhile.
+    bool PollWaitLocked(Lock &lock, long timeoutMs);
     // Wakes the owner in whichever way it waits.
     void NotifyLocked();
     // Serves what epoll reported; true when a connection was served.
