@@ -17,12 +17,17 @@
 // peer never blocks a window's thread. A thread that is busy leaves its parked connections'
 // requests in their sockets until it waits again, as it would leave sent messages in its
 // queue; a thread that ends, a window destroyed, or the receiver dropping a connection gives
-// the connection back to its thread. Requests of one connection keep their order: only one
-// thread reads it at any time, and the reader's buffer goes with it.
+// the connection back to its thread, which parks it again only after it handed a request over
+// again. Requests of one connection keep their order: only one thread reads it at any time, and
+// the reader's buffer goes with it. Senders of this layer keep a connection per window, so a
+// parked connection carries requests for its owner's windows only; a peer that mixes windows
+// of two threads on one connection has the other thread's request read (and handed over) when
+// the parked owner next waits.
 //
 // Connections are bounded: at most kMaxReceiverConnections are served at once. When all are
 // taken, the one that has waited longest for its next request makes room (its sender finds the
-// kept connection closed and opens another); when none waits, the newcomer is turned away. A
+// kept connection closed and opens another; one whose request waits unread in its socket for a
+// busy owner does not count as waiting); when none waits, the newcomer is turned away. A
 // request, once its first byte has come, must arrive whole within kFrameTimeoutMs of the window
 // layer's clock: a thread of the receiver shuts down the connections whose time is up, so a
 // peer that stops half-way holds no thread for ever. Sent messages being handled have no limit.
