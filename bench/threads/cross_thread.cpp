@@ -1,6 +1,7 @@
 // Between threads of one process: external events into other threads' SmeRun beside plain
 // block queues (1, 2, 4 and 8 sender/receiver pairs at once), and a SendMessage round trip beside
-// a plain request and reply. Every run also reports the CPU time of the whole process per item.
+// a plain request and reply, back to back and paced (pacer.h). Every run also reports the CPU
+// time of the whole process per item.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 
 #include "counter_machine.h"
 #include "cpu_time.h"
+#include "pacer.h"
 #include "plain_queue.h"
 #include "vwin/win.h"
 
@@ -112,7 +114,7 @@ LRESULT Answer(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // Window layer: SendMessage to a window of a thread that waits in GetMessage.
-void SendMessageCrossThread(benchmark::State &state) {
+void SendMessageCrossThreadRun(benchmark::State &state, bool paced) {
     WNDCLASS cls{0, Answer, "BenchAnswer"};
     vwin::RegisterClass(&cls);
     std::promise<std::pair<HWND, DWORD>> made;
@@ -125,9 +127,12 @@ void SendMessageCrossThread(benchmark::State &state) {
     auto [window, ownerThread] = made.get_future().get();
     WPARAM i = 0;
     CpuWindow cpu(state);
+    Pacer pacer(state, paced);
     for (auto _ : state) {
         cpu.AtIteration();
+        pacer.BeforeRoundTrip();
         benchmark::DoNotOptimize(vwin::SendMessage(window, WM_USER, ++i, 0));
+        pacer.AfterRoundTrip();
     }
     cpu.Report(state, static_cast<double>(state.iterations()));
     vwin::PostThreadMessage(ownerThread, WM_QUIT, 0, 0);
@@ -135,8 +140,15 @@ void SendMessageCrossThread(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+void SendMessageCrossThread(benchmark::State &state) {
+    SendMessageCrossThreadRun(state, false);
+}
+void SendMessageCrossThreadPaced(benchmark::State &state) {
+    SendMessageCrossThreadRun(state, true);
+}
+
 // Plain: one request slot and one reply slot under a mutex, two condition variables.
-void SendMessagePlainCondVar(benchmark::State &state) {
+void SendMessagePlainCondVarRun(benchmark::State &state, bool paced) {
     PlainRequestReply channel;
     std::thread server([&] {
         while (channel.Serve([](intptr_t request) { return request + 1; })) {
@@ -144,14 +156,24 @@ void SendMessagePlainCondVar(benchmark::State &state) {
     });
     intptr_t i = 0;
     CpuWindow cpu(state);
+    Pacer pacer(state, paced);
     for (auto _ : state) {
         cpu.AtIteration();
+        pacer.BeforeRoundTrip();
         benchmark::DoNotOptimize(channel.Call(++i));
+        pacer.AfterRoundTrip();
     }
     cpu.Report(state, static_cast<double>(state.iterations()));
     channel.Stop();
     server.join();
     state.SetItemsProcessed(state.iterations());
+}
+
+void SendMessagePlainCondVar(benchmark::State &state) {
+    SendMessagePlainCondVarRun(state, false);
+}
+void SendMessagePlainCondVarPaced(benchmark::State &state) {
+    SendMessagePlainCondVarRun(state, true);
 }
 
 } // namespace
@@ -160,3 +182,5 @@ BENCHMARK(ExtEventsEngine)->UseRealTime()->ThreadRange(1, 8);
 BENCHMARK(ExtEventsPlainQueue)->UseRealTime()->ThreadRange(1, 8);
 BENCHMARK(SendMessageCrossThread)->UseRealTime();
 BENCHMARK(SendMessagePlainCondVar)->UseRealTime();
+BENCHMARK(SendMessageCrossThreadPaced)->UseManualTime()->Iterations(kPacedRoundTrips);
+BENCHMARK(SendMessagePlainCondVarPaced)->UseManualTime()->Iterations(kPacedRoundTrips);

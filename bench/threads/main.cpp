@@ -1,6 +1,8 @@
 // Runs the benchmarks, then prints each figure beside its plain peer with the ratio and the
 // goal (within 2x of the peer; a send round trip across processes within 1.25x of the echo),
-// and the CPU time per item of both.
+// and the CPU time per item of both. The paced round trips (one every 200 us, the gap not
+// timed) show what the waits cost when what they wait for does not come while they look: their
+// goal is on the CPU time, within 1.5x of the plain peer's, which blocks at once.
 //
 //   threads_bench [--cpus=N] [benchmark flags]
 //
@@ -10,6 +12,7 @@
 
 #include "../common/default_repetitions.h"
 #include "vtesting/temp_folder.h"
+#include "pacer.h"
 #include "pinning.h"
 
 #include <cstdio>
@@ -50,7 +53,10 @@ class Collector : public benchmark::ConsoleReporter {
 struct Pair {
     std::string what, ours, peer;
     double goal;
+    bool byCpu = false; // the goal is on the CPU time per item, not the latency
 };
+
+constexpr double kPacedCpuGoal = 1.5;
 
 std::vector<Pair> Pairs() {
     std::vector<Pair> pairs;
@@ -64,6 +70,11 @@ std::vector<Pair> Pairs() {
                      "SendMessagePlainCondVar/real_time", 2.0});
     pairs.push_back({"SendMessage round trip, cross-process", "SendMessageCrossProcess/real_time",
                      "SendMessagePlainSocketEcho/real_time", 1.25});
+    const std::string paced = "/iterations:" + std::to_string(kPacedRoundTrips) + "/manual_time";
+    pairs.push_back({"paced round trip, cross-thread (CPU)", "SendMessageCrossThreadPaced" + paced,
+                     "SendMessagePlainCondVarPaced" + paced, kPacedCpuGoal, true});
+    pairs.push_back({"paced round trip, cross-process (CPU)", "SendMessageCrossProcessPaced" + paced,
+                     "SendMessagePlainSocketEchoPaced" + paced, kPacedCpuGoal, true});
     return pairs;
 }
 
@@ -88,7 +99,7 @@ int main(int argc, char **argv) {
 
     std::printf(
         "\nPinning: %s. Latency is wall-clock ns per item; CPU is the CPU time of every thread (and of\n"
-        "the peer process) per item.\n",
+        "the peer process) per item. Ratios are of the latencies, of the CPU times for (CPU) figures.\n",
         pinning);
     std::printf("\n%-46s %10s %10s %10s %10s %8s  %s\n", "figure", "ns/item", "CPU ns", "peer ns", "peer CPU",
                 "ratio", "goal");
@@ -96,7 +107,8 @@ int main(int argc, char **argv) {
     for (const Pair &pair : Pairs()) {
         auto ours = collector.figures.find(pair.ours), peer = collector.figures.find(pair.peer);
         if (ours == collector.figures.end() || peer == collector.figures.end()) continue;
-        const double ratio = ours->second.ns / peer->second.ns;
+        const double ratio =
+            pair.byCpu ? ours->second.cpuNs / peer->second.cpuNs : ours->second.ns / peer->second.ns;
         missed += ratio > pair.goal;
         std::printf("%-46s %10.1f %10.1f %10.1f %10.1f %7.2fx  within %.2fx: %s\n", pair.what.c_str(),
                     ours->second.ns, ours->second.cpuNs, peer->second.ns, peer->second.cpuNs, ratio,

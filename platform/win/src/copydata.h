@@ -20,12 +20,16 @@ constexpr size_t kMaxReceiverConnections = 64;
 // A request whose first byte has come must be whole within this time (the layer's clock).
 constexpr uint64_t kFrameTimeoutMs = 10000;
 
-// The receiver's connections by what they do: wait for a request, take one in, have one handled.
+// The receiver's connections by what they do: wait for a request, take one in, have one handled;
+// and how many of them are parked with the owner thread of their window (counted in the others).
 struct ReceiverLoad {
     int idle = 0, arriving = 0, handling = 0;
+    int parked = 0;
     int Total() const { return idle + arriving + handling; }
 };
 ReceiverLoad CurrentReceiverLoad();
+// Requests that window owner threads read from parked connections and answered themselves.
+uint64_t RequestsServedByOwners();
 
 // Starts this process's receiver once; later calls do nothing. Failure leaves the process's
 // windows unreachable from other processes, nothing else.

@@ -1,10 +1,33 @@
 // The receiving end of cross-process WM_COPYDATA: a listening socket per process, a thread
-// that accepts connections from processes of the same user, and a thread per connection that
-// hands each request to the window's owner thread as a sent message.
+// that accepts connections from processes of the same user, and a thread per connection.
+//
+// A connection's first request is read by the connection's thread and handed to the window's
+// owner thread as a sent message (four thread switches per round trip: sender, connection
+// thread, owner, connection thread, sender). Once one was handled, the connection's thread
+// parks the connection with that owner thread's queue and sleeps: from then on the owner reads
+// the connection itself whenever it waits for messages (thread_queue.h), runs the procedure and
+// writes the reply, two switches per round trip as a plain socket echo makes. The owner takes
+// only what it can serve at once: a whole request already in the socket, no larger than the
+// reader's buffer, for a window of its own (or for no live window: answered at once). Anything
+// else (a request for another thread's window, a large one, one that arrives in pieces, bad
+// bytes, the end of the stream) wakes the connection's thread with the bytes as they stand,
+// and it goes on as before: reads under the frame time-out, hands over, replies, and parks the
+// connection again with the owner of the window it served. A reply the owner cannot write
+// without waiting (a peer that reads none) is finished by the connection's thread too, so a
+// peer never blocks a window's thread. A thread that is busy leaves its parked connections'
+// requests in their sockets until it waits again, as it would leave sent messages in its
+// queue; a thread that ends, a window destroyed, or the receiver dropping a connection gives
+// the connection back to its thread, which parks it again only after it handed a request over
+// again. Requests of one connection keep their order: only one thread reads it at any time, and
+// the reader's buffer goes with it. Senders of this layer keep a connection per window, so a
+// parked connection carries requests for its owner's windows only; a peer that mixes windows
+// of two threads on one connection has the other thread's request read (and handed over) when
+// the parked owner next waits.
 //
 // Connections are bounded: at most kMaxReceiverConnections are served at once. When all are
 // taken, the one that has waited longest for its next request makes room (its sender finds the
-// kept connection closed and opens another); when none waits, the newcomer is turned away. A
+// kept connection closed and opens another; one whose request waits unread in its socket for a
+// busy owner does not count as waiting); when none waits, the newcomer is turned away. A
 // request, once its first byte has come, must arrive whole within kFrameTimeoutMs of the window
 // layer's clock: a thread of the receiver shuts down the connections whose time is up, so a
 // peer that stops half-way holds no thread for ever. Sent messages being handled have no limit.
@@ -24,10 +47,12 @@
 #include <list>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "copydata.h"
 #include "copydata_protocol.h"
 #include "socket_io.h"
+#include "thread_queue.h"
 #include "time_source.h"
 #include "vbase/user_folder.h"
 #include "vwin/handle.h"
@@ -63,7 +88,55 @@ void AtExit() {
     if (g_socketPath[0] != '\0') unlink(g_socketPath);
 }
 
-Reply DeliverToWindow(const RequestHeader &header, std::vector<uint8_t> &data) {
+void BeginReply() {
+    std::lock_guard lock(Replies().mutex);
+    ++Replies().count;
+}
+
+void EndReply() {
+    {
+        std::lock_guard lock(Replies().mutex);
+        --Replies().count;
+    }
+    Replies().done.notify_all();
+}
+
+std::atomic<uint64_t> g_servedByOwners{0};
+
+} // namespace
+
+// One served connection. The stage and the deadline change without the lock on the thread
+// reading the connection; the list, and a connection's fd and dropped flag, under it. The
+// reader and the last request's window belong to whichever thread reads the connection.
+struct ReceiverConnection {
+    explicit ReceiverConnection(int socket) : fd(socket), reader(socket) {}
+
+    int fd = -1;
+    std::atomic<FrameStage> stage{FrameStage::kIdle};
+    std::atomic<uint64_t> sinceMs{0}; // when the stage began
+    bool dropped = false;
+    BufferedReader reader;
+    // The window of the last request handled and its owner thread (0: none, do not park).
+    HWND lastWindow = nullptr;
+    DWORD lastOwner = 0;
+    // Nonzero while parked with that thread's queue (read by whoever drops the connection).
+    std::atomic<DWORD> parkedWith{0};
+    // The connection's thread sleeps while parked; ReturnParkedConnection wakes it.
+    std::mutex parkMutex;
+    std::condition_variable returned;
+    bool parked = false;
+    // What the owner could not write of a reply without waiting.
+    uint8_t pendingReply[kReplySize] = {};
+    size_t pendingBytes = 0;
+    // The owner's copy of a request's data, aligned as the receiving thread's copy would be.
+    std::vector<uint8_t> data;
+};
+
+namespace {
+
+Reply DeliverToWindow(const RequestHeader &header, std::vector<uint8_t> &data,
+                      ReceiverConnection &connection) {
+    connection.lastOwner = 0;
     Reply reply;
     if (header.hwnd > UINTPTR_MAX) {
         reply.status = ReplyStatus::kNoSuchWindow;
@@ -80,6 +153,8 @@ Reply DeliverToWindow(const RequestHeader &header, std::vector<uint8_t> &data) {
     if (SendMessageChecked(hWnd, WM_COPYDATA, static_cast<WPARAM>(header.wParam),
                            reinterpret_cast<LPARAM>(&copy), &result)) {
         reply.result = result;
+        connection.lastWindow = hWnd;
+        connection.lastOwner = GetWindowThreadProcessId(hWnd, nullptr); // 0 once destroyed
     } else {
         reply.status =
             GetLastError() == kErrorInvalidWindow ? ReplyStatus::kNoSuchWindow : ReplyStatus::kNotDelivered;
@@ -87,20 +162,11 @@ Reply DeliverToWindow(const RequestHeader &header, std::vector<uint8_t> &data) {
     return reply;
 }
 
-// One served connection. The stage and the deadline change without the lock on the
-// connection's own thread; the list, and a connection's fd and dropped flag, under it.
-struct Connection {
-    int fd = -1;
-    std::atomic<FrameStage> stage{FrameStage::kIdle};
-    std::atomic<uint64_t> sinceMs{0}; // when the stage began
-    bool dropped = false;
-};
-
 constexpr uint64_t kNoLook = UINT64_MAX;
 
 struct Connections {
     std::mutex mutex;
-    std::list<Connection> served;
+    std::list<ReceiverConnection> served;
     DWORD watchThread = 0; // set by that thread once it runs, before any connection is served
     std::condition_variable watchStarted;
     // When the watching thread looks at the connections next (the layer's clock), the largest
@@ -114,9 +180,15 @@ Connections &Served() {
 
 constexpr UINT kRequestBegun = WM_USER;
 
-void DropLocked(Connection &connection) {
+void DropLocked(ReceiverConnection &connection) {
     shutdown(connection.fd, SHUT_RDWR); // its thread's next read fails
     connection.dropped = true;
+    // A parked connection goes back to its thread now: its owner may not wait again for long.
+    // While the owner reads it, the owner finds the socket shut down and gives it back itself.
+    if (const DWORD owner = connection.parkedWith.load()) {
+        ThreadQueue *queue = FindQueue(owner);
+        if (queue && queue->Reclaim(&connection)) ReturnParkedConnection(&connection);
+    }
 }
 
 // Shuts down the connections whose request is over time; milliseconds until the next one is
@@ -129,7 +201,7 @@ long DropOverdueRequests(bool requestBegun) {
     const uint64_t now = NowMs();
     long next = -1;
     std::lock_guard lock(connections.mutex);
-    for (Connection &connection : connections.served) {
+    for (ReceiverConnection &connection : connections.served) {
         if (connection.dropped || connection.stage != FrameStage::kArriving) continue;
         const uint64_t due = connection.sinceMs + kFrameTimeoutMs;
         if (due <= now) {
@@ -164,7 +236,7 @@ void WatchLoop() {
     }
 }
 
-void EnterStage(Connection &connection, FrameStage stage) {
+void EnterStage(ReceiverConnection &connection, FrameStage stage) {
     const uint64_t now = NowMs();
     connection.sinceMs = now;
     connection.stage = stage;
@@ -184,16 +256,24 @@ void EnterStage(Connection &connection, FrameStage stage) {
 
 // Takes a new connection on, making room when every place is taken; nullptr when none could be
 // made (the connection is closed then).
-Connection *Admit(int fd) {
+// True while a request's bytes wait unread in the socket (a parked connection whose owner is
+// busy looks idle otherwise).
+bool HasUnreadBytes(int fd) {
+    uint8_t byte;
+    return recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
+}
+
+ReceiverConnection *Admit(int fd) {
     Connections &connections = Served();
     std::lock_guard lock(connections.mutex);
     size_t live = 0;
-    Connection *longestIdle = nullptr;
-    for (Connection &connection : connections.served) {
+    ReceiverConnection *longestIdle = nullptr;
+    for (ReceiverConnection &connection : connections.served) {
         if (connection.dropped) continue;
         ++live;
         if (connection.stage == FrameStage::kIdle &&
-            (longestIdle == nullptr || connection.sinceMs < longestIdle->sinceMs))
+            (longestIdle == nullptr || connection.sinceMs < longestIdle->sinceMs) &&
+            !HasUnreadBytes(connection.fd))
             longestIdle = &connection;
     }
     if (live >= kMaxReceiverConnections) {
@@ -203,43 +283,151 @@ Connection *Admit(int fd) {
         }
         DropLocked(*longestIdle);
     }
-    Connection &connection = connections.served.emplace_back();
-    connection.fd = fd;
+    ReceiverConnection &connection = connections.served.emplace_back(fd);
     connection.sinceMs = NowMs();
     return &connection;
 }
 
-void Forget(Connection *connection) {
+void Forget(ReceiverConnection *connection) {
     Connections &connections = Served();
     std::lock_guard lock(connections.mutex);
     close(connection->fd);
-    connections.served.remove_if([connection](const Connection &c) { return &c == connection; });
+    connections.served.remove_if([connection](const ReceiverConnection &c) { return &c == connection; });
 }
 
-void ServeConnection(Connection *connection) {
+// Between two requests: parks the connection with the owner thread of the window the last one
+// was for and sleeps until it comes back, then finishes the reply the owner left.
+void ParkWithOwner(ReceiverConnection &connection) {
+    if (connection.lastOwner == 0 || connection.reader.Buffered() > 0) return;
+    ThreadQueue *owner = FindQueue(connection.lastOwner);
+    if (owner == nullptr) return;
+    {
+        std::lock_guard lock(connection.parkMutex);
+        connection.parked = true;
+    }
+    connection.parkedWith = connection.lastOwner;
+    if (!owner->Park(&connection, connection.fd, connection.lastWindow)) {
+        connection.parkedWith = 0;
+        connection.parked = false;
+        return;
+    }
+    bool dropped;
+    {
+        std::lock_guard lock(Served().mutex);
+        dropped = connection.dropped;
+    }
+    // Dropped before it was parked: whoever dropped it could not give it back.
+    if (dropped && owner->Reclaim(&connection)) ReturnParkedConnection(&connection);
+    {
+        std::unique_lock lock(connection.parkMutex);
+        connection.returned.wait(lock, [&connection] { return !connection.parked; });
+    }
+    connection.parkedWith = 0;
+    // Parked again only after this thread handed a request over again: a connection given back
+    // for a destroyed window or an ended thread stays with its thread.
+    connection.lastOwner = 0;
+    if (connection.pendingBytes > 0) {
+        EnterStage(connection, FrameStage::kHandling);
+        const size_t at = kReplySize - connection.pendingBytes;
+        if (!WriteFully(connection.fd, connection.pendingReply + at, connection.pendingBytes))
+            shutdown(connection.fd, SHUT_RDWR); // the next read ends the connection
+        connection.pendingBytes = 0;
+        EndReply();
+        EnterStage(connection, FrameStage::kIdle);
+    }
+}
+
+void ServeConnection(ReceiverConnection *connection) {
     const int fd = connection->fd;
-    auto deliver = [](const RequestHeader &header, std::vector<uint8_t> &data) {
-        {
-            std::lock_guard lock(Replies().mutex);
-            ++Replies().count;
-        }
-        return DeliverToWindow(header, data);
+    auto deliver = [connection](const RequestHeader &header, std::vector<uint8_t> &data) {
+        BeginReply();
+        return DeliverToWindow(header, data, *connection);
     };
     // ServeRequests writes exactly one reply after each delivery.
     auto reply = [fd](const uint8_t *buffer, size_t n) {
         bool written = WriteFully(fd, buffer, n);
-        {
-            std::lock_guard lock(Replies().mutex);
-            --Replies().count;
-        }
-        Replies().done.notify_all();
+        EndReply();
         return written;
     };
-    BufferedReader reader(fd);
-    ServeRequests([&reader](uint8_t *buffer, size_t n) { return reader.Read(buffer, n); }, reply, deliver,
-                  [connection](FrameStage stage) { EnterStage(*connection, stage); });
+    ServeRequests([connection](uint8_t *buffer, size_t n) { return connection->reader.Read(buffer, n); },
+                  reply, deliver,
+                  [connection](FrameStage stage) {
+                      EnterStage(*connection, stage);
+                      if (stage == FrameStage::kIdle) ParkWithOwner(*connection);
+                  });
     Forget(connection);
 }
+
+// Answers one whole request from the connection's buffer on its owner thread. False when the
+// reply could not be written whole at once (the rest is left for the connection's thread).
+bool AnswerOnOwner(ReceiverConnection &connection, const RequestHeader &header, Window *window,
+                   HWND *target) {
+    const size_t whole = kRequestHeaderSize + header.cbData;
+    const uint8_t *bytes = connection.reader.Peek();
+    connection.data.assign(bytes + kRequestHeaderSize, bytes + whole);
+    connection.reader.Consume(whole);
+    EnterStage(connection, FrameStage::kHandling);
+    BeginReply();
+    Reply reply;
+    if (window == nullptr) {
+        reply.status = ReplyStatus::kNoSuchWindow;
+    } else {
+        COPYDATASTRUCT copy{static_cast<ULONG_PTR>(header.dwData), header.cbData,
+                            connection.data.empty() ? nullptr : connection.data.data()};
+        reply.result = CallProcedure(*window, WM_COPYDATA, static_cast<WPARAM>(header.wParam),
+                                     reinterpret_cast<LPARAM>(&copy));
+        *target = window->handle;
+        g_servedByOwners.fetch_add(1, std::memory_order_relaxed);
+    }
+    uint8_t replyBytes[kReplySize];
+    EncodeReply(reply, replyBytes);
+    ssize_t sent;
+    do {
+        sent = send(connection.fd, replyBytes, sizeof replyBytes, MSG_DONTWAIT | MSG_NOSIGNAL);
+    } while (sent < 0 && errno == EINTR);
+    EnterStage(connection, FrameStage::kIdle);
+    if (sent == static_cast<ssize_t>(sizeof replyBytes)) {
+        EndReply();
+        return true;
+    }
+    const size_t done = sent > 0 ? static_cast<size_t>(sent) : 0;
+    connection.pendingBytes = sizeof replyBytes - done;
+    std::memcpy(connection.pendingReply + done, replyBytes + done, connection.pendingBytes);
+    return false;
+}
+
+} // namespace
+
+bool ServeParkedConnection(ReceiverConnection *connection, HWND *target) {
+    BufferedReader &reader = connection->reader;
+    const ssize_t got = reader.FillNow();
+    if (got == 0) return false; // the end of the stream
+    if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+    const DWORD self = GetCurrentThreadId();
+    while (reader.Buffered() > 0) {
+        uint8_t headerBytes[kRequestHeaderSize];
+        RequestHeader header;
+        if (reader.Buffered() < sizeof headerBytes) return false;
+        std::memcpy(headerBytes, reader.Peek(), sizeof headerBytes);
+        if (!DecodeRequestHeader(headerBytes, &header)) return false;
+        if (reader.Buffered() < sizeof headerBytes + header.cbData) return false;
+        std::shared_ptr<Window> window;
+        if (header.hwnd <= UINTPTR_MAX)
+            window = FindLocalWindow(reinterpret_cast<HWND>(static_cast<uintptr_t>(header.hwnd)));
+        if (window && window->ownerThread != self) return false; // handed over by its thread
+        if (!AnswerOnOwner(*connection, header, window.get(), target)) return false;
+    }
+    return true;
+}
+
+void ReturnParkedConnection(ReceiverConnection *connection) {
+    // Notified under the lock: once the thread sees the connection back it may end and free it.
+    std::lock_guard lock(connection->parkMutex);
+    connection->parked = false;
+    connection->returned.notify_one();
+}
+
+namespace {
 
 void AcceptLoop(int listenFd) {
     for (;;) {
@@ -257,7 +445,7 @@ void AcceptLoop(int listenFd) {
             close(fd);
             continue;
         }
-        if (Connection *connection = Admit(fd)) std::thread(ServeConnection, connection).detach();
+        if (ReceiverConnection *connection = Admit(fd)) std::thread(ServeConnection, connection).detach();
     }
 }
 
@@ -325,7 +513,7 @@ ReceiverLoad CurrentReceiverLoad() {
     Connections &connections = Served();
     std::lock_guard lock(connections.mutex);
     ReceiverLoad load;
-    for (const Connection &connection : connections.served) {
+    for (const ReceiverConnection &connection : connections.served) {
         if (connection.dropped) continue;
         switch (connection.stage.load()) {
         case FrameStage::kIdle:
@@ -338,8 +526,13 @@ ReceiverLoad CurrentReceiverLoad() {
             ++load.handling;
             break;
         }
+        load.parked += connection.parkedWith.load() != 0;
     }
     return load;
+}
+
+uint64_t RequestsServedByOwners() {
+    return g_servedByOwners.load(std::memory_order_relaxed);
 }
 
 BOOL PeerAcceptsMessages(uint32_t processId) {

@@ -1,6 +1,11 @@
-// The sending end of cross-process WM_COPYDATA. Each thread keeps its idle connections to other
-// processes, so that repeated sends need no new connection; a send made while another of the
-// same thread waits (a nested send from a handled message) opens a connection of its own.
+// The sending end of cross-process WM_COPYDATA. Each thread keeps its idle connections, one per
+// window it sent to, so that repeated sends need no new connection; a send made while another
+// of the same thread waits (a nested send from a handled message) opens a connection of its own.
+// A connection per window, not per process: the receiver lets the owner thread of the window a
+// connection carried a request for read that connection itself from then on, so the requests on
+// a connection are best all for windows of one thread (another thread's window on it costs a
+// hand-over between the receiver's threads; see copydata_receiver.cpp). At most
+// kMaxIdleConnections are kept per thread, the least recently used closed first.
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -9,7 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <thread>
-#include <unordered_map>
+#include <iterator>
 #include <vector>
 
 #include "copydata.h"
@@ -23,13 +28,18 @@
 namespace vwin::detail {
 namespace {
 
+constexpr size_t kMaxIdleConnections = 8;
+
+struct IdleConnection {
+    HWND window;
+    int fd;
+};
+// Oldest first.
 struct IdleConnections {
-    std::unordered_map<uint32_t, std::vector<int>> byProcess;
+    std::vector<IdleConnection> kept;
     ~IdleConnections() {
-        for (auto &[process, fds] : byProcess) {
-            for (int fd : fds)
-                close(fd);
-        }
+        for (const IdleConnection &connection : kept)
+            close(connection.fd);
     }
 };
 thread_local IdleConnections t_idle;
@@ -53,20 +63,28 @@ int Connect(uint32_t processId) {
     return fd;
 }
 
-// An idle connection to the process, or a new one; *reused tells which. -1 when unreachable.
-int TakeConnection(uint32_t processId, bool *reused) {
-    std::vector<int> &idle = t_idle.byProcess[processId];
-    *reused = !idle.empty();
-    if (*reused) {
-        int fd = idle.back();
-        idle.pop_back();
+// The idle connection kept for the window, or a new one to its process; *reused tells which.
+// -1 when unreachable.
+int TakeConnection(HWND hWnd, bool *reused) {
+    std::vector<IdleConnection> &kept = t_idle.kept;
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+        if (it->window != hWnd) continue;
+        const int fd = it->fd;
+        kept.erase(std::next(it).base());
+        *reused = true;
         return fd;
     }
-    return Connect(processId);
+    *reused = false;
+    return Connect(HandleProcessId(hWnd));
 }
 
-void ReturnConnection(uint32_t processId, int fd) {
-    t_idle.byProcess[processId].push_back(fd);
+void KeepConnection(HWND hWnd, int fd) {
+    std::vector<IdleConnection> &kept = t_idle.kept;
+    if (kept.size() >= kMaxIdleConnections) {
+        close(kept.front().fd);
+        kept.erase(kept.begin());
+    }
+    kept.push_back(IdleConnection{hWnd, fd});
 }
 
 bool WriteRequest(int fd, const RequestHeader &header, const void *data) {
@@ -95,12 +113,16 @@ Look TakeReplyBytes(int fd, uint8_t (&bytes)[kReplySize], size_t *got) {
 // Waits for the reply, handling messages that other threads send to this one meanwhile, so
 // that two threads sending to each other across processes do not wait for ever. The short
 // look first handles no sent messages; they wait at most until it ends.
+// Meanwhile requests that come on the receiver connections parked with this thread are served
+// too (the other process's procedure may send back on one).
 bool AwaitReply(int fd, Reply *reply) {
     uint8_t bytes[kReplySize];
     size_t got = 0;
-    for (int i = 0, looks = LooksBeforeBlocking(kReplySpins); i < looks; ++i) {
+    const int looks = LooksBeforeBlocking(WaitKind::kSocketReply, kReplySpins);
+    for (int i = 0; i < looks; ++i) {
         switch (TakeReplyBytes(fd, bytes, &got)) {
         case Look::kReady:
+            LooksEnded(WaitKind::kSocketReply, true);
             return DecodeReply(bytes, reply);
         case Look::kFailed:
             return false;
@@ -109,16 +131,18 @@ bool AwaitReply(int fd, Reply *reply) {
             break;
         }
     }
+    LooksEnded(WaitKind::kSocketReply, false);
     ThreadQueue &self = CurrentQueue();
     const int sentFd = self.SentFd();
+    const int connectionsFd = self.ConnectionsFd();
     for (;;) {
-        pollfd fds[2] = {{fd, POLLIN, 0}, {sentFd, POLLIN, 0}};
-        int ready = poll(fds, sentFd >= 0 ? 2 : 1, -1);
+        pollfd fds[3] = {{fd, POLLIN, 0}, {sentFd, POLLIN, 0}, {connectionsFd, POLLIN, 0}};
+        int ready = poll(fds, 3, -1); // a negative descriptor is left out
         if (ready < 0) {
             if (errno == EINTR) continue;
             return false;
         }
-        if (sentFd >= 0 && (fds[1].revents & POLLIN)) self.HandleSentMessages();
+        if ((fds[1].revents | fds[2].revents) & POLLIN) self.HandleSentMessages();
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) break;
     }
     return ReadFully(fd, bytes + got, kReplySize - got) && DecodeReply(bytes, reply);
@@ -132,7 +156,6 @@ BOOL SendCopyDataToProcess(HWND hWnd, WPARAM wParam, const COPYDATASTRUCT *data,
         SetLastError(kErrorInvalidParameter);
         return FALSE;
     }
-    const uint32_t processId = HandleProcessId(hWnd);
     RequestHeader header;
     header.hwnd = reinterpret_cast<uintptr_t>(hWnd);
     header.wParam = wParam;
@@ -140,12 +163,12 @@ BOOL SendCopyDataToProcess(HWND hWnd, WPARAM wParam, const COPYDATASTRUCT *data,
     header.cbData = data->cbData;
 
     bool reused = false;
-    int fd = TakeConnection(processId, &reused);
+    int fd = TakeConnection(hWnd, &reused);
     bool written = fd >= 0 && WriteRequest(fd, header, data->lpData);
     if (fd >= 0 && !written && reused) {
         // The kept connection went stale; nothing of the request was taken. Try a fresh one.
         close(fd);
-        fd = Connect(processId);
+        fd = Connect(HandleProcessId(hWnd));
         written = fd >= 0 && WriteRequest(fd, header, data->lpData);
     }
     Reply reply;
@@ -154,15 +177,17 @@ BOOL SendCopyDataToProcess(HWND hWnd, WPARAM wParam, const COPYDATASTRUCT *data,
         SetLastError(kErrorPeerUnreachable);
         return FALSE;
     }
-    ReturnConnection(processId, fd);
     switch (reply.status) {
     case ReplyStatus::kHandled:
+        KeepConnection(hWnd, fd);
         *result = static_cast<LRESULT>(reply.result);
         return TRUE;
     case ReplyStatus::kNoSuchWindow:
+        close(fd); // the window is gone: no more sends to it
         SetLastError(kErrorInvalidWindow);
         return FALSE;
     case ReplyStatus::kNotDelivered:
+        KeepConnection(hWnd, fd);
         break;
     }
     SetLastError(kErrorNotDelivered);

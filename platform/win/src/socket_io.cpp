@@ -59,12 +59,35 @@ bool WriteFully(int fd, const uint8_t *header, size_t headerSize, const uint8_t 
 ssize_t BufferedReader::Fill() {
     // A peer that streams requests usually has the next on its way once it got its reply:
     // looking a few times before blocking spares this thread the sleep and the wake-up.
-    for (int i = 0, looks = LooksBeforeBlocking(kLooksBeforeBlocking); i < looks; ++i) {
+    const int looks = LooksBeforeBlocking(WaitKind::kSocketRequest, kLooksBeforeBlocking);
+    for (int i = 0; i < looks; ++i) {
         ssize_t got = recv(fd_, buffer_, sizeof buffer_, MSG_DONTWAIT);
-        if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return got;
+        if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            LooksEnded(WaitKind::kSocketRequest, true);
+            return got;
+        }
         std::this_thread::yield();
     }
+    LooksEnded(WaitKind::kSocketRequest, false);
     return recv(fd_, buffer_, sizeof buffer_, 0);
+}
+
+ssize_t BufferedReader::FillNow() {
+    if (start_ > 0) {
+        std::memmove(buffer_, buffer_ + start_, end_ - start_);
+        end_ -= start_;
+        start_ = 0;
+    }
+    if (end_ == sizeof buffer_) {
+        errno = ENOBUFS;
+        return -1;
+    }
+    ssize_t got;
+    do {
+        got = recv(fd_, buffer_ + end_, sizeof buffer_ - end_, MSG_DONTWAIT);
+    } while (got < 0 && errno == EINTR);
+    if (got > 0) end_ += static_cast<size_t>(got);
+    return got;
 }
 
 bool BufferedReader::Read(uint8_t *buffer, size_t n) {

@@ -73,6 +73,8 @@ void Destroy(const std::shared_ptr<Window> &window) {
     CallProcedure(*window, WM_NCDESTROY, 0, 0);
     CurrentQueue().KillWindowTimers(window->handle);
     Forget(*window);
+    // After Forget: a request the connection's thread then reads finds no window.
+    CurrentQueue().ReleaseConnectionsFor(window->handle);
 }
 
 } // namespace
