@@ -29,8 +29,11 @@ import sys
 import tempfile
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-DISPATCH_PATH = ("SmeDispatchEvent", "DispatchEvent", "DispatchRemembered", "DispatchAndRemember",
-                 "DispatchPlainly", "TransitionByPlan", "RunTransition")
+# The entry point and what it calls out of line: a search (through the lookup memory or not)
+# or a transition, one at a time.
+DISPATCH_ENTRY = ("SmeDispatchEvent", "DispatchEvent")
+DISPATCH_CALLEES = ("Transition", "SearchAndRemember", "SearchFrom", "SearchAncestors", "EmptyMemory")
+DISPATCH_PATH = DISPATCH_ENTRY + DISPATCH_CALLEES
 
 
 def tool(tree, name):
@@ -139,10 +142,8 @@ def report(tree):
             by_name[plain_name(signature)] = max(by_name.get(plain_name(signature), 0), size)
         largest = max(frames.items(), key=lambda item: item[1])
         path = [(n, by_name[n]) for n in DISPATCH_PATH if n in by_name]
-        deepest = max(by_name.get("SmeDispatchEvent", 0), by_name.get("DispatchEvent", 0)) + max(by_name.get("DispatchAndRemember", 0),
-                                                             by_name.get("DispatchPlainly", 0),
-                                                             by_name.get("TransitionByPlan", 0)) + by_name.get(
-                                                                 "RunTransition", 0)
+        deepest = (max(by_name.get(n, 0) for n in DISPATCH_ENTRY) +
+                   max(by_name.get(n, 0) for n in DISPATCH_CALLEES))
         print("%s stack: largest frame %d bytes (%s); dispatch path %s; deepest dispatch chain %d bytes"
               % (name, largest[1], plain_name(largest[0]),
                  ", ".join("%s %d" % item for item in path), deepest))
