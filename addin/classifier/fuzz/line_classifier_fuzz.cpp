@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string_view line = text.substr(start, end - start);
         ++lines;
 
-        const bool counted = countLine(std::string(line), countState, counts);
+        const bool counted = CountLine(std::string(line), countState, counts);
         std::string code(line);
-        const bool stripped = stripLine(code, stripState, lineCounter);
+        const bool stripped = StripLine(code, stripState, lineCounter);
         // Both modes walk the line the same way.
         if (counted != stripped || countState != stripState) std::abort();
         if (code.size() > line.size()) std::abort();
@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
         std::uint16_t wireState = line.empty() ? 0 : static_cast<std::uint8_t>(line[0]) % 6;
         std::uint32_t wireCounters[4] = {};
-        answerParseCommentState(line, wireState, wireCounters, nullptr);
-        answerParseCommentState(line, wireState, nullptr, nullptr);
+        AnswerParseCommentState(line, wireState, wireCounters, nullptr);
+        AnswerParseCommentState(line, wireState, nullptr, nullptr);
         start = end + 1;
     }
     if (lineCounter != lines) std::abort();

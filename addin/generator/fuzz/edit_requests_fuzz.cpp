@@ -15,8 +15,8 @@ namespace {
 
 class NullSink : public MessageSink {
   public:
-    void errorBox(std::string_view, BoxTitle) override {}
-    void paneLine(std::string_view) override {}
+    void ErrorBox(std::string_view, BoxTitle) override {}
+    void PaneLine(std::string_view) override {}
 };
 
 void check(bool condition) {
@@ -29,31 +29,31 @@ using Request = std::function<bool(TextDocuments &, MessageSink &)>;
 
 const Request kRequests[] = {
     [](TextDocuments &d, MessageSink &s) {
-        return checkAddStateAtomic(d, s, {kSource, kHeader, "N", "A", "A", "N", 1, "f", "g"});
+        return CheckAddStateAtomic(d, s, {kSource, kHeader, "N", "A", "A", "N", 1, "f", "g"});
     },
     [](TextDocuments &d, MessageSink &s) {
-        return checkAddStateAtomic(d, s, {kSource, kHeader, "N", "S", "A", "N", 3, "NULL", "NULL"});
+        return CheckAddStateAtomic(d, s, {kSource, kHeader, "N", "S", "A", "N", 3, "NULL", "NULL"});
     },
     [](TextDocuments &d, MessageSink &s) {
-        return checkDelStateAtomic(d, s, {{"S", "T"}, {"f", "h"}, kHeader, kSource, "A", "A"});
+        return CheckDelStateAtomic(d, s, {{"S", "T"}, {"f", "h"}, kHeader, kSource, "A", "A"});
     },
     [](TextDocuments &d, MessageSink &s) {
-        return checkMoveStateAtomic(d, s, {kSource, kHeader, "S", "T", std::nullopt, "A", 2});
+        return CheckMoveStateAtomic(d, s, {kSource, kHeader, "S", "T", std::nullopt, "A", 2});
     },
     [](TextDocuments &d, MessageSink &s) {
-        return checkMoveStateAtomic(d, s, {kSource, kHeader, "T", "A", std::string("S"), "A", 1});
+        return CheckMoveStateAtomic(d, s, {kSource, kHeader, "T", "A", std::string("S"), "A", 1});
     },
     [](TextDocuments &d, MessageSink &s) {
-        return checkAddEventAtomic(d, s, {kSource, kHeader, "A", "S", "T", "E", "h"});
+        return CheckAddEventAtomic(d, s, {kSource, kHeader, "A", "S", "T", "E", "h"});
     },
     [](TextDocuments &d, MessageSink &s) {
-        return checkDelEventAtomic(d, s, {kSource, kHeader, "A", "S", "E", "h"});
+        return CheckDelEventAtomic(d, s, {kSource, kHeader, "A", "S", "E", "h"});
     },
     [](TextDocuments &d, MessageSink &s) {
-        return editEventHdlDec(d, s, {kSource, kHeader, "A", "S", "E", "F", "", "k"});
+        return EditEventHdlDec(d, s, {kSource, kHeader, "A", "S", "E", "F", "", "k"});
     },
     [](TextDocuments &d, MessageSink &s) {
-        return changeDefaultState(d, s, {kSource, "A", "S", "T"});
+        return ChangeDefaultState(d, s, {kSource, "A", "S", "T"});
     },
 };
 
@@ -67,20 +67,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     for (const Request &request : kRequests) {
         MemoryTextDocuments documents;
-        MemoryTextDocument &h = documents.add(kHeader, header);
-        MemoryTextDocument &s = documents.add(kSource, source);
-        const std::string headerBefore = h.text(), sourceBefore = s.text();
+        MemoryTextDocument &h = documents.Add(kHeader, header);
+        MemoryTextDocument &s = documents.Add(kSource, source);
+        const std::string headerBefore = h.Text(), sourceBefore = s.Text();
         NullSink sink;
         if (!request(documents, sink)) {
-            check(h.text() == headerBefore && s.text() == sourceBefore);
-            check(h.undoDepth() == 0 && s.undoDepth() == 0);
+            check(h.Text() == headerBefore && s.Text() == sourceBefore);
+            check(h.UndoDepth() == 0 && s.UndoDepth() == 0);
             continue;
         }
-        while (h.undo()) {
+        while (h.Undo()) {
         }
-        while (s.undo()) {
+        while (s.Undo()) {
         }
-        check(h.text() == headerBefore && s.text() == sourceBefore);
+        check(h.Text() == headerBefore && s.Text() == sourceBefore);
     }
     return 0;
 }

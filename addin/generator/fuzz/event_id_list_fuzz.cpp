@@ -16,8 +16,8 @@ namespace {
 
 class NullSink : public MessageSink {
   public:
-    void errorBox(std::string_view, BoxTitle) override {}
-    void paneLine(std::string_view) override {}
+    void ErrorBox(std::string_view, BoxTitle) override {}
+    void PaneLine(std::string_view) override {}
 };
 
 void check(bool condition) {
@@ -38,17 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string text(reinterpret_cast<const char *>(data), size);
 
     std::istringstream file(text);
-    if (const auto names = eventIdsOfFile(file)) checkNames(*names);
+    if (const auto names = EventIdsOfFile(file)) checkNames(*names);
 
     MemoryTextDocuments documents;
-    MemoryTextDocument &document = documents.add("Events.h", text);
-    const std::string before = document.text();
+    MemoryTextDocument &document = documents.Add("Events.h", text);
+    const std::string before = document.Text();
     NullSink sink;
-    const EventIdListAnswer answer = getEventIdList(documents, sink, "Events.h", {"EV_OLD"});
+    const EventIdListAnswer answer = GetEventIdList(documents, sink, "Events.h", {"EV_OLD"});
     check(answer.ok);
     checkNames(answer.ids);
     for (const std::string &name : answer.ids)
         check(name.find_first_of(" \t") == std::string::npos);
-    check(document.text() == before && document.undoDepth() == 0);
+    check(document.Text() == before && document.UndoDepth() == 0);
     return 0;
 }

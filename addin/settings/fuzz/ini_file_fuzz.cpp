@@ -84,21 +84,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     writeText(path, oldText);
     const IniFile ini(path);
     for (Probe &probe : probes)
-        probe.before = ini.readString(probe.section, probe.key, SIZE_MAX);
+        probe.before = ini.ReadString(probe.section, probe.key, SIZE_MAX);
 
-    if (!ini.write(section, entries).empty()) {
+    if (!ini.Write(section, entries).empty()) {
         check(readText(path) == oldText);
         return 0;
     }
     for (const IniFile::Entry &entry : entries)
-        check(ini.readString(section, entry.key, SIZE_MAX) == entry.value);
+        check(ini.ReadString(section, entry.key, SIZE_MAX) == entry.value);
     for (const Probe &probe : probes) {
         bool written = false;
         for (const IniFile::Entry &entry : entries)
             written = written || (sameName(probe.section, section) && sameName(probe.key, entry.key));
-        if (!written) check(ini.readString(probe.section, probe.key, SIZE_MAX) == probe.before);
+        if (!written) check(ini.ReadString(probe.section, probe.key, SIZE_MAX) == probe.before);
     }
     const std::string newText = readText(path);
-    check(ini.write(section, entries).empty() && readText(path) == newText);
+    check(ini.Write(section, entries).empty() && readText(path) == newText);
     return 0;
 }

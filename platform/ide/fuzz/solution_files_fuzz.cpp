@@ -26,22 +26,22 @@ bool sameNodes(const std::vector<ProjectNode> &a, const std::vector<ProjectNode>
 void checkProject(const QString &text) {
     ProjectFileData data;
     try {
-        data = parseProjectFile("fuzz.vmproj", text);
+        data = ParseProjectFile("fuzz.vmproj", text);
     } catch (const FileError &) {
         return;
     }
-    const ProjectFileData again = parseProjectFile("again.vmproj", formatProjectFile(data));
+    const ProjectFileData again = ParseProjectFile("again.vmproj", FormatProjectFile(data));
     if (again.name != data.name || !sameNodes(again.items, data.items)) std::abort();
 }
 
 void checkSolution(const QString &text) {
     SolutionFileData data;
     try {
-        data = parseSolutionFile("fuzz.vmsln", text);
+        data = ParseSolutionFile("fuzz.vmsln", text);
     } catch (const FileError &) {
         return;
     }
-    const SolutionFileData again = parseSolutionFile("again.vmsln", formatSolutionFile(data));
+    const SolutionFileData again = ParseSolutionFile("again.vmsln", FormatSolutionFile(data));
     if (again.startup != data.startup || again.entries.size() != data.entries.size()) std::abort();
     for (std::size_t i = 0; i < data.entries.size(); ++i) {
         if (again.entries[i].folder != data.entries[i].folder ||
@@ -54,7 +54,7 @@ void checkSolution(const QString &text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const TextFile file =
-        decodeText(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
+        DecodeText(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
     checkProject(file.text);
     checkSolution(file.text);
     return 0;
