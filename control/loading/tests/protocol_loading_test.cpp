@@ -6,14 +6,13 @@
 #include <filesystem>
 
 #include "com/unknown.h"
-#include "lumbrix/classifier/parse_comment_state.h"
 #include "lumbrix/protocol/control_connection.h"
 #include "lumbrix/protocol/ramulo_events_sink.h"
-#include "lumbrix/protocol/request_worker.h"
 #include "ramulo/loading/protocol_host_requests.h"
 #include "ramulo/loading/solution_loader.h"
 #include "ramulo/model/tree_dump.h"
 #include "ramulo/protocol/ramulo_ctrl_object.h"
+#include "vtesting/demo_request_worker.h"
 #include "vtesting/fake_host.h"
 #include "vtesting/fake_timers.h"
 #include "vui/memory_tree_view.h"
@@ -21,94 +20,14 @@
 namespace velmora::ramulo {
 namespace {
 
-using velmora::ramulo::EventIdListAnswer;
-using velmora::ramulo::NameList;
+using testing::Fixture;
 
-std::string Fixture(const std::string &name) {
-    return std::string(RAMULO_SCAN_FIXTURES) + "/demo/" + name;
-}
-
-class TableWorker final : public velmora::lumbrix::RequestWorker {
-  public:
-    std::string GetSlnName() override { return "Demo"; }
-    std::int32_t IsDebuggerActive() override { return 0; }
-    std::int32_t TestOpenedDocIsModified(const std::string &, bool) override { return 0; }
-    std::string GetActiveProjectName() override { return "Demo"; }
-    std::string GetProjectDir(const std::string &) override { return {}; }
-    NameList GetProjectList() override { return NameList{"Demo"}; }
-    std::optional<NameList> GetProjectFileList(const std::string &project) override {
-        if (project != "Demo") return std::nullopt;
-        return NameList{Fixture("Light.h"), Fixture("Light.cpp"), Fixture("util.c"), Fixture("Events.h")};
+// The demo solution with its one project, the debugger not running.
+struct DemoWorker : testing::TableWorker {
+    DemoWorker() {
+        projects = NameList{"Demo"};
+        debuggerActive = 0;
     }
-    std::optional<std::int32_t> AddSrcHdrFilesToPrj(const std::string &, const std::string &,
-                                                    const std::string &, const std::string &) override {
-        return 0;
-    }
-    std::optional<std::int32_t> DelSrcHdrFilesFromPrj(const std::string &, const std::string &,
-                                                      const std::string &) override {
-        return 0;
-    }
-    std::int32_t EditEventHdlDec(const std::string &, const std::string &, const std::string &,
-                                 const std::string &, const std::string &, const std::string &,
-                                 const std::string &, const std::string &) override {
-        return 0;
-    }
-    velmora::ramulo::ParseCommentStateAnswer ParseCommentState(const std::string &line,
-                                                               std::uint16_t commentState,
-                                                               std::uint32_t *counters,
-                                                               std::uint32_t *lineCounter) override {
-        ++classified;
-        return {
-            velmora::lumbrix::classifier::AnswerParseCommentState(line, commentState, counters, lineCounter)
-                .isOk,
-            counters, lineCounter};
-    }
-    void CreateServiceFile(const std::string &) override {}
-    std::int32_t ChangeDefaultState(const std::string &, const std::string &, const std::string &,
-                                    const std::string &) override {
-        return 0;
-    }
-    EventIdListAnswer GetEventIdList(const std::string &path, const NameList &) override {
-        if (path != Fixture("Events.h")) return {};
-        return {1, NameList{"EV_SWITCH", "EV_TICK"}};
-    }
-    std::int32_t CreateAppFiles(const std::string &, const std::string &, const std::string &,
-                                const std::string &) override {
-        return 0;
-    }
-    std::int32_t CheckAddAppAtomic(const std::string &, const std::string &) override { return 0; }
-    std::int32_t CheckAddStateAtomic(const std::string &, const std::string &, const std::string &,
-                                     const std::string &, const std::string &, const std::string &,
-                                     std::uint32_t, const std::string &, const std::string &) override {
-        return 0;
-    }
-    std::int32_t CheckDelStateAtomic(const NameList &, const NameList &, const std::string &,
-                                     const std::string &, const std::string &, const std::string &) override {
-        return 0;
-    }
-    std::int32_t CheckAddEventAtomic(const std::string &, const std::string &, const std::string &,
-                                     const std::string &, const std::string &, const std::string &,
-                                     const std::string &) override {
-        return 0;
-    }
-    std::int32_t CheckDelEventAtomic(const std::string &, const std::string &, const std::string &,
-                                     const std::string &, const std::string &, const std::string &) override {
-        return 0;
-    }
-    std::int32_t CheckMoveStateAtomic(const std::string &, const std::string &, const std::string &,
-                                      const std::string &, const std::string &, const std::string &,
-                                      std::uint32_t) override {
-        return 0;
-    }
-    std::int32_t ExecuteCommand(const std::string &) override { return 1; }
-    std::int32_t OpenFileAndMoveLineTo(const std::string &, std::uint32_t) override { return 0; }
-    std::int32_t IsFileOpen(const std::string &) override { return 0; }
-    std::int32_t OpenFile(const std::string &) override { return 0; }
-    void OutPutStringToPane(const std::string &text) override { pane.push_back(text); }
-    void CleanPane() override {}
-
-    long classified = 0;
-    std::vector<std::string> pane;
 };
 
 // The control object with notifications that this test does not send.
@@ -128,7 +47,7 @@ class ProtocolLoading : public ::testing::Test {
         control->Release();
     }
 
-    TableWorker worker;
+    DemoWorker worker;
     QuietControl *control = new QuietControl();
     velmora::com::ComPtr<velmora::lumbrix::RamuloEventsSink> sink =
         velmora::lumbrix::RamuloEventsSink::Create(worker);
