@@ -40,6 +40,16 @@ void SendRecord(HWND treeWindow, std::int32_t state, const char *application) {
 
 } // namespace
 
+int CheckCommandLine(int argc, char **argv, const char *usage) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::printf("%s\n", usage);
+        return 0;
+    }
+    if (argc == 2 && argv[1][0] != '-') return -1;
+    std::fprintf(stderr, "%s\n", usage);
+    return 2;
+}
+
 void UseHomeAndPlatform(const QTemporaryDir &home) {
     setenv("VELMORA_HOME", home.path().toLocal8Bit().constData(), 1);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

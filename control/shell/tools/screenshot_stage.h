@@ -33,6 +33,11 @@ struct StagedProject {
     QStringList files;
 };
 
+// The tools take one argument, the output folder. The exit status when the command line is not
+// that (0 after printing the usage for --help or -h, 2 after printing it to stderr otherwise),
+// or -1 when the tool goes on.
+int CheckCommandLine(int argc, char **argv, const char *usage);
+
 // Points VELMORA_HOME at `home` and makes Qt draw offscreen unless a platform is named: call
 // before the QApplication is made.
 void UseHomeAndPlatform(const QTemporaryDir &home);

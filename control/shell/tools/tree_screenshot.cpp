@@ -33,10 +33,9 @@ void ExpandCurrentStates(StateTree &tree) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: ramulo_tree_screenshot OUTPUT_FOLDER\n");
-        return 2;
-    }
+    if (const int status = tools::CheckCommandLine(argc, argv, "usage: ramulo_tree_screenshot OUTPUT_FOLDER");
+        status >= 0)
+        return status;
     QTemporaryDir home;
     tools::UseHomeAndPlatform(home);
     QApplication app(argc, argv);

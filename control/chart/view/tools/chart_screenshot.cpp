@@ -19,10 +19,10 @@
 
 int main(int argc, char **argv) {
     using namespace velmora::ramulo;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: ramulo_chart_screenshot OUTPUT_FOLDER\n");
-        return 2;
-    }
+    if (const int status =
+            tools::CheckCommandLine(argc, argv, "usage: ramulo_chart_screenshot OUTPUT_FOLDER");
+        status >= 0)
+        return status;
     QTemporaryDir home;
     tools::UseHomeAndPlatform(home);
     QApplication app(argc, argv);
