@@ -1,9 +1,16 @@
-// Timing with Google Benchmark: each pass registers every case of every series on every machine
-// afresh, in an order that rotates the machines, and collects the CPU time per event of each run.
+// Timing with Google Benchmark. The machine is shared, and its speed drifts by half and more
+// over seconds, so a figure taken from one implementation's long run cannot be set beside
+// another's taken a second later. Each benchmark therefore is one case of one series, and each
+// of its iterations a round that runs the case's array once on every implementation in turn,
+// timing each run by itself: the implementations meet the same moments of the machine. A pass's
+// figure for an implementation is its fastest round (a run can be slowed by the machine, never
+// sped up), and each pass registers every case afresh with the implementations' order rotated.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <limits>
 #include <string>
 
 #include "suite.h"
@@ -13,37 +20,25 @@ namespace bench {
 
 namespace {
 
-// Keeps each run's nanoseconds per event; prints nothing but errors.
-class Collector final : public benchmark::BenchmarkReporter {
+// Prints nothing but errors: the figures are collected by the rounds themselves.
+class ErrorsOnly final : public benchmark::BenchmarkReporter {
   public:
-    struct Slot {
-        size_t suiteIndex, caseIndex, machineIndex, eventsPerIteration;
-    };
-    Collector(std::map<std::string, Slot> slots,
-              std::vector<std::vector<std::vector<std::vector<double>>>> &figures)
-        : slots_(std::move(slots)), figures_(figures) {}
-
     bool ReportContext(const Context &) override { return true; }
-
     void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs) {
-            const Slot &slot = slots_.at(run.run_name.function_name);
-            if (run.error_occurred) {
-                std::fprintf(stderr, "%s failed: %s\n", run.benchmark_name().c_str(),
-                             run.error_message.c_str());
-                continue;
-            }
-            const double events =
-                static_cast<double>(run.iterations) * static_cast<double>(slot.eventsPerIteration);
-            figures_[slot.suiteIndex][slot.caseIndex][slot.machineIndex].push_back(run.cpu_accumulated_time *
-                                                                                   1e9 / events);
-        }
+        for (const Run &run : runs)
+            if (run.error_occurred)
+                std::fprintf(stderr, "%s failed: %s\n", run.benchmark_name().c_str(), run.error_message.c_str());
     }
-
-  private:
-    std::map<std::string, Slot> slots_;
-    std::vector<std::vector<std::vector<std::vector<double>>>> &figures_;
 };
+
+// Nanoseconds per event of one run of the array on the machine.
+double TimeOneRun(Machine &machine, const BenchCase &benchCase, const std::vector<int> &events) {
+    machine.Prepare(benchCase);
+    const auto start = std::chrono::steady_clock::now();
+    machine.Run(events.data(), events.size());
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::nano>(end - start).count() / static_cast<double>(events.size());
+}
 
 } // namespace
 
@@ -64,35 +59,40 @@ std::vector<std::vector<double>> CountAllocations(Suite &suite) {
 
 std::vector<std::vector<std::vector<std::vector<double>>>> TimeAll(std::vector<Suite *> suites, int passes,
                                                                    double minSeconds) {
+    constexpr double kNotTimed = std::numeric_limits<double>::infinity();
     std::vector<std::vector<std::vector<std::vector<double>>>> figures;
     for (Suite *suite : suites)
         figures.emplace_back(suite->cases.size(), std::vector<std::vector<double>>(suite->machines.size()));
     for (int pass = 0; pass < passes; ++pass) {
         std::fprintf(stderr, "pass %d of %d\n", pass + 1, passes);
+        // [suite][case][machine]: the fastest round of this pass. Google Benchmark may call a
+        // benchmark several times while it finds how many rounds fill the time.
+        std::vector<std::vector<std::vector<double>>> fastest;
         benchmark::ClearRegisteredBenchmarks();
-        std::map<std::string, Collector::Slot> slots;
-        for (size_t s = 0; s < suites.size(); ++s) {
-            Suite &suite = *suites[s];
-            const size_t machines = suite.machines.size();
-            for (size_t c = 0; c < suite.cases.size(); ++c) {
-                for (size_t k = 0; k < machines; ++k) {
-                    const size_t m = (k + static_cast<size_t>(pass)) % machines;
-                    Machine &machine = *suite.machines[m];
-                    const BenchCase &benchCase = suite.cases[c];
-                    const std::vector<int> &events = suite.events[c];
-                    const std::string name = suite.title + "/" + benchCase.name + "/" + machine.Name();
-                    slots[name] = {s, c, m, events.size()};
-                    benchmark::RegisterBenchmark(name.c_str(), [&machine, &benchCase,
-                                                                &events](benchmark::State &state) {
-                        machine.Prepare(benchCase);
-                        for (auto _ : state)
-                            machine.Run(events.data(), events.size());
-                    })->MinTime(minSeconds);
-                }
+        for (Suite *suite : suites) {
+            const size_t machines = suite->machines.size();
+            std::vector<std::vector<double>> &ofSuite =
+                fastest.emplace_back(suite->cases.size(), std::vector<double>(machines, kNotTimed));
+            for (size_t c = 0; c < suite->cases.size(); ++c) {
+                const std::string name = suite->title + "/" + suite->cases[c].name;
+                std::vector<double> &best = ofSuite[c];
+                benchmark::RegisterBenchmark(name.c_str(), [suite, c, pass, &best](benchmark::State &state) {
+                    const size_t count = suite->machines.size();
+                    for (auto _ : state)
+                        for (size_t k = 0; k < count; ++k) {
+                            const size_t m = (k + static_cast<size_t>(pass)) % count;
+                            best[m] = std::min(best[m], TimeOneRun(*suite->machines[m], suite->cases[c],
+                                                                   suite->events[c]));
+                        }
+                })->MinTime(minSeconds * static_cast<double>(machines));
             }
         }
-        Collector collector(std::move(slots), figures);
-        benchmark::RunSpecifiedBenchmarks(&collector);
+        ErrorsOnly reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        for (size_t s = 0; s < suites.size(); ++s)
+            for (size_t c = 0; c < fastest[s].size(); ++c)
+                for (size_t m = 0; m < fastest[s][c].size(); ++m)
+                    if (fastest[s][c][m] != kNotTimed) figures[s][c][m].push_back(fastest[s][c][m]);
     }
     return figures;
 }

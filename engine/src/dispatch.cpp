@@ -1,8 +1,9 @@
 // Event dispatch through the state hierarchy, and the delivery rule for queued events.
 //
 // The path of one event, cheapest first:
-//   - the current state's first few rows are scanned in place: most events a state receives are
-//     its own, and a scan of a few rows costs less than a lookup in a memory would;
+//   - the current state's first rows are compared in place, with no branch on which of them
+//     matches: most events a state receives are its own, and its first handlers the most
+//     frequent;
 //   - an event not among them is looked up in the per-thread memory of searches (below), which
 //     is set aside while it does not pay, and otherwise searched plainly: the rest of the
 //     state's rows, then its ancestors';
@@ -41,11 +42,35 @@ namespace {
 
 enum { kEntryRow = 0, kExitRow = 1, kFirstHandlerRow = 2 };
 
-// How many of the current state's handler rows are scanned before the memory is asked. A row
-// costs about 6 instructions and a remembered answer about 35 (counted with callgrind on x86-64):
-// two rows make the state's usual first handlers (its internal transitions and transitions to
-// its siblings) dearer through the memory, six rows the searches it is there for.
-constexpr int kRowsScannedFirst = 4;
+// How many of the current state's handler rows are compared in place before the memory is
+// asked. Which row holds the next event is as good as random to the branch predictor, and a
+// mispredicted exit from a scan costs more than the comparisons, so these rows are compared
+// without a branch on the match (about 7 instructions a row on x86-64), and the memory answers
+// for the rest without one either (about 30 on a hit). Two, measured on the engine benchmark
+// against three and four: every row more is paid by each search past it, and an odd count
+// splits a state's first pair of handlers between the scan and the memory.
+constexpr int kRowsScannedFirst = 2;
+
+// The first of a state's first kRowsScannedFirst handler rows (from `rows` on) that handles
+// eventId, or nullptr with `scanned` set to the rows compared (fewer at the terminator). The
+// comparisons set a bit per row, the first row's highest, so that no branch depends on which
+// row matched; only the terminator, which is the same for every event of the state, ends the
+// loop early.
+[[gnu::always_inline]] inline const SME_HANDLER_ENTRY_T *
+FindInFirstRows(const SME_HANDLER_ENTRY_T *rows, SME_EVENT_ID_T eventId, int &scanned) {
+    unsigned matches = 0;
+    int row = 0;
+    for (; row < kRowsScannedFirst; ++row) {
+        const SME_EVENT_ID_T rowEvent = rows[row].eventId;
+        if (rowEvent == SME_EVENT_INVALID) break;
+        matches = matches * 2 + (rowEvent == eventId ? 1u : 0u);
+    }
+    scanned = row;
+    if (matches == 0) return nullptr;
+    constexpr int kBits = 32;
+    static_assert(kRowsScannedFirst < kBits && sizeof(unsigned) * 8 == kBits);
+    return rows + (row - kBits + __builtin_clz(matches));
+}
 
 // The first handler for eventId in the ancestors of state (not state itself), nearest first:
 // the plain search up the parent chain.
@@ -290,14 +315,12 @@ inline int DispatchEvent(SME_ENGINE_CONTEXT_T *pContext, SME_EVENT_T *pEvent, SM
     // transition will follow; a refused event calls nothing.
     if (!CheckChainToRoot(pApp, old)) return 0;
     const SME_STATE_TREE_ENTRY_T *tree = pApp->stateTable;
-    const SME_HANDLER_ENTRY_T *handler = tree[old].handlers + kFirstHandlerRow;
-    for (int row = 0;; ++row, ++handler) {
-        if (handler->eventId == eventId) break;
-        if (row == kRowsScannedFirst || handler->eventId == SME_EVENT_INVALID) {
-            handler = FindRemembered(tree, old, eventId, handler);
-            if (handler == nullptr) return 0;
-            break;
-        }
+    const SME_HANDLER_ENTRY_T *const rows = tree[old].handlers + kFirstHandlerRow;
+    int scanned = 0;
+    const SME_HANDLER_ENTRY_T *handler = FindInFirstRows(rows, eventId, scanned);
+    if (handler == nullptr) {
+        handler = FindRemembered(tree, old, eventId, rows + scanned);
+        if (handler == nullptr) return 0;
     }
     if (!CheckNextState(pApp, old, *handler)) return 0;
 

@@ -136,6 +136,40 @@ TEST_F(EngineTest, HandleHookSeesTheEventOrigin) {
     EXPECT_EQ(g_handleHook.origin, SME_EVENT_ORIGIN_EXTERNAL);
 }
 
+// A state that lists an event twice takes the first row's handler, wherever the two rows lie:
+// among the rows compared in place, one on each side of them, or both past them.
+TEST_F(EngineTest, TheFirstOfTwoRowsForOneEventIsTaken) {
+    constexpr int kEvent = 9, kFirstTarget = 2, kSecondTarget = 3;
+    const std::pair<int, int> kPlacements[] = {{0, 1}, {1, 2}, {0, 3}, {1, 5}, {4, 5}};
+    for (const auto &[first, second] : kPlacements) {
+        SCOPED_TRACE(testing::Message() << "rows " << first << " and " << second);
+        // root 0 - top-level 1 (the current state, six handlers), 2 and 3
+        SME_HANDLER_ENTRY_T bare[3] = {{0, nullptr, SME_INVALID_STATE},
+                                       {0, nullptr, SME_INVALID_STATE},
+                                       {SME_EVENT_INVALID, nullptr, SME_INVALID_STATE}};
+        SME_HANDLER_ENTRY_T rows[2 + 6 + 1];
+        rows[0] = rows[1] = bare[0];
+        for (int row = 0; row < 6; ++row)
+            rows[2 + row] = {row == first || row == second ? kEvent : 1 + row, nullptr,
+                             static_cast<SME_STATE_T>(row == second ? kSecondTarget : kFirstTarget)};
+        rows[8] = bare[2];
+        const SME_STATE_TREE_ENTRY_T tree[] = {
+            {bare, 0, -1, SME_INVALID_STATE}, {rows, 1, 0, SME_INVALID_STATE},
+            {bare, 2, 0, SME_INVALID_STATE}, {bare, 3, 0, SME_INVALID_STATE}};
+        SME_APP_T app{"Twice", nullptr, nullptr, nullptr, nullptr, nullptr, tree, 1};
+        // The second round may be answered from what the engine remembered of the first.
+        for (int round = 1; round <= 2; ++round) {
+            app.currentState = 1;
+            SME_EVENT_T *pEvent = SmeCreateIntEvent(kEvent, 0, 0, 0, nullptr);
+            EXPECT_EQ(SmeDispatchEvent(pEvent, &app), 1);
+            SmeDeleteEvent(pEvent);
+            EXPECT_EQ(app.currentState, kFirstTarget) << "round " << round;
+        }
+        // The next placement builds other tables at the same addresses.
+        ASSERT_NE(SmeInitEngine(&context_), 0);
+    }
+}
+
 // The engine remembers the answers of its handler searches. A machine whose tables the tests
 // build themselves, and can rebuild in place as a reloaded library would, checks that every
 // answer equals a plain search of the tables: 13 states and 9 events, far more pairs than the
