@@ -1,9 +1,8 @@
 // Event dispatch through the state hierarchy, and the delivery rule for queued events.
 //
 // The path of one event, cheapest first:
-//   - the current state's first rows are compared in place, with no branch on which of them
-//     matches: most events a state receives are its own, and its first handlers the most
-//     frequent;
+//   - the current state's first two rows are compared in place: most events a state receives
+//     are its own, and its first handlers the most frequent;
 //   - an event not among them is looked up in the per-thread memory of searches (below), which
 //     is set aside while it does not pay, and otherwise searched plainly: the rest of the
 //     state's rows, then its ancestors';
@@ -43,19 +42,18 @@ namespace {
 enum { kEntryRow = 0, kExitRow = 1, kFirstHandlerRow = 2 };
 
 // How many of the current state's handler rows are compared in place before the memory is
-// asked. Which row holds the next event is as good as random to the branch predictor, and a
-// mispredicted exit from a scan costs more than the comparisons, so these rows are compared
-// without a branch on the match (about 7 instructions a row on x86-64), and the memory answers
-// for the rest without one either (about 30 on a hit). Two, measured on the engine benchmark
-// against three and four: every row more is paid by each search past it, and an odd count
-// splits a state's first pair of handlers between the scan and the memory.
+// asked. Two, measured on the engine benchmark (x86-64) against three and four (the count
+// before): a remembered answer costs about 30 instructions and no branch on which row holds
+// the event, less than the rows past the first two with the mispredicted exits of their scan;
+// an odd count splits a state's first pair of handlers between the scan and the memory.
 constexpr int kRowsScannedFirst = 2;
 
 // The first of a state's first kRowsScannedFirst handler rows (from `rows` on) that handles
 // eventId, or nullptr with `scanned` set to the rows compared (fewer at the terminator). The
-// comparisons set a bit per row, the first row's highest, so that no branch depends on which
-// row matched; only the terminator, which is the same for every event of the state, ends the
-// loop early.
+// rows' comparisons are gathered into a bit per row, the first row's highest, and the first
+// set bit taken: written so, the compiler reads every row before it branches on a match, which
+// measured a third faster on a state's own internal transitions than a loop that leaves at
+// the first match (whose exit the next event decides), and no slower elsewhere.
 [[gnu::always_inline]] inline const SME_HANDLER_ENTRY_T *
 FindInFirstRows(const SME_HANDLER_ENTRY_T *rows, SME_EVENT_ID_T eventId, int &scanned) {
     unsigned matches = 0;
