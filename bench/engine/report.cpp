@@ -1,6 +1,6 @@
-// The figures: per case the median of every machine's passes, with its ratio to the floors and
-// the peers, the allocations per event, and whether the engine meets its goals; then the growth
-// series.
+// The figures: per case the median of every machine's passes (each pass's fastest round), with
+// its ratio to the floors and the peers, the allocations per event, and whether the engine meets
+// its goals; then the growth series.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -44,6 +44,17 @@ std::vector<std::vector<double>> Medians(const Suite &suite, const Figures &figu
     return medians;
 }
 
+// Machine m's time over machine p's on case c: the median of the passes' ratios, each pass's
+// two figures having been taken in the same rounds, so that the machine's drift from one pass
+// to the next cancels out.
+double PassRatio(const Figures &figures, size_t c, size_t m, size_t p) {
+    const std::vector<double> &ours = figures.nsPerEvent[c][m], &theirs = figures.nsPerEvent[c][p];
+    std::vector<double> ratios;
+    for (size_t pass = 0; pass < ours.size() && pass < theirs.size(); ++pass)
+        ratios.push_back(ours[pass] / theirs[pass]);
+    return Median(std::move(ratios));
+}
+
 // The machines every row is compared with, by name and by column heading.
 struct Column {
     const char *machine, *heading;
@@ -80,8 +91,8 @@ void PrintReport(const Suite &suite, const Figures &figures, int cpu, int passes
     std::printf("\nKelvane against its floors and peers: %d levels below the root, %d children per composite "
                 "(%d states), %zu events per array, CPU %d, %d passes.\n",
                 kLevels, kFanout, kStateCount, suite.events.front().size(), cpu, passes);
-    std::printf("Median CPU nanoseconds per event over the passes; a ratio is the row's time over the "
-                "column's.\n\n");
+    std::printf("Nanoseconds per event: the median over the passes of each pass's fastest round; a ratio is "
+                "the median over the passes of the row's time over the column's.\n\n");
     std::printf("%-12s %-20s %9s %7s %7s", "case", "implementation", "ns/event", "spread", "allocs");
     std::vector<size_t> columns;
     for (const Column &column : kColumns) {
@@ -96,7 +107,7 @@ void PrintReport(const Suite &suite, const Figures &figures, int cpu, int passes
                         figures.allocationsPerEvent[c][m]);
             for (size_t p : columns)
                 std::printf(" %12s",
-                            p >= machines || p == m ? "-" : Ratio(medians[c][m] / medians[c][p]).c_str());
+                            p >= machines || p == m ? "-" : Ratio(PassRatio(figures, c, m, p)).c_str());
             std::printf("\n");
         }
     }
@@ -108,15 +119,16 @@ void PrintReport(const Suite &suite, const Figures &figures, int cpu, int passes
                  enginePost = FindMachine(suite, "engine/SmePostEvent"),
                  loopRun = FindMachine(suite, "loop floor/run"),
                  loopPost = FindMachine(suite, "loop floor/post");
-    std::printf("\nGoals (the machine is shared and noisy: differences under 15%% are noise):\n");
+    std::printf("\nGoals (the machine is shared: differences under 10%% are noise):\n");
     for (size_t c = 0; c < suite.cases.size(); ++c) {
         const BenchCase &benchCase = suite.cases[c];
-        const std::vector<double> &ns = medians[c];
+        auto ratio = [&](size_t ours, size_t theirs) { return PassRatio(figures, c, ours, theirs); };
         auto within = [&](size_t ours, size_t floor, double goal, const char *what) {
             if (ours >= machines || floor >= machines) return;
-            PrintGoal(ns[ours] <= goal * ns[floor], benchCase.name,
+            const double r = ratio(ours, floor);
+            PrintGoal(r <= goal, benchCase.name,
                       std::string(suite.machines[ours]->Name()) + " within " + Ratio(goal) + " of the " +
-                          what + ": " + Ratio(ns[ours] / ns[floor]));
+                          what + ": " + Ratio(r));
         };
         within(engine, iface, kInterfaceFloorGoal, "interface floor");
         if (benchCase.posts) within(engine, loopRun, kRunLoopFloorGoal, "run-loop floor");
@@ -124,11 +136,11 @@ void PrintReport(const Suite &suite, const Figures &figures, int cpu, int passes
         within(enginePost, loopPost, kRunLoopFloorGoal, "run-loop floor");
         within(engine, plain, 1.0, "plain reading (not slower)");
         if (msm < machines && benchCase.transitions)
-            PrintGoal(ns[engine] <= kMsmGoal * ns[msm], benchCase.name,
-                      "engine at 0.85x of Boost.MSM or better: " + Ratio(ns[engine] / ns[msm]));
+            PrintGoal(ratio(engine, msm) <= kMsmGoal, benchCase.name,
+                      "engine at 0.85x of Boost.MSM or better: " + Ratio(ratio(engine, msm)));
         if (statechart < machines)
-            PrintGoal(ns[engine] < ns[statechart], benchCase.name,
-                      "engine faster than Boost.Statechart: " + Ratio(ns[engine] / ns[statechart]));
+            PrintGoal(ratio(engine, statechart) < 1, benchCase.name,
+                      "engine faster than Boost.Statechart: " + Ratio(ratio(engine, statechart)));
         double engineAllocations = 0;
         for (size_t m : {engine, engineRun, enginePost})
             if (m < machines)
@@ -141,7 +153,7 @@ void PrintReport(const Suite &suite, const Figures &figures, int cpu, int passes
 }
 
 void PrintGrowthReport(const std::vector<Suite *> &suites, const std::vector<Figures> &figures) {
-    std::printf("\nGrowth: median CPU nanoseconds per event by the tree's depth and number of states.\n\n");
+    std::printf("\nGrowth: nanoseconds per event (as above) by the tree's depth and number of states.\n\n");
     const Suite &first = *suites.front();
     std::printf("%-36s", "tree");
     for (const BenchCase &benchCase : first.cases)
@@ -160,7 +172,7 @@ void PrintGrowthReport(const std::vector<Suite *> &suites, const std::vector<Fig
                 } else {
                     char cell[40];
                     std::snprintf(cell, sizeof cell, "%.2f (%.2fx)", medians[c][m],
-                                  medians[c][0] / medians[c][m]);
+                                  PassRatio(figures[s], c, 0, m));
                     std::printf(" %16s", cell);
                 }
             }

@@ -38,8 +38,9 @@ std::vector<std::vector<double>> CountAllocations(Suite &suite);
 // program does not run under callgrind or was built without its header.
 bool CountInstructions(Suite &suite);
 
-// Times every case of every suite on every machine: `passes` rounds, each timing everything
-// once, the machines' order rotating from round to round. One entry per suite.
+// Times every case of every suite on every machine: `passes` passes, each giving every machine
+// its fastest run of each case over rounds that run the case on every machine in turn (the
+// order rotating from pass to pass), for at least minSeconds per machine. One entry per suite.
 std::vector<std::vector<std::vector<std::vector<double>>>> TimeAll(std::vector<Suite *> suites, int passes,
                                                                    double minSeconds);
 

@@ -27,7 +27,8 @@ class ErrorsOnly final : public benchmark::BenchmarkReporter {
     void ReportRuns(const std::vector<Run> &runs) override {
         for (const Run &run : runs)
             if (run.error_occurred)
-                std::fprintf(stderr, "%s failed: %s\n", run.benchmark_name().c_str(), run.error_message.c_str());
+                std::fprintf(stderr, "%s failed: %s\n", run.benchmark_name().c_str(),
+                             run.error_message.c_str());
     }
 };
 
@@ -81,8 +82,8 @@ std::vector<std::vector<std::vector<std::vector<double>>>> TimeAll(std::vector<S
                     for (auto _ : state)
                         for (size_t k = 0; k < count; ++k) {
                             const size_t m = (k + static_cast<size_t>(pass)) % count;
-                            best[m] = std::min(best[m], TimeOneRun(*suite->machines[m], suite->cases[c],
-                                                                   suite->events[c]));
+                            best[m] = std::min(
+                                best[m], TimeOneRun(*suite->machines[m], suite->cases[c], suite->events[c]));
                         }
                 })->MinTime(minSeconds * static_cast<double>(machines));
             }

@@ -153,9 +153,10 @@ TEST_F(EngineTest, TheFirstOfTwoRowsForOneEventIsTaken) {
             rows[2 + row] = {row == first || row == second ? kEvent : 1 + row, nullptr,
                              static_cast<SME_STATE_T>(row == second ? kSecondTarget : kFirstTarget)};
         rows[8] = bare[2];
-        const SME_STATE_TREE_ENTRY_T tree[] = {
-            {bare, 0, -1, SME_INVALID_STATE}, {rows, 1, 0, SME_INVALID_STATE},
-            {bare, 2, 0, SME_INVALID_STATE}, {bare, 3, 0, SME_INVALID_STATE}};
+        const SME_STATE_TREE_ENTRY_T tree[] = {{bare, 0, -1, SME_INVALID_STATE},
+                                               {rows, 1, 0, SME_INVALID_STATE},
+                                               {bare, 2, 0, SME_INVALID_STATE},
+                                               {bare, 3, 0, SME_INVALID_STATE}};
         SME_APP_T app{"Twice", nullptr, nullptr, nullptr, nullptr, nullptr, tree, 1};
         // The second round may be answered from what the engine remembered of the first.
         for (int round = 1; round <= 2; ++round) {
