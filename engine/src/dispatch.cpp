@@ -166,7 +166,7 @@ inline unsigned SlotOf(const SME_STATE_TREE_ENTRY_T *stateEntry, SME_EVENT_ID_T 
 }
 
 // A search while the memory is set aside. The searches with the memory's misses are out of
-// line, each reached by a tail call, so that a hit keeps a small frame.
+// line, so that a hit keeps a small frame.
 [[gnu::noinline]] const SME_HANDLER_ENTRY_T *SearchAside(const SME_STATE_TREE_ENTRY_T *tree,
                                                          SME_STATE_T state, SME_EVENT_ID_T eventId,
                                                          const SME_HANDLER_ENTRY_T *resume) {
@@ -191,13 +191,14 @@ inline unsigned SlotOf(const SME_STATE_TREE_ENTRY_T *stateEntry, SME_EVENT_ID_T 
 }
 
 // The handler for eventId in state, whose rows before `resume` do not hold it, or the nearest
-// ancestor: from the memory while it pays, else by the plain search from `resume` on. Out of
-// line: events found among a state's first rows do not pay for its frame (inlined, the hit
-// saves its call but the dispatch keeps more registers on every path: measured dearer for
-// internal transitions).
-[[gnu::noinline]] const SME_HANDLER_ENTRY_T *FindRemembered(const SME_STATE_TREE_ENTRY_T *tree,
-                                                            SME_STATE_T state, SME_EVENT_ID_T eventId,
-                                                            const SME_HANDLER_ENTRY_T *resume) {
+// ancestor: from the memory while it pays, else by the plain search from `resume` on. Inline:
+// with two rows scanned first, the hit's saved call is worth more than the registers the
+// dispatch keeps for it (measured: the searches past the first rows 4 to 7% faster, the
+// events among them no slower; with four rows scanned first it was the other way round).
+[[gnu::always_inline]] inline const SME_HANDLER_ENTRY_T *FindRemembered(const SME_STATE_TREE_ENTRY_T *tree,
+                                                                        SME_STATE_T state,
+                                                                        SME_EVENT_ID_T eventId,
+                                                                        const SME_HANDLER_ENTRY_T *resume) {
     LookupMemory &memory = t_memory;
     if (memory.use.bypass != 0) return SearchAside(tree, state, eventId, resume);
     const uint32_t generation = g_lookupGeneration.load(std::memory_order_relaxed);
