@@ -4,19 +4,14 @@
 
 namespace kelvane {
 
-// The pool's size is a power of two, so that the rotating search wraps with a mask.
-static_assert((SME_EVENT_POOL_SIZE & (SME_EVENT_POOL_SIZE - 1)) == 0, "the pool's size is a power of two");
-constexpr unsigned kPoolSlotMask = SME_EVENT_POOL_SIZE - 1;
-
 SME_EVENT_T *AllocPoolEvent(SME_ENGINE_CONTEXT_T *pContext) {
     if (!CheckPoolSlot(pContext)) return nullptr;
-    const auto start = static_cast<unsigned>(pContext->nextPoolSlot);
-#pragma GCC unroll 1
-    for (unsigned tried = 0; tried < SME_EVENT_POOL_SIZE; ++tried) {
-        const unsigned slot = (start + tried) & kPoolSlotMask;
+    int slot = pContext->nextPoolSlot;
+    for (int tried = 0; tried < SME_EVENT_POOL_SIZE; ++tried) {
         SME_EVENT_T *pEvent = &pContext->eventPool[slot];
+        slot = slot + 1 == SME_EVENT_POOL_SIZE ? 0 : slot + 1;
         if (pEvent->eventId == SME_EVENT_INVALID) {
-            pContext->nextPoolSlot = static_cast<int>((slot + 1) & kPoolSlotMask);
+            pContext->nextPoolSlot = slot;
             return pEvent;
         }
     }
