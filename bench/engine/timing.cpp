@@ -68,7 +68,9 @@ std::vector<std::vector<std::vector<std::vector<double>>>> TimeAll(std::vector<S
         std::fprintf(stderr, "pass %d of %d\n", pass + 1, passes);
         // [suite][case][machine]: the fastest round of this pass. Google Benchmark may call a
         // benchmark several times while it finds how many rounds fill the time.
+        // The benchmarks keep references into it, so it is never reallocated.
         std::vector<std::vector<std::vector<double>>> fastest;
+        fastest.reserve(suites.size());
         benchmark::ClearRegisteredBenchmarks();
         for (Suite *suite : suites) {
             const size_t machines = suite->machines.size();
