@@ -9,9 +9,9 @@
 //
 // --cpu: the CPU to pin to (default: the last one this process may run on); --passes: timing
 // passes (default 9); --events: length of each case's array (default 1024); --min-time: the
-// least time each implementation is timed per case and pass (default 0.1 s); --instructions: instead of
-// timing, run each array once between callgrind counter dumps (bench/engine/instructions does this and prints
-// instructions per event).
+// least time each implementation is timed per case and pass (default 0.1 s); --instructions:
+// instead of timing, run each array once between callgrind counter dumps
+// (bench/engine/instructions does this and prints instructions per event).
 #include <sched.h>
 
 #include <benchmark/benchmark.h>

@@ -135,12 +135,14 @@ void PrintReport(const Suite &suite, const Figures &figures, int cpu, int passes
         within(engineRun, loopRun, kRunLoopFloorGoal, "run-loop floor");
         within(enginePost, loopPost, kRunLoopFloorGoal, "run-loop floor");
         within(engine, plain, 1.0, "plain reading (not slower)");
-        if (msm < machines && benchCase.transitions)
-            PrintGoal(ratio(engine, msm) <= kMsmGoal, benchCase.name,
-                      "engine at 0.85x of Boost.MSM or better: " + Ratio(ratio(engine, msm)));
-        if (statechart < machines)
-            PrintGoal(ratio(engine, statechart) < 1, benchCase.name,
-                      "engine faster than Boost.Statechart: " + Ratio(ratio(engine, statechart)));
+        if (msm < machines && benchCase.transitions) {
+            const double r = ratio(engine, msm);
+            PrintGoal(r <= kMsmGoal, benchCase.name, "engine at 0.85x of Boost.MSM or better: " + Ratio(r));
+        }
+        if (statechart < machines) {
+            const double r = ratio(engine, statechart);
+            PrintGoal(r < 1, benchCase.name, "engine faster than Boost.Statechart: " + Ratio(r));
+        }
         double engineAllocations = 0;
         for (size_t m : {engine, engineRun, enginePost})
             if (m < machines)
