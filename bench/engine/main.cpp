@@ -39,11 +39,11 @@ struct Options {
     bool instructions = false;
 };
 
+constexpr const char *kUsage = "usage: engine_bench [--cpu=N] [--passes=N] [--events=N] [--min-time=SECONDS] "
+                               "[--no-growth] [--instructions] [benchmark flags]\n";
+
 [[noreturn]] void Usage(const char *problem) {
-    std::fprintf(stderr,
-                 "engine_bench: %s\nusage: engine_bench [--cpu=N] [--passes=N] [--events=N] "
-                 "[--min-time=SECONDS] [--no-growth] [--instructions] [benchmark flags]\n",
-                 problem);
+    std::fprintf(stderr, "engine_bench: %s\n%s", problem, kUsage);
     std::exit(2);
 }
 
@@ -76,8 +76,11 @@ Options TakeOptions(int &argc, char **argv) {
             options.growth = false;
         else if (std::strcmp(arg, "--instructions") == 0)
             options.instructions = true;
-        else
+        else {
+            // Google Benchmark answers --help with its own flags; ours come first.
+            if (std::strcmp(arg, "--help") == 0) std::fputs(kUsage, stdout);
             argv[kept++] = argv[i];
+        }
     }
     argc = kept;
     if (options.passes < 1 || options.events < 1 || !(options.minSeconds > 0))
